@@ -1,0 +1,34 @@
+// rakumore-driver: the program's windows, headless, driven by a script on
+// standard input.
+#include "app/startup.h"
+#include "platform/controls.h"
+#include "platform/driver.h"
+#include "platform/form.h"
+#include "platform/host.h"
+
+#include <QApplication>
+#include <cstdlib>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication a(argc, argv);
+    a.setFont(platform::vbFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    auto owned = std::make_unique<platform::ScriptHost>();
+    platform::ScriptHost& host = *owned;
+    platform::setHost(std::move(owned));
+    app::registerAllForms();
+    int rc = 0;
+    try {
+        app::startProgram();
+        rc = platform::runDriver(std::cin, std::cout, host);
+    } catch (const platform::ProgramEnded&) {
+        for (auto& e : host.takeEvents())
+            std::cout << e << "\n";
+    }
+    std::cout.flush();
+    // Windows are not torn down one by one: the program ends as the real one does.
+    std::_Exit(rc);
+}

@@ -1,0 +1,180 @@
+#include "platform/files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+fs::path driveC()
+{
+    if (const char* d = std::getenv("RAKUMORE_DRIVE_C"); d && *d)
+        return fs::path(d);
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return fs::path(h);
+    return fs::path("/");
+}
+
+fs::path mapPath(const std::string& windowsPath)
+{
+    std::string rest = windowsPath;
+    if (rest.size() >= 2 && (rest[0] == 'c' || rest[0] == 'C') && rest[1] == ':')
+        rest = rest.substr(2);
+    fs::path out = driveC();
+    std::string part;
+    for (char c : rest) {
+        if (c == '\\' || c == '/') {
+            if (!part.empty())
+                out /= part;
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    if (!part.empty())
+        out /= part;
+    return out;
+}
+
+FileResult FileResult::failure(int err)
+{
+    FileResult r;
+    r.ok = false;
+    r.error = err;
+    r.description = errorDescription(err);
+    return r;
+}
+
+std::string errorDescription(int err)
+{
+    switch (err) {
+    case ENOENT: return "パスが見つかりません。";
+    case EEXIST: return "既に同じ名前のファイルがあります。";
+    case EACCES:
+    case EPERM: return "書き込みできません。アクセスが拒否されました。";
+    case ENOSPC: return "ディスクの空き容量が不足しています。";
+    case EROFS: return "書き込み禁止のドライブです。";
+    case ENOTDIR: return "パス名が無効です。";
+    case EISDIR: return "同じ名前のフォルダーがあります。";
+    case EIO: return "デバイスの入出力エラーです。";
+    case ENAMETOOLONG: return "ファイル名が長すぎます。";
+    case ENOTEMPTY: return "フォルダーが空ではありません。";
+    default: return "ファイル操作に失敗しました。(エラー番号 " + std::to_string(err) + ")";
+    }
+}
+
+bool folderExists(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::is_directory(p, ec);
+}
+
+bool fileExists(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+FileResult createFolder(const fs::path& p)
+{
+    if (::mkdir(p.c_str(), 0700) != 0)
+        return FileResult::failure(errno);
+    return FileResult::success();
+}
+
+FileResult createNew(const fs::path& p)
+{
+    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return FileResult::failure(errno);
+    ::close(fd);
+    return FileResult::success();
+}
+
+namespace {
+FileResult writeAll(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return FileResult::failure(errno);
+        }
+        done += static_cast<size_t>(n);
+    }
+    return FileResult::success();
+}
+} // namespace
+
+FileResult writeWhole(const fs::path& p, const std::string& bytes)
+{
+    std::string tmpl = (p.parent_path() / ("." + p.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(tmpl.data());
+    if (fd < 0)
+        return FileResult::failure(errno);
+    ::fchmod(fd, 0600);
+    FileResult r = writeAll(fd, bytes);
+    if (r && ::fsync(fd) != 0)
+        r = FileResult::failure(errno);
+    if (::close(fd) != 0 && r)
+        r = FileResult::failure(errno);
+    if (r && ::rename(tmpl.c_str(), p.c_str()) != 0)
+        r = FileResult::failure(errno);
+    if (!r)
+        ::unlink(tmpl.c_str());
+    return r;
+}
+
+std::optional<std::string> readWhole(const fs::path& p, FileResult* result)
+{
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (result)
+            *result = FileResult::failure(errno);
+        return std::nullopt;
+    }
+    std::string out;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            int err = errno;
+            ::close(fd);
+            if (result)
+                *result = FileResult::failure(err);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (result)
+        *result = FileResult::success();
+    return out;
+}
+
+FileResult removeFile(const fs::path& p)
+{
+    if (::unlink(p.c_str()) != 0)
+        return FileResult::failure(errno);
+    return FileResult::success();
+}
+
+FileResult copyFile(const fs::path& from, const fs::path& to)
+{
+    FileResult r;
+    auto bytes = readWhole(from, &r);
+    if (!bytes)
+        return r;
+    return writeWhole(to, *bytes);
+}
+
+} // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+// File-system operations with the guarantees the record files need: whole
+// writes through a temporary file and a rename, creation without
+// overwriting as an existence test, private permissions, and failures
+// described in Japanese for the warnings that show them.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+// Drive "c:\" of the program's fixed paths: $RAKUMORE_DRIVE_C, else $HOME.
+fs::path driveC();
+// Maps a fixed path such as "c:\年末調整\個人名" onto drive C.
+fs::path mapPath(const std::string& windowsPath);
+
+// The outcome of a file operation: ok, or a description to show.
+struct FileResult {
+    bool ok = true;
+    int error = 0; // errno of the failure
+    std::string description;
+    explicit operator bool() const { return ok; }
+    static FileResult success() { return {}; }
+    static FileResult failure(int err);
+};
+
+// A description of errno in the words the program shows.
+std::string errorDescription(int err);
+
+bool folderExists(const fs::path& p);
+bool fileExists(const fs::path& p);
+// One level only; the parent must exist. Mode 0700.
+FileResult createFolder(const fs::path& p);
+// Creates an empty file, failing when it exists (EEXIST). Mode 0600.
+FileResult createNew(const fs::path& p);
+// Writes the bytes through a temporary file in the same folder and a rename,
+// so a failed write leaves the old file as it was. Mode 0600.
+FileResult writeWhole(const fs::path& p, const std::string& bytes);
+// The whole content; std::nullopt with the failure when it cannot be read.
+std::optional<std::string> readWhole(const fs::path& p, FileResult* result = nullptr);
+FileResult removeFile(const fs::path& p);
+// Copies whole through a temporary file; overwrites the target.
+FileResult copyFile(const fs::path& from, const fs::path& to);
+
+} // namespace platform

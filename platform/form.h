@@ -1,0 +1,106 @@
+#pragma once
+// A window of the program. Windows are created on first reference, hidden,
+// and run their Form_Load once; they reach each other by name through the
+// registry below, writing controls and pressing buttons as the program's
+// windows always have.
+
+#include "platform/controls.h"
+
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Form : public QWidget {
+public:
+    explicit Form(std::string name);
+    ~Form() override;
+
+    const std::string& formName() const { return name_; }
+    QString caption() const { return windowTitle(); }
+    void setCaption(const QString& c) { setWindowTitle(c); }
+    void setSizeTwips(int width, int height);
+    void setBackColor(std::uint32_t bgr);
+
+    void showForm();
+    void hideForm() { hide(); }
+    bool visibleForm() const { return isVisible(); }
+
+    // Runs once, right after the window is created.
+    virtual void Form_Load() {}
+    // Runs when the window is closed from its frame (reason 0) or unloaded
+    // by the program (reason 1); setting cancel keeps it open.
+    virtual void Form_QueryUnload(int& cancel, int reason)
+    {
+        (void)cancel;
+        (void)reason;
+    }
+
+    // Controls by name; nullptr when the window has none of that name.
+    Control* control(const std::string& name) const;
+    const std::map<std::string, Control*>& controls() const { return controls_; }
+
+    // Moves the focus to the next control in tab order, as the Tab key does.
+    void sendTab();
+    // Tab order as a list of controls, first to last.
+    void setTabOrder(const std::vector<Control*>& order);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    friend class Control;
+    void addControl(Control* c);
+    void removeControl(Control* c);
+
+    std::string name_;
+    std::map<std::string, Control*> controls_;
+};
+
+using FormFactory = std::function<std::unique_ptr<Form>()>;
+
+void registerForm(const std::string& name, FormFactory factory);
+bool isRegisteredForm(const std::string& name);
+std::vector<std::string> registeredForms();
+// The window of that name, created hidden with its Form_Load on first use.
+Form& form(const std::string& name);
+Form* existingForm(const std::string& name);
+// Unloads the window: it is gone until its next reference creates it anew.
+void unloadForm(const std::string& name);
+// Destroys every window (between tests).
+void unloadAllForms();
+
+template <class T>
+T& formAs(const std::string& name)
+{
+    auto* f = dynamic_cast<T*>(&form(name));
+    if (!f)
+        throw std::logic_error("window " + name + " is not of the expected kind");
+    return *f;
+}
+
+// "Form2.Text11" → the control, creating its window when needed.
+Control& controlAt(const std::string& path);
+template <class T>
+T& ctl(const std::string& path)
+{
+    auto* c = dynamic_cast<T*>(&controlAt(path));
+    if (!c)
+        throw std::logic_error("control " + path + " is not of the expected kind");
+    return *c;
+}
+
+// The ways one window acts on another.
+void setText(const std::string& path, const QString& text);
+QString text(const std::string& path);
+void setCaption(const std::string& path, const QString& caption);
+void press(const std::string& path);
+void showForm(const std::string& name);
+void hideForm(const std::string& name);
+
+} // namespace platform

@@ -1,0 +1,101 @@
+#pragma once
+// The seam between the program and everything outside it that a test must
+// script or observe: message and input boxes, the beep, ending the program,
+// the shell, printers and drives. The program always asks through host();
+// the real program installs a Qt host, tests and the driver a ScriptHost.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class Buttons { OK, OKCancel, YesNo, YesNoCancel };
+enum class Icon { None, Critical, Question, Exclamation, Information };
+enum class Reply { OK, Cancel, Yes, No };
+
+const char* buttonsName(Buttons b);
+const char* iconName(Icon i);
+const char* replyName(Reply r);
+std::optional<Reply> replyFromName(const std::string& name);
+
+// Thrown by ScriptHost::endProgram so that a scripted run unwinds out of the
+// handler that ended the program, as the real program would stop there.
+struct ProgramEnded {
+    int code;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+    virtual Reply messageBox(const std::string& text, const std::string& title, Buttons buttons,
+                             Icon icon) = 0;
+    // std::nullopt when the operator cancels.
+    virtual std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
+                                                const std::string& initial) = 0;
+    virtual void beep() = 0;
+    [[noreturn]] virtual void endProgram(int code) = 0;
+    virtual void shellOpen(const std::string& url) = 0;
+    virtual std::vector<std::string> printers() = 0;
+    virtual std::string defaultPrinter() = 0;
+    virtual bool setDefaultPrinter(const std::string& name) = 0;
+    // Root folders of the volumes a backup may go to.
+    virtual std::vector<std::string> drives() = 0;
+};
+
+Host& host();
+// Installs a host; the previous one is returned so that tests can restore it.
+std::unique_ptr<Host> setHost(std::unique_ptr<Host> h);
+
+// Shorthands for the common boxes.
+inline void warning(const std::string& text, const std::string& title)
+{
+    host().messageBox(text, title, Buttons::OK, Icon::Exclamation);
+}
+inline bool askOkCancel(const std::string& text, const std::string& title)
+{
+    return host().messageBox(text, title, Buttons::OKCancel, Icon::Question) == Reply::OK;
+}
+
+// A host for tests and the script driver: replies come from a queue, and
+// every exchange is recorded as one line of text.
+class ScriptHost : public Host {
+public:
+    ScriptHost();
+    void queueReply(Reply r);
+    void queueText(std::string text);
+    std::vector<std::string> takeEvents();
+    const std::vector<std::string>& events() const { return events_; }
+    void setPrinters(std::vector<std::string> names) { printers_ = std::move(names); }
+    void setDrives(std::vector<std::string> roots) { drives_ = std::move(roots); }
+    // Print jobs, one line per drawing operation, for the driver's "prints".
+    void recordPrint(std::string line) { prints_.push_back(std::move(line)); }
+    std::vector<std::string> takePrints();
+
+    Reply messageBox(const std::string& text, const std::string& title, Buttons buttons,
+                     Icon icon) override;
+    std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
+                                        const std::string& initial) override;
+    void beep() override;
+    [[noreturn]] void endProgram(int code) override;
+    void shellOpen(const std::string& url) override;
+    std::vector<std::string> printers() override { return printers_; }
+    std::string defaultPrinter() override { return default_; }
+    bool setDefaultPrinter(const std::string& name) override;
+    std::vector<std::string> drives() override { return drives_; }
+
+private:
+    struct Queued {
+        std::optional<Reply> reply;
+        std::optional<std::string> text;
+    };
+    std::vector<Queued> queue_;
+    std::vector<std::string> events_;
+    std::vector<std::string> printers_;
+    std::vector<std::string> drives_;
+    std::vector<std::string> prints_;
+    std::string default_;
+};
+
+} // namespace platform

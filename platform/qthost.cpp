@@ -1,0 +1,137 @@
+#include "platform/qthost.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QUrl>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+QString orAppTitle(const std::string& title)
+{
+    return title.empty() ? QString::fromUtf8(kApplicationTitle) : q(title);
+}
+} // namespace
+
+Reply QtHost::messageBox(const std::string& text, const std::string& title, Buttons buttons,
+                         Icon icon)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(orAppTitle(title));
+    box.setText(q(text));
+    switch (icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    }
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    QPushButton* yes = nullptr;
+    QPushButton* no = nullptr;
+    switch (buttons) {
+    case Buttons::OK: ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole); break;
+    case Buttons::OKCancel:
+        ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+        break;
+    case Buttons::YesNoCancel:
+        cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+        [[fallthrough]];
+    case Buttons::YesNo:
+        yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
+        no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+        break;
+    }
+    box.exec();
+    auto* clicked = qobject_cast<QPushButton*>(box.clickedButton());
+    if (clicked && clicked == yes) return Reply::Yes;
+    if (clicked && clicked == no) return Reply::No;
+    if (clicked && clicked == ok) return Reply::OK;
+    if (cancel) return Reply::Cancel;
+    return buttons == Buttons::YesNo ? Reply::No : Reply::OK;
+}
+
+std::optional<std::string> QtHost::inputBox(const std::string& prompt, const std::string& title,
+                                            const std::string& initial)
+{
+    bool ok = false;
+    QString s = QInputDialog::getText(QApplication::activeWindow(), orAppTitle(title), q(prompt),
+                                      QLineEdit::Normal, q(initial), &ok);
+    if (!ok)
+        return std::nullopt;
+    return s.toStdString();
+}
+
+void QtHost::beep() { QApplication::beep(); }
+
+void QtHost::endProgram(int code)
+{
+    // Every record is written whole and closed inside its handler, so there
+    // is nothing left to flush but the standard streams.
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+void QtHost::shellOpen(const std::string& url) { QDesktopServices::openUrl(QUrl(q(url))); }
+
+std::vector<std::string> QtHost::printers()
+{
+    std::vector<std::string> out;
+    for (const QString& n : QPrinterInfo::availablePrinterNames())
+        out.push_back(n.toStdString());
+    out.push_back("PDF");
+    return out;
+}
+
+std::string QtHost::defaultPrinter()
+{
+    if (!pdfDefault_.empty())
+        return pdfDefault_;
+    QString n = QPrinterInfo::defaultPrinterName();
+    return n.isEmpty() ? std::string("PDF") : n.toStdString();
+}
+
+bool QtHost::setDefaultPrinter(const std::string& name)
+{
+    if (name == "PDF") {
+        pdfDefault_ = name;
+        return true;
+    }
+    // lpoptions is run directly, never through a shell, so a printer's name
+    // cannot be read as a command.
+    int rc = QProcess::execute(QStringLiteral("lpoptions"), {QStringLiteral("-d"), q(name)});
+    if (rc != 0)
+        return false;
+    pdfDefault_.clear();
+    return true;
+}
+
+std::vector<std::string> QtHost::drives()
+{
+    std::vector<std::string> out;
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = QDir::home().dirName();
+    const QStringList bases = {QStringLiteral("/media/") + user, QStringLiteral("/run/media/") + user,
+                               QStringLiteral("/mnt")};
+    for (const QString& base : bases) {
+        QDir d(base);
+        for (const QString& e : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            out.push_back((base + QLatin1Char('/') + e).toStdString());
+    }
+    return out;
+}
+
+} // namespace platform

@@ -1,0 +1,77 @@
+#pragma once
+// The text form shared by every record file: CP932, one field per line,
+// CR LF after every line, numbers in decimal, texts between double quotes
+// with nothing escaped. A record is known only by the order of its lines.
+
+#include "platform/files.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace records {
+
+namespace fs = std::filesystem;
+
+// Why a text cannot go into a record: it would end its field or its line
+// early, or it has no CP932 form. std::nullopt when it can.
+std::optional<std::string> textProblem(const std::string& utf8);
+
+class RecordWriter {
+public:
+    RecordWriter& number(std::int64_t v);
+    // field names the box the text came from, for the warning that refuses it.
+    RecordWriter& text(const std::string& utf8, const std::string& field = {});
+    // The literal lines "予備<from>" to "予備12" that end most records.
+    RecordWriter& placeholders(int from = 1);
+
+    std::size_t lineCount() const { return lines_.size(); }
+    // The field (by name, else "<line> 行目") of the first text that cannot be stored.
+    std::optional<std::string> refusedField() const;
+    // The file's bytes; only meaningful when refusedField() is empty.
+    std::string bytes() const;
+    platform::FileResult writeTo(const fs::path& p) const;
+
+private:
+    struct Line {
+        std::string utf8;
+        bool isText;
+        std::string field;
+    };
+    std::vector<Line> lines_;
+};
+
+class RecordReader {
+public:
+    enum class Status { Ok, Missing, Unreadable };
+
+    explicit RecordReader(const fs::path& p);
+
+    Status status() const { return status_; }
+    bool missing() const { return status_ == Status::Missing; }
+    // The whole read so far came from an existing, readable file, and no
+    // field was asked for beyond its end or held a number out of range.
+    bool ok() const { return status_ == Status::Ok && !damaged_; }
+    // The 1-based line where reading failed (0 when it did not).
+    int failedLine() const { return failedLine_; }
+    std::size_t lineCount() const { return lines_.size(); }
+
+    // The next field as a number: 0 when it holds none.
+    std::int32_t number();
+    // The next field as a text: between its quotes (cut at an inner quote),
+    // or the whole line when unquoted.
+    std::string text();
+
+private:
+    const std::string* next();
+
+    Status status_ = Status::Ok;
+    bool damaged_ = false;
+    int failedLine_ = 0;
+    std::vector<std::string> lines_;
+    std::size_t pos_ = 0;
+};
+
+} // namespace records

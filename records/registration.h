@@ -1,0 +1,29 @@
+#pragma once
+// Storing a register record over an existing one, and creating the data
+// tree on the first registration.
+
+#include "records/recordtext.h"
+
+#include <string>
+
+namespace records {
+
+// Creates each folder of the data tree that is missing: the data root, the
+// two register folders and the year folder of yearCode.
+platform::FileResult createDataTree(const std::string& yearCode);
+
+// Writes a register record. A record already there is replaced only after
+// the operator has seen "同じコード名があります" and answered OK to
+// "書き換えますか"; any other failure is a warning under actionTitle and
+// nothing is written. Returns whether the record was written.
+bool registrationWrite(const fs::path& path, const RecordWriter& record,
+                       const std::string& actionTitle);
+
+// Refuses a record holding a text that cannot be stored, with a warning
+// naming the field under actionTitle. True when the record may be written.
+bool checkRecordTexts(const RecordWriter& record, const std::string& actionTitle);
+
+// Writes a record whole, warning under actionTitle when it fails.
+bool saveRecord(const fs::path& path, const RecordWriter& record, const std::string& actionTitle);
+
+} // namespace records

@@ -1,0 +1,116 @@
+#include <fstream>
+#include "records/cp932.h"
+#include "records/recordtext.h"
+#include "tests/support/tempdrive.h"
+
+#include <gtest/gtest.h>
+
+using records::RecordReader;
+using records::RecordWriter;
+
+TEST(RecordText, WritesCp932LinesEndedByCrLf)
+{
+    RecordWriter w;
+    w.number(-1500).text("").text("株式会社").number(0).placeholders(12);
+    // "予" is 97 5C in CP932: its second byte is a backslash, which must
+    // pass through untouched.
+    const std::string expected = "-1500\r\n\"\"\r\n\"\x8A\x94\x8E\xAE\x89\xEF\x8E\xD0\"\r\n0\r\n"
+                                 "\"\x97\x5C\x94\xF5" "12\"\r\n";
+    EXPECT_EQ(w.bytes(), expected);
+    EXPECT_EQ(w.lineCount(), 5u);
+}
+
+TEST(RecordText, PlaceholdersRunToTwelve)
+{
+    RecordWriter w;
+    w.placeholders(2);
+    EXPECT_EQ(w.lineCount(), 11u);
+    RecordWriter all;
+    all.placeholders();
+    EXPECT_EQ(all.lineCount(), 12u);
+}
+
+TEST(RecordText, RefusesTextsThatWouldBreakARecord)
+{
+    struct Case {
+        std::string text;
+        bool refused;
+    } cases[] = {
+        {"山田 太郎", false}, {"", false},       {"A\"B", true},  {"一行\n二行", true},
+        {"tab\there", true},  {"\xF0\x9F\x98\x80", true}, // an emoji has no CP932 form
+        {"①髙", false},        // NEC and IBM extensions are part of CP932
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        RecordWriter w;
+        w.number(1).text(c.text, "会社名");
+        auto refused = w.refusedField();
+        EXPECT_EQ(refused.has_value(), c.refused);
+        if (refused) {
+            EXPECT_EQ(*refused, "会社名");
+        }
+    }
+}
+
+class RecordReading : public ::testing::Test {
+protected:
+    testing_support::TempDrive drive;
+};
+
+TEST_F(RecordReading, ReadsBackWhatWasWritten)
+{
+    RecordWriter w;
+    w.number(-1500).text("").text("大阪市北区").number(2147483647).placeholders();
+    auto path = drive.root() / "r.txt";
+    ASSERT_TRUE(w.writeTo(path));
+    RecordReader r(path);
+    EXPECT_EQ(r.number(), -1500);
+    EXPECT_EQ(r.text(), "");
+    EXPECT_EQ(r.text(), "大阪市北区");
+    EXPECT_EQ(r.number(), 2147483647);
+    EXPECT_EQ(r.text(), "予備1");
+    EXPECT_TRUE(r.ok());
+}
+
+TEST_F(RecordReading, FieldRules)
+{
+    drive.writeRecord("r.txt", {"\"A\"B\"", "予備1", "12abc", "  42 ", "plain text", "\"open"});
+    RecordReader r(drive.root() / "r.txt");
+    EXPECT_EQ(r.text(), "A");          // cut at the inner quote
+    EXPECT_EQ(r.number(), 0);          // a text read as a number
+    EXPECT_EQ(r.number(), 0);          // not a whole number
+    EXPECT_EQ(r.number(), 42);
+    EXPECT_EQ(r.text(), "plain text"); // unquoted: the whole line
+    EXPECT_EQ(r.text(), "open");
+    EXPECT_TRUE(r.ok());
+}
+
+TEST_F(RecordReading, TellsMissingFromShortAndDamaged)
+{
+    RecordReader missing(drive.root() / "none.txt");
+    EXPECT_TRUE(missing.missing());
+    EXPECT_FALSE(missing.ok());
+
+    drive.writeRecord("short.txt", {"1", "2"});
+    RecordReader shortFile(drive.root() / "short.txt");
+    shortFile.number();
+    shortFile.number();
+    EXPECT_TRUE(shortFile.ok());
+    EXPECT_EQ(shortFile.number(), 0);
+    EXPECT_FALSE(shortFile.ok());
+    EXPECT_FALSE(shortFile.missing());
+    EXPECT_EQ(shortFile.failedLine(), 3);
+
+    {
+        std::ofstream f(drive.root() / "bad.txt", std::ios::binary);
+        f << "\x81\r\n"; // a lead byte with no trail byte
+    }
+    RecordReader bad(drive.root() / "bad.txt");
+    EXPECT_EQ(bad.status(), RecordReader::Status::Unreadable);
+
+    drive.writeRecord("huge.txt", {"99999999999"});
+    RecordReader huge(drive.root() / "huge.txt");
+    huge.number();
+    EXPECT_FALSE(huge.ok());
+    EXPECT_EQ(huge.failedLine(), 1);
+}

@@ -1,0 +1,94 @@
+#include "records/paths.h"
+#include "records/registration.h"
+#include "tests/support/tempdrive.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace records;
+
+class Registration : public ::testing::Test {
+protected:
+    testing_support::TempDrive drive;
+    static RecordWriter company(const std::string& name)
+    {
+        RecordWriter w;
+        w.number(7).text(name, "会社名").placeholders();
+        return w;
+    }
+    static mode_t modeOf(const std::filesystem::path& p)
+    {
+        struct stat st {};
+        ::stat(p.c_str(), &st);
+        return st.st_mode & 0777;
+    }
+};
+
+TEST_F(Registration, DataTreeOnAnEmptyDrive)
+{
+    ASSERT_TRUE(createDataTree("H18"));
+    for (auto p : {dataRoot(), companyFolder(), employeeFolder(), yearFolder("H18")}) {
+        EXPECT_TRUE(std::filesystem::is_directory(p)) << p;
+        EXPECT_EQ(modeOf(p), 0700u) << p;
+    }
+}
+
+TEST_F(Registration, DataTreeFillsInMissingFolders)
+{
+    std::filesystem::create_directory(dataRoot());
+    ASSERT_TRUE(createDataTree("H13"));
+    EXPECT_TRUE(std::filesystem::is_directory(companyFolder()));
+    EXPECT_TRUE(std::filesystem::is_directory(employeeFolder()));
+    EXPECT_TRUE(std::filesystem::is_directory(yearFolder("H13")));
+    EXPECT_FALSE(std::filesystem::exists(yearFolder("H18")));
+}
+
+TEST_F(Registration, NewRecordIsWrittenWithoutAsking)
+{
+    createDataTree("H18");
+    ASSERT_TRUE(registrationWrite(companyRecordPath(7), company("甲"), "会社登録"));
+    EXPECT_TRUE(drive.host().events().empty());
+    EXPECT_EQ(modeOf(companyRecordPath(7)), 0600u);
+}
+
+TEST_F(Registration, OverwriteAsksTwiceAndCancelKeepsTheBytes)
+{
+    createDataTree("H18");
+    ASSERT_TRUE(registrationWrite(companyRecordPath(7), company("甲"), "会社登録"));
+    const std::string before = drive.readBytes("年末調整/年調法人名/7.txt");
+
+    drive.host().queueReply(platform::Reply::OK);
+    drive.host().queueReply(platform::Reply::Cancel);
+    EXPECT_FALSE(registrationWrite(companyRecordPath(7), company("乙"), "会社登録"));
+    EXPECT_EQ(drive.readBytes("年末調整/年調法人名/7.txt"), before);
+    auto ev = drive.host().takeEvents();
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_NE(ev[0].find("title=同じコード名があります"), std::string::npos);
+    EXPECT_NE(ev[0].find("buttons=OK icon=exclamation"), std::string::npos);
+    EXPECT_EQ(ev[1], "box title=書き換えますか text= buttons=OKCancel icon=question reply=Cancel");
+
+    drive.host().queueReply(platform::Reply::OK);
+    drive.host().queueReply(platform::Reply::OK);
+    EXPECT_TRUE(registrationWrite(companyRecordPath(7), company("乙"), "会社登録"));
+    EXPECT_EQ(drive.readBytes("年末調整/年調法人名/7.txt"), company("乙").bytes());
+}
+
+TEST_F(Registration, MissingFolderIsAWarningNotAnOverwriteQuestion)
+{
+    std::filesystem::create_directory(dataRoot());
+    EXPECT_FALSE(registrationWrite(companyRecordPath(7), company("甲"), "会社登録"));
+    auto ev = drive.host().takeEvents();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_NE(ev[0].find("title=会社登録"), std::string::npos);
+    EXPECT_NE(ev[0].find("パスが見つかりません"), std::string::npos);
+}
+
+TEST_F(Registration, ARefusedTextWritesNothing)
+{
+    createDataTree("H18");
+    EXPECT_FALSE(registrationWrite(companyRecordPath(7), company("A\"B"), "会社登録"));
+    EXPECT_FALSE(drive.exists("年末調整/年調法人名/7.txt"));
+    auto ev = drive.host().takeEvents();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_NE(ev[0].find("「会社名」"), std::string::npos);
+}

@@ -1,0 +1,68 @@
+#include "tests/support/tempdrive.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iconv.h>
+#include <sstream>
+#include <stdexcept>
+
+namespace testing_support {
+
+TempDrive::TempDrive()
+{
+    std::string tmpl = (std::filesystem::temp_directory_path() / "rakumore-test-XXXXXX").string();
+    if (!mkdtemp(tmpl.data()))
+        throw std::runtime_error("mkdtemp failed");
+    root_ = tmpl;
+    setenv("RAKUMORE_DRIVE_C", root_.c_str(), 1);
+    auto h = std::make_unique<platform::ScriptHost>();
+    host_ = h.get();
+    platform::setHost(std::move(h));
+}
+
+TempDrive::~TempDrive()
+{
+    std::error_code ec;
+    std::filesystem::permissions(root_, std::filesystem::perms::owner_all, ec);
+    std::filesystem::remove_all(root_, ec);
+}
+
+namespace {
+std::string toCp932(const std::string& s)
+{
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    std::string out(s.size() * 2 + 8, '\0');
+    char* src = const_cast<char*>(s.data());
+    size_t sl = s.size();
+    char* dst = out.data();
+    size_t dl = out.size();
+    iconv(cd, &src, &sl, &dst, &dl);
+    iconv_close(cd);
+    out.resize(out.size() - dl);
+    return out;
+}
+} // namespace
+
+void TempDrive::writeRecord(const std::string& relative, const std::vector<std::string>& lines)
+{
+    auto p = root_ / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream f(p, std::ios::binary);
+    for (const auto& l : lines)
+        f << toCp932(l) << "\r\n";
+}
+
+std::string TempDrive::readBytes(const std::string& relative) const
+{
+    std::ifstream f(root_ / relative, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+bool TempDrive::exists(const std::string& relative) const
+{
+    return std::filesystem::exists(root_ / relative);
+}
+
+} // namespace testing_support
