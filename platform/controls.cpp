@@ -176,6 +176,39 @@ CommandButton::CommandButton(Form* form, std::string name, QWidget* parent)
     connect(this, &QPushButton::clicked, this, [this] { press(); });
 }
 
+void CommandButton::setCaption(const QString& c)
+{
+    caption_ = c;
+    if (wrapped_)
+        wrapped_->setText(c.simplified());
+    else
+        setText(c);
+}
+
+void CommandButton::setWordWrap(bool wrap)
+{
+    if (wrap && !wrapped_) {
+        wrapped_ = new QLabel(this);
+        wrapped_->setWordWrap(true);
+        wrapped_->setAlignment(Qt::AlignCenter);
+        wrapped_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        wrapped_->setGeometry(rect().adjusted(4, 2, -4, -2));
+        setText(QString());
+        wrapped_->setText(caption_.simplified());
+    } else if (!wrap && wrapped_) {
+        delete wrapped_;
+        wrapped_ = nullptr;
+        setText(caption_);
+    }
+}
+
+void CommandButton::resizeEvent(QResizeEvent* e)
+{
+    QPushButton::resizeEvent(e);
+    if (wrapped_)
+        wrapped_->setGeometry(rect().adjusted(4, 2, -4, -2));
+}
+
 void CommandButton::press()
 {
     if (onClick)

@@ -93,8 +93,10 @@ protected:
 class CommandButton : public QPushButton, public Control {
 public:
     CommandButton(Form* form, std::string name, QWidget* parent = nullptr);
-    QString caption() const { return text(); }
-    void setCaption(const QString& c) { setText(c); }
+    QString caption() const { return caption_; }
+    void setCaption(const QString& c);
+    // Lets a long caption run over several lines, as a tall button shows it.
+    void setWordWrap(bool wrap);
     // Runs the click handler now, nested in the caller, even when hidden.
     void press();
     std::function<void()> onClick;
@@ -103,6 +105,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    QString caption_;
+    QLabel* wrapped_ = nullptr;
 };
 
 class OptionButton : public QRadioButton, public Control {

@@ -1,0 +1,160 @@
+#include "app/form1.h"
+
+#include "platform/files.h"
+#include "platform/host.h"
+#include "records/amounts.h"
+#include "records/paths.h"
+#include "records/recordtext.h"
+
+namespace app {
+
+namespace {
+
+// The ten boxes through which the work windows learn the tax year.
+constexpr const char* kYearBoxes[] = {
+    "Form2.Text10", "Form3.Text16", "Form4.Text85",  "Form5.Text73",  "Form6.Text3",
+    "Form7.Text10", "Form11.Text24", "Form12.Text10", "Form13.Text10", "Form16.Text85",
+};
+constexpr const char* kStartUpHidden[] = {"Form2", "Form3", "Form4",  "Form5",  "Form6", "Form7",
+                                          "Form8", "Form9", "Form16", "Form17", "Form18"};
+// A change of year also hides the payslip and the spouse and housing
+// window, so that neither keeps showing the other year's data.
+constexpr const char* kYearChangeHidden[] = {"Form2", "Form3", "Form4", "Form5",  "Form6",
+                                             "Form7", "Form8", "Form9", "Form10", "Form16"};
+
+} // namespace
+
+// "05 : name", "042 : name", "123 : name": numbers up to 99 get a leading zero.
+QString listItem(std::int64_t number, const QString& name)
+{
+    QString digits = QString::number(number);
+    if (number <= 99)
+        digits.prepend(QLatin1Char('0'));
+    return digits + QStringLiteral(" : ") + name;
+}
+
+Form1::Form1() : Form("Form1")
+{
+    Command10.setCaption(QStringLiteral("C"));
+    Command12.setCaption(QStringLiteral("法人名"));
+    Command9.setCaption(QStringLiteral("C"));
+    Command11.setCaption(QStringLiteral("個人名"));
+    Command14.setCaption(QStringLiteral("次の人"));
+    Command15.setCaption(QStringLiteral("前の人"));
+    Command17.setCaption(QStringLiteral("初期画面"));
+    Command1.setCaption(QStringLiteral("源泉徴収簿"));
+    Command3.setCaption(QStringLiteral("保険等"));
+    Command4.setCaption(QStringLiteral("扶養控除等"));
+    Command21.setCaption(QStringLiteral("配偶者特別控除住宅取得控除"));
+    Command2.setCaption(QStringLiteral("年末調整"));
+    Command24.setCaption(QStringLiteral("次の人"));
+    Command23.setCaption(QStringLiteral("前の人"));
+    Command6.setCaption(QStringLiteral("印     刷"));
+    Command20.setCaption(QStringLiteral("集計表"));
+    Command5.setCaption(QStringLiteral("会社登録"));
+    Command13.setCaption(QStringLiteral("個人登録"));
+    Command16.setCaption(QStringLiteral("データ"));
+    Command8.setCaption(QStringLiteral("終　　了"));
+    Command18.setCaption(QStringLiteral("初期画面"));
+    Command25.setCaption(
+        QStringLiteral("           個人名全員表示                (とび番個人コードを有する時使用)"));
+    Frame1.setCaption(QStringLiteral("平成"));
+    Option1.setCaption(QStringLiteral("１３年"));
+    Option2.setCaption(QStringLiteral("１４年"));
+    Option3.setCaption(QStringLiteral("１５年"));
+    Option4.setCaption(QStringLiteral("１６年"));
+    Option5.setCaption(QStringLiteral("１７年"));
+    Option6.setCaption(QStringLiteral("１８年"));
+    Option6.setChecked(true);
+    Command30.setCaption(QStringLiteral("プリンターの変更"));
+    Frame2.setCaption(QStringLiteral("インターネット接続"));
+    Command28.setCaption(QStringLiteral("サポートセンターへ接続"));
+    Command27.setCaption(QStringLiteral("メールを出す"));
+    Command26.setCaption(QStringLiteral("Mervoのホームページ"));
+    Label4.setCaption(QStringLiteral("税率・計算式は平成13年分を使用しています。"));
+    Command7.setCaption(QStringLiteral("ファイル閉鎖"));
+    Command19.setCaption(QStringLiteral("表示"));
+    layOut();
+
+    // Every record is opened and closed inside its own handler, so there is
+    // never a file left open for this button to close.
+    Command7.onClick = [] {};
+    Command8.onClick = [] {
+        platform::host().beep();
+        platform::host().endProgram(0);
+    };
+    Command19.onClick = [this] { companyListScan(); };
+    Option1.onClick = [this] { applyYear(QStringLiteral("H13"), YearTrigger::Option); };
+    Option2.onClick = [this] { applyYear(QStringLiteral("H14"), YearTrigger::Option); };
+    Option6.onClick = [this] { applyYear(QStringLiteral("H18"), YearTrigger::Option); };
+}
+
+void Form1::Form_Load() { applyYear(QStringLiteral("H18"), YearTrigger::StartUp); }
+
+void Form1::Form_QueryUnload(int& cancel, int reason)
+{
+    (void)cancel;
+    if (reason == 0) {
+        platform::host().beep();
+        platform::host().endProgram(0);
+    }
+}
+
+void Form1::applyYear(const QString& yearCode, YearTrigger trigger)
+{
+    Command7.press();
+    yearCode_ = yearCode;
+    const QString digits = yearCode.right(2);
+    platform::setText("Form6.Text12", digits);
+    platform::setText("Form7.Text9", digits);
+    setCaption(QStringLiteral("平成 ") + digits + QStringLiteral(" 年分のラクモア"));
+    Label1.setCaption(QStringLiteral("平成 ") + digits + QStringLiteral(" 年分"));
+
+    // Only the year's own folder, and only under an existing data root: the
+    // root itself comes with the first registration.
+    const auto folder = records::yearFolder(yearCode.toStdString());
+    if (platform::folderExists(records::dataRoot()) && !platform::folderExists(folder))
+        platform::createFolder(folder);
+
+    for (const char* box : kYearBoxes)
+        platform::setText(box, yearCode);
+    if (trigger == YearTrigger::StartUp) {
+        for (const char* f : kStartUpHidden)
+            platform::hideForm(f);
+    } else {
+        for (const char* f : kYearChangeHidden)
+            platform::hideForm(f);
+    }
+    Command19.press();
+}
+
+void Form1::companyListScan()
+{
+    Command7.press();
+    List1.clear();
+    std::vector<int> unreadable;
+    for (int code = records::kMinCompany; code <= records::kMaxCompany; ++code) {
+        records::RecordReader r(records::companyRecordPath(code));
+        if (r.missing())
+            continue;
+        const std::int32_t number = r.number();
+        for (int i = 1; i < 8; ++i)
+            r.number();
+        r.text(); // furigana
+        const std::string name = r.text();
+        if (!r.ok()) {
+            unreadable.push_back(code);
+            continue;
+        }
+        List1.addItem(listItem(number, QString::fromStdString(name)));
+    }
+    if (!unreadable.empty()) {
+        std::string codes;
+        for (int c : unreadable)
+            codes += (codes.empty() ? "" : ", ") + std::to_string(c);
+        platform::warning("読み取れない会社データがあるため、一覧に表示していません。\n会社コード: " + codes,
+                          "会社一覧");
+    }
+}
+
+} // namespace app

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace app {
+
+// Makes the main window known by name.
+void registerAppForms();
+
+} // namespace app
