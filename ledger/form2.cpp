@@ -1,15 +1,346 @@
 #include "ledger/form2.h"
 
-namespace ledger {
+#include "ledger/form2_names.h"
+#include "ledger/ledgerfile.h"
+#include "platform/files.h"
+#include "platform/host.h"
+#include "records/amounts.h"
+#include "records/keys.h"
+#include "records/paths.h"
+#include "records/registration.h"
+
+#include <cerrno>
+
+namespace ledger
+{
+
+namespace
+{
+
+const std::string kSaveTitle = "メモリー不足により登録不可";
+const std::string kLoadTitle = "データ呼出";
+const std::string kOverflow = "オーバーフローしました。合計が扱える金額を超えています。";
+
+QString amountText(Amount v)
+{
+    return QString::fromStdString(records::formatAmount(v));
+}
+
+// The pay-day cells of the eighteen PayDayStrings: the twelve month days,
+// then month and day of each bonus.
+int payDayCell(int index)
+{
+    if (index < kMonths)
+        return monthBase(index + 1) - 1;
+    const int bonus = (index - kMonths) / 2 + 1;
+    return bonusBase(bonus) - 2 + (index - kMonths) % 2;
+}
+
+} // namespace
 
 Form2::Form2() : Form("Form2")
 {
-    setCaption(QStringLiteral("源泉徴収簿"));
-    setSizeTwips(9000, 3000);
-    Text10.hide();
-    Command36.setCaption(QStringLiteral("nenGO"));
-    Command36.hide();
-    Command36.onClick = [this] { yearCode = Text10.text(); };
+    layOut();
+    connectHandlers();
+    connectRowTools();
+}
+
+void Form2::Form_Load()
+{
+    button(36).press();
+}
+
+platform::TextBox& Form2::box(int number) const
+{
+    return *boxes_.at(number);
+}
+platform::CommandButton& Form2::button(int number) const
+{
+    return *buttons_.at(number);
+}
+
+std::string Form2::cellText(int cell) const
+{
+    return box(cell).text().toStdString();
+}
+
+void Form2::connectHandlers()
+{
+    button(36).onClick = [this] { yearCode = box(kYearBox).text(); };
+    button(37).onClick = [] {
+        platform::host().beep();
+        platform::host().endProgram(0);
+    };
+    button(3).onClick = [this] { clearDisplay(); };
+    button(2).onClick = [this] { load(); };
+    button(22).onClick = [this] { save(); };
+    button(17).onClick = [this] { monthTotals(); };
+    button(21).onClick = [this] { bonusTotals(); };
+}
+
+LedgerRow* Form2::boundRow()
+{
+    return bound_ ? table_.row(bound_->employee) : nullptr;
+}
+
+void Form2::clearDisplay()
+{
+    // A calculation still open for the ledger shown must not post into
+    // whatever the ledger shows next.
+    for (const char* calc : {"Form8", "Form9"})
+        if (auto* f = platform::existingForm(calc))
+            f->hideForm();
+
+    auto blank = [this](int cell) { box(cell).setText(QString()); };
+    for (int m = 1; m <= kMonths; ++m) {
+        const int b = monthBase(m);
+        for (int k : {-1, 0, 1, 2, 3, 4, 6})
+            blank(b + k);
+    }
+    for (int n = 1; n <= kBonuses; ++n) {
+        const int b = bonusBase(n);
+        for (int k : {-2, -1, 0, 1, 2, 3, 4, 6})
+            blank(b + k);
+    }
+    for (int base : {kMonthTotalBase, kBonusTotalBase, kGrandTotalBase})
+        for (int k : {0, 1, 2, 4, 6})
+            blank(base + k);
+}
+
+void Form2::showAmount(int cell, Amount value)
+{
+    box(cell).setText(amountText(value));
+}
+
+void Form2::showMonthRow(const LedgerRow& row, int month)
+{
+    const int b = monthBase(month);
+    showAmount(b, row.at(month, GrossPay));
+    showAmount(b + 1, row.at(month, SocialInsuranceWithheld));
+    showAmount(b + 2, row.at(month, PayAfterSocialInsurance));
+    showAmount(b + 3, row.at(month, DependantCount));
+    showAmount(b + 4, row.at(month, WithholdingTax));
+    showAmount(b + 6, row.at(month, WithholdingTax));
+}
+
+void Form2::showTotalRow(const LedgerRow& row, int tableRow)
+{
+    const int base = tableRow == kMonthTotalRow   ? kMonthTotalBase
+                     : tableRow == kBonusTotalRow ? kBonusTotalBase
+                                                  : kGrandTotalBase;
+    showAmount(base, row.at(tableRow, GrossPay));
+    showAmount(base + 1, row.at(tableRow, SocialInsuranceWithheld));
+    showAmount(base + 2, row.at(tableRow, PayAfterSocialInsurance));
+    showAmount(base + 4, row.at(tableRow, WithholdingTax));
+    showAmount(base + 6, row.at(tableRow, WithholdingTax));
+}
+
+void Form2::showLedger(const LedgerRow& row, const PayDayStrings& days)
+{
+    for (int i = 0; i < kPayDayCount; ++i)
+        box(payDayCell(i)).setText(QString::fromStdString(days[i]));
+    for (int m = 1; m <= kMonths; ++m) {
+        showMonthRow(row, m);
+        // The load shows a count of none as "0", unlike the amounts.
+        box(monthBase(m) + 3).setText(QString::number(row.at(m, DependantCount)));
+    }
+    for (int n = 1; n <= kBonuses; ++n) {
+        const int b = bonusBase(n), r = bonusRow(n);
+        showAmount(b, row.at(r, GrossPay));
+        showAmount(b + 1, row.at(r, SocialInsuranceWithheld));
+        showAmount(b + 2, row.at(r, PayAfterSocialInsurance));
+        box(b + 3).setText(QString::number(row.at(r, DependantCount)));
+        showAmount(b + 4, row.at(r, WithholdingTax));
+        showAmount(b + 6, row.at(r, WithholdingTax));
+    }
+    for (int r : {kMonthTotalRow, kBonusTotalRow, kGrandTotalRow})
+        showTotalRow(row, r);
+}
+
+PayDayStrings Form2::payDaysFromCells() const
+{
+    PayDayStrings days;
+    for (int i = 0; i < kPayDayCount; ++i)
+        days[i] = cellText(payDayCell(i));
+    return days;
+}
+
+bool Form2::holdsBoundLedger(const char* formName, const char* yearBox) const
+{
+    if (!bound_)
+        return false;
+    platform::Form* f = platform::existingForm(formName);
+    if (!f)
+        return false;
+    auto textOf = [f](const char* name) -> std::string {
+        auto* t = dynamic_cast<platform::TextBox*>(f->control(name));
+        return t ? t->text().toStdString() : std::string("\x01");
+    };
+    return records::parseCompanyCode(textOf("Text161")) == bound_->company &&
+           records::parseEmployeeNumber(textOf("Text162")) == bound_->employee &&
+           textOf(yearBox) == bound_->yearCode;
+}
+
+void Form2::postToYearEnd(const char* boxPath, Amount value)
+{
+    platform::setText(boxPath, amountText(value));
+}
+
+void Form2::load()
+{
+    // Whatever happens below, the ledger shown before is gone: its grid is
+    // blanked and nothing is saved under the new selection from it.
+    bound_.reset();
+    button(3).press();
+
+    auto company = records::parseCompanyCode(cellText(kCompanyBox));
+    auto employee = records::parseEmployeeNumber(cellText(kEmployeeBox));
+    auto key = company && employee ? records::personKey(*company, *employee) : std::nullopt;
+    LedgerRow* row = key ? table_.row(*employee) : nullptr;
+    if (!row) {
+        platform::host().beep();
+        return;
+    }
+    const std::string year = yearCode.toStdString();
+    const auto path = records::yearFilePath(year, *key, records::YearFile::Ledger);
+    LedgerLoad loaded = readLedgerFile(path);
+    *row = loaded.record.row;
+    payDays_ = loaded.record.payDays;
+    if (loaded.status == LedgerLoad::Status::Unreadable) {
+        platform::warning(
+            "源泉徴収簿のファイルを最後まで読めません。壊れているか、途中で切れています。\n" +
+                path.filename().string(),
+            kLoadTitle);
+        return;
+    }
+    bound_ = Binding{*company, *employee, year, *key};
+    if (loaded.status == LedgerLoad::Status::Missing)
+        return; // a new ledger: the grid stays blank
+    showLedger(*row, payDays_);
+    if (holdsBoundLedger("Form3", "Text16")) {
+        postToYearEnd("Form3.Text2", row->at(kMonthTotalRow, GrossPay));
+        postToYearEnd("Form3.Text22", row->at(kMonthTotalRow, WithholdingTax));
+        postToYearEnd("Form3.Text23", row->at(kBonusTotalRow, GrossPay));
+        postToYearEnd("Form3.Text24", row->at(kBonusTotalRow, WithholdingTax));
+        postToYearEnd("Form3.Text25", row->at(kGrandTotalRow, GrossPay));
+        postToYearEnd("Form3.Text26", row->at(kGrandTotalRow, WithholdingTax));
+        postToYearEnd("Form3.Text29", row->at(kGrandTotalRow, SocialInsuranceWithheld));
+    }
+}
+
+void Form2::save()
+{
+    LedgerRow* row = boundRow();
+    if (!row) {
+        platform::warning("源泉徴収簿が呼び出されていないため、登録できません。", kSaveTitle);
+        return;
+    }
+    // Everything is checked before anything changes, so a refused save
+    // leaves the screen, the year-end windows and the file as they were.
+    auto totalled = withGrandTotal(*row);
+    if (!totalled) {
+        platform::warning(kOverflow, kSaveTitle);
+        return;
+    }
+    const auto folder = records::yearFolder(bound_->yearCode);
+    if (!platform::folderExists(folder)) {
+        platform::warning(platform::errorDescription(ENOENT) + "\n" + folder.filename().string(),
+                          kSaveTitle);
+        return;
+    }
+    const LedgerRecord record{*totalled, payDaysFromCells()};
+    const auto path =
+        records::yearFilePath(bound_->yearCode, bound_->personKey, records::YearFile::Ledger);
+    if (!records::saveRecord(path, ledgerRecord(record), kSaveTitle))
+        return;
+
+    *row = record.row;
+    payDays_ = record.payDays;
+    showTotalRow(*row, kGrandTotalRow);
+
+    if (holdsBoundLedger("Form3", "Text16")) {
+        postToYearEnd("Form3.Text25", row->at(kGrandTotalRow, GrossPay));
+        postToYearEnd("Form3.Text26", row->at(kGrandTotalRow, WithholdingTax));
+        postToYearEnd("Form3.Text29", row->at(kGrandTotalRow, SocialInsuranceWithheld));
+    }
+    const bool dependantsWindow = holdsBoundLedger("Form5", "Text73");
+    // December's head count means nothing before December is posted; a
+    // zero then would wipe the count the dependants window holds.
+    bool decemberPosted = false;
+    for (int col = GrossPay; col <= DependantCount; ++col)
+        decemberPosted = decemberPosted || row->at(kMonths, col) != 0;
+    if (dependantsWindow && decemberPosted)
+        platform::setText("Form5.Text48", QString::number(row->at(kMonths, DependantCount)));
+    const bool insuranceWindow = holdsBoundLedger("Form4", "Text85");
+    if (insuranceWindow) {
+        postToYearEnd("Form4.Text91", row->at(kGrandTotalRow, SocialInsuranceWithheld));
+        platform::press("Form4.Command1");
+    }
+    if (dependantsWindow)
+        platform::press("Form5.Command3");
+}
+
+void Form2::monthTotals()
+{
+    LedgerRow* row = boundRow();
+    if (!row) {
+        platform::host().beep();
+        return;
+    }
+    std::array<RowCells, kMonths> cells;
+    for (int m = 1; m <= kMonths; ++m) {
+        const int b = monthBase(m);
+        cells[m - 1] = {cellText(b + 1), cellText(b + 2), cellText(b + 3), cellText(b + 4)};
+    }
+    auto totalled = withMonthTotals(*row, cells);
+    if (!totalled) {
+        platform::warning(kOverflow, "源泉徴収簿");
+        return;
+    }
+    *row = *totalled;
+    const Amount pay = row->at(kMonthTotalRow, GrossPay);
+    const Amount tax = row->at(kMonthTotalRow, WithholdingTax);
+    showAmount(kMonthTotalBase, pay);
+    showAmount(kMonthTotalBase + 1, row->at(kMonthTotalRow, SocialInsuranceWithheld));
+    showAmount(kMonthTotalBase + 2, row->at(kMonthTotalRow, PayAfterSocialInsurance));
+    showAmount(kMonthTotalBase + 4, tax);
+    showAmount(kMonthTotalBase + 6, tax);
+    if (holdsBoundLedger("Form3", "Text16")) {
+        postToYearEnd("Form3.Text2", pay);
+        postToYearEnd("Form3.Text22", tax);
+    }
+    button(22).press();
+}
+
+void Form2::bonusTotals()
+{
+    LedgerRow* row = boundRow();
+    if (!row) {
+        platform::host().beep();
+        return;
+    }
+    std::array<RowCells, kBonuses> cells;
+    for (int n = 1; n <= kBonuses; ++n) {
+        const int b = bonusBase(n);
+        cells[n - 1] = {cellText(b + 1), cellText(b + 2), cellText(b + 3), cellText(b + 4)};
+    }
+    auto totalled = withBonusTotals(*row, cells);
+    if (!totalled) {
+        platform::warning(kOverflow, "源泉徴収簿");
+        return;
+    }
+    *row = *totalled;
+    const Amount pay = row->at(kBonusTotalRow, GrossPay);
+    const Amount tax = row->at(kBonusTotalRow, WithholdingTax);
+    showAmount(kBonusTotalBase, pay);
+    showAmount(kBonusTotalBase + 1, row->at(kBonusTotalRow, SocialInsuranceWithheld));
+    showAmount(kBonusTotalBase + 2, row->at(kBonusTotalRow, PayAfterSocialInsurance));
+    showAmount(kBonusTotalBase + 4, tax);
+    showAmount(kBonusTotalBase + 6, tax);
+    if (holdsBoundLedger("Form3", "Text16")) {
+        postToYearEnd("Form3.Text23", pay);
+        postToYearEnd("Form3.Text24", tax);
+    }
 }
 
 } // namespace ledger

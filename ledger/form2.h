@@ -1,18 +1,80 @@
 #pragma once
 // The withholding ledger of one employee and year.
 
+#include "ledger/ledgertable.h"
 #include "platform/form.h"
 
-namespace ledger {
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
 
-class Form2 : public platform::Form {
-public:
+namespace ledger
+{
+
+class Form2 : public platform::Form
+{
+  public:
     Form2();
+    void Form_Load() override;
 
-    platform::TextBox Text10{this, "Text10"};
-    platform::CommandButton Command36{this, "Command36"};
+    // The grid's boxes and the window's buttons, by their number.
+    platform::TextBox& box(int number) const;
+    platform::CommandButton& button(int number) const;
+
     // The tax year this window works in, taken from its year box by "nenGO".
     QString yearCode;
+
+  private:
+    // The ledger shown: the company, employee and year of the last load
+    // that succeeded. Nothing is saved or posted for any other.
+    struct Binding {
+        int company = 0;
+        int employee = 0;
+        std::string yearCode;
+        std::int32_t personKey = 0;
+    };
+
+    void layOut();
+    void connectHandlers();
+    void connectRowTools();
+
+    // "データ呼出", "登録実行", the two total buttons and "データ表示クリア".
+    void load();
+    void save();
+    void monthTotals();
+    void bonusTotals();
+    void clearDisplay();
+
+    // The calculation hand-offs, copy forward, row clear, zeroing, presets
+    // and payslip.
+    void monthHandOff(int month);
+    void bonusHandOff(int bonus);
+    void copyForward(int month);
+    void clearRow(int month);
+    void zeroLedger();
+    void nextPayDayPreset();
+    void showPayslip(int month);
+
+    // True when the key boxes still name the bound ledger; beeps otherwise.
+    bool keyBoxesNameBoundLedger();
+    // The row of the bound ledger; nullptr when nothing is bound.
+    LedgerRow* boundRow();
+    bool holdsBoundLedger(const char* formName, const char* yearBox) const;
+    void postToYearEnd(const char* boxPath, Amount value);
+
+    void showAmount(int cell, Amount value);
+    void showLedger(const LedgerRow& row, const PayDayStrings& days);
+    void showMonthRow(const LedgerRow& row, int month);
+    void showTotalRow(const LedgerRow& row, int tableRow);
+    std::string cellText(int cell) const;
+    PayDayStrings payDaysFromCells() const;
+
+    std::map<int, std::unique_ptr<platform::TextBox>> boxes_;
+    std::map<int, std::unique_ptr<platform::CommandButton>> buttons_;
+    LedgerTable table_;
+    PayDayStrings payDays_;
+    std::optional<Binding> bound_;
 };
 
 } // namespace ledger

@@ -1,0 +1,343 @@
+// The ledger window over a fixture ledger: load, save, totals and display clear.
+
+#include "app/startup.h"
+#include "ledger/ledgerfile.h"
+#include "platform/form.h"
+#include "records/paths.h"
+#include "tests/support/tempdrive.h"
+
+#include <gtest/gtest.h>
+
+using namespace ledger;
+
+namespace
+{
+
+QString get(const std::string& path)
+{
+    return platform::text(path);
+}
+void set(const std::string& path, const char* text)
+{
+    platform::setText(path, QString::fromUtf8(text));
+}
+
+// January 250,000 / 28,314 / 221,686 / 2 / 3,610 in every month, bonus 1
+// 500,000 / 3,500 / 496,500 / 2 / 39,720, month-end pay days, stored totals.
+LedgerRecord fixture()
+{
+    LedgerRecord r;
+    for (int m = 1; m <= 12; ++m) {
+        r.row.at(m, GrossPay) = 250000;
+        r.row.at(m, SocialInsuranceWithheld) = 28314;
+        r.row.at(m, PayAfterSocialInsurance) = 221686;
+        r.row.at(m, DependantCount) = 2;
+        r.row.at(m, WithholdingTax) = 3610;
+    }
+    const int b = bonusRow(1);
+    r.row.at(b, GrossPay) = 500000;
+    r.row.at(b, SocialInsuranceWithheld) = 3500;
+    r.row.at(b, PayAfterSocialInsurance) = 496500;
+    r.row.at(b, DependantCount) = 2;
+    r.row.at(b, WithholdingTax) = 39720;
+    for (int col = GrossPay; col <= WithholdingTax; ++col) {
+        std::int64_t months = 0;
+        for (int m = 1; m <= 12; ++m)
+            months += r.row.at(m, col);
+        r.row.at(13, col) = static_cast<Amount>(months);
+        r.row.at(17, col) = r.row.at(b, col);
+        r.row.at(18, col) = r.row.at(13, col) + r.row.at(17, col);
+    }
+    const char* ends[] = {"31", "28", "31", "30", "31", "30", "31", "31", "30", "31", "30", "31"};
+    for (int m = 0; m < 12; ++m)
+        r.payDays[m] = ends[m];
+    r.payDays[12] = "7";
+    r.payDays[13] = "10";
+    return r;
+}
+
+class LedgerWindow : public ::testing::Test
+{
+  protected:
+    testing_support::TempDrive drive;
+
+    void SetUp() override
+    {
+        app::registerAllForms();
+        std::filesystem::create_directories(records::yearFolder("H18"));
+        for (const char* box : {"Form2.Text10", "Form3.Text16", "Form4.Text85", "Form5.Text73"})
+            set(box, "H18");
+        platform::press("Form2.Command36");
+        platform::ctl<platform::CommandButton>("Form4.Command1").onClick = [this] {
+            ++insurancePresses;
+        };
+        platform::ctl<platform::CommandButton>("Form5.Command3").onClick = [this] {
+            ++dependantsPresses;
+        };
+    }
+    void TearDown() override { platform::unloadAllForms(); }
+
+    std::filesystem::path ledgerPath(int key)
+    {
+        return records::yearFilePath("H18", key, records::YearFile::Ledger);
+    }
+    void storeFixture(int key = 101)
+    {
+        ASSERT_TRUE(ledgerRecord(fixture()).writeTo(ledgerPath(key)));
+    }
+    // Selects an employee in the ledger and, as the main window does, in the year-end windows.
+    void select(const char* company, const char* employee, bool yearEndToo = true)
+    {
+        set("Form2.Text161", company);
+        set("Form2.Text162", employee);
+        if (yearEndToo)
+            for (const char* f : {"Form3", "Form4", "Form5"}) {
+                set(std::string(f) + ".Text161", company);
+                set(std::string(f) + ".Text162", employee);
+            }
+    }
+    void load(const char* company, const char* employee, bool yearEndToo = true)
+    {
+        select(company, employee, yearEndToo);
+        platform::press("Form2.Command2");
+    }
+    std::string fileBytes(int key)
+    {
+        return drive.readBytes(std::filesystem::relative(ledgerPath(key), drive.root()).string());
+    }
+    // The 123 cells that "データ表示クリア" blanks.
+    static std::vector<int> displayedCells()
+    {
+        std::vector<int> cells;
+        for (int m = 1; m <= 12; ++m)
+            for (int k : {-1, 0, 1, 2, 3, 4, 6})
+                cells.push_back(monthBase(m) + k);
+        for (int n = 1; n <= 3; ++n)
+            for (int k : {-2, -1, 0, 1, 2, 3, 4, 6})
+                cells.push_back(bonusBase(n) + k);
+        for (int base : {120, 154, 165})
+            for (int k : {0, 1, 2, 4, 6})
+                cells.push_back(base + k);
+        return cells;
+    }
+    static std::string cell(int n) { return "Form2.Text" + std::to_string(n); }
+
+    int insurancePresses = 0, dependantsPresses = 0;
+};
+
+} // namespace
+
+TEST_F(LedgerWindow, LoadShowsTheLedgerAndPostsTheYearsTotals)
+{
+    storeFixture();
+    load("1", "1");
+    struct Case {
+        const char* path;
+        const char* shown;
+    } cases[] = {
+        {"Form2.Text11", "31"},        {"Form2.Text20", "28"},
+        {"Form2.Text12", "250,000"},   {"Form2.Text13", "28,314"},
+        {"Form2.Text14", "221,686"},   {"Form2.Text15", "2"},
+        {"Form2.Text16", "3,610"},     {"Form2.Text17", ""},
+        {"Form2.Text18", "3,610"},     {"Form2.Text120", "3,000,000"},
+        {"Form2.Text123", ""},         {"Form2.Text124", "43,320"},
+        {"Form2.Text127", "7"},        {"Form2.Text128", "10"},
+        {"Form2.Text129", "500,000"},  {"Form2.Text141", "0"},
+        {"Form2.Text154", "500,000"},  {"Form2.Text165", "3,500,000"},
+        {"Form2.Text166", "343,268"},  {"Form2.Text167", "3,156,732"},
+        {"Form2.Text169", "83,040"},   {"Form2.Text171", "83,040"},
+        {"Form3.Text2", "3,000,000"},  {"Form3.Text22", "43,320"},
+        {"Form3.Text23", "500,000"},   {"Form3.Text24", "39,720"},
+        {"Form3.Text25", "3,500,000"}, {"Form3.Text26", "83,040"},
+        {"Form3.Text29", "343,268"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(get(c.path).toStdString(), c.shown) << c.path;
+    EXPECT_TRUE(drive.host().takeEvents().empty());
+}
+
+TEST_F(LedgerWindow, SavingRightAfterTheLoadRewritesTheSameBytes)
+{
+    storeFixture();
+    const std::string before = fileBytes(101);
+    load("1", "1");
+    platform::press("Form2.Command22");
+    EXPECT_EQ(fileBytes(101), before);
+    EXPECT_EQ(get("Form4.Text91"), "343,268");
+    EXPECT_EQ(get("Form5.Text48"), "2");
+    EXPECT_EQ(insurancePresses, 1);
+    EXPECT_EQ(dependantsPresses, 1);
+    EXPECT_TRUE(drive.host().takeEvents().empty());
+}
+
+TEST_F(LedgerWindow, AnotherEmployeeNeverSeesOrSavesTheFirstOnesLedger)
+{
+    storeFixture(101);
+    load("1", "1");
+    // Company 2's employee 1 shares the employee number; employee 2 does not.
+    for (auto [company, employee, key] : {std::tuple{"2", "1", 201}, std::tuple{"1", "2", 102}}) {
+        load(company, employee);
+        for (int c : displayedCells())
+            EXPECT_EQ(get(cell(c)), "") << c;
+        platform::press("Form2.Command22");
+        auto saved = readLedgerFile(ledgerPath(key));
+        ASSERT_EQ(saved.status, LedgerLoad::Status::Ok);
+        EXPECT_EQ(saved.record, LedgerRecord{}) << key;
+    }
+    // A new ledger has no December yet: the dependants window keeps its count.
+    EXPECT_EQ(get("Form5.Text48"), "");
+}
+
+TEST_F(LedgerWindow, MonthTotalsTakeATypedTaxAndSave)
+{
+    storeFixture();
+    load("1", "1");
+    set("Form2.Text25", "4,000"); // February's tax
+    platform::press("Form2.Command17");
+    EXPECT_EQ(get("Form2.Text124"), "43,710");
+    EXPECT_EQ(get("Form2.Text126"), "43,710");
+    EXPECT_EQ(get("Form2.Text169"), "83,430");
+    EXPECT_EQ(get("Form3.Text22"), "43,710");
+    auto saved = readLedgerFile(ledgerPath(101));
+    EXPECT_EQ(saved.record.row.at(13, WithholdingTax), 43710);
+    EXPECT_EQ(saved.record.row.at(2, WithholdingTax), 4000);
+    EXPECT_EQ(insurancePresses, 1);
+}
+
+TEST_F(LedgerWindow, BonusTotalsChangeNoFile)
+{
+    storeFixture();
+    load("1", "1");
+    const std::string before = fileBytes(101);
+    set("Form2.Text142", "1,000"); // bonus 2's tax
+    platform::press("Form2.Command21");
+    EXPECT_EQ(get("Form2.Text158"), "40,720");
+    EXPECT_EQ(get("Form2.Text160"), "40,720");
+    EXPECT_EQ(get("Form3.Text24"), "40,720");
+    EXPECT_EQ(get("Form2.Text169"), "83,040"); // the grand total waits for the save
+    EXPECT_EQ(fileBytes(101), before);
+    EXPECT_EQ(insurancePresses, 0);
+}
+
+TEST_F(LedgerWindow, ASaveThatCannotBeDoneShowsOneBoxAndChangesNothing)
+{
+    // No year folder for H13: the ledger is new and empty, but it cannot be stored.
+    set("Form2.Text10", "H13");
+    platform::press("Form2.Command36");
+    load("1", "1");
+    set("Form2.Text11", "25");
+    platform::press("Form2.Command22");
+    auto events = drive.host().takeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_NE(events[0].find("title=メモリー不足により登録不可"), std::string::npos) << events[0];
+    EXPECT_FALSE(std::filesystem::exists(records::yearFolder("H13")));
+    EXPECT_EQ(insurancePresses + dependantsPresses, 0);
+    EXPECT_EQ(get("Form3.Text25"), "");
+}
+
+TEST_F(LedgerWindow, PayDaysThatWouldBreakTheRecordAreRefused)
+{
+    storeFixture();
+    const std::string before = fileBytes(101);
+    load("1", "1");
+    set("Form2.Text29", "2\"5");
+    platform::press("Form2.Command22");
+    auto events = drive.host().takeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_NE(events[0].find("3月の支給日"), std::string::npos) << events[0];
+    EXPECT_EQ(fileBytes(101), before);
+    EXPECT_EQ(insurancePresses, 0);
+}
+
+TEST_F(LedgerWindow, KeysThatAreNotValidLeaveTheLedgerUnbound)
+{
+    storeFixture();
+    load("1", "1");
+    for (const char* employee : {"", "abc", "100", "0"}) {
+        load("1", employee);
+        EXPECT_EQ(get("Form2.Text12"), "") << employee;
+        EXPECT_EQ(drive.host().takeEvents(), std::vector<std::string>{"beep"});
+        platform::press("Form2.Command22");
+        auto events = drive.host().takeEvents();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_NE(events[0].find("メモリー不足により登録不可"), std::string::npos);
+    }
+    EXPECT_EQ(insurancePresses, 0);
+}
+
+TEST_F(LedgerWindow, ADamagedFileIsReportedAndNeverOverwritten)
+{
+    drive.writeRecord("年末調整/H18年末調整/1010.txt", {"250000", "1"});
+    const std::string before = fileBytes(101);
+    load("1", "1");
+    auto events = drive.host().takeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_NE(events[0].find("title=データ呼出"), std::string::npos) << events[0];
+    EXPECT_EQ(get("Form2.Text12"), "");
+    platform::press("Form2.Command17");
+    platform::press("Form2.Command22");
+    EXPECT_EQ(fileBytes(101), before);
+}
+
+TEST_F(LedgerWindow, PostingsGoOnlyToYearEndWindowsHoldingTheSameLedger)
+{
+    storeFixture();
+    select("1", "1");
+    set("Form3.Text162", "2");
+    set("Form4.Text85", "H13");
+    set("Form5.Text161", "3");
+    platform::press("Form2.Command2");
+    EXPECT_EQ(get("Form3.Text25"), "");
+    platform::press("Form2.Command22");
+    EXPECT_EQ(get("Form3.Text25"), "");
+    EXPECT_EQ(get("Form4.Text91"), "");
+    EXPECT_EQ(get("Form5.Text48"), "");
+    EXPECT_EQ(insurancePresses + dependantsPresses, 0);
+}
+
+TEST_F(LedgerWindow, TotalsBeyond32BitsWarnAndChangeNothing)
+{
+    storeFixture();
+    load("1", "1");
+    const std::string before = fileBytes(101);
+    set("Form2.Text13", "2,147,483,647"); // January's social insurance
+    platform::press("Form2.Command17");
+    auto events = drive.host().takeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_NE(events[0].find("icon=exclamation"), std::string::npos) << events[0];
+    EXPECT_EQ(get("Form2.Text121"), "339,768");
+    EXPECT_EQ(fileBytes(101), before);
+}
+
+TEST_F(LedgerWindow, DisplayClearBlanksExactlyTheShownCells)
+{
+    auto& f = platform::form("Form2");
+    std::map<std::string, QString> before;
+    for (auto& [name, c] : f.controls())
+        if (auto* t = dynamic_cast<platform::TextBox*>(c)) {
+            t->setText(QStringLiteral("x"));
+            before[name] = t->text();
+        }
+    platform::press("Form2.Command3");
+    std::set<std::string> cleared;
+    for (int c : displayedCells())
+        cleared.insert("Text" + std::to_string(c));
+    ASSERT_EQ(cleared.size(), 123u);
+    for (auto& [name, text] : before)
+        EXPECT_EQ(get("Form2." + name), cleared.count(name) ? "" : "x") << name;
+}
+
+TEST_F(LedgerWindow, OnlyTheFifteenPayCellsAreTabStops)
+{
+    auto& f = platform::form("Form2");
+    std::set<std::string> tabStops;
+    for (auto& [name, c] : f.controls())
+        if (c->widget()->focusPolicy() & Qt::TabFocus)
+            tabStops.insert(name);
+    std::set<std::string> pay;
+    for (int m = 1; m <= 12; ++m)
+        pay.insert("Text" + std::to_string(monthBase(m)));
+    for (int n = 1; n <= 3; ++n)
+        pay.insert("Text" + std::to_string(bonusBase(n)));
+    EXPECT_EQ(tabStops, pay);
+}
