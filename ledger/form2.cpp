@@ -157,6 +157,16 @@ void Form2::showLedger(const LedgerRow& row, const PayDayStrings& days)
         showTotalRow(row, r);
 }
 
+std::array<RowCells, kMonths> Form2::monthCells() const
+{
+    std::array<RowCells, kMonths> cells;
+    for (int m = 1; m <= kMonths; ++m) {
+        const int b = monthBase(m);
+        cells[m - 1] = {cellText(b + 1), cellText(b + 2), cellText(b + 3), cellText(b + 4)};
+    }
+    return cells;
+}
+
 PayDayStrings Form2::payDaysFromCells() const
 {
     PayDayStrings days;
@@ -198,6 +208,7 @@ void Form2::load()
     auto key = company && employee ? records::personKey(*company, *employee) : std::nullopt;
     LedgerRow* row = key ? table_.row(*employee) : nullptr;
     if (!row) {
+        ++refusals_;
         platform::host().beep();
         return;
     }
@@ -232,6 +243,7 @@ void Form2::save()
 {
     LedgerRow* row = boundRow();
     if (!row) {
+        ++refusals_;
         platform::warning("源泉徴収簿が呼び出されていないため、登録できません。", kSaveTitle);
         return;
     }
@@ -239,11 +251,13 @@ void Form2::save()
     // leaves the screen, the year-end windows and the file as they were.
     auto totalled = withGrandTotal(*row);
     if (!totalled) {
+        ++refusals_;
         platform::warning(kOverflow, kSaveTitle);
         return;
     }
     const auto folder = records::yearFolder(bound_->yearCode);
     if (!platform::folderExists(folder)) {
+        ++refusals_;
         platform::warning(platform::errorDescription(ENOENT) + "\n" + folder.filename().string(),
                           kSaveTitle);
         return;
@@ -251,8 +265,11 @@ void Form2::save()
     const LedgerRecord record{*totalled, payDaysFromCells()};
     const auto path =
         records::yearFilePath(bound_->yearCode, bound_->personKey, records::YearFile::Ledger);
-    if (!records::saveRecord(path, ledgerRecord(record), kSaveTitle))
+    if (!records::saveRecord(path, ledgerRecord(record), kSaveTitle)) {
+        ++refusals_;
         return;
+    }
+    ++saves_;
 
     *row = record.row;
     payDays_ = record.payDays;
@@ -284,16 +301,13 @@ void Form2::monthTotals()
 {
     LedgerRow* row = boundRow();
     if (!row) {
+        ++refusals_;
         platform::host().beep();
         return;
     }
-    std::array<RowCells, kMonths> cells;
-    for (int m = 1; m <= kMonths; ++m) {
-        const int b = monthBase(m);
-        cells[m - 1] = {cellText(b + 1), cellText(b + 2), cellText(b + 3), cellText(b + 4)};
-    }
-    auto totalled = withMonthTotals(*row, cells);
+    auto totalled = withMonthTotals(*row, monthCells());
     if (!totalled) {
+        ++refusals_;
         platform::warning(kOverflow, "源泉徴収簿");
         return;
     }
@@ -316,6 +330,7 @@ void Form2::bonusTotals()
 {
     LedgerRow* row = boundRow();
     if (!row) {
+        ++refusals_;
         platform::host().beep();
         return;
     }
@@ -326,6 +341,7 @@ void Form2::bonusTotals()
     }
     auto totalled = withBonusTotals(*row, cells);
     if (!totalled) {
+        ++refusals_;
         platform::warning(kOverflow, "源泉徴収簿");
         return;
     }

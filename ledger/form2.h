@@ -68,6 +68,7 @@ class Form2 : public platform::Form
     void showMonthRow(const LedgerRow& row, int month);
     void showTotalRow(const LedgerRow& row, int tableRow);
     std::string cellText(int cell) const;
+    std::array<RowCells, kMonths> monthCells() const;
     PayDayStrings payDaysFromCells() const;
 
     std::map<int, std::unique_ptr<platform::TextBox>> boxes_;
@@ -75,6 +76,10 @@ class Form2 : public platform::Form
     LedgerTable table_;
     PayDayStrings payDays_;
     std::optional<Binding> bound_;
+    // Saves and totals that were refused, so that the zeroing can stop at
+    // the first of its steps that did not go through.
+    int refusals_ = 0;
+    int saves_ = 0;
 };
 
 } // namespace ledger
