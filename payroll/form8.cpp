@@ -62,7 +62,7 @@ Form8::Form8() : Form("Form8")
 
 void Form8::layOut()
 {
-    setSizeTwips(9360, 5760);
+    setSizeTwips(9360, 4800);
     Text3.place(240, 180, 480, 360);
     Text3.setRightAligned(true);
     Text3.setFocusPolicy(Qt::ClickFocus);
@@ -73,7 +73,7 @@ void Form8::layOut()
     for (platform::TextBox* hidden : {&Text161, &Text162, &Text11})
         hidden->hide();
 
-    Frame2.place(240, 720, 4560, 3600);
+    Frame2.place(240, 720, 4560, 2760);
     Frame1.place(120, 300, 2040, 2280);
     int top = 300;
     for (platform::OptionButton* option : {&optFu0, &optFu1, &optFu2, &optFu3, &optFu4, &optFu5}) {
@@ -86,7 +86,7 @@ void Form8::layOut()
     Command1.place(2400, 1680, 1980, 480);
     Command3.place(2400, 2280, 1980, 480);
 
-    Frame3.place(4980, 720, 4140, 3600);
+    Frame3.place(4980, 720, 4140, 2760);
     Text4.place(120, 360, 1800, 330);
     Text1.place(2040, 360, 1920, 330);
     Text5.place(120, 780, 1800, 330);
@@ -104,10 +104,10 @@ void Form8::layOut()
     Command7.place(120, 1800, 1200, 480);
     Command2.place(1440, 1800, 2520, 480);
 
-    Label1.place(240, 4440, 6960, 270);
-    Label4.place(240, 4740, 6960, 270);
-    Label5.place(240, 5040, 6960, 270);
-    Command4.place(7560, 4680, 1500, 480);
+    Label1.place(240, 3660, 6960, 270);
+    Label4.place(240, 3960, 6960, 270);
+    Label5.place(240, 4260, 6960, 270);
+    Command4.place(7620, 3780, 1500, 480);
 
     setTabOrder({&Command1, &Command3, &optFu0, &optFu1, &optFu2, &optFu3, &optFu4, &optFu5,
                  &chkKoho, &chkNenkin, &chkKenkou, &Text1, &Text2, &Text7, &Command2, &Command6,
