@@ -114,13 +114,17 @@ void Form2::showAmount(int cell, Amount value)
 
 void Form2::showMonthRow(const LedgerRow& row, int month)
 {
-    const int b = monthBase(month);
-    showAmount(b, row.at(month, GrossPay));
-    showAmount(b + 1, row.at(month, SocialInsuranceWithheld));
-    showAmount(b + 2, row.at(month, PayAfterSocialInsurance));
-    showAmount(b + 3, row.at(month, DependantCount));
-    showAmount(b + 4, row.at(month, WithholdingTax));
-    showAmount(b + 6, row.at(month, WithholdingTax));
+    showDataRow(row, month, monthBase(month));
+}
+
+void Form2::showDataRow(const LedgerRow& row, int tableRow, int base)
+{
+    showAmount(base, row.at(tableRow, GrossPay));
+    showAmount(base + 1, row.at(tableRow, SocialInsuranceWithheld));
+    showAmount(base + 2, row.at(tableRow, PayAfterSocialInsurance));
+    showAmount(base + 3, row.at(tableRow, DependantCount));
+    showAmount(base + 4, row.at(tableRow, WithholdingTax));
+    showAmount(base + 6, row.at(tableRow, WithholdingTax));
 }
 
 void Form2::showTotalRow(const LedgerRow& row, int tableRow)
@@ -139,19 +143,14 @@ void Form2::showLedger(const LedgerRow& row, const PayDayStrings& days)
 {
     for (int i = 0; i < kPayDayCount; ++i)
         box(payDayCell(i)).setText(QString::fromStdString(days[i]));
+    // The load shows a count of none as "0", unlike the amounts.
     for (int m = 1; m <= kMonths; ++m) {
         showMonthRow(row, m);
-        // The load shows a count of none as "0", unlike the amounts.
         box(monthBase(m) + 3).setText(QString::number(row.at(m, DependantCount)));
     }
     for (int n = 1; n <= kBonuses; ++n) {
-        const int b = bonusBase(n), r = bonusRow(n);
-        showAmount(b, row.at(r, GrossPay));
-        showAmount(b + 1, row.at(r, SocialInsuranceWithheld));
-        showAmount(b + 2, row.at(r, PayAfterSocialInsurance));
-        box(b + 3).setText(QString::number(row.at(r, DependantCount)));
-        showAmount(b + 4, row.at(r, WithholdingTax));
-        showAmount(b + 6, row.at(r, WithholdingTax));
+        showDataRow(row, bonusRow(n), bonusBase(n));
+        box(bonusBase(n) + 3).setText(QString::number(row.at(bonusRow(n), DependantCount)));
     }
     for (int r : {kMonthTotalRow, kBonusTotalRow, kGrandTotalRow})
         showTotalRow(row, r);
@@ -182,13 +181,13 @@ bool Form2::holdsBoundLedger(const char* formName, const char* yearBox) const
     platform::Form* f = platform::existingForm(formName);
     if (!f)
         return false;
-    auto textOf = [f](const char* name) -> std::string {
+    auto textOf = [f](const char* name) -> std::optional<std::string> {
         auto* t = dynamic_cast<platform::TextBox*>(f->control(name));
-        return t ? t->text().toStdString() : std::string("\x01");
+        return t ? std::optional(t->text().toStdString()) : std::nullopt;
     };
-    return records::parseCompanyCode(textOf("Text161")) == bound_->company &&
-           records::parseEmployeeNumber(textOf("Text162")) == bound_->employee &&
-           textOf(yearBox) == bound_->yearCode;
+    auto company = textOf("Text161"), employee = textOf("Text162"), year = textOf(yearBox);
+    return company && employee && year && records::parseCompanyCode(*company) == bound_->company &&
+           records::parseEmployeeNumber(*employee) == bound_->employee && *year == bound_->yearCode;
 }
 
 void Form2::postToYearEnd(const char* boxPath, Amount value)
@@ -312,16 +311,10 @@ void Form2::monthTotals()
         return;
     }
     *row = *totalled;
-    const Amount pay = row->at(kMonthTotalRow, GrossPay);
-    const Amount tax = row->at(kMonthTotalRow, WithholdingTax);
-    showAmount(kMonthTotalBase, pay);
-    showAmount(kMonthTotalBase + 1, row->at(kMonthTotalRow, SocialInsuranceWithheld));
-    showAmount(kMonthTotalBase + 2, row->at(kMonthTotalRow, PayAfterSocialInsurance));
-    showAmount(kMonthTotalBase + 4, tax);
-    showAmount(kMonthTotalBase + 6, tax);
+    showTotalRow(*row, kMonthTotalRow);
     if (holdsBoundLedger("Form3", "Text16")) {
-        postToYearEnd("Form3.Text2", pay);
-        postToYearEnd("Form3.Text22", tax);
+        postToYearEnd("Form3.Text2", row->at(kMonthTotalRow, GrossPay));
+        postToYearEnd("Form3.Text22", row->at(kMonthTotalRow, WithholdingTax));
     }
     button(22).press();
 }
@@ -346,16 +339,10 @@ void Form2::bonusTotals()
         return;
     }
     *row = *totalled;
-    const Amount pay = row->at(kBonusTotalRow, GrossPay);
-    const Amount tax = row->at(kBonusTotalRow, WithholdingTax);
-    showAmount(kBonusTotalBase, pay);
-    showAmount(kBonusTotalBase + 1, row->at(kBonusTotalRow, SocialInsuranceWithheld));
-    showAmount(kBonusTotalBase + 2, row->at(kBonusTotalRow, PayAfterSocialInsurance));
-    showAmount(kBonusTotalBase + 4, tax);
-    showAmount(kBonusTotalBase + 6, tax);
+    showTotalRow(*row, kBonusTotalRow);
     if (holdsBoundLedger("Form3", "Text16")) {
-        postToYearEnd("Form3.Text23", pay);
-        postToYearEnd("Form3.Text24", tax);
+        postToYearEnd("Form3.Text23", row->at(kBonusTotalRow, GrossPay));
+        postToYearEnd("Form3.Text24", row->at(kBonusTotalRow, WithholdingTax));
     }
 }
 

@@ -66,6 +66,7 @@ class Form2 : public platform::Form
     void showAmount(int cell, Amount value);
     void showLedger(const LedgerRow& row, const PayDayStrings& days);
     void showMonthRow(const LedgerRow& row, int month);
+    void showDataRow(const LedgerRow& row, int tableRow, int base);
     void showTotalRow(const LedgerRow& row, int tableRow);
     std::string cellText(int cell) const;
     std::array<RowCells, kMonths> monthCells() const;
