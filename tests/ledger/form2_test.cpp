@@ -218,3 +218,17 @@ TEST_F(LedgerWindow, OnlyTheFifteenPayCellsAreTabStops)
         pay.insert("Text" + std::to_string(bonusBase(n)));
     EXPECT_EQ(tabStops, pay);
 }
+
+TEST_F(LedgerWindow, EndBeepsAndEndsTheProgramWithoutSaving)
+{
+    storeFixture();
+    const std::string before = fileBytes(101);
+    load("1", "1");
+    set("Form2.Text25", "4,000");
+    EXPECT_THROW(platform::press("Form2.Command37"), platform::ProgramEnded);
+    auto events = drive.host().takeEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0], "beep");
+    EXPECT_EQ(events[1], "exit 0");
+    EXPECT_EQ(fileBytes(101), before);
+}
