@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "app/links.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "records/amounts.h"
@@ -87,6 +88,9 @@ Form1::Form1() : Form("Form1")
     Option1.onClick = [this] { applyYear(QStringLiteral("H13"), YearTrigger::Option); };
     Option2.onClick = [this] { applyYear(QStringLiteral("H14"), YearTrigger::Option); };
     Option6.onClick = [this] { applyYear(QStringLiteral("H18"), YearTrigger::Option); };
+    Command26.onClick = [] { links::openHomePage(); };
+    Command27.onClick = [] { links::openQuestionMail(); };
+    Command28.onClick = [] { links::openSupportForum(); };
 }
 
 void Form1::Form_Load() { applyYear(QStringLiteral("H18"), YearTrigger::StartUp); }
