@@ -10,7 +10,7 @@ constexpr std::uint32_t kRed = 0x000000FF;
 
 void Form11::layOut()
 {
-    setSizeTwips(9360, 3720);
+    setSizeTwips(8400, 3000);
 
     Command9.place(120, 120, 1200, 375);
     Text1.place(1380, 120, 900, 375);

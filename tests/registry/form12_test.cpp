@@ -111,3 +111,27 @@ TEST_F(DataWindow, DeletionNamesTheRecordInTheBoxesNotTheOneShown)
     ASSERT_EQ(events.size(), 1u);
     EXPECT_NE(events[0].find("title=個人データの削除"), std::string::npos);
 }
+
+TEST_F(DataWindow, CompletionNoticeOnlyWhenTheWholeCompanyIsGone)
+{
+    // A folder where employee 2's ledger belongs cannot be deleted as a file.
+    std::filesystem::remove(drive.root() / yearRel(302, 0));
+    std::filesystem::create_directories(drive.root() / yearRel(302, 0) / "x");
+    drive.host().queueReply(platform::Reply::OK);
+    press("Form12.Command5");
+    EXPECT_FALSE(f->Label3.visible());
+    EXPECT_TRUE(drive.exists(companyRel(3)));
+    EXPECT_TRUE(drive.exists(employeeRel(302)));
+    EXPECT_FALSE(drive.exists(employeeRel(301)));
+    auto events = drive.host().takeEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_NE(events[1].find("title=会社・従業員全員の削除"), std::string::npos);
+
+    std::filesystem::remove_all(drive.root() / yearRel(302, 0));
+    setText("Form12.Text1", QStringLiteral("3"));
+    drive.host().queueReply(platform::Reply::OK);
+    press("Form12.Command5");
+    EXPECT_TRUE(f->Label3.visible());
+    EXPECT_FALSE(drive.exists(companyRel(3)));
+    EXPECT_EQ(f->List1.listCount(), 0);
+}
