@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "app/registers.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "records/amounts.h"
@@ -31,6 +32,16 @@ QString listItem(std::int64_t number, const QString& name)
     if (number <= 99)
         digits.prepend(QLatin1Char('0'));
     return digits + QStringLiteral(" : ") + name;
+}
+
+std::optional<int> listItemNumber(const QString& item)
+{
+    const int sep = item.indexOf(QStringLiteral(" : "));
+    bool ok = false;
+    const int n = item.left(sep < 0 ? 3 : sep).trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return n;
 }
 
 Form1::Form1() : Form("Form1")
@@ -87,6 +98,8 @@ Form1::Form1() : Form("Form1")
     Option1.onClick = [this] { applyYear(QStringLiteral("H13"), YearTrigger::Option); };
     Option2.onClick = [this] { applyYear(QStringLiteral("H14"), YearTrigger::Option); };
     Option6.onClick = [this] { applyYear(QStringLiteral("H18"), YearTrigger::Option); };
+    wireSelection();
+    wireLaunchers();
 }
 
 void Form1::Form_Load() { applyYear(QStringLiteral("H18"), YearTrigger::StartUp); }
@@ -134,19 +147,14 @@ void Form1::companyListScan()
     List1.clear();
     std::vector<int> unreadable;
     for (int code = records::kMinCompany; code <= records::kMaxCompany; ++code) {
-        records::RecordReader r(records::companyRecordPath(code));
-        if (r.missing())
+        if (!platform::fileExists(records::companyRecordPath(code)))
             continue;
-        const std::int32_t number = r.number();
-        for (int i = 1; i < 8; ++i)
-            r.number();
-        r.text(); // furigana
-        const std::string name = r.text();
-        if (!r.ok()) {
+        auto heading = readCompanyHeading(code);
+        if (!heading) {
             unreadable.push_back(code);
             continue;
         }
-        List1.addItem(listItem(number, QString::fromStdString(name)));
+        List1.addItem(listItem(heading->code, QString::fromStdString(heading->name)));
     }
     if (!unreadable.empty()) {
         std::string codes;

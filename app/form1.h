@@ -5,8 +5,14 @@
 #include "platform/form.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace app {
+
+// A list item: "05 : name", "042 : name", "123 : name".
+QString listItem(std::int64_t number, const QString& name);
+// The number at the head of a list item; nothing for an item without one.
+std::optional<int> listItemNumber(const QString& item);
 
 class Form1 : public platform::Form {
 public:
@@ -15,6 +21,9 @@ public:
     void Form_QueryUnload(int& cancel, int reason) override;
 
     const QString& yearCode() const { return yearCode_; }
+    // The company and employee of the last successful selection (0: none).
+    std::int32_t loadedCompanyCode() const { return loadedCompany_; }
+    std::int32_t loadedEmployeeNumber() const { return loadedEmployee_; }
 
     platform::TextBox Text161{this, "Text161"};
     platform::CommandButton Command10{this, "Command10"};
@@ -69,7 +78,35 @@ private:
     void applyYear(const QString& yearCode, YearTrigger trigger);
     void companyListScan();
 
+    // Selection (form1_selection.cpp).
+    void wireSelection();
+    bool companyPart();
+    void employeePart();
+    void employeeListScan(bool skipGaps);
+    void step(int direction);
+    void clearCompany();
+    void clearEmployee();
+    void loadInsuranceAndDependants();
+
+    // Launchers (form1_launchers.cpp).
+    void wireLaunchers();
+    void openLedger();
+    void openYearEnd();
+    void openInsurance();
+    void openDependants();
+    void openSpouseHousing();
+    void openPrint();
+    void openSummary();
+    void openCompanyRegistration();
+    void openEmployeeRegistration();
+    void openDataMaintenance();
+    void showMainWindow();
+    // Gives a work window the current year before it loads anything.
+    void giveYear(const std::string& yearBox, const std::string& nenGO);
+
     QString yearCode_;
+    std::int32_t loadedCompany_ = 0;
+    std::int32_t loadedEmployee_ = 0;
 };
 
 } // namespace app

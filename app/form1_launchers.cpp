@@ -1,0 +1,168 @@
+// The buttons that open the work windows. Each gives its window the
+// current year first, so that no window loads or saves another year's files.
+#include "app/form1.h"
+
+#include "app/registers.h"
+#include "platform/host.h"
+#include "records/keys.h"
+
+namespace app {
+
+namespace {
+using platform::press;
+using platform::setText;
+
+QString keyText(std::int32_t n) { return n > 0 ? QString::number(n) : QString(); }
+} // namespace
+
+void Form1::giveYear(const std::string& yearBox, const std::string& nenGO)
+{
+    setText(yearBox, yearCode_);
+    press(nenGO);
+}
+
+void Form1::wireLaunchers()
+{
+    Command1.onClick = [this] { openLedger(); };
+    Command2.onClick = [this] { openYearEnd(); };
+    Command3.onClick = [this] { openInsurance(); };
+    Command4.onClick = [this] { openDependants(); };
+    Command21.onClick = [this] { openSpouseHousing(); };
+    Command6.onClick = [this] { openPrint(); };
+    Command20.onClick = [this] { openSummary(); };
+    Command5.onClick = [this] { openCompanyRegistration(); };
+    Command13.onClick = [this] { openEmployeeRegistration(); };
+    Command16.onClick = [this] { openDataMaintenance(); };
+    Command30.onClick = [] { platform::showForm("Form19"); };
+    Command17.onClick = [this] { showMainWindow(); };
+    Command18.onClick = [this] { showMainWindow(); };
+}
+
+void Form1::openLedger()
+{
+    Command7.press();
+    // The ledger opens only on an employee it can name.
+    auto company = records::parseCompanyCode(platform::text("Form2.Text161").toStdString());
+    auto employee = records::parseEmployeeNumber(platform::text("Form2.Text162").toStdString());
+    if (!company || !employee) {
+        platform::host().beep();
+        return;
+    }
+    giveYear("Form2.Text10", "Form2.Command36");
+    press("Form2.Command3");
+    press("Form2.Command2");
+    platform::showForm("Form2");
+}
+
+void Form1::openYearEnd()
+{
+    Command7.press();
+    setText("Form3.Text16", yearCode_);
+    setText("Form3.Text161", keyText(loadedCompany_));
+    setText("Form3.Text162", keyText(loadedEmployee_));
+    press("Form3.Command6");
+    press("Form3.Command10");
+    if (auto key = records::personKey(loadedCompany_, loadedEmployee_)) {
+        // Opening an adjusted employee recomputes from the current records.
+        const std::string status = readYearEndStatus(yearCode_.toStdString(), *key);
+        if (status == "年末調整実行") {
+            setText("Form3.Text40", QStringLiteral("年末調整実行"));
+            press("Form3.Command6");
+            press("Form3.Command1");
+        } else if (status == "年調しない") {
+            setText("Form3.Text40", QStringLiteral("年調しない"));
+            press("Form3.Command6");
+            press("Form3.Command1");
+            press("Form3.Command7");
+        }
+    }
+    platform::showForm("Form3");
+}
+
+void Form1::openInsurance()
+{
+    Command7.press();
+    giveYear("Form4.Text85", "Form4.Command36");
+    press("Form4.Command3");
+    press("Form4.Command2");
+    press("Form4.Command5");
+    platform::showForm("Form4");
+}
+
+void Form1::openDependants()
+{
+    Command7.press();
+    giveYear("Form5.Text73", "Form5.Command36");
+    press("Form5.Command10");
+    press("Form5.Command9");
+    press("Form5.Command22");
+    platform::showForm("Form5");
+}
+
+void Form1::openSpouseHousing()
+{
+    Command7.press();
+    setText("Form16.Text161", keyText(loadedCompany_));
+    setText("Form16.Text162", keyText(loadedEmployee_));
+    giveYear("Form16.Text85", "Form16.Command36");
+    press("Form16.Command10");
+    if (records::personKey(loadedCompany_, loadedEmployee_))
+        press("Form16.Command5");
+    platform::showForm("Form16");
+}
+
+void Form1::openPrint()
+{
+    Command7.press();
+    setText("Form7.Text9", yearCode_.right(2));
+    press("Form7.Command7");
+    giveYear("Form7.Text10", "Form7.Command36");
+    press("Form7.Command5");
+    press("Form7.Command3");
+    press("Form7.Command8");
+    platform::showForm("Form7");
+}
+
+void Form1::openSummary()
+{
+    Command7.press();
+    giveYear("Form13.Text10", "Form13.Command36");
+    press("Form13.Command5");
+    platform::showForm("Form13");
+}
+
+void Form1::openCompanyRegistration()
+{
+    Command7.press();
+    giveYear("Form11.Text24", "Form11.Command36");
+    press("Form11.Command9");
+    platform::showForm("Form11");
+}
+
+void Form1::openEmployeeRegistration()
+{
+    Command7.press();
+    giveYear("Form6.Text3", "Form6.Command36");
+    press("Form6.Command6");
+    press("Form6.Command2");
+    platform::showForm("Form6");
+}
+
+void Form1::openDataMaintenance()
+{
+    Command7.press();
+    platform::ctl<platform::Label>("Form12.Label3").hide();
+    for (const char* box : {"Form12.Text1", "Form12.Text2", "Form12.Text3", "Form12.Text4",
+                            "Form12.Text7", "Form12.Text6"})
+        setText(box, QString());
+    giveYear("Form12.Text10", "Form12.Command36");
+    platform::showForm("Form12");
+}
+
+void Form1::showMainWindow()
+{
+    Command19.press();
+    showForm();
+}
+
+} // namespace app

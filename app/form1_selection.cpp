@@ -1,0 +1,212 @@
+// Choosing a company and an employee, and pushing that choice into every
+// work window.
+#include "app/form1.h"
+
+#include "app/registers.h"
+#include "platform/host.h"
+#include "records/amounts.h"
+#include "records/keys.h"
+
+namespace app {
+
+namespace {
+
+using platform::setText;
+
+constexpr const char* kWorkWindows[] = {"Form2", "Form3", "Form4", "Form5", "Form6",
+                                        "Form7", "Form8", "Form9", "Form10"};
+
+QString number(std::int64_t n) { return QString::number(n); }
+
+std::optional<int> companyIn(const platform::TextBox& box)
+{
+    return records::parseCompanyCode(box.text().toStdString());
+}
+
+std::optional<int> employeeIn(const platform::TextBox& box)
+{
+    return records::parseEmployeeNumber(box.text().toStdString());
+}
+
+} // namespace
+
+void Form1::wireSelection()
+{
+    List1.onClick = [this] {
+        if (auto n = listItemNumber(List1.itemText(List1.listIndex())))
+            Text161.setText(QString::fromStdString(records::formatAmount(*n)));
+        companyPart();
+        employeeListScan(false);
+    };
+    Command25.onClick = [this] {
+        if (List1.listIndex() >= 0) {
+            if (auto n = listItemNumber(List1.itemText(List1.listIndex())))
+                Text161.setText(QString::fromStdString(records::formatAmount(*n)));
+        }
+        companyPart();
+        employeeListScan(true);
+    };
+    List2.onClick = [this] {
+        if (auto n = listItemNumber(List2.itemText(List2.listIndex())))
+            Text162.setText(QString::fromStdString(records::formatAmount(*n)));
+        Command11.press();
+    };
+    Command12.onClick = [this] { companyPart(); };
+    Command11.onClick = [this] { employeePart(); };
+    Command14.onClick = [this] { step(+1); };
+    Command24.onClick = [this] { step(+1); };
+    Command15.onClick = [this] { step(-1); };
+    Command23.onClick = [this] { step(-1); };
+    Command10.onClick = [this] { clearCompany(); };
+    Command9.onClick = [this] { clearEmployee(); };
+}
+
+bool Form1::companyPart()
+{
+    Command7.press();
+    auto code = companyIn(Text161);
+    if (!code)
+        return false;
+    auto heading = readCompanyHeading(*code);
+    if (!heading)
+        return false;
+    // Another company's windows must not stay on screen under this code.
+    if (loadedCompany_ != 0 && loadedCompany_ != *code) {
+        for (const char* f : kWorkWindows)
+            platform::hideForm(f);
+    }
+    loadedCompany_ = *code;
+    const QString name = QString::fromStdString(heading->name);
+    Command12.setCaption(name);
+    const QString c = number(*code);
+    for (const char* box : {"Form2.Text161", "Form3.Text161", "Form4.Text161", "Form5.Text161",
+                            "Form6.Text1", "Form11.Text23", "Form7.Text161", "Form13.Text161"})
+        setText(box, c);
+    setText("Form13.Text4", name);
+    setText("Form16.Text161", c);
+    return true;
+}
+
+void Form1::employeeListScan(bool skipGaps)
+{
+    List2.clear();
+    auto code = companyIn(Text161);
+    if (!code)
+        return;
+    for (int n = records::kMinEmployee; n <= records::kMaxEmployee; ++n) {
+        auto heading = readEmployeeHeading(*records::personKey(*code, n));
+        if (!heading) {
+            if (skipGaps)
+                continue;
+            break;
+        }
+        List2.addItem(listItem(heading->number, QString::fromStdString(heading->name)));
+    }
+}
+
+void Form1::loadInsuranceAndDependants()
+{
+    giveYear("Form4.Text85", "Form4.Command36");
+    platform::press("Form4.Command2");
+    giveYear("Form5.Text73", "Form5.Command36");
+    platform::press("Form5.Command9");
+}
+
+void Form1::employeePart()
+{
+    Command7.press();
+    // Both records are read and checked before any window is written, so a
+    // failed choice leaves every window on the employee it showed.
+    auto company = companyIn(Text161);
+    auto employee = employeeIn(Text162);
+    std::string problem;
+    std::optional<EmployeeHeading> heading;
+    if (!company)
+        problem = "会社コードは 1 から 999 の数字で指定してください。";
+    else if (!employee)
+        problem = "個人コードは 1 から 99 の数字で指定してください。";
+    else if (!readCompanyHeading(*company))
+        problem = "会社のデータが見つかりません。(会社コード " + std::to_string(*company) + ")";
+    else if (!(heading = readEmployeeHeading(*records::personKey(*company, *employee))))
+        problem = "個人のデータが見つかりません。(個人コード " + std::to_string(*employee) + ")";
+    if (!problem.empty()) {
+        platform::warning(problem, "個人呼び出し");
+        return;
+    }
+
+    Command12.press();
+    loadedEmployee_ = *employee;
+    const QString n = number(*employee);
+    setText("Form6.Text2", n);
+    Command11.setCaption(QString::fromStdString(heading->name));
+    for (const char* box : {"Form2.Text162", "Form3.Text162", "Form4.Text162", "Form5.Text162",
+                            "Form7.Text162", "Form13.Text162", "Form16.Text162"})
+        setText(box, n);
+    loadInsuranceAndDependants();
+    Command1.press();
+    giveYear("Form7.Text10", "Form7.Command36");
+    platform::press("Form7.Command3");
+}
+
+void Form1::step(int direction)
+{
+    Command7.press();
+    auto current = employeeIn(Text162);
+    if (!current)
+        return;
+    const int next = *current + direction;
+    if (!records::validEmployee(next)) {
+        platform::host().beep();
+        return;
+    }
+    Text162.setText(number(next));
+    auto company = companyIn(Text161);
+    if (!company)
+        return;
+    auto heading = readEmployeeHeading(*records::personKey(*company, next));
+    if (!heading)
+        return;
+    loadedCompany_ = *company;
+    loadedEmployee_ = next;
+    Command11.setCaption(QString::fromStdString(heading->name));
+    // The key is formed from the company box, so the windows get that
+    // company too: a code typed without "法人名" must not pair this
+    // employee number with another company's files.
+    const QString c = number(*company);
+    for (const char* box : {"Form2.Text161", "Form3.Text161", "Form4.Text161", "Form5.Text161",
+                            "Form7.Text161"})
+        setText(box, c);
+    const QString n = number(next);
+    for (const char* box : {"Form2.Text162", "Form3.Text162", "Form4.Text162", "Form5.Text162",
+                            "Form6.Text2", "Form7.Text162"})
+        setText(box, n);
+    loadInsuranceAndDependants();
+    Command1.press();
+    platform::press("Form4.Command1");
+    platform::press("Form5.Command3");
+    giveYear("Form7.Text10", "Form7.Command36");
+    platform::press("Form7.Command3");
+}
+
+void Form1::clearCompany()
+{
+    Command7.press();
+    Text161.setText(QString());
+    Command12.setCaption(QStringLiteral("法人名"));
+    for (const char* f : kWorkWindows)
+        platform::hideForm(f);
+    for (const char* f : {"Form16", "Form17", "Form18"})
+        platform::hideForm(f);
+    List1.setListIndex(-1);
+}
+
+void Form1::clearEmployee()
+{
+    Command7.press();
+    Text162.setText(QString());
+    Command11.setCaption(QStringLiteral("個人名"));
+    for (const char* f : kWorkWindows)
+        platform::hideForm(f);
+}
+
+} // namespace app
