@@ -3,7 +3,6 @@
 
 #include "platform/host.h"
 #include "records/keys.h"
-#include "registry/peers.h"
 
 namespace registry {
 
@@ -61,12 +60,12 @@ void Form6::step(int delta)
         platform::host().beep();
         return;
     }
-    peers::show("Form1");
+    platform::showForm("Form1");
     for (const char* f : {"Form2", "Form3", "Form4", "Form5"})
-        peers::hide(f);
+        platform::hideForm(f);
     showForm();
     for (const char* f : {"Form7", "Form8", "Form9", "Form10", "Form11", "Form12", "Form13"})
-        peers::hide(f);
+        platform::hideForm(f);
     for (platform::OptionButton* position : {&Option6, &Option7, &Option8, &Option9})
         position->setValue(false);
     if (!number)

@@ -5,7 +5,6 @@
 #include "records/keys.h"
 #include "records/paths.h"
 #include "records/registration.h"
-#include "registry/peers.h"
 #include "registry/remarks.h"
 
 namespace registry {
@@ -86,9 +85,9 @@ void Form6::afterNewRecord()
     Option22.setValue(true);
     Option24.setValue(true);
     Command9.press();
-    peers::press("Form2", "Command3");
-    peers::press("Form4", "Command3");
-    peers::press("Form5", "Command10");
+    platform::press("Form2.Command3");
+    platform::press("Form4.Command3");
+    platform::press("Form5.Command10");
     Command6.press();
     platform::host().beep();
     Command14.press();
@@ -118,9 +117,9 @@ void Form6::recallEmployee()
     }
     const std::int32_t key = *records::personKey(*company, *number);
 
-    peers::setText("Form2", "Text161", QString::number(*company));
-    peers::setText("Form2", "Text162", QString::number(*number));
-    peers::press("Form2", "Command2");
+    platform::setText("Form2.Text161", QString::number(*company));
+    platform::setText("Form2.Text162", QString::number(*number));
+    platform::press("Form2.Command2");
 
     for (int s = 1; s <= 7; ++s)
         work_.status[s].clear();
