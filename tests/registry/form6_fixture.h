@@ -1,7 +1,8 @@
 #pragma once
 // The employee window as the program runs it: every window registered, the
 // main window started, company 1 chosen and the window opened by its
-// launcher. The ledger window is a stand-in that records what it is handed.
+// launcher. The ledger's load and clear buttons are watched, so that a test
+// sees what the ledger was handed and when.
 
 #include "app/startup.h"
 #include "platform/form.h"
@@ -13,43 +14,36 @@
 
 namespace form6_test {
 
-class LedgerStandIn : public platform::Form {
-public:
-    LedgerStandIn() : Form("Form2")
-    {
-        Command2.onClick = [this] {
-            log.push_back("データ呼出 " + Text161.text().toStdString() + "/"
-                          + Text162.text().toStdString());
-        };
-        Command3.onClick = [this] { log.push_back("データ表示クリア"); };
-    }
-    platform::TextBox Text10{this, "Text10"};
-    platform::TextBox Text161{this, "Text161"};
-    platform::TextBox Text162{this, "Text162"};
-    platform::CommandButton Command2{this, "Command2"};
-    platform::CommandButton Command3{this, "Command3"};
-    platform::CommandButton Command36{this, "Command36"};
-    std::vector<std::string> log;
-};
-
 class EmployeeWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
         app::registerAllForms();
-        platform::registerForm("Form2", [] { return std::make_unique<LedgerStandIn>(); });
         platform::form("Form1");
+        watch("Form2.Command2", [] {
+            return "データ呼出 " + platform::text("Form2.Text161").toStdString() + "/"
+                   + platform::text("Form2.Text162").toStdString();
+        });
+        watch("Form2.Command3", [] { return std::string("データ表示クリア"); });
         w = &platform::formAs<registry::Form6>("Form6");
+        // Company 1 as the main window's selection hands it over, then the
+        // main window's "個人登録".
         w->Text1.setText("1");
-        // The "個人登録" launcher.
-        w->Command36.press();
-        w->Command6.press();
-        w->Command2.press();
+        platform::press("Form1.Command13");
         drive.host().takeEvents();
     }
     void TearDown() override { platform::unloadAllForms(); }
 
-    LedgerStandIn& ledger() { return platform::formAs<LedgerStandIn>("Form2"); }
+    // Records each press of the button, then runs it as before.
+    void watch(const std::string& button, std::function<std::string()> describe)
+    {
+        auto& b = platform::ctl<platform::CommandButton>(button);
+        b.onClick = [this, describe, inner = b.onClick] {
+            ledgerLog.push_back(describe());
+            if (inner)
+                inner();
+        };
+    }
     std::vector<std::string> events() { return drive.host().takeEvents(); }
 
     static std::string employeePath(int key) { return "年末調整/個人名/" + std::to_string(key) + ".txt"; }
@@ -137,6 +131,7 @@ protected:
 
     testing_support::TempDrive drive;
     registry::Form6* w = nullptr;
+    std::vector<std::string> ledgerLog;
 };
 
 } // namespace form6_test

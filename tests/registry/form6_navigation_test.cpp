@@ -69,7 +69,7 @@ TEST_F(EmployeeWindow, PreviousAndNextRecallAndStopAtTheEnds)
     EXPECT_TRUE(w->isVisible());
     w->Command15.press();
     EXPECT_EQ(w->Text7.text(), QStringLiteral("一郎"));
-    EXPECT_EQ(ledger().log, (Lines{"データ呼出 1/2", "データ呼出 1/1"}));
+    EXPECT_EQ(ledgerLog, (Lines{"データ呼出 1/2", "データ呼出 1/1"}));
     EXPECT_EQ(events(), Lines{});
 
     struct Case {
@@ -84,7 +84,7 @@ TEST_F(EmployeeWindow, PreviousAndNextRecallAndStopAtTheEnds)
         EXPECT_EQ(w->Text5.text(), c.number);
         EXPECT_EQ(w->Text7.text(), QStringLiteral("残る"));
     }
-    EXPECT_EQ(ledger().log.size(), 2u);
+    EXPECT_EQ(ledgerLog.size(), 2u);
 
     // Past the last employee the window is cleared, the number box included.
     w->Text5.setText("2");

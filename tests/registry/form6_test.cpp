@@ -18,7 +18,7 @@ TEST_F(EmployeeWindow, NewRegistrationWritesRecordAndRemarksAndProposesTheNextNu
     EXPECT_EQ(lines(remarksPath(103)),
               (Lines{"\"前職　株式会社しば物産\"", "\"平成18年3月31日退職\""}));
     EXPECT_EQ(events(), Lines{"beep"});
-    EXPECT_EQ(ledger().log, Lines{"データ表示クリア"});
+    EXPECT_EQ(ledgerLog, Lines{"データ表示クリア"});
     EXPECT_EQ(w->Text5.text(), "4");
     for (auto* box : {&w->Text6, &w->Text7, &w->Text8, &w->Text15, &w->Text9, &w->Text16, &w->Text13,
                       &w->Text20, &w->Text21})
@@ -120,7 +120,7 @@ TEST_F(EmployeeWindow, NumbersOutsideOneTo99AreRefusedBeforeAnyFileIsTouched)
         EXPECT_EQ(events(), Lines{"beep"});
         EXPECT_EQ(w->Text7.text(), QStringLiteral("佐藤　花子"));
     }
-    EXPECT_TRUE(ledger().log.empty());
+    EXPECT_TRUE(ledgerLog.empty());
     EXPECT_FALSE(drive.exists("年末調整/H18年末調整"));
     // Employee 1 of company 2 is where number 101 of company 1 would have gone.
     EXPECT_EQ(lines(employeePath(201))[2], "\"社員\"");
@@ -146,7 +146,7 @@ TEST_F(EmployeeWindow, RecallRestoresEveryBoxAndChoiceAndLoadsTheLedger)
     w->Text5.setText("3");
     w->Command4.press();
     EXPECT_EQ(events(), Lines{});
-    EXPECT_EQ(ledger().log, (Lines{"データ表示クリア", "データ呼出 1/3"}));
+    EXPECT_EQ(ledgerLog, (Lines{"データ表示クリア", "データ呼出 1/3"}));
     EXPECT_EQ(w->Text5.text(), "3");
     EXPECT_EQ(w->Text6.text(), QStringLiteral("サトウ　ハナコ"));
     EXPECT_EQ(w->Text7.text(), QStringLiteral("佐藤　花子"));
@@ -203,7 +203,7 @@ TEST_F(EmployeeWindow, RecallOfAMissingRecordClearsTheWindowSilently)
     fillRealisticEmployee("7");
     w->Command4.press();
     EXPECT_EQ(events(), Lines{});
-    EXPECT_EQ(ledger().log, Lines{"データ呼出 1/7"});
+    EXPECT_EQ(ledgerLog, Lines{"データ呼出 1/7"});
     for (auto* box : {&w->Text5, &w->Text6, &w->Text7, &w->Text8, &w->Text15, &w->Text9, &w->Text14,
                       &w->Text20, &w->Text21})
         EXPECT_EQ(box->text(), "") << box->name();
