@@ -145,6 +145,10 @@ private:
     void partialClear();
     std::string taxYear() const;
 
+    // The address lines take at most this many characters as typed.
+    static constexpr int kAddressChars = 15;
+    void showAddress(platform::TextBox& box, const std::string& text);
+
     EmployeeRecord work_;
     QString yearCode_;
     int scanResult_ = 1;

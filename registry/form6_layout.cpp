@@ -138,8 +138,15 @@ void Form6::layOut()
     // The narrow remarks "クリア" stands on end beside the two lines.
     Command5.setWordWrap(true);
 
-    Text8.setMaxLength(15);
-    Text15.setMaxLength(15);
+    for (platform::TextBox* address : {&Text8, &Text15}) {
+        address->setMaxLength(kAddressChars);
+        // A longer stored address is shown whole (showAddress); once the box
+        // is emptied or shortened, the limit for typing holds again.
+        address->onChange = [address] {
+            if (address->maxLength() > kAddressChars && address->text().size() <= kAddressChars)
+                address->setMaxLength(kAddressChars);
+        };
+    }
     Text12.setBackColor(0x00C0FFFF);
 
     Option10.setToolTip(QStringLiteral("６５歳以上（昭和１２年１月１日以前生まれ）"));

@@ -7,6 +7,8 @@
 #include "records/registration.h"
 #include "registry/remarks.h"
 
+#include <algorithm>
+
 namespace registry {
 
 namespace {
@@ -137,12 +139,21 @@ void Form6::recallEmployee()
     Command8.press();
 }
 
+void Form6::showAddress(platform::TextBox& box, const std::string& text)
+{
+    // The limit is for typing: cutting a stored address here would store it
+    // cut at the next registration.
+    const QString t = qt(text);
+    box.setMaxLength(std::max<int>(kAddressChars, static_cast<int>(t.size())));
+    box.setText(t);
+}
+
 void Form6::showRecord(const EmployeeRecord& r)
 {
     Text6.setText(qt(r.furigana));
     Text7.setText(qt(r.name));
-    Text8.setText(qt(r.address1));
-    Text15.setText(qt(r.address2));
+    showAddress(Text8, r.address1);
+    showAddress(Text15, r.address2);
     Text9.setText(QString::number(r.birthYear));
     Text10.setText(QString::number(r.birthMonth));
     Text11.setText(QString::number(r.birthDay));

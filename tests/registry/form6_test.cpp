@@ -198,6 +198,29 @@ TEST_F(EmployeeWindow, RecallOfAnOptionlessRecordLeavesTheOptionsEmpty)
         EXPECT_EQ(w->working().payKind[k], "");
 }
 
+TEST_F(EmployeeWindow, ALongStoredAddressSurvivesRecallAndRegistration)
+{
+    // Typing stops at 15 characters; a stored address may be longer.
+    const std::string longAddress = "東京都港区芝公園二丁目四番一号芝パーク";
+    seedEmployee(1, 4);
+    auto l = lines(employeePath(104));
+    l[3] = "\"" + longAddress + "\"";
+    drive.writeRecord(employeePath(104), l);
+    const std::string stored = drive.readBytes(employeePath(104));
+
+    w->Text5.setText("4");
+    w->Command4.press();
+    EXPECT_EQ(w->Text8.text().toStdString(), longAddress);
+    drive.host().queueReply(platform::Reply::OK);
+    drive.host().queueReply(platform::Reply::OK);
+    w->Command3.press();
+    EXPECT_EQ(drive.readBytes(employeePath(104)), stored);
+
+    // Once emptied, the box takes 15 characters again.
+    w->Text8.setText(QString::fromStdString(longAddress));
+    EXPECT_EQ(w->Text8.text().size(), 15);
+}
+
 TEST_F(EmployeeWindow, RecallOfAMissingRecordClearsTheWindowSilently)
 {
     fillRealisticEmployee("7");
