@@ -91,6 +91,9 @@ void Form::closeEvent(QCloseEvent* e)
         return;
     }
     e->accept();
+    // Closing from the frame unloads: the window's next use creates it anew,
+    // with its Form_Load and without what it held.
+    unloadForm(name_);
 }
 
 void registerForm(const std::string& name, FormFactory factory)

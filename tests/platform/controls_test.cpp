@@ -75,6 +75,17 @@ TEST_F(Controls, FirstReferenceCreatesTheWindowHiddenAndLoadsItOnce)
     EXPECT_EQ(Probe::created, 2);
 }
 
+TEST_F(Controls, ClosingFromTheFrameUnloads)
+{
+    setText("Probe.Text1", "abc");
+    showForm("Probe");
+    EXPECT_TRUE(form("Probe").close());
+    EXPECT_EQ(existingForm("Probe"), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(text("Probe.Text1"), "");
+    EXPECT_EQ(Probe::created, 2);
+}
+
 TEST_F(Controls, ANestedPressRunsBeforeTheCallerGoesOn)
 {
     press("Probe.Command1");

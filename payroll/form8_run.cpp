@@ -1,0 +1,150 @@
+// The monthly window's postings. Everything is read and checked first, the
+// payslip file is written next, and only then are the ledger's cells
+// written and its buttons pressed, so a failure leaves the ledger and the
+// files as they were.
+
+#include "payroll/form8.h"
+#include "payroll/ledgerlink.h"
+#include "payroll/ledgerrow.h"
+#include "platform/host.h"
+#include "records/amounts.h"
+#include "records/keys.h"
+#include "records/registration.h"
+
+namespace payroll
+{
+
+namespace
+{
+
+constexpr const char* kTitle = "給与計算";
+
+void refuse(const std::string& text)
+{
+    platform::warning(text, kTitle);
+}
+
+} // namespace
+
+Yen Form8::grossPay() const
+{
+    // An empty caption is the ledger's zero pay, posted as a month of zeros.
+    return records::parseAmount(Label3.caption().toStdString());
+}
+
+std::optional<Form8::Target> Form8::postingTarget()
+{
+    Target target;
+    const std::optional<int> month = parseWholeNumber(Text3.text().toStdString(), 1, 12);
+    if (!month) {
+        refuse("月は 1 から 12 までの数で入力してください。");
+        return std::nullopt;
+    }
+    target.month = *month;
+
+    const std::optional<int> company = records::parseCompanyCode(Text161.text().toStdString());
+    const std::optional<int> employee = records::parseEmployeeNumber(Text162.text().toStdString());
+    const std::optional<std::int32_t> key =
+        company && employee ? records::personKey(*company, *employee) : std::nullopt;
+    target.yearCode = Text11.text().toStdString();
+    if (!key || !isYearCode(target.yearCode)) {
+        refuse("社員が選ばれていません。源泉徴収簿の「計算実行」から計算してください。");
+        return std::nullopt;
+    }
+    target.companyCode = *company;
+    target.employeeNumber = *employee;
+    target.personKey = *key;
+
+    if (!ledgerHolds(target.companyCode, target.employeeNumber, target.yearCode)) {
+        refuse("源泉徴収簿に表示されている社員または年分が、この計算の社員と違います。"
+               "源泉徴収簿の「計算実行」からやり直してください。");
+        return std::nullopt;
+    }
+    return target;
+}
+
+std::optional<int> Form8::chosenDependants()
+{
+    const platform::OptionButton* const counted[] = {&optFu0, &optFu1, &optFu2, &optFu3, &optFu4};
+    for (int count = 0; count < 5; ++count) {
+        if (counted[count]->value())
+            return count;
+    }
+    if (!optFu5.value())
+        return 0;
+    // Asked at every run: the answer is not remembered.
+    for (;;) {
+        const std::optional<std::string> answer = platform::host().inputBox(
+            "扶養家族は何人ですか(配偶者を含む）？", std::string(), std::string());
+        if (!answer)
+            return std::nullopt;
+        if (const std::optional<int> count = parseWholeNumber(*answer, 0, kMaxDependants))
+            return count;
+    }
+}
+
+void Form8::runAutomatic(bool withNursingCare)
+{
+    const Yen pay = grossPay();
+    const std::optional<Target> target = postingTarget();
+    if (!target)
+        return;
+    const std::optional<int> dependants = chosenDependants();
+    if (!dependants)
+        return;
+
+    const std::optional<MonthlyPay> month = calculateMonthlyPay({
+        .grossPay = pay,
+        .withNursingCare = withNursingCare,
+        .chargeHealth = chkKenkou.value() == 0,
+        .chargePension = chkNenkin.value() == 0,
+        .chargeEmployment = chkKoho.value() != 0,
+        .dependants = *dependants,
+    });
+    if (!month) {
+        refuse("金額が大きすぎて計算できません。");
+        return;
+    }
+
+    const MonthlyPayRecord payslip = monthlyPayRecord(target->month, *month);
+    if (!records::saveRecord(monthlyPayFilePath(target->yearCode, target->personKey, target->month),
+                             monthlyPayFileRecord(payslip), kTitle))
+        return;
+    lastCalculation = *month;
+    monthlyPayTable[static_cast<std::size_t>(target->month)] = payslip;
+
+    hideForm();
+    postToLedger(ledgerMonthCell(target->month),
+                 {
+                     .pay = month->grossPay,
+                     .socialInsurance = month->premiums.socialInsurance,
+                     .payAfterInsurance = month->tax.payAfterInsurance,
+                     .dependants = month->dependants,
+                     .withholdingTax = month->tax.withholdingTax,
+                 },
+                 "Command17");
+}
+
+void Form8::Command2_Click()
+{
+    const Yen pay = grossPay();
+    const std::optional<Target> target = postingTarget();
+    if (!target)
+        return;
+    const ManualPosting posting =
+        manualPosting(pay, {
+                               .socialInsurance = Text1.text().toStdString(),
+                               .withholdingTax = Text2.text().toStdString(),
+                               .dependants = Text7.text().toStdString(),
+                           });
+    if (!posting.values) {
+        refuse(posting.problem);
+        return;
+    }
+
+    hideForm();
+    postToLedger(ledgerMonthCell(target->month), *posting.values, "Command17");
+    Command7.press();
+}
+
+} // namespace payroll

@@ -1,0 +1,107 @@
+// The bonus window's postings. Everything is read and checked before the
+// ledger is touched: a failure shows a warning and leaves the ledger, the
+// window and its boxes as they were.
+
+#include "payroll/form9.h"
+#include "payroll/ledgerlink.h"
+#include "payroll/ledgerrow.h"
+#include "platform/host.h"
+#include "records/amounts.h"
+
+namespace payroll
+{
+
+namespace
+{
+
+constexpr const char* kTitle = "賞与計算";
+constexpr const char* kBonusTotals = "Command21";
+
+void refuse(const std::string& text)
+{
+    platform::warning(text, kTitle);
+}
+
+// The ledger writes the row into its hidden boxes at every hand-off.
+std::optional<int> bonusRow(const platform::TextBox& box)
+{
+    const std::optional<int> row = parseWholeNumber(box.text().toStdString(), 1, 3);
+    if (!row)
+        refuse("賞与の行がわかりません。源泉徴収簿の賞与の「計算実行」からやり直してください。");
+    return row;
+}
+
+// An empty caption is the ledger's zero bonus.
+Yen bonusAmount(const platform::Label& label)
+{
+    return records::parseAmount(label.caption().toStdString());
+}
+
+} // namespace
+
+void Form9::Command1_Click()
+{
+    const Yen bonus = bonusAmount(Label3);
+    const std::optional<int> row = bonusRow(Text3);
+    if (!row)
+        return;
+    // The rate depends on it: an empty or unreadable box would quietly
+    // withhold nothing.
+    const std::string typed = Text1.text().toStdString();
+    const std::optional<Yen> previousPay =
+        records::isBlank(typed) ? std::nullopt : records::tryParseAmount(typed);
+    if (!previousPay || !fitsInt32(*previousPay)) {
+        refuse("前月給与額を数字で入力してください。");
+        return;
+    }
+
+    const std::optional<BonusResult> result = calculateBonus({
+        .bonusAmount = bonus,
+        .previousPay = *previousPay,
+        .chargeHealth = chkKenkou.value() != 0,
+        .chargeEmployment = chkKoho.value() != 0,
+        .dependants = dependants,
+    });
+    if (!result) {
+        refuse("金額が大きすぎて計算できません。");
+        return;
+    }
+
+    lastCalculation = *result;
+    // A typed 0 stays visible, so that the next bonus is not refused for it.
+    Text1.setText(*previousPay == 0 ? QStringLiteral("0")
+                                    : QString::fromStdString(records::formatAmount(*previousPay)));
+    hideForm();
+    postToLedger(ledgerBonusCell(*row),
+                 {
+                     .pay = result->bonusAmount,
+                     .socialInsurance = result->socialInsurance,
+                     .payAfterInsurance = result->payAfterInsurance,
+                     .dependants = dependants,
+                     .withholdingTax = result->withholdingTax,
+                 },
+                 kBonusTotals);
+}
+
+void Form9::Command4_Click()
+{
+    const Yen bonus = bonusAmount(Label3);
+    const std::optional<int> row = bonusRow(Text28);
+    if (!row)
+        return;
+    const ManualPosting posting =
+        manualPosting(bonus, {
+                                 .socialInsurance = Text8.text().toStdString(),
+                                 .withholdingTax = Text2.text().toStdString(),
+                                 .dependants = Text7.text().toStdString(),
+                             });
+    if (!posting.values) {
+        refuse(posting.problem);
+        return;
+    }
+    // The typed amounts stay in their boxes until the next hand-off.
+    hideForm();
+    postToLedger(ledgerBonusCell(*row), *posting.values, kBonusTotals);
+}
+
+} // namespace payroll
