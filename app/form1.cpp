@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "app/links.h"
 #include "app/registers.h"
 #include "platform/files.h"
 #include "platform/host.h"
@@ -100,6 +101,9 @@ Form1::Form1() : Form("Form1")
     Option6.onClick = [this] { applyYear(QStringLiteral("H18"), YearTrigger::Option); };
     wireSelection();
     wireLaunchers();
+    Command26.onClick = [] { links::openHomePage(); };
+    Command27.onClick = [] { links::openQuestionMail(); };
+    Command28.onClick = [] { links::openSupportForum(); };
 }
 
 void Form1::Form_Load() { applyYear(QStringLiteral("H18"), YearTrigger::StartUp); }

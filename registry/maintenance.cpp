@@ -1,0 +1,196 @@
+#include "registry/maintenance.h"
+
+#include "platform/files.h"
+#include "records/paths.h"
+
+#include <cerrno>
+
+namespace registry {
+
+std::vector<fs::path> yearFilePaths(const std::string& yearCode, std::int32_t personKey)
+{
+    std::vector<fs::path> out;
+    for (auto f : kYearFileOrder)
+        out.push_back(records::yearFilePath(yearCode, personKey, f));
+    return out;
+}
+
+ReadResult<EmployeeHeading> readEmployeeHeading(std::int32_t personKey)
+{
+    ReadResult<EmployeeHeading> out;
+    records::RecordReader in(records::employeeRecordPath(personKey));
+    if (in.missing())
+        return out;
+    out.value.number = in.number();
+    in.text(); // furigana
+    out.value.name = in.text();
+    out.outcome = in.ok() ? ReadOutcome::Ok : ReadOutcome::Unreadable;
+    return out;
+}
+
+ReadResult<CompanyHeading> readCompanyHeading(const fs::path& companyRecord)
+{
+    ReadResult<CompanyHeading> out;
+    records::RecordReader in(companyRecord);
+    if (in.missing())
+        return out;
+    out.value.code = in.number();
+    for (int i = 1; i < 8; ++i)
+        in.number();
+    in.text(); // furigana
+    out.value.name = in.text();
+    out.outcome = in.ok() ? ReadOutcome::Ok : ReadOutcome::Unreadable;
+    return out;
+}
+
+namespace {
+
+// Removes a file; one that is not there counts as removed.
+bool removeIfThere(const fs::path& p, FileRun& run)
+{
+    auto r = platform::removeFile(p);
+    if (r) {
+        ++run.done;
+        return true;
+    }
+    if (r.error == ENOENT)
+        return true;
+    run.ok = false;
+    run.failedPath = p;
+    run.description = r.description;
+    return false;
+}
+
+bool deleteEmployeeInto(const std::string& yearCode, std::int32_t key, FileRun& run)
+{
+    for (const auto& p : yearFilePaths(yearCode, key))
+        if (!removeIfThere(p, run))
+            return false;
+    // The record goes last, so that an employee whose deletion failed is
+    // still listed and can be deleted again.
+    return removeIfThere(records::employeeRecordPath(key), run);
+}
+
+} // namespace
+
+FileRun deleteEmployeeFiles(const std::string& yearCode, std::int32_t personKey)
+{
+    FileRun run;
+    deleteEmployeeInto(yearCode, personKey, run);
+    return run;
+}
+
+FileRun deleteCompanyFiles(const std::string& yearCode, int companyCode)
+{
+    FileRun run;
+    for (int n = records::kMinEmployee; n <= records::kMaxEmployee; ++n) {
+        auto key = records::personKey(companyCode, n);
+        if (!key || !deleteEmployeeInto(yearCode, *key, run))
+            return run;
+    }
+    removeIfThere(records::companyRecordPath(companyCode), run);
+    return run;
+}
+
+namespace {
+
+// The employee record under a new number: line 1 changed, lines 2 to 32
+// as they stand, the spares written afresh.
+std::optional<records::RecordWriter> renumberedRecord(const fs::path& from, int newNumber)
+{
+    records::RecordReader in(from);
+    records::RecordWriter out;
+    in.number();
+    out.number(newNumber);
+    for (int line = 2; line <= 32; ++line) {
+        if (line >= 6 && line <= 8)
+            out.number(in.number()); // birth year, month, day
+        else
+            out.text(in.text());
+    }
+    out.placeholders(2);
+    if (!in.ok() || out.refusedField())
+        return std::nullopt;
+    return out;
+}
+
+} // namespace
+
+NumberChange checkNumberChange(const std::string& yearCode, int companyCode, int from, int to)
+{
+    using Outcome = NumberChange::Outcome;
+    NumberChange result;
+    auto oldKey = records::personKey(companyCode, from);
+    auto newKey = records::personKey(companyCode, to);
+    if (!oldKey || !newKey || from == to) {
+        result.outcome = Outcome::Failed;
+        result.description = platform::errorDescription(EINVAL);
+        return result;
+    }
+    std::vector<fs::path> taken = yearFilePaths(yearCode, *newKey);
+    taken.insert(taken.begin(), records::employeeRecordPath(*newKey));
+    for (const auto& t : taken) {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(t, ec))) {
+            result.outcome = Outcome::TargetTaken;
+            result.path = t;
+            return result;
+        }
+    }
+    std::vector<fs::path> sources = yearFilePaths(yearCode, *oldKey);
+    sources.insert(sources.begin(), records::employeeRecordPath(*oldKey));
+    for (const auto& s : sources) {
+        if (!platform::fileExists(s)) {
+            result.outcome = Outcome::SourceIncomplete;
+            result.path = s;
+            result.description = platform::errorDescription(ENOENT);
+            return result;
+        }
+    }
+    if (!renumberedRecord(sources.front(), to)) {
+        result.outcome = Outcome::SourceIncomplete;
+        result.path = sources.front();
+        result.description = "個人データを読み取れません。";
+    }
+    return result;
+}
+
+NumberChange changeEmployeeNumber(const std::string& yearCode, int companyCode, int from, int to)
+{
+    using Outcome = NumberChange::Outcome;
+    NumberChange result = checkNumberChange(yearCode, companyCode, from, to);
+    if (result.outcome != Outcome::Done)
+        return result;
+    const std::int32_t oldKey = *records::personKey(companyCode, from);
+    const std::int32_t newKey = *records::personKey(companyCode, to);
+    const std::vector<fs::path> sources = yearFilePaths(yearCode, oldKey);
+    const std::vector<fs::path> targets = yearFilePaths(yearCode, newKey);
+    const fs::path newRecord = records::employeeRecordPath(newKey);
+    auto record = renumberedRecord(records::employeeRecordPath(oldKey), to);
+    if (!record) {
+        result.outcome = Outcome::SourceIncomplete;
+        result.path = records::employeeRecordPath(oldKey);
+        return result;
+    }
+
+    std::vector<fs::path> made;
+    auto fail = [&](const fs::path& p, const std::string& description) {
+        for (const auto& m : made)
+            platform::removeFile(m);
+        result.outcome = Outcome::Failed;
+        result.path = p;
+        result.description = description;
+        return result;
+    };
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (auto r = platform::copyFile(sources[i], targets[i]); !r)
+            return fail(targets[i], r.description);
+        made.push_back(targets[i]);
+    }
+    // The record last: an employee listed under the new number has all its files.
+    if (auto r = record->writeTo(newRecord); !r)
+        return fail(newRecord, r.description);
+    return result;
+}
+
+} // namespace registry

@@ -1,0 +1,72 @@
+#pragma once
+// The file work of data maintenance: deleting an employee or a whole
+// company, and giving an employee a new number. Each works on the two
+// registers and on the employee's six files of one tax year; monthly pay
+// files and other years are left alone.
+
+#include "records/keys.h"
+#include "registry/companyrecord.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace registry {
+
+namespace fs = std::filesystem;
+
+// The six year files in the order deletions and copies take them.
+inline constexpr records::YearFile kYearFileOrder[] = {
+    records::YearFile::Ledger,        records::YearFile::Insurance,
+    records::YearFile::Dependants,    records::YearFile::YearEndResult,
+    records::YearFile::SpouseHousing, records::YearFile::Remarks};
+
+std::vector<fs::path> yearFilePaths(const std::string& yearCode, std::int32_t personKey);
+
+// Lines 1 to 3 of an employee record: what the lists and questions show.
+struct EmployeeHeading {
+    std::int32_t number = 0;
+    std::string name;
+};
+ReadResult<EmployeeHeading> readEmployeeHeading(std::int32_t personKey);
+
+// Lines 1 to 10 of a company record, which both layouts share.
+struct CompanyHeading {
+    std::int32_t code = 0;
+    std::string name;
+};
+ReadResult<CompanyHeading> readCompanyHeading(const fs::path& companyRecord);
+
+// How a run over files ended; failedPath and description name the first
+// real failure (a missing file is never one).
+struct FileRun {
+    bool ok = true;
+    int done = 0;
+    fs::path failedPath;
+    std::string description;
+};
+
+// Deletes each of the employee's year files that exists, then the record.
+// A failure stops the run and keeps the record.
+FileRun deleteEmployeeFiles(const std::string& yearCode, std::int32_t personKey);
+// Deletes employees 1–99 of the company as above, then the company record.
+FileRun deleteCompanyFiles(const std::string& yearCode, int companyCode);
+
+struct NumberChange {
+    enum class Outcome { Done, TargetTaken, SourceIncomplete, Failed } outcome = Outcome::Done;
+    // The file that decided the outcome: the target's existing file, the
+    // source's missing one, or the one whose copy failed.
+    fs::path path;
+    std::string description;
+};
+
+// Whether the change may go ahead: Done, or why not (nothing is touched).
+NumberChange checkNumberChange(const std::string& yearCode, int companyCode, int from, int to);
+// Copies the employee's year files and record to a new number of the same
+// company, the record with its first line changed. Nothing is copied when
+// the target has any file or the source lacks one; a copy that fails part
+// way removes what it had made under the new number.
+NumberChange changeEmployeeNumber(const std::string& yearCode, int companyCode, int from, int to);
+
+} // namespace registry

@@ -1,0 +1,153 @@
+// The employee and remarks records, the number boxes and the free-number scan.
+#include "records/cp932.h"
+#include "registry/employeerecord.h"
+#include "registry/remarks.h"
+#include "tests/support/tempdrive.h"
+
+#include <gtest/gtest.h>
+
+using namespace registry;
+
+namespace {
+
+// The record's lines, decoded from CP932.
+std::vector<std::string> linesOf(const std::string& cp932)
+{
+    const std::string bytes = records::fromCp932(cp932).value_or("?");
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        auto end = bytes.find("\r\n", start);
+        if (end == std::string::npos)
+            break;
+        out.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return out;
+}
+
+EmployeeRecord everySlotSet()
+{
+    EmployeeRecord r;
+    r.employeeNumber = 3;
+    r.furigana = "F";
+    r.name = "N";
+    r.address1 = "A1";
+    r.birthEra = "E";
+    r.birthYear = 2;
+    r.birthMonth = 4;
+    r.birthDay = -15;
+    r.position = "P";
+    for (int s = 1; s <= kStatusSlots; ++s)
+        r.status[s] = "s" + std::to_string(s);
+    for (int k = 1; k <= kPayKindSlots; ++k)
+        r.payKind[k] = "k" + std::to_string(k);
+    r.address2 = "A2";
+    return r;
+}
+
+} // namespace
+
+TEST(EmployeeRecordFile, FieldsStandOnTheirLinesWithElevenPlaceholders)
+{
+    auto lines = linesOf(employeeRecordWriter(everySlotSet()).bytes());
+    ASSERT_EQ(lines.size(), 43u);
+    const std::vector<std::string> head = {"3", "\"F\"", "\"N\"", "\"A1\"", "\"E\"", "2", "4", "-15",
+                                           "\"P\""};
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 9), head);
+    for (int s = 1; s <= kStatusSlots; ++s)
+        EXPECT_EQ(lines[9 + s - 1], "\"s" + std::to_string(s) + "\"") << "slot " << s;
+    for (int k = 1; k <= kPayKindSlots; ++k)
+        EXPECT_EQ(lines[27 + k - 1], "\"k" + std::to_string(k) + "\"") << "pay kind " << k;
+    EXPECT_EQ(lines[31], "\"A2\"");
+    for (int i = 2; i <= 12; ++i)
+        EXPECT_EQ(lines[32 + i - 2], "\"予備" + std::to_string(i) + "\"");
+}
+
+TEST(EmployeeRecordFile, ReadsBackWhatWasWritten)
+{
+    testing_support::TempDrive drive;
+    auto path = drive.root() / "103.txt";
+    ASSERT_TRUE(employeeRecordWriter(everySlotSet()).writeTo(path));
+    auto read = readEmployeeRecord(path);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.record, everySlotSet());
+}
+
+TEST(EmployeeRecordFile, MissingAndShortRecordsAreTold)
+{
+    testing_support::TempDrive drive;
+    EXPECT_EQ(readEmployeeRecord(drive.root() / "nothing.txt").status,
+              records::RecordReader::Status::Missing);
+    // Thirty-one lines: one field short of what a reader takes.
+    std::vector<std::string> lines(31, "\"\"");
+    lines[0] = "3";
+    drive.writeRecord("short.txt", lines);
+    auto read = readEmployeeRecord(drive.root() / "short.txt");
+    EXPECT_EQ(read.status, records::RecordReader::Status::Unreadable);
+    EXPECT_EQ(read.record, EmployeeRecord{});
+    lines.push_back("\"\"");
+    drive.writeRecord("enough.txt", lines);
+    EXPECT_TRUE(readEmployeeRecord(drive.root() / "enough.txt").ok());
+}
+
+TEST(RemarksFile, TwoLinesEvenWhenEmpty)
+{
+    testing_support::TempDrive drive;
+    EXPECT_EQ(remarksWriter({}).bytes(), "\"\"\r\n\"\"\r\n");
+    auto path = drive.root() / "1034.txt";
+    ASSERT_TRUE(remarksWriter({"前職　しば物産", ""}).writeTo(path));
+    auto read = readRemarks(path);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.remarks, (Remarks{"前職　しば物産", ""}));
+    drive.writeRecord("one.txt", {"\"only one\""});
+    EXPECT_EQ(readRemarks(drive.root() / "one.txt").status, records::RecordReader::Status::Unreadable);
+    EXPECT_EQ(readRemarks(drive.root() / "none.txt").status, records::RecordReader::Status::Missing);
+}
+
+TEST(NumberBoxes, WholeNumbersAndBirthFields)
+{
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> whole;
+        std::int32_t birth;
+    };
+    const Case cases[] = {
+        {"3", 3, 3},          {" 45 ", 45, 45},         {"１２", 12, 12},  {"-1", -1, -1},
+        {"－５", -5, -5},     {"\u3000７\u3000", 7, 7}, {"", {}, 0},       {"   ", {}, 0},
+        {"abc", {}, 0},       {"1.5", {}, 0},           {"1 2", {}, 0},    {"-", {}, 0},
+        {"32767", 32767, 32767}, {"32768", 32768, 0},   {"-32769", -32769, 0},
+        {"9999999999999", {}, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(wholeNumber(c.text), c.whole) << c.text;
+        EXPECT_EQ(birthField(c.text), c.birth) << c.text;
+    }
+}
+
+TEST(FirstFreeNumber, StopsAtTheFirstGap)
+{
+    struct Case {
+        std::vector<int> taken;
+        std::vector<int> empty; // files there but without a readable first line
+        int expected;
+    };
+    std::vector<int> all(99);
+    for (int i = 0; i < 99; ++i)
+        all[i] = i + 1;
+    const Case cases[] = {
+        {{}, {}, 1},
+        {{1, 2, 3, 5}, {}, 4},
+        {{2, 3}, {}, 1},
+        {{1}, {2}, 2},
+        {all, {}, 100},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDrive drive;
+        for (int n : c.taken)
+            drive.writeRecord("年末調整/個人名/" + std::to_string(100 + n) + ".txt", {std::to_string(n)});
+        for (int n : c.empty)
+            drive.writeRecord("年末調整/個人名/" + std::to_string(100 + n) + ".txt", {});
+        EXPECT_EQ(firstFreeEmployeeNumber(1), c.expected) << c.taken.size() << " taken";
+    }
+}

@@ -1,0 +1,96 @@
+#include "platform/form.h"
+#include "records/paths.h"
+#include "registry/form11.h"
+#include "registry/forms.h"
+#include "tests/support/tempdrive.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+using platform::press;
+using platform::setText;
+using platform::text;
+
+class CompanyWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        registry::registerRegistryForms();
+        setText("Form11.Text24", QStringLiteral("H18"));
+        press("Form11.Command36");
+        press("Form11.Command9");
+    }
+    void TearDown() override { platform::unloadAllForms(); }
+
+    static void typeEnter(QWidget* w)
+    {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(w, &down);
+    }
+    void registerCompany(const QString& code, const QString& name)
+    {
+        setText("Form11.Text1", code);
+        setText("Form11.Text3", name);
+        press("Form11.Command4");
+    }
+
+    testing_support::TempDrive drive;
+};
+
+TEST_F(CompanyWindow, EnterMovesThroughTheFourBoxesAndRegistersNothing)
+{
+    auto& f = platform::formAs<registry::Form11>("Form11");
+    f.showForm();
+    f.Text1.setText(QStringLiteral("7"));
+    f.Text1.setFocus();
+    for (QWidget* expected : {static_cast<QWidget*>(&f.Text3), static_cast<QWidget*>(&f.Text5),
+                              static_cast<QWidget*>(&f.Text12)}) {
+        typeEnter(f.focusWidget());
+        EXPECT_EQ(f.focusWidget(), expected);
+    }
+    EXPECT_FALSE(std::filesystem::exists(records::dataRoot()));
+}
+
+TEST_F(CompanyWindow, OverwriteCancelledKeepsTheFileByteForByte)
+{
+    registerCompany(QStringLiteral("7"), QStringLiteral("株式会社甲"));
+    const std::string before = drive.readBytes("年末調整/年調法人名/7.txt");
+    ASSERT_FALSE(before.empty());
+
+    drive.host().queueReply(platform::Reply::OK);
+    drive.host().queueReply(platform::Reply::Cancel);
+    registerCompany(QStringLiteral("7"), QStringLiteral("株式会社乙"));
+    EXPECT_EQ(drive.readBytes("年末調整/年調法人名/7.txt"), before);
+
+    drive.host().queueReply(platform::Reply::OK);
+    drive.host().queueReply(platform::Reply::OK);
+    registerCompany(QStringLiteral("7"), QStringLiteral("株式会社乙"));
+    EXPECT_NE(drive.readBytes("年末調整/年調法人名/7.txt"), before);
+}
+
+TEST_F(CompanyWindow, RefusedCodesWriteNothing)
+{
+    for (const char* code : {"", "abc", "12.5", "0", "1000", "-3", "7a"}) {
+        registerCompany(QString::fromUtf8(code), QStringLiteral("株式会社甲"));
+        auto events = drive.host().takeEvents();
+        ASSERT_EQ(events.size(), 1u) << code;
+        EXPECT_NE(events[0].find("title=会社登録"), std::string::npos) << events[0];
+    }
+    EXPECT_FALSE(std::filesystem::exists(records::dataRoot()));
+    EXPECT_FALSE(std::filesystem::exists(records::companyRecordPath(999)));
+}
+
+TEST_F(CompanyWindow, FailedImportEmptiesOnlyTheCodeBox)
+{
+    setText("Form11.Text3", QStringLiteral("手入力の名前"));
+    setText("Form11.Text25", QStringLiteral("代表者"));
+    for (const char* code : {"5", "x", ""}) {
+        setText("Form11.Text1", QString::fromUtf8(code));
+        press("Form11.Command11");
+        EXPECT_EQ(text("Form11.Text1"), QString());
+        EXPECT_EQ(text("Form11.Text3"), QStringLiteral("手入力の名前"));
+        EXPECT_EQ(text("Form11.Text25"), QStringLiteral("代表者"));
+    }
+    EXPECT_TRUE(drive.host().takeEvents().empty());
+}

@@ -1,0 +1,137 @@
+#include "platform/form.h"
+#include "registry/form12.h"
+#include "registry/forms.h"
+#include "tests/registry/datafixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using platform::press;
+using platform::setText;
+using platform::text;
+
+class DataWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        addCompany(drive, 3, "甲商事");
+        addEmployee(drive, 3, 1, "一郎");
+        addEmployee(drive, 3, 2, "二郎", {0, 1, 2, 3, 4});
+        std::filesystem::create_directories(drive.root() / "media" / "usb");
+        drive.host().setDrives({"media/usb"});
+        registry::registerRegistryForms();
+        setText("Form12.Text10", QStringLiteral("H18"));
+        press("Form12.Command36");
+        f = &platform::formAs<registry::Form12>("Form12");
+        f->List1.setListIndex(0);
+    }
+    void TearDown() override { platform::unloadAllForms(); }
+
+    TempDrive drive;
+    registry::Form12* f = nullptr;
+};
+
+TEST_F(DataWindow, BackupRunsRedWithTheBarAndEndsNormalWithASummary)
+{
+    const QColor normal = f->palette().color(QPalette::Window);
+    struct Seen {
+        bool red, barVisible;
+    };
+    std::vector<Seen> seen;
+    QObject::connect(&f->ProgressBar1, &QProgressBar::valueChanged, [&] {
+        seen.push_back({f->palette().color(QPalette::Window) == QColor(255, 0, 0),
+                        f->ProgressBar1.visible()});
+    });
+    drive.host().takeEvents();
+    press("Form12.Command14");
+
+    ASSERT_GE(seen.size(), 16u);
+    for (std::size_t i = 0; i + 1 < seen.size(); ++i)
+        EXPECT_TRUE(seen[i].red && seen[i].barVisible) << i;
+    EXPECT_EQ(f->palette().color(QPalette::Window), normal);
+    EXPECT_EQ(f->ProgressBar1.value(), 0);
+    EXPECT_TRUE(f->ProgressBar1.visible());
+    auto events = drive.host().takeEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0], "beep");
+    EXPECT_EQ(events[1], "box title=ドライブへのリカバリーを実行する text=従業員 2 人、ファイル 14 "
+                         "個をコピーしました。\\nなかったファイル 1 個は飛ばしました。 buttons=OK "
+                         "icon=information reply=OK");
+    EXPECT_TRUE(drive.exists("media/usb/" + yearRel(302, 4)));
+}
+
+TEST_F(DataWindow, RestoreAsksAndCancelCopiesNothing)
+{
+    press("Form12.Command14");
+    std::filesystem::remove(drive.root() / employeeRel(301));
+    drive.host().takeEvents();
+
+    drive.host().queueReply(platform::Reply::Cancel);
+    press("Form12.Command16");
+    auto events = drive.host().takeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0], "box title=書き換えますか text=「甲商事」のデータを、ドライブ「media/usb」の"
+                         "控えで書き換えます。 buttons=OKCancel icon=question reply=Cancel");
+    EXPECT_FALSE(drive.exists(employeeRel(301)));
+
+    press("Form12.Command16");
+    EXPECT_TRUE(drive.exists(employeeRel(301)));
+}
+
+TEST_F(DataWindow, TheDataTreesOwnDriveIsRefused)
+{
+    drive.host().setDrives({drive.root().string()});
+    press("Form12.Command36");
+    drive.host().takeEvents();
+    press("Form12.Command14");
+    auto events = drive.host().takeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_NE(events[0].find("title=ドライブへのリカバリーを実行する"), std::string::npos);
+    EXPECT_NE(events[0].find("データそのもの"), std::string::npos);
+    EXPECT_FALSE(drive.exists("年末調整/年末調整"));
+}
+
+TEST_F(DataWindow, DeletionNamesTheRecordInTheBoxesNotTheOneShown)
+{
+    // The company pick leaves the last listed name on show.
+    EXPECT_EQ(text("Form12.Text3"), QStringLiteral("二郎"));
+    setText("Form12.Text4", QStringLiteral("1"));
+    drive.host().takeEvents();
+    drive.host().queueReply(platform::Reply::Cancel);
+    press("Form12.Command1");
+    auto events = drive.host().takeEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0], "box title=一郎 氏を削除しますか text= buttons=OKCancel icon=question "
+                         "reply=Cancel");
+    EXPECT_TRUE(drive.exists(employeeRel(301)));
+
+    setText("Form12.Text4", QStringLiteral("5"));
+    press("Form12.Command1");
+    events = drive.host().takeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_NE(events[0].find("title=個人データの削除"), std::string::npos);
+}
+
+TEST_F(DataWindow, CompletionNoticeOnlyWhenTheWholeCompanyIsGone)
+{
+    // A folder where employee 2's ledger belongs cannot be deleted as a file.
+    std::filesystem::remove(drive.root() / yearRel(302, 0));
+    std::filesystem::create_directories(drive.root() / yearRel(302, 0) / "x");
+    drive.host().queueReply(platform::Reply::OK);
+    press("Form12.Command5");
+    EXPECT_FALSE(f->Label3.visible());
+    EXPECT_TRUE(drive.exists(companyRel(3)));
+    EXPECT_TRUE(drive.exists(employeeRel(302)));
+    EXPECT_FALSE(drive.exists(employeeRel(301)));
+    auto events = drive.host().takeEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_NE(events[1].find("title=会社・従業員全員の削除"), std::string::npos);
+
+    std::filesystem::remove_all(drive.root() / yearRel(302, 0));
+    setText("Form12.Text1", QStringLiteral("3"));
+    drive.host().queueReply(platform::Reply::OK);
+    press("Form12.Command5");
+    EXPECT_TRUE(f->Label3.visible());
+    EXPECT_FALSE(drive.exists(companyRel(3)));
+    EXPECT_EQ(f->List1.listCount(), 0);
+}

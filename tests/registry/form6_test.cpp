@@ -1,0 +1,377 @@
+// Registration, recall, remarks and the choice controls of the employee window.
+#include "form6_fixture.h"
+
+#include "platform/host.h"
+#include "yearend/form5.h"
+
+using namespace form6_test;
+using Lines = std::vector<std::string>;
+
+TEST_F(EmployeeWindow, NewRegistrationWritesRecordAndRemarksAndProposesTheNextNumber)
+{
+    seedEmployee(1, 1);
+    seedEmployee(1, 2);
+    fillRealisticEmployee("3");
+    w->Command3.press();
+
+    EXPECT_EQ(lines(employeePath(103)), realisticRecord());
+    EXPECT_EQ(lines(remarksPath(103)),
+              (Lines{"\"前職　株式会社しば物産\"", "\"平成18年3月31日退職\""}));
+    EXPECT_EQ(events(), Lines{"beep"});
+    EXPECT_EQ(ledgerLog, Lines{"データ表示クリア"});
+    EXPECT_EQ(w->Text5.text(), "4");
+    for (auto* box : {&w->Text6, &w->Text7, &w->Text8, &w->Text15, &w->Text9, &w->Text16, &w->Text13,
+                      &w->Text20, &w->Text21})
+        EXPECT_EQ(box->text(), "") << box->name();
+    EXPECT_EQ(w->Text12.text(), "18");
+    EXPECT_TRUE(w->Option9.value() && w->Option22.value() && w->Option24.value());
+    EXPECT_FALSE(w->Check2.value() || w->Check3.value());
+    // The pay kind and the era carry over to the next employee.
+    EXPECT_TRUE(w->Option27.value());
+    EXPECT_EQ(w->working().payKind[3], "給与");
+    EXPECT_EQ(w->working().birthEra, "平成");
+    EXPECT_EQ(w->focusWidget(), &w->Text5);
+}
+
+TEST_F(EmployeeWindow, FirstRegistrationCreatesTheDataTree)
+{
+    fillRealisticEmployee("1");
+    w->Command3.press();
+    EXPECT_TRUE(drive.exists("年末調整/年調法人名"));
+    EXPECT_EQ(lines(employeePath(101)).size(), 43u);
+    EXPECT_EQ(lines(remarksPath(101)).size(), 2u);
+    EXPECT_EQ(w->Text5.text(), "2");
+}
+
+TEST_F(EmployeeWindow, ReRegistrationAsksWithBothBoxes)
+{
+    fillRealisticEmployee("3");
+    w->Command3.press();
+    const std::string before = drive.readBytes(employeePath(103));
+    events();
+
+    // Cancel: the record stays byte for byte, and so does the window.
+    fillRealisticEmployee("3");
+    w->Text7.setText(QStringLiteral("佐藤　華子"));
+    drive.host().queueReply(platform::Reply::OK);
+    drive.host().queueReply(platform::Reply::Cancel);
+    w->Command3.press();
+    auto ev = events();
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0].rfind("box title=同じコード名があります ", 0), 0u) << ev[0];
+    EXPECT_NE(ev[0].find("buttons=OK icon=exclamation"), std::string::npos) << ev[0];
+    EXPECT_EQ(ev[1], "box title=書き換えますか text= buttons=OKCancel icon=question reply=Cancel");
+    EXPECT_EQ(drive.readBytes(employeePath(103)), before);
+    EXPECT_EQ(w->Text5.text(), "3");
+    EXPECT_EQ(w->Text7.text(), QStringLiteral("佐藤　華子"));
+
+    // OK: replaced whole, remarks saved, then the next free number.
+    w->Command3.press();
+    auto replaced = lines(employeePath(103));
+    auto expected = realisticRecord();
+    expected[2] = "\"佐藤　華子\"";
+    EXPECT_EQ(replaced, expected);
+    EXPECT_EQ(events().back(), "beep");
+    EXPECT_EQ(w->Text5.text(), "1");
+    EXPECT_EQ(w->Text7.text(), "");
+    EXPECT_EQ(w->focusWidget(), &w->Text5);
+}
+
+TEST_F(EmployeeWindow, NoCompanyChosenWarnsAndWritesNothing)
+{
+    fillRealisticEmployee("3");
+    w->Text1.setText("");
+    w->Command3.press();
+    EXPECT_EQ(events(), Lines{"box title=登録された会社を選択してください。または会社登録を先に実行し"
+                              "てください。 text=型が一致しません。 buttons=OK icon=exclamation reply=OK"});
+    EXPECT_FALSE(drive.exists("年末調整"));
+    EXPECT_EQ(w->Text7.text(), QStringLiteral("佐藤　花子"));
+}
+
+TEST_F(EmployeeWindow, AnEmptyNumberIsFilledInAndTheTypedEmployeeKept)
+{
+    for (int n : {1, 2, 3, 5})
+        seedEmployee(1, n);
+    fillRealisticEmployee("");
+    w->Command3.press();
+    EXPECT_EQ(events(), Lines{"beep"});
+    EXPECT_EQ(w->Text5.text(), "4");
+    EXPECT_EQ(w->Text7.text(), QStringLiteral("佐藤　花子"));
+    EXPECT_EQ(w->Text20.text(), QStringLiteral("前職　株式会社しば物産"));
+    EXPECT_TRUE(w->Option16.value());
+    EXPECT_FALSE(drive.exists(employeePath(104)));
+    // The next press registers the kept employee under the proposed number.
+    w->Command3.press();
+    EXPECT_EQ(lines(employeePath(104))[2], "\"佐藤　花子\"");
+}
+
+TEST_F(EmployeeWindow, NumbersOutsideOneTo99AreRefusedBeforeAnyFileIsTouched)
+{
+    seedEmployee(2, 1);
+    for (const char* number : {"0", "100", "-1", "101"}) {
+        SCOPED_TRACE(number);
+        fillRealisticEmployee(number);
+        w->Command3.press();
+        auto ev = events();
+        ASSERT_EQ(ev.size(), 1u);
+        EXPECT_NE(ev[0].find("title=個人登録 text=個人コードは 1 から 99 まで"), std::string::npos) << ev[0];
+        // Recall beeps and keeps the window; the ledger is not handed the key.
+        w->Command4.press();
+        EXPECT_EQ(events(), Lines{"beep"});
+        EXPECT_EQ(w->Text7.text(), QStringLiteral("佐藤　花子"));
+    }
+    EXPECT_TRUE(ledgerLog.empty());
+    EXPECT_FALSE(drive.exists("年末調整/H18年末調整"));
+    // Employee 1 of company 2 is where number 101 of company 1 would have gone.
+    EXPECT_EQ(lines(employeePath(201))[2], "\"社員\"");
+}
+
+TEST_F(EmployeeWindow, RecallRestoresEveryBoxAndChoiceAndLoadsTheLedger)
+{
+    fillRealisticEmployee("3");
+    w->Text16.setText(QStringLiteral("工場長"));
+    w->Option21.setValue(true); // joined and left in the same year
+    w->Check1.setValue(1);
+    w->Check4.setValue(1);
+    w->Check5.setValue(1);
+    w->Check6.setValue(1);
+    w->Command3.press();
+    const std::string stored = drive.readBytes(employeePath(103));
+    // Another employee's choices on screen before the recall.
+    w->Option5.setValue(true);
+    w->Option1.setValue(true);
+    w->Option11.setValue(true);
+    events();
+
+    w->Text5.setText("3");
+    w->Command4.press();
+    EXPECT_EQ(events(), Lines{});
+    EXPECT_EQ(ledgerLog, (Lines{"データ表示クリア", "データ呼出 1/3"}));
+    EXPECT_EQ(w->Text5.text(), "3");
+    EXPECT_EQ(w->Text6.text(), QStringLiteral("サトウ　ハナコ"));
+    EXPECT_EQ(w->Text7.text(), QStringLiteral("佐藤　花子"));
+    EXPECT_EQ(w->Text8.text(), QStringLiteral("東京都港区芝公園2-4-1"));
+    EXPECT_EQ(w->Text15.text(), QStringLiteral("芝パークハイツ305号"));
+    EXPECT_EQ(w->Text9.text() + w->Text10.text() + w->Text11.text(), "2415");
+    EXPECT_EQ(w->Text12.text() + "/" + w->Text13.text() + "/" + w->Text14.text(), "18/4/1");
+    EXPECT_EQ(w->Text16.text(), QStringLiteral("工場長"));
+    EXPECT_TRUE(w->Option4.value());
+    EXPECT_FALSE(w->Option1.value());
+    for (auto* o : {&w->Option6, &w->Option7, &w->Option8, &w->Option9})
+        EXPECT_FALSE(o->value()) << o->name();
+    EXPECT_TRUE(w->Option16.value());
+    EXPECT_FALSE(w->Option11.value());
+    EXPECT_TRUE(w->Option21.value());
+    for (auto* c : {&w->Check1, &w->Check2, &w->Check3, &w->Check4, &w->Check5, &w->Check6})
+        EXPECT_EQ(c->value(), 1) << c->name();
+    EXPECT_TRUE(w->Option27.value());
+    EXPECT_FALSE(w->Option5.value());
+    EXPECT_EQ(w->Text20.text(), QStringLiteral("前職　株式会社しば物産"));
+    EXPECT_EQ(w->Text21.text(), QStringLiteral("平成18年3月31日退職"));
+
+    // Registering again without changes reproduces the record.
+    drive.host().queueReply(platform::Reply::OK);
+    drive.host().queueReply(platform::Reply::OK);
+    w->Command3.press();
+    EXPECT_EQ(drive.readBytes(employeePath(103)), stored);
+}
+
+TEST_F(EmployeeWindow, RecallOfAnOptionlessRecordLeavesTheOptionsEmpty)
+{
+    // A record as written before any pay kind, and with an era the options lack.
+    seedEmployee(1, 4);
+    auto l = lines(employeePath(104));
+    l[4] = "\"令和\"";
+    l[29] = "\"\"";
+    l[8] = "\"なし\"";
+    drive.writeRecord(employeePath(104), l);
+    w->Option28.setValue(true);
+    w->Text5.setText("4");
+    w->Command4.press();
+    for (auto* o : {&w->Option1, &w->Option2, &w->Option3, &w->Option4, &w->Option5, &w->Option26,
+                    &w->Option27, &w->Option28})
+        EXPECT_FALSE(o->value()) << o->name();
+    EXPECT_TRUE(w->Option9.value());
+    EXPECT_EQ(w->Text16.text(), QStringLiteral("なし"));
+    EXPECT_EQ(w->working().birthEra, "令和");
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_EQ(w->working().payKind[k], "");
+}
+
+TEST_F(EmployeeWindow, ALongStoredAddressSurvivesRecallAndRegistration)
+{
+    // Typing stops at 15 characters; a stored address may be longer.
+    const std::string longAddress = "東京都港区芝公園二丁目四番一号芝パーク";
+    seedEmployee(1, 4);
+    auto l = lines(employeePath(104));
+    l[3] = "\"" + longAddress + "\"";
+    drive.writeRecord(employeePath(104), l);
+    const std::string stored = drive.readBytes(employeePath(104));
+
+    w->Text5.setText("4");
+    w->Command4.press();
+    EXPECT_EQ(w->Text8.text().toStdString(), longAddress);
+    drive.host().queueReply(platform::Reply::OK);
+    drive.host().queueReply(platform::Reply::OK);
+    w->Command3.press();
+    EXPECT_EQ(drive.readBytes(employeePath(104)), stored);
+
+    // Once emptied, the box takes 15 characters again.
+    w->Text8.setText(QString::fromStdString(longAddress));
+    EXPECT_EQ(w->Text8.text().size(), 15);
+}
+
+TEST_F(EmployeeWindow, RecallOfAMissingRecordClearsTheWindowSilently)
+{
+    fillRealisticEmployee("7");
+    w->Command4.press();
+    EXPECT_EQ(events(), Lines{});
+    EXPECT_EQ(ledgerLog, Lines{"データ呼出 1/7"});
+    for (auto* box : {&w->Text5, &w->Text6, &w->Text7, &w->Text8, &w->Text15, &w->Text9, &w->Text14,
+                      &w->Text20, &w->Text21})
+        EXPECT_EQ(box->text(), "") << box->name();
+    EXPECT_TRUE(w->Option22.value());
+    EXPECT_EQ(w->working().status[7], "");
+}
+
+TEST_F(EmployeeWindow, RecallOfADamagedRecordWarnsAndClears)
+{
+    drive.writeRecord(employeePath(105), {"5", "\"ゴ\"", "\"五\""});
+    fillRealisticEmployee("5");
+    w->Command4.press();
+    auto ev = events();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_NE(ev[0].find("title=個人呼び出し text=「105.txt」を読み込めません"), std::string::npos) << ev[0];
+    EXPECT_EQ(w->Text7.text(), "");
+}
+
+TEST_F(EmployeeWindow, RecallWithoutRemarksEmptiesTheRemarkBoxes)
+{
+    seedEmployee(1, 2);
+    w->Text20.setText(QStringLiteral("前の人の特記事項"));
+    w->Text21.setText(QStringLiteral("二行目"));
+    w->Text5.setText("2");
+    w->Command4.press();
+    EXPECT_EQ(w->Text7.text(), QStringLiteral("社員"));
+    EXPECT_EQ(w->Text20.text(), "");
+    EXPECT_EQ(w->Text21.text(), "");
+    EXPECT_EQ(events(), Lines{});
+}
+
+TEST_F(EmployeeWindow, RemarksThatCannotBeWrittenAreReported)
+{
+    seedEmployee(1, 1);
+    // A folder where the remarks file should go.
+    std::filesystem::create_directories(drive.root() / remarksPath(102));
+    fillRealisticEmployee("2");
+    w->Command3.press();
+    auto ev = events();
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_NE(ev[0].find("title=特記事項登録"), std::string::npos) << ev[0];
+    EXPECT_EQ(ev[1], "beep");
+    EXPECT_EQ(lines(employeePath(102)).size(), 43u);
+}
+
+TEST_F(EmployeeWindow, TextsThatWouldBreakARecordAreRefused)
+{
+    struct Case {
+        platform::TextBox* box;
+        QString text;
+        const char* field;
+    };
+    const Case cases[] = {
+        {&w->Text7, QStringLiteral("佐藤\"花子"), "「氏名」"},
+        {&w->Text8, QStringLiteral("港区\u00E9"), "「住所(上欄)」"},
+        {&w->Text21, QStringLiteral("退職\""), "「特記事項 2行目」"},
+    };
+    for (const Case& c : cases) {
+        fillRealisticEmployee("3");
+        c.box->setText(c.text);
+        w->Command3.press();
+        auto ev = events();
+        ASSERT_EQ(ev.size(), 1u);
+        EXPECT_NE(ev[0].find(c.field), std::string::npos) << ev[0];
+        EXPECT_FALSE(drive.exists("年末調整"));
+    }
+}
+
+TEST_F(EmployeeWindow, ChoiceControlsKeepTheirSlots)
+{
+    // Leaving and then joining keeps both; only "該当なし" empties them.
+    w->Option21.setValue(true);
+    w->Option20.setValue(true);
+    EXPECT_EQ(w->working().status[12], "就　職");
+    EXPECT_EQ(w->working().status[13], "退　職");
+    w->Text13.setText("5");
+    w->Option24.setValue(true);
+    EXPECT_EQ(w->working().status[12] + w->working().status[13], "");
+    EXPECT_EQ(w->Text13.text(), "");
+    EXPECT_EQ(w->Text12.text(), "18");
+
+    // One status of seven at a time.
+    w->Option14.setValue(true);
+    w->Option10.setValue(true);
+    EXPECT_EQ(w->working().status[5], "");
+    EXPECT_EQ(w->working().status[3], "老年者");
+    w->Option22.setValue(true);
+    EXPECT_EQ(w->working().status[3], "");
+
+    // Checks on and off, and their "該当なし".
+    w->Check3.setValue(1);
+    w->Check1.setValue(1);
+    EXPECT_EQ(w->working().status[17], "乙欄");
+    w->Check3.setValue(0);
+    EXPECT_EQ(w->working().status[17], "");
+    w->Command2.press();
+    EXPECT_EQ(w->Check1.value(), 0);
+    EXPECT_EQ(w->working().status[8], "");
+
+    // Exactly one pay kind.
+    w->Option5.setValue(true);
+    w->Option28.setValue(true);
+    EXPECT_EQ(w->working().payKind, (std::array<std::string, 5>{"", "", "", "", "専従者給与"}));
+
+    w->Option6.setValue(true);
+    EXPECT_EQ(w->Text16.text(), QStringLiteral("代表取締役"));
+    w->Option9.setValue(true);
+    EXPECT_EQ(w->Text16.text(), "");
+}
+
+TEST_F(EmployeeWindow, StatusReachesTheDependantsWindowOnlyForTheSameEmployee)
+{
+    auto& f5 = platform::formAs<yearend::Form5>("Form5");
+    f5.Text161.setText("1");
+    f5.Text162.setText("2");
+    w->Text5.setText("3");
+    w->Option11.setValue(true);
+    EXPECT_FALSE(f5.Option2.value());
+    EXPECT_EQ(f5.specialDisability, 0);
+
+    struct Case {
+        platform::OptionButton* status;
+        platform::OptionButton* condition;
+    };
+    const Case cases[] = {{&w->Option11, &f5.Option2}, {&w->Option12, &f5.Option1},
+                          {&w->Option10, &f5.Option7}, {&w->Option13, &f5.Option1},
+                          {&w->Option14, &f5.Option12}, {&w->Option15, &f5.Option1},
+                          {&w->Option16, &f5.Option1}};
+    f5.Text162.setText("3");
+    for (const Case& c : cases) {
+        c.status->setValue(true);
+        EXPECT_TRUE(c.condition->value()) << c.status->name();
+    }
+    w->Option22.setValue(true);
+    for (auto* o : {&f5.Option1, &f5.Option2, &f5.Option12, &f5.Option7})
+        EXPECT_FALSE(o->value()) << o->name();
+
+    // Another company's employee 3 is another employee.
+    f5.Text161.setText("2");
+    w->Option11.setValue(true);
+    EXPECT_FALSE(f5.Option2.value());
+}
+
+TEST_F(EmployeeWindow, EndEndsTheProgram)
+{
+    EXPECT_THROW(w->Command10.press(), platform::ProgramEnded);
+    EXPECT_EQ(events(), Lines{"exit 0"});
+}

@@ -1,0 +1,142 @@
+#include "records/paths.h"
+#include "registry/maintenance.h"
+#include "tests/registry/datafixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace registry;
+using namespace testing_support;
+
+class Maintenance : public ::testing::Test {
+protected:
+    TempDrive drive;
+    bool has(const std::string& rel) const { return drive.exists(rel); }
+};
+
+TEST_F(Maintenance, EmployeeDeletionSkipsMissingYearFilesAndKeepsOthers)
+{
+    addCompany(drive, 3, "甲");
+    addEmployee(drive, 3, 2, "山田", {0, 1, 2, 3});
+    addEmployee(drive, 3, 4, "佐藤");
+    addEmployee(drive, 3, 2, "山田", {0}, "H13");
+    drive.writeRecord("年末調整/H18年末調整/3020004.txt", {"1"}); // April's pay
+
+    auto run = deleteEmployeeFiles("H18", 302);
+    EXPECT_TRUE(run.ok);
+    EXPECT_EQ(run.done, 5);
+    EXPECT_FALSE(has(employeeRel(302)));
+    for (int s : kAllSuffixes)
+        EXPECT_FALSE(has(yearRel(302, s))) << s;
+    // Another employee, another year and the monthly pay files stay.
+    EXPECT_TRUE(has(employeeRel(304)));
+    EXPECT_TRUE(has(yearRel(304, 4)));
+    EXPECT_TRUE(has(yearRel(302, 0, "H13")));
+    EXPECT_TRUE(has("年末調整/H18年末調整/3020004.txt"));
+}
+
+TEST_F(Maintenance, EmployeeDeletionThatFailsKeepsTheRecord)
+{
+    addEmployee(drive, 3, 2, "山田");
+    // A folder where the insurance file belongs cannot be deleted as a file.
+    std::filesystem::remove(drive.root() / yearRel(302, 1));
+    std::filesystem::create_directory(drive.root() / yearRel(302, 1));
+
+    auto run = deleteEmployeeFiles("H18", 302);
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.failedPath.filename(), "3021.txt");
+    EXPECT_FALSE(run.description.empty());
+    EXPECT_FALSE(has(yearRel(302, 0)));
+    EXPECT_TRUE(has(yearRel(302, 2)));
+    EXPECT_TRUE(has(employeeRel(302)));
+}
+
+TEST_F(Maintenance, CompanyDeletionCoversGapsAndStrayYearFiles)
+{
+    addCompany(drive, 3, "甲");
+    addCompany(drive, 30, "乙");
+    addEmployee(drive, 3, 1, "一");
+    addEmployee(drive, 3, 2, "二", {0, 1});
+    addEmployee(drive, 3, 4, "四");
+    drive.writeRecord(yearRel(399, 0), {"1"}); // year file without a record
+    addEmployee(drive, 30, 1, "別会社");
+
+    auto run = deleteCompanyFiles("H18", 3);
+    EXPECT_TRUE(run.ok);
+    EXPECT_FALSE(has(companyRel(3)));
+    for (int key : {301, 302, 304, 399}) {
+        EXPECT_FALSE(has(employeeRel(key))) << key;
+        for (int s : kAllSuffixes)
+            EXPECT_FALSE(has(yearRel(key, s))) << key << " " << s;
+    }
+    EXPECT_TRUE(has(companyRel(30)));
+    EXPECT_TRUE(has(employeeRel(3001)));
+    EXPECT_TRUE(has(yearRel(3001, 5)));
+}
+
+TEST_F(Maintenance, CompanyDeletionThatFailsKeepsTheCompanyRecord)
+{
+    addCompany(drive, 3, "甲");
+    addEmployee(drive, 3, 1, "一");
+    addEmployee(drive, 3, 2, "二");
+    std::filesystem::remove(drive.root() / yearRel(302, 3));
+    std::filesystem::create_directories(drive.root() / yearRel(302, 3) / "x");
+
+    auto run = deleteCompanyFiles("H18", 3);
+    EXPECT_FALSE(run.ok);
+    EXPECT_FALSE(has(employeeRel(301)));
+    EXPECT_TRUE(has(employeeRel(302)));
+    EXPECT_TRUE(has(companyRel(3)));
+}
+
+TEST_F(Maintenance, NumberChangeCopiesEveryFileAndRenumbersTheRecord)
+{
+    addEmployee(drive, 3, 2, "山田");
+    drive.writeRecord("年末調整/H18年末調整/3020004.txt", {"1"});
+    ASSERT_EQ(changeEmployeeNumber("H18", 3, 2, 7).outcome, NumberChange::Outcome::Done);
+
+    for (int s : kAllSuffixes)
+        EXPECT_EQ(drive.readBytes(yearRel(307, s)), drive.readBytes(yearRel(302, s))) << s;
+    const std::string before = drive.readBytes(employeeRel(302));
+    const std::string after = drive.readBytes(employeeRel(307));
+    EXPECT_EQ(before.substr(0, 3), "2\r\n");
+    EXPECT_EQ(after.substr(0, 3), "7\r\n");
+    EXPECT_EQ(after.substr(1), before.substr(1));
+    // The old employee stays until it is deleted; pay files are not moved.
+    EXPECT_TRUE(has(employeeRel(302)));
+    EXPECT_FALSE(has("年末調整/H18年末調整/3070004.txt"));
+}
+
+TEST_F(Maintenance, NumberChangeRefusals)
+{
+    using Outcome = NumberChange::Outcome;
+    struct Case {
+        const char* what;
+        std::function<void(TempDrive&)> setUp;
+        int from, to;
+        Outcome outcome;
+        const char* path;
+    } cases[] = {
+        {"target has a record", [](TempDrive& d) { addEmployee(d, 3, 7, "先客", {}); }, 2, 7,
+         Outcome::TargetTaken, "307.txt"},
+        {"target has only a year file", [](TempDrive& d) { d.writeRecord(yearRel(307, 4), {"x"}); },
+         2, 7, Outcome::TargetTaken, "3074.txt"},
+        {"source lacks its year-end result",
+         [](TempDrive& d) { std::filesystem::remove(d.root() / yearRel(302, 3)); }, 2, 7,
+         Outcome::SourceIncomplete, "3023.txt"},
+        {"source has no record", [](TempDrive&) {}, 5, 7, Outcome::SourceIncomplete, "305.txt"},
+        {"same number", [](TempDrive&) {}, 2, 2, Outcome::Failed, ""},
+        {"number out of range", [](TempDrive&) {}, 2, 100, Outcome::Failed, ""},
+    };
+    for (const auto& c : cases) {
+        TempDrive d;
+        addEmployee(d, 3, 2, "山田");
+        c.setUp(d);
+        auto before = std::filesystem::directory_iterator(d.root() / "年末調整/H18年末調整");
+        const auto count = std::distance(begin(before), end(before));
+        auto result = changeEmployeeNumber("H18", 3, c.from, c.to);
+        EXPECT_EQ(result.outcome, c.outcome) << c.what;
+        EXPECT_EQ(result.path.filename().string(), c.path) << c.what;
+        auto after = std::filesystem::directory_iterator(d.root() / "年末調整/H18年末調整");
+        EXPECT_EQ(std::distance(begin(after), end(after)), count) << c.what << ": nothing copied";
+    }
+}
