@@ -200,7 +200,7 @@ void Form2::load()
     // Whatever happens below, the ledger shown before is gone: its grid is
     // blanked and nothing is saved under the new selection from it.
     bound_.reset();
-    button(3).press();
+    clearDisplay();
 
     auto company = records::parseCompanyCode(cellText(kCompanyBox));
     auto employee = records::parseEmployeeNumber(cellText(kEmployeeBox));
