@@ -3,6 +3,8 @@
 #include "ledger/form2.h"
 #include "ledger/form2_names.h"
 
+#include <QFontMetrics>
+
 namespace ledger
 {
 
@@ -112,6 +114,13 @@ void Form2::layOut()
             b.setAlignment(Qt::AlignCenter);
         else
             b.setRightAligned(true);
+        // The IPA fonts run wider than the fonts the columns were drawn for:
+        // shrink a heading until it reads whole in its column.
+        QFont f = b.font();
+        while (f.pointSizeF() > 7 &&
+               QFontMetrics(f).horizontalAdvance(b.text()) > b.width() - 6)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        b.setFont(f);
     }
     box(6).setToolTip(QStringLiteral("扶養親族等の数"));
     auto& preset = newButton(60, QStringLiteral("日"));
