@@ -119,6 +119,14 @@ std::int32_t birthField(const std::string& utf8)
     return static_cast<std::int32_t>(*v);
 }
 
+std::optional<int> employeeNumberIn(const std::string& utf8)
+{
+    auto v = wholeNumber(utf8);
+    if (!v || !records::validEmployee(*v))
+        return std::nullopt;
+    return static_cast<int>(*v);
+}
+
 int firstFreeEmployeeNumber(int companyCode)
 {
     int n = records::kMinEmployee;

@@ -63,6 +63,10 @@ std::optional<std::int64_t> wholeNumber(const std::string& utf8);
 // A birth year, month or day box: the number, 0 when the box holds none or
 // one that the readers of the record (16-bit) could not take.
 std::int32_t birthField(const std::string& utf8);
+// The number box as registration and recall read it (wholeNumber), when it
+// is an employee number 1–99; every action on the box's employee uses it,
+// so that the record and its remarks are found under the same key.
+std::optional<int> employeeNumberIn(const std::string& utf8);
 
 // The first employee number from 1 upward whose record is missing or has no
 // readable first line; 100 when 1 to 99 are all taken. Numbers above the

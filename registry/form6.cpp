@@ -92,7 +92,7 @@ void Form6::selectOwnCondition(const char* condition)
     if (!company || !employee)
         return;
     auto ownCompany = records::parseCompanyCode(Text1.text().toStdString());
-    auto ownEmployee = records::parseEmployeeNumber(Text5.text().toStdString());
+    auto ownEmployee = employeeNumberIn(Text5.text().toStdString());
     if (!ownCompany || !ownEmployee
         || records::parseCompanyCode(company->text().toStdString()) != ownCompany
         || records::parseEmployeeNumber(employee->text().toStdString()) != ownEmployee)

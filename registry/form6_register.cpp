@@ -227,7 +227,7 @@ void Form6::showRecord(const EmployeeRecord& r)
 
 void Form6::saveRemarks()
 {
-    auto number = records::parseEmployeeNumber(utf8(Text5.text()));
+    auto number = employeeNumberIn(utf8(Text5.text()));
     auto company = records::parseCompanyCode(utf8(Text1.text()));
     if (!number || !company)
         return;
@@ -241,7 +241,7 @@ void Form6::loadRemarks()
     // Another employee's remarks must never stay on screen, where the next
     // registration would save them for this one.
     Command5.press();
-    auto number = records::parseEmployeeNumber(utf8(Text5.text()));
+    auto number = employeeNumberIn(utf8(Text5.text()));
     auto company = records::parseCompanyCode(utf8(Text1.text()));
     if (!number || !company)
         return;

@@ -258,6 +258,26 @@ TEST_F(EmployeeWindow, RecallWithoutRemarksEmptiesTheRemarkBoxes)
     EXPECT_EQ(events(), Lines{});
 }
 
+TEST_F(EmployeeWindow, ANumberTypedFullWidthOrSignedKeepsItsRemarks)
+{
+    // The number box takes these as employee 3; the remarks must go with the
+    // record, and come back with it.
+    for (const QString& typed : {QStringLiteral("３"), QStringLiteral("+3"), QStringLiteral(" 3 ")}) {
+        SCOPED_TRACE(typed.toStdString());
+        std::filesystem::remove_all(drive.root() / "年末調整");
+        fillRealisticEmployee(typed);
+        w->Command3.press();
+        EXPECT_EQ(lines(employeePath(103)), realisticRecord());
+        EXPECT_EQ(lines(remarksPath(103)),
+                  (Lines{"\"前職　株式会社しば物産\"", "\"平成18年3月31日退職\""}));
+        w->Text5.setText(typed);
+        w->Command4.press();
+        EXPECT_EQ(w->Text7.text(), QStringLiteral("佐藤　花子"));
+        EXPECT_EQ(w->Text20.text(), QStringLiteral("前職　株式会社しば物産"));
+        events();
+    }
+}
+
 TEST_F(EmployeeWindow, RemarksThatCannotBeWrittenAreReported)
 {
     seedEmployee(1, 1);
