@@ -135,3 +135,32 @@ TEST_F(DataWindow, CompletionNoticeOnlyWhenTheWholeCompanyIsGone)
     EXPECT_FALSE(drive.exists(companyRel(3)));
     EXPECT_EQ(f->List1.listCount(), 0);
 }
+
+TEST_F(DataWindow, ListItemsAndPicksCarryTheirNumbers)
+{
+    addCompany(drive, 5, "丙");
+    addCompany(drive, 42, "丁");
+    addCompany(drive, 123, "戊");
+    press("Form12.Command12");
+    ASSERT_EQ(f->List1.listCount(), 4);
+    const struct {
+        int item;
+        QString text, code;
+    } companies[] = {{0, QStringLiteral("03 : 甲商事"), "3"},
+                     {1, QStringLiteral("05 : 丙"), "5"},
+                     {2, QStringLiteral("042 : 丁"), "42"},
+                     {3, QStringLiteral("123 : 戊"), "123"}};
+    for (const auto& c : companies) {
+        EXPECT_EQ(f->List1.itemText(c.item), c.text);
+        f->List1.setListIndex(c.item);
+        EXPECT_EQ(text("Form12.Text1"), c.code) << c.item;
+    }
+
+    f->List1.setListIndex(0);
+    ASSERT_EQ(f->List2.listCount(), 2);
+    EXPECT_EQ(f->List2.itemText(1), QStringLiteral("02 : 二郎"));
+    f->List2.setListIndex(1);
+    EXPECT_EQ(text("Form12.Text4"), "2");
+    EXPECT_EQ(text("Form12.Text5"), "");
+    EXPECT_EQ(text("Form12.Text3"), QStringLiteral("二郎"));
+}
