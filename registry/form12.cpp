@@ -114,9 +114,11 @@ void Form12::Form_Load()
 
 std::string Form12::yearCode() const
 {
-    // Until the main window has pressed "nenGO", the year is the one it
-    // wrote into the year box.
-    return yearCode_.empty() ? str(Text10) : yearCode_;
+    // The main window writes its tax year into the year box at every change
+    // but hides this window for none of them: an open window must delete
+    // and copy the year the main window shows, not the one it was opened in.
+    const std::string box = str(Text10);
+    return box.empty() ? yearCode_ : box;
 }
 
 void Form12::fillCompanyList()
