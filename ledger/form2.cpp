@@ -201,6 +201,10 @@ void Form2::load()
     // blanked and nothing is saved under the new selection from it.
     bound_.reset();
     clearDisplay();
+    // The payslip names no one: left beside another employee's ledger it
+    // would read as that employee's.
+    if (auto* payslip = platform::existingForm("Form10"))
+        payslip->hideForm();
 
     auto company = records::parseCompanyCode(cellText(kCompanyBox));
     auto employee = records::parseEmployeeNumber(cellText(kEmployeeBox));

@@ -203,7 +203,7 @@ void Form2::showPayslip(int month)
     MonthlyPayLoad loaded = readMonthlyPayFile(path);
     if (loaded.status != MonthlyPayLoad::Status::Ok) {
         platform::warning(loaded.status == MonthlyPayLoad::Status::Missing
-                              ? platform::errorDescription(ENOENT)
+                              ? platform::missingFileDescription()
                               : "ファイルが途中で終わっているか、壊れています。",
                           title);
         return;

@@ -66,6 +66,8 @@ std::string errorDescription(int err)
     }
 }
 
+std::string missingFileDescription() { return "ファイルが見つかりません。"; }
+
 bool folderExists(const fs::path& p)
 {
     std::error_code ec;
@@ -134,8 +136,12 @@ std::optional<std::string> readWhole(const fs::path& p, FileResult* result)
 {
     int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (result)
+        if (result) {
             *result = FileResult::failure(errno);
+            // A missing file in a folder that is there reads better as such.
+            if (result->error == ENOENT && folderExists(p.parent_path()))
+                result->description = missingFileDescription();
+        }
         return std::nullopt;
     }
     std::string out;

@@ -29,6 +29,8 @@ struct FileResult {
 
 // A description of errno in the words the program shows.
 std::string errorDescription(int err);
+// What a missing file (in a folder that is there) is called.
+std::string missingFileDescription();
 
 bool folderExists(const fs::path& p);
 bool fileExists(const fs::path& p);

@@ -143,7 +143,7 @@ NumberChange checkNumberChange(const std::string& yearCode, int companyCode, int
         if (!platform::fileExists(s)) {
             result.outcome = Outcome::SourceIncomplete;
             result.path = s;
-            result.description = platform::errorDescription(ENOENT);
+            result.description = platform::missingFileDescription();
             return result;
         }
     }

@@ -260,3 +260,15 @@ TEST_F(LedgerTools, PayslipShowsTheStoredMonthOnlyWhileTheLedgerAgrees)
     EXPECT_FALSE(shown("Form10"));
     EXPECT_TRUE(shown("Form2"));
 }
+
+TEST_F(LedgerTools, ALoadPutsAwayThePayslipOfTheLedgerShownBefore)
+{
+    storePayslip(4, {4, 250000, 10660, 17654, 0, 3610, 31924, 218076});
+    for (auto [company, employee] : {std::pair{"1", "2"}, std::pair{"2", "1"}}) {
+        load("1", "1");
+        platform::press("Form2.Command50");
+        ASSERT_TRUE(shown("Form10"));
+        load(company, employee);
+        EXPECT_FALSE(shown("Form10")) << company << "/" << employee;
+    }
+}
