@@ -101,7 +101,7 @@ CopySummary copyCompanyData(CopyDirection direction, const fs::path& volume,
         return s;
     if (!copied)
         return fail(under(t.from, records::companyRecordPath(companyCode)),
-                    platform::errorDescription(ENOENT));
+                    platform::missingFileDescription());
 
     for (int n = records::kMinEmployee; n <= records::kMaxEmployee; ++n) {
         auto key = records::personKey(companyCode, n);

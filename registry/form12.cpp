@@ -194,7 +194,7 @@ void Form12::recallEmployee()
     auto h = readEmployeeHeading(*records::personKey(*company, *number));
     if (!h.ok()) {
         platform::warning(h.outcome == ReadOutcome::Missing
-                              ? platform::errorDescription(ENOENT)
+                              ? platform::missingFileDescription()
                               : std::string("個人データを読み取れません。"),
                           "個人呼び出し");
         return;

@@ -164,3 +164,15 @@ TEST_F(DataWindow, ListItemsAndPicksCarryTheirNumbers)
     EXPECT_EQ(text("Form12.Text5"), "");
     EXPECT_EQ(text("Form12.Text3"), QStringLiteral("二郎"));
 }
+
+TEST_F(DataWindow, RecallOfAMissingEmployeeSaysTheFileIsMissing)
+{
+    setText("Form12.Text4", QStringLiteral("5"));
+    drive.host().takeEvents();
+    press("Form12.Command4");
+    auto events = drive.host().takeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0], "box title=個人呼び出し text=ファイルが見つかりません。 buttons=OK "
+                         "icon=exclamation reply=OK");
+    EXPECT_EQ(text("Form12.Text3"), QStringLiteral("二郎"));
+}
