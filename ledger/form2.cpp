@@ -71,7 +71,13 @@ void Form2::connectHandlers()
         platform::host().beep();
         platform::host().endProgram(0);
     };
-    button(3).onClick = [this] { clearDisplay(); };
+    // Once the grid is blank it no longer shows the file: a posting would
+    // total blank cells with the stored pay and save zeros over the other
+    // months' deductions. Only a reload binds the ledger again.
+    button(3).onClick = [this] {
+        bound_.reset();
+        clearDisplay();
+    };
     button(2).onClick = [this] { load(); };
     button(22).onClick = [this] { save(); };
     button(17).onClick = [this] { monthTotals(); };

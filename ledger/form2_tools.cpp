@@ -159,7 +159,7 @@ void Form2::zeroLedger()
         return refusals_ == refusals && saves_ > saves;
     };
 
-    button(3).press();
+    clearDisplay();
     // January is posted as zeros through the typed-in posting of the monthly
     // window, which asks nothing, and its payslip record becomes zeros.
     if (!saved([this] {

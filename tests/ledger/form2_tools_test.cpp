@@ -150,6 +150,26 @@ TEST_F(LedgerTools, CopyForwardFillsTheLaterMonthsAndSaves)
     EXPECT_EQ(drive.readBytes("年末調整/H18年末調整/1010.txt"), before);
 }
 
+TEST_F(LedgerTools, AClearedDisplayCannotBeSavedOverTheFile)
+{
+    platform::press("Form2.Command3");
+    set("Form2.Text21", "300,000");
+    platform::press("Form2.Command6"); // February's calculation
+    EXPECT_FALSE(shown("Form8"));
+    platform::press("Form2.Command17");
+    platform::press("Form2.Command22");
+    auto events = drive.host().takeEvents();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0], "beep");
+    EXPECT_EQ(events[1], "beep");
+    EXPECT_NE(events[2].find("title=メモリー不足により登録不可"), std::string::npos);
+    EXPECT_EQ(saved(), fixture());
+    // Reloading binds it again.
+    platform::press("Form2.Command2");
+    platform::press("Form2.Command6");
+    EXPECT_TRUE(shown("Form8"));
+}
+
 TEST_F(LedgerTools, RowClearBlanksTheScreenOnly)
 {
     set("Form2.Text101", "30");
