@@ -1,7 +1,8 @@
 #include "app/form1.h"
 
 #include "app/links.h"
-#include "app/registers.h"
+#include "registry/listitem.h"
+#include "registry/maintenance.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "records/amounts.h"
@@ -25,25 +26,6 @@ constexpr const char* kYearChangeHidden[] = {"Form2", "Form3", "Form4", "Form5",
                                              "Form7", "Form8", "Form9", "Form10", "Form16"};
 
 } // namespace
-
-// "05 : name", "042 : name", "123 : name": numbers up to 99 get a leading zero.
-QString listItem(std::int64_t number, const QString& name)
-{
-    QString digits = QString::number(number);
-    if (number <= 99)
-        digits.prepend(QLatin1Char('0'));
-    return digits + QStringLiteral(" : ") + name;
-}
-
-std::optional<int> listItemNumber(const QString& item)
-{
-    const int sep = item.indexOf(QStringLiteral(" : "));
-    bool ok = false;
-    const int n = item.left(sep < 0 ? 3 : sep).trimmed().toInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    return n;
-}
 
 Form1::Form1() : Form("Form1")
 {
@@ -151,14 +133,13 @@ void Form1::companyListScan()
     List1.clear();
     std::vector<int> unreadable;
     for (int code = records::kMinCompany; code <= records::kMaxCompany; ++code) {
-        if (!platform::fileExists(records::companyRecordPath(code)))
-            continue;
-        auto heading = readCompanyHeading(code);
-        if (!heading) {
+        auto heading = registry::readCompanyHeading(records::companyRecordPath(code));
+        if (heading.outcome == registry::ReadOutcome::Unreadable)
             unreadable.push_back(code);
+        if (!heading.ok())
             continue;
-        }
-        List1.addItem(listItem(heading->code, QString::fromStdString(heading->name)));
+        List1.addItem(
+            QString::fromStdString(registry::listItem(heading.value.code, heading.value.name)));
     }
     if (!unreadable.empty()) {
         std::string codes;

@@ -5,14 +5,8 @@
 #include "platform/form.h"
 
 #include <cstdint>
-#include <optional>
 
 namespace app {
-
-// A list item: "05 : name", "042 : name", "123 : name".
-QString listItem(std::int64_t number, const QString& name);
-// The number at the head of a list item; nothing for an item without one.
-std::optional<int> listItemNumber(const QString& item);
 
 class Form1 : public platform::Form {
 public:

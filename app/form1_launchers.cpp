@@ -2,7 +2,7 @@
 // current year first, so that no window loads or saves another year's files.
 #include "app/form1.h"
 
-#include "app/registers.h"
+#include "app/yearendstatus.h"
 #include "platform/host.h"
 #include "records/keys.h"
 

@@ -2,10 +2,12 @@
 // work window.
 #include "app/form1.h"
 
-#include "app/registers.h"
 #include "platform/host.h"
 #include "records/amounts.h"
 #include "records/keys.h"
+#include "records/paths.h"
+#include "registry/listitem.h"
+#include "registry/maintenance.h"
 
 namespace app {
 
@@ -17,6 +19,23 @@ constexpr const char* kWorkWindows[] = {"Form2", "Form3", "Form4", "Form5", "For
                                         "Form7", "Form8", "Form9", "Form10"};
 
 QString number(std::int64_t n) { return QString::number(n); }
+
+std::optional<int> itemNumber(const platform::ListBox& list)
+{
+    return registry::listItemNumber(list.itemText(list.listIndex()).toStdString());
+}
+
+std::optional<registry::CompanyHeading> companyHeading(int code)
+{
+    auto h = registry::readCompanyHeading(records::companyRecordPath(code));
+    return h.ok() ? std::optional(h.value) : std::nullopt;
+}
+
+std::optional<registry::EmployeeHeading> employeeHeading(int company, int employee)
+{
+    auto h = registry::readEmployeeHeading(*records::personKey(company, employee));
+    return h.ok() ? std::optional(h.value) : std::nullopt;
+}
 
 std::optional<int> companyIn(const platform::TextBox& box)
 {
@@ -33,21 +52,21 @@ std::optional<int> employeeIn(const platform::TextBox& box)
 void Form1::wireSelection()
 {
     List1.onClick = [this] {
-        if (auto n = listItemNumber(List1.itemText(List1.listIndex())))
+        if (auto n = itemNumber(List1))
             Text161.setText(QString::fromStdString(records::formatAmount(*n)));
         companyPart();
         employeeListScan(false);
     };
     Command25.onClick = [this] {
         if (List1.listIndex() >= 0) {
-            if (auto n = listItemNumber(List1.itemText(List1.listIndex())))
+            if (auto n = itemNumber(List1))
                 Text161.setText(QString::fromStdString(records::formatAmount(*n)));
         }
         companyPart();
         employeeListScan(true);
     };
     List2.onClick = [this] {
-        if (auto n = listItemNumber(List2.itemText(List2.listIndex())))
+        if (auto n = itemNumber(List2))
             Text162.setText(QString::fromStdString(records::formatAmount(*n)));
         Command11.press();
     };
@@ -67,7 +86,7 @@ bool Form1::companyPart()
     auto code = companyIn(Text161);
     if (!code)
         return false;
-    auto heading = readCompanyHeading(*code);
+    auto heading = companyHeading(*code);
     if (!heading)
         return false;
     // Another company's windows must not stay on screen under this code.
@@ -94,13 +113,14 @@ void Form1::employeeListScan(bool skipGaps)
     if (!code)
         return;
     for (int n = records::kMinEmployee; n <= records::kMaxEmployee; ++n) {
-        auto heading = readEmployeeHeading(*records::personKey(*code, n));
+        auto heading = employeeHeading(*code, n);
         if (!heading) {
             if (skipGaps)
                 continue;
             break;
         }
-        List2.addItem(listItem(heading->number, QString::fromStdString(heading->name)));
+        List2.addItem(
+            QString::fromStdString(registry::listItem(heading->number, heading->name)));
     }
 }
 
@@ -120,14 +140,14 @@ void Form1::employeePart()
     auto company = companyIn(Text161);
     auto employee = employeeIn(Text162);
     std::string problem;
-    std::optional<EmployeeHeading> heading;
+    std::optional<registry::EmployeeHeading> heading;
     if (!company)
         problem = "会社コードは 1 から 999 の数字で指定してください。";
     else if (!employee)
         problem = "個人コードは 1 から 99 の数字で指定してください。";
-    else if (!readCompanyHeading(*company))
+    else if (!companyHeading(*company))
         problem = "会社のデータが見つかりません。(会社コード " + std::to_string(*company) + ")";
-    else if (!(heading = readEmployeeHeading(*records::personKey(*company, *employee))))
+    else if (!(heading = employeeHeading(*company, *employee)))
         problem = "個人のデータが見つかりません。(個人コード " + std::to_string(*employee) + ")";
     if (!problem.empty()) {
         platform::warning(problem, "個人呼び出し");
@@ -163,7 +183,7 @@ void Form1::step(int direction)
     auto company = companyIn(Text161);
     if (!company)
         return;
-    auto heading = readEmployeeHeading(*records::personKey(*company, next));
+    auto heading = employeeHeading(*company, next);
     if (!heading)
         return;
     loadedCompany_ = *company;

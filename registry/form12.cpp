@@ -1,4 +1,5 @@
 #include "registry/form12.h"
+#include "registry/listitem.h"
 
 #include "platform/host.h"
 #include "records/amounts.h"
@@ -19,20 +20,15 @@ constexpr const char* kBadEmployee = "個人コードは 1 から 99 までの�
 std::string str(const platform::TextBox& t) { return t.text().toStdString(); }
 QString qstr(const std::string& s) { return QString::fromStdString(s); }
 
-// "05 : 名前", "042 : 名前", "123 : 名前".
-QString listItem(std::int64_t number, const std::string& name)
+QString item(std::int64_t number, const std::string& name)
 {
-    QString digits = QString::number(number);
-    if (number < 100)
-        digits.prepend(QLatin1Char('0'));
-    return digits + QStringLiteral(" : ") + qstr(name);
+    return qstr(listItem(number, name));
 }
 
 // The number at the head of a list item, as the code box shows it.
 QString itemNumber(const QString& item)
 {
-    const records::Yen v = records::parseAmount(item.left(3).toStdString());
-    return qstr(records::formatAmount(v));
+    return qstr(records::formatAmount(listItemNumber(item.toStdString()).value_or(0)));
 }
 
 std::string fileName(const fs::path& p) { return p.filename().string(); }
@@ -127,7 +123,7 @@ void Form12::fillCompanyList()
     for (int code = records::kMinCompany; code <= records::kMaxCompany; ++code) {
         auto h = readCompanyHeading(records::companyRecordPath(code));
         if (h.ok())
-            List1.addItem(listItem(h.value.code, h.value.name));
+            List1.addItem(item(h.value.code, h.value.name));
     }
 }
 
@@ -174,7 +170,7 @@ void Form12::fillEmployeeList()
             unreadable += (unreadable.empty() ? "" : ", ") + std::to_string(n);
         if (!h.ok())
             continue;
-        List2.addItem(listItem(h.value.number, h.value.name));
+        List2.addItem(item(h.value.number, h.value.name));
         lastEmployeeName_ = qstr(h.value.name);
     }
     if (!unreadable.empty())

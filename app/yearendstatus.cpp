@@ -1,0 +1,18 @@
+#include "app/yearendstatus.h"
+
+#include "records/paths.h"
+#include "records/recordtext.h"
+
+namespace app {
+
+std::string readYearEndStatus(const std::string& yearCode, std::int32_t personKey)
+{
+    records::RecordReader r(
+        records::yearFilePath(yearCode, personKey, records::YearFile::YearEndResult));
+    for (int i = 0; i < 25; ++i)
+        r.number();
+    std::string status = r.text();
+    return r.ok() ? status : std::string();
+}
+
+} // namespace app
