@@ -6,10 +6,11 @@ namespace registry {
 
 std::string listItem(std::int64_t number, const std::string& name)
 {
-    std::string digits = std::to_string(number);
-    if (number <= 99)
-        digits.insert(0, "0");
-    return digits + " : " + name;
+    std::string item = number <= 99 ? "0" : "";
+    item += std::to_string(number);
+    item += " : ";
+    item += name;
+    return item;
 }
 
 std::optional<int> listItemNumber(const std::string& item)
