@@ -20,6 +20,10 @@ Form7::Form7() : Form("Form7")
     Command3.place(240, 960, 2400, 360);
     Command8.setCaption(QStringLiteral("特記事項呼出"));
     Command8.place(240, 1380, 2400, 360);
+    Label24.place(2880, 120, 1800, 360);
+    Label25.place(2880, 540, 1800, 360);
+    Label26.place(2880, 960, 1800, 360);
+    Label27.place(2880, 1380, 1800, 360);
     Command36.onClick = [this] {
         yearCode = Text10.text();
         changeYear = Text9.text();

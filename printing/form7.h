@@ -18,6 +18,13 @@ public:
     platform::CommandButton Command5{this, "Command5"};
     platform::CommandButton Command3{this, "Command3"};
     platform::CommandButton Command8{this, "Command8"};
+    // Values of the on-screen statement that the year-end windows set: the
+    // housing loan credit, the spouse's total income, the individual
+    // pension premiums and the long-term non-life premiums.
+    platform::Label Label24{this, "Label24"};
+    platform::Label Label25{this, "Label25"};
+    platform::Label Label26{this, "Label26"};
+    platform::Label Label27{this, "Label27"};
     // The tax year this window works in, taken from its year box by "nenGO".
     QString yearCode;
     QString changeYear;
