@@ -83,8 +83,8 @@ void SheetWriter::picture(const std::string& name, int x, int y, int width, int 
 
 void SheetWriter::rule(int x1, int y1, int x2, int y2)
 {
-    printer_.line(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
-                  static_cast<float>(y2));
+    printer_.line(static_cast<float>(add16(originX_, x1)), static_cast<float>(add16(originY_, y1)),
+                  static_cast<float>(add16(originX_, x2)), static_cast<float>(add16(originY_, y2)));
 }
 
 bool printSheet(platform::Printer& printer, const std::string& caption,

@@ -43,8 +43,8 @@ public:
     void amountRightFixedEdge(int edge, int y, std::int64_t yen);
     // A form picture filling its rectangle; no origin or offset moves it.
     void picture(const std::string& name, int x, int y, int width, int height);
-    // A ruled line at sheet positions, of the given width in printer dots;
-    // no origin or offset moves it.
+    // A ruled line at copy-relative positions in the current line width
+    // (printer dots): the copy origin places it, no offset moves it.
     void rule(int x1, int y1, int x2, int y2);
     void setLineWidth(int dots) { printer_.setLineWidth(dots); }
 

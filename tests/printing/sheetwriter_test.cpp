@@ -1,3 +1,4 @@
+#include "platform/formpictures.h"
 #include "printing/sheetwriter.h"
 #include "tests/printing/recorded.h"
 #include "tests/support/tempdrive.h"
@@ -89,7 +90,7 @@ TEST(SheetWriter, NumbersAmountsAndTextsAsTheyPrint)
     EXPECT_EQ(texts[2].text, "昭和");
 }
 
-TEST(SheetWriter, PicturesAndRulesIgnoreOriginAndOffsets)
+TEST(SheetWriter, RulesTakeTheCopyOriginAndPicturesNeitherOriginNorOffset)
 {
     Recorded r;
     SheetWriter w(r.printer);
@@ -97,8 +98,10 @@ TEST(SheetWriter, PicturesAndRulesIgnoreOriginAndOffsets)
     w.setOffsets(-7, 5);
     w.setLineWidth(3);
     w.rule(10, 20, 30, 20);
-    r.printer.setFontName(kSheetTypeface);
-    EXPECT_EQ(r.take(), (std::vector<std::string>{"job begin", "line 10.00 20.00 30.00 20.00 3"}));
+    platform::registerFormPicture("sheet-test", 296, 209, [](QPainter&) {});
+    w.picture("sheet-test", 0, 0, 296, 209);
+    EXPECT_EQ(r.take(), (std::vector<std::string>{"job begin", "line 155.00 123.00 175.00 123.00 3",
+                                                  "picture sheet-test 0.00 0.00 296.00 209.00"}));
 }
 
 TEST(SheetWriter, PositionsOutsideSixteenBitsFail)
