@@ -1,0 +1,27 @@
+#include "platform/formpictures.h"
+
+#include <map>
+
+namespace platform {
+
+namespace {
+std::map<std::string, FormPicture>& registry()
+{
+    static std::map<std::string, FormPicture> pictures;
+    return pictures;
+}
+} // namespace
+
+void registerFormPicture(const std::string& name, double widthMm, double heightMm,
+                         FormPicturePainter painter)
+{
+    registry()[name] = FormPicture{widthMm, heightMm, std::move(painter)};
+}
+
+const FormPicture* findFormPicture(const std::string& name)
+{
+    auto it = registry().find(name);
+    return it == registry().end() ? nullptr : &it->second;
+}
+
+} // namespace platform

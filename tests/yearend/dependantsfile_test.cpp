@@ -1,0 +1,119 @@
+#include "yearend/dependantsfile.h"
+#include "records/cp932.h"
+#include "tests/support/tempdrive.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace yearend;
+
+namespace {
+
+DependantsRecord sample()
+{
+    DependantsRecord r;
+    for (int i = 1; i <= 17; ++i)
+        r.amounts[i] = i * 1000; // each value tells where it stands
+    r.amounts[17] = -17;
+    for (int i = 1; i <= 8; ++i)
+        r.categoryCounts[i] = 100 + i;
+    for (int cell = 1; cell <= kGridCells; ++cell)
+        if (cell != kSpouseIncomeCell)
+            r.grid[cell] = "c" + std::to_string(cell);
+    r.grid[1] = "山田　花子";
+    r.grid[2] = "妻";
+    r.spouseIncome = 1200000;
+    r.reservedZero = 0;
+    for (int row = 1; row <= 6; ++row)
+        r.dependantCounts[row] = 200 + row;
+    return r;
+}
+
+std::vector<std::string> linesOf(const std::string& bytes)
+{
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        auto end = bytes.find("\r\n", at);
+        out.push_back(*records::fromCp932(bytes.substr(at, end - at)));
+        at = end + 2;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(DependantsFile, LinesStandInTheStoredOrder)
+{
+    const std::string bytes = dependantsRecord(sample()).bytes();
+    auto lines = linesOf(bytes);
+    ASSERT_EQ(lines.size(), 92u);
+    struct Case {
+        int line;
+        const char* text;
+    } cases[] = {
+        {1, "1000"},        {16, "16000"},      {17, "-17"},     {18, "101"},    {25, "108"},
+        {26, "\"山田　花子\""}, {27, "\"妻\""},     {31, "\"c6\""},  {32, "\"c8\""}, {72, "\"c48\""},
+        {73, "1200000"},    {74, "0"},          {75, "201"},     {80, "206"},    {81, "\"予備1\""},
+        {92, "\"予備12\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lines[c.line - 1], c.text) << "line " << c.line;
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+}
+
+TEST(DependantsFile, ReadsBackWhatWasWrittenByteForByte)
+{
+    testing_support::TempDrive drive;
+    auto path = drive.root() / "1012.txt";
+    ASSERT_TRUE(dependantsRecord(sample()).writeTo(path));
+    auto loaded = readDependantsFile(path);
+    ASSERT_EQ(loaded.status, DependantsLoad::Status::Ok);
+    EXPECT_EQ(loaded.record, sample());
+    EXPECT_EQ(dependantsRecord(loaded.record).bytes(), drive.readBytes("1012.txt"));
+}
+
+TEST(DependantsFile, MissingIsToldApartFromShortOrDamaged)
+{
+    testing_support::TempDrive drive;
+    EXPECT_EQ(readDependantsFile(drive.root() / "none.txt").status, DependantsLoad::Status::Missing);
+
+    auto lines = linesOf(dependantsRecord(sample()).bytes());
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        DependantsLoad::Status status;
+    } cases[] = {
+        {"data lines only", {lines.begin(), lines.begin() + 80}, DependantsLoad::Status::Ok},
+        {"one line short", {lines.begin(), lines.begin() + 79}, DependantsLoad::Status::Unreadable},
+        {"empty", {}, DependantsLoad::Status::Unreadable},
+    };
+    for (const auto& c : cases) {
+        drive.writeRecord("f.txt", c.lines);
+        auto loaded = readDependantsFile(drive.root() / "f.txt");
+        EXPECT_EQ(loaded.status, c.status) << c.what;
+        if (c.status != DependantsLoad::Status::Ok) {
+            EXPECT_EQ(loaded.record, DependantsRecord{}) << c.what;
+        }
+    }
+    auto big = lines;
+    big[16] = "3000000000";
+    drive.writeRecord("big.txt", big);
+    EXPECT_EQ(readDependantsFile(drive.root() / "big.txt").status, DependantsLoad::Status::Unreadable);
+
+    std::string bytes = drive.readBytes("f.txt");
+    std::ofstream(drive.root() / "bad.txt", std::ios::binary) << "\x81\x7f\r\n" + bytes;
+    EXPECT_EQ(readDependantsFile(drive.root() / "bad.txt").status, DependantsLoad::Status::Unreadable);
+}
+
+TEST(DependantsFile, RefusesTextsThatWouldBreakTheRecordNamingTheCell)
+{
+    auto r = sample();
+    r.grid[gridCell(3, 6)] = "東京都\"港区\"";
+    EXPECT_EQ(dependantsRecord(r).refusedField(), "扶養家族2の住所");
+    r = sample();
+    r.grid[gridCell(1, 1)] = "山田\n花子";
+    EXPECT_EQ(dependantsRecord(r).refusedField(), "配偶者の氏名");
+    EXPECT_EQ(gridCellName(gridCell(6, 8)), "扶養家族5のその他");
+}

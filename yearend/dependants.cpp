@@ -1,0 +1,97 @@
+#include "yearend/dependants.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace yearend {
+
+namespace {
+
+constexpr std::int32_t kRowRates[kConditionRows + 1] = {0, 270000, 400000, 750000, 100000, 250000, 200000};
+// Screen rows 老人扶養 and 特定扶養家族 are stored the other way round.
+constexpr int kCategoryOfRow[kConditionRows + 1] = {0, 1, 2, 3, 5, 4, 6};
+
+bool fits(std::int64_t v)
+{
+    return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
+}
+
+std::int64_t present(std::int64_t mark) { return mark > 0 ? 1 : 0; }
+
+} // namespace
+
+std::int32_t rowRate(int row) { return row >= 1 && row <= kConditionRows ? kRowRates[row] : 0; }
+
+int categoryOfRow(int row) { return row >= 1 && row <= kConditionRows ? kCategoryOfRow[row] : 0; }
+
+DependantsResult computeDependants(const DependantsInput& in)
+{
+    DependantsResult out;
+    Amounts amounts = in.selectorAmounts;
+    if (in.spouseWorkingStudent)
+        amounts[kSpouseDisabled] = 0;
+    const bool employeeSelected = amounts[kEmployeeElderly] > 0 || amounts[kEmployeeDisabled] > 0 ||
+                                  amounts[kEmployeeSpecialDisabled] > 0 ||
+                                  amounts[kEmployeeSpecialWidow] > 0;
+    bool spouseSelected = false;
+    for (int i = kSpouseDisabled; i <= kSpouseElderly; ++i)
+        spouseSelected = spouseSelected || amounts[i] > 0;
+
+    std::array<std::int64_t, kConditionRows + 1> totals{};
+    for (int row = 1; row <= kConditionRows; ++row) {
+        const std::int64_t typed = std::max<std::int64_t>(0, in.dependantCounts[row]);
+        if (!fits(typed))
+            return {DependantsResult::Status::Overflow};
+        out.dependantCounts[row] = static_cast<std::int32_t>(typed);
+        totals[row] = typed;
+    }
+    if (!employeeSelected)
+        for (int row : {kRowDisabled, kRowSpecialDisabled})
+            totals[row] += present(in.employeeMarks[row]);
+    if (!spouseSelected)
+        for (int row = kRowDisabled; row <= kRowElderly; ++row) {
+            if (row == kRowDisabled && in.spouseWorkingStudent)
+                continue;
+            totals[row] += present(in.spouseMarks[row]) | present(in.restoredSpouseMarks[row]);
+        }
+
+    const std::int64_t headCount = std::max<std::int64_t>(0, in.headCount);
+    if (!fits(headCount))
+        return {DependantsResult::Status::Overflow};
+    std::int64_t grand = 0;
+    for (int row = 1; row <= kConditionRows; ++row) {
+        if (!fits(totals[row]))
+            return {DependantsResult::Status::Overflow};
+        const int category = categoryOfRow(row);
+        out.rowTotals[row] = static_cast<std::int32_t>(totals[row]);
+        out.categoryCounts[category] = out.rowTotals[row];
+        const std::int64_t amount = totals[row] * rowRate(row);
+        if (!fits(amount))
+            return {DependantsResult::Status::Overflow};
+        amounts[kRowAmountFirst + category - 1] = static_cast<std::int32_t>(amount);
+        grand += totals[row];
+    }
+    out.categoryCounts[7] = static_cast<std::int32_t>(headCount);
+    const std::int64_t basic = (headCount + 1) * kPerHeadAmount;
+    if (!fits(basic) || !fits(grand))
+        return {DependantsResult::Status::Overflow};
+    amounts[kBasicAmount] = static_cast<std::int32_t>(basic);
+    out.grandCount = static_cast<std::int32_t>(grand);
+
+    std::int64_t total = 0;
+    for (int i = 1; i <= kBasicAmount; ++i)
+        if (i != kUnusedAmount)
+            total += amounts[i];
+    if (!fits(total))
+        return {DependantsResult::Status::Overflow};
+    amounts[kTotalAmount] = static_cast<std::int32_t>(total);
+    out.amounts = amounts;
+
+    out.conditionsCounted = grand + (spouseSelected ? 1 : 0);
+    out.persons = headCount + 1;
+    if (out.conditionsCounted > out.persons)
+        out.status = DependantsResult::Status::TooManyConditions;
+    return out;
+}
+
+} // namespace yearend

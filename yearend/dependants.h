@@ -1,0 +1,89 @@
+#pragma once
+// The basic and dependants deductions: the per-head amounts, the amounts the
+// employee's and the spouse's conditions add, and the computation that turns
+// the dependants window's marks and counts into the total the annual tax
+// deducts. Plain C++: the window reads its boxes into DependantsInput and
+// writes the result back.
+
+#include <array>
+#include <cstdint>
+
+namespace yearend {
+
+// Indexes of the deduction amounts (1–17, as stored on lines 1–17).
+enum DeductionIndex : int {
+    kEmployeeElderly = 1,       // 老年者: the selector zeroes it, nothing sets it
+    kEmployeeDisabled = 2,      // 障害者, 寡婦, 寡夫 or 勤労学生
+    kEmployeeSpecialDisabled = 3,
+    kUnusedAmount = 4,          // never part of the total
+    kEmployeeSpecialWidow = 5,
+    kSpouseDisabled = 6,
+    kSpouseSpecialDisabled = 7,
+    kSpouseLivingSpecialDisabled = 8,
+    kSpouseElderly = 9,
+    kRowAmountFirst = 10,       // 10–15: the 合計 counts times their rates
+    kBasicAmount = 16,          // (head count + 1) × 380,000
+    kTotalAmount = 17,
+};
+
+// What each condition selector puts into its amount.
+inline constexpr std::int32_t kDisabledAmount = 270000;
+inline constexpr std::int32_t kSpecialDisabledAmount = 400000;
+inline constexpr std::int32_t kSpecialWidowAmount = 350000;
+inline constexpr std::int32_t kLivingSpecialDisabledAmount = 750000;
+inline constexpr std::int32_t kElderlySpouseAmount = 100000;
+// The basic deduction and the deduction per dependant (the employee counts one).
+inline constexpr std::int32_t kPerHeadAmount = 380000;
+
+// The six rows of the condition table in screen order, and the rate per head
+// of each row's 合計.
+enum ConditionRow : int {
+    kRowDisabled = 1,            // 障害者/勤労学生
+    kRowSpecialDisabled = 2,     // 特別障害者
+    kRowLivingSpecialDisabled = 3, // 同居特別障害者
+    kRowElderly = 4,             // 老人扶養
+    kRowSpecific = 5,            // 特定扶養家族
+    kRowLivingParents = 6,       // 同居老親等
+};
+inline constexpr int kConditionRows = 6;
+std::int32_t rowRate(int row);
+// The category (1–6, as stored on lines 18–23: 特定 before 老人) of a screen row.
+int categoryOfRow(int row);
+
+using Amounts = std::array<std::int32_t, 18>; // index 0 unused
+
+struct DependantsInput {
+    // 本人 marks of rows 1 and 2 (the toggles' flags); index 0 unused.
+    std::array<std::int64_t, 3> employeeMarks{};
+    // 配偶者 marks of rows 1–4: the toggles' flags and the marks a load restored.
+    std::array<std::int64_t, 5> spouseMarks{};
+    std::array<std::int64_t, 5> restoredSpouseMarks{};
+    // The typed 扶養家族 counts of rows 1–6; a negative count counts 0.
+    std::array<std::int64_t, 7> dependantCounts{};
+    std::int64_t headCount = 0; // negative counts 0
+    // The amounts the selectors set: 1, 2, 3, 5 (employee) and 6–9 (spouse).
+    Amounts selectorAmounts{};
+    // A spouse who is a working student gets no deduction for it.
+    bool spouseWorkingStudent = false;
+};
+
+struct DependantsResult {
+    enum class Status { Ok, Overflow, TooManyConditions };
+    Status status = Status::Ok;
+    Amounts amounts{};                         // 1–17
+    std::array<std::int32_t, 9> categoryCounts{}; // 1–8; 8 is always 0 here
+    std::array<std::int32_t, 7> rowTotals{};   // the 合計 of rows 1–6
+    std::array<std::int32_t, 7> dependantCounts{}; // rows 1–6 as counted
+    std::int32_t grandCount = 0;               // 総合計 of the six rows
+    // The consistency check: the conditions counted (the spouse once) against
+    // the persons (head count and the employee).
+    std::int64_t conditionsCounted = 0, persons = 0;
+};
+
+// Each person's conditions count once: while one of the person's selector
+// amounts is above 0 the selector counts and that person's marks do not;
+// otherwise each marked row counts once, toggled or restored. More conditions
+// than persons fail the check; a sum beyond 32 bits is an overflow.
+DependantsResult computeDependants(const DependantsInput& in);
+
+} // namespace yearend

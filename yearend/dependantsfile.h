@@ -1,0 +1,54 @@
+#pragma once
+// The dependants file: one employee's dependants declaration of one tax
+// year, 92 lines: the 17 deduction amounts, the 8 category counts, the 47
+// text cells of the grid (cell 7, the spouse's income, stands on a line of
+// its own), the spouse's income, a zero, the six typed dependant counts,
+// then "予備1".."予備12".
+
+#include "records/recordtext.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace yearend {
+
+inline constexpr int kDependantsFileLines = 92;
+// Every reader reads this far; the rest are the placeholders.
+inline constexpr int kDependantsDataLines = 80;
+inline constexpr int kGridRows = 6, kGridColumns = 8, kGridCells = kGridRows * kGridColumns;
+// The grid cell that holds the spouse's annual income, stored as an amount.
+inline constexpr int kSpouseIncomeCell = 7;
+
+// Cell (row − 1) × 8 + column of the grid; rows 1 (the spouse) to 6, columns
+// 1 氏名 to 8 その他.
+constexpr int gridCell(int row, int column) { return (row - 1) * kGridColumns + column; }
+// The box a cell comes from, as a warning names it: "配偶者の氏名", "扶養家族3の住所".
+std::string gridCellName(int cell);
+
+struct DependantsRecord {
+    std::array<std::int32_t, 18> amounts{};        // 1–17, index 0 unused
+    std::array<std::int32_t, 9> categoryCounts{};  // 1–8
+    std::array<std::string, kGridCells + 1> grid{}; // cells 1–48; cell 7 is not stored
+    std::int32_t spouseIncome = 0;
+    std::int32_t reservedZero = 0;
+    std::array<std::int32_t, 7> dependantCounts{}; // the typed counts of rows 1–6
+    bool operator==(const DependantsRecord&) const = default;
+};
+
+records::RecordWriter dependantsRecord(const DependantsRecord& record);
+
+struct DependantsLoad {
+    enum class Status { Ok, Missing, Unreadable };
+    Status status = Status::Missing;
+    // Empty unless the status is Ok.
+    DependantsRecord record;
+};
+
+// A missing file is a new, empty declaration (status Missing); a file that
+// ends before line 80, holds a number beyond 32 bits or cannot be decoded is
+// Unreadable and gives nothing.
+DependantsLoad readDependantsFile(const std::filesystem::path& path);
+
+} // namespace yearend
