@@ -1,0 +1,44 @@
+#include "yearend/spousehousingfile.h"
+
+namespace yearend {
+
+records::RecordWriter spouseHousingRecord(const SpouseHousingRecord& record)
+{
+    records::RecordWriter w;
+    w.number(record.housingLoanCredit)
+        .number(record.spousePayReceived)
+        .number(record.spouseIncome)
+        .number(record.spouseSpecialDeduction)
+        .text(record.spouseFurigana, "フリガナ")
+        .text(record.spouseName, "配偶者の氏名");
+    for (Amount v : record.reserved)
+        w.number(v);
+    w.placeholders(1);
+    return w;
+}
+
+RecordLoad<SpouseHousingRecord> readSpouseHousingFile(const std::filesystem::path& path)
+{
+    records::RecordReader r(path);
+    RecordLoad<SpouseHousingRecord> out;
+    if (r.missing())
+        return out;
+    SpouseHousingRecord rec;
+    rec.housingLoanCredit = r.number();
+    rec.spousePayReceived = r.number();
+    rec.spouseIncome = r.number();
+    rec.spouseSpecialDeduction = r.number();
+    rec.spouseFurigana = r.text();
+    rec.spouseName = r.text();
+    for (Amount& v : rec.reserved)
+        v = r.number();
+    if (!r.ok()) {
+        out.status = LoadStatus::Unreadable;
+        return out;
+    }
+    out.status = LoadStatus::Ok;
+    out.record = rec;
+    return out;
+}
+
+} // namespace yearend
