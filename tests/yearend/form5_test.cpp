@@ -167,9 +167,7 @@ TEST_F(DependantsWindow, ComputesStoresAndPassesTheSpouseIncome)
     EXPECT_EQ(lines[23], "2");
     EXPECT_EQ(lines[72], "1200000");
     EXPECT_EQ(lines[78], "1"); // the typed 特定 count
-    if (auto* label = dynamic_cast<platform::Label*>(platform::form("Form7").control("Label25"))) {
-        EXPECT_EQ(label->caption(), "1,200,000");
-    }
+    EXPECT_EQ(platform::ctl<platform::Label>("Form7.Label25").caption(), "1,200,000");
     EXPECT_TRUE(events().empty());
 }
 
