@@ -17,7 +17,8 @@ struct EmployeePrintLoad {
     std::vector<std::string> unreadable;
 };
 
-// Everything but the remarks, which are read apart (readPrintRemarks).
+// Every record of the employee but the remarks, which are read apart
+// (readPrintRemarks): company, employee, ledger and the four year-end files.
 // company and employee must be a valid key; a missing file leaves its part
 // empty, as a new record is.
 EmployeePrintLoad loadEmployeePrint(const std::string& yearCode, int company, int employee);

@@ -10,6 +10,9 @@
 #include "registry/employeerecord.h"
 #include "registry/remarks.h"
 #include "tests/support/tempdrive.h"
+#include "yearend/dependantsfile.h"
+#include "yearend/spousehousingfile.h"
+#include "yearend/yearendresultfile.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +73,30 @@ protected:
         press("Form1.Command11");
         press("Form1.Command6");
     }
+    // A year-end result, a dependants declaration with a spouse and a housing credit.
+    void storeYearEnd(int number, std::int32_t difference)
+    {
+        const std::int32_t key = 1200 + number;
+        yearend::YearEndResultRecord r;
+        r.totalPaid = 6600000;
+        r.difference = difference;
+        r.fixedRateReduction = 12000;
+        r.annualTaxDue = 110000;
+        r.status = yearend::kStatusAdjusted;
+        ASSERT_TRUE(yearend::yearEndResultRecord(r).writeTo(
+            records::yearFilePath("H18", key, records::YearFile::YearEndResult)));
+        yearend::DependantsRecord d;
+        d.grid[1] = "山田 花子";
+        d.grid[9] = "山田 一郎";
+        d.categoryCounts[7] = 3;
+        d.categoryCounts[4] = 1;
+        ASSERT_TRUE(yearend::dependantsRecord(d).writeTo(
+            records::yearFilePath("H18", key, records::YearFile::Dependants)));
+        yearend::SpouseHousingRecord h;
+        h.housingLoanCredit = 200000;
+        ASSERT_TRUE(yearend::spouseHousingRecord(h).writeTo(
+            records::yearFilePath("H18", key, records::YearFile::SpouseHousing)));
+    }
     printing::Form7& window() { return platform::formAs<printing::Form7>("Form7"); }
     std::vector<std::string> events() { return drive.host().takeEvents(); }
 
@@ -108,13 +135,28 @@ TEST_F(PrintWindow, ASecondEmployeeShowsNothingOfTheFirst)
     first.position = "取締役";
     store(first);
     storeRemarks(1, {"前職あり", "二行目"});
+    storeYearEnd(1, 5000);
     store(employee(2, "鈴木 次郎"));
     openFromMainWindow(1);
+    EXPECT_EQ(get("Form7.Label38"), "不 足 額");
+    EXPECT_EQ(get("Form7.Label32"), "5,000");
+    EXPECT_EQ(get("Form7.Label14"), "有");
+    EXPECT_EQ(get("Form7.Label18"), "1");
+    EXPECT_EQ(get("Form7.Label24"), "200,000");
+    EXPECT_EQ(window().loaded().spouseFlag, 1);
     openFromMainWindow(2);
 
     EXPECT_EQ(get("Form7.Text1"), "鈴木 次郎");
-    for (const char* label : {"Form7.Label45", "Form7.Label42", "Form7.Label43"})
+    for (const char* label :
+         {"Form7.Label45", "Form7.Label42", "Form7.Label43", "Form7.Label32", "Form7.Label28",
+          "Form7.Label33", "Form7.Label24", "Form7.Label7", "Form7.Label10", "Form7.Label16",
+          "Form7.Label18", "Form7.Label51", "Form7.Label52"})
         EXPECT_EQ(get(label), "") << label;
+    EXPECT_EQ(get("Form7.Label38"), "還 付 額");
+    EXPECT_EQ(get("Form7.Label14"), "無");
+    EXPECT_EQ(window().loaded().spouseFlag, 0);
+    EXPECT_EQ(window().loaded().otherDependantCount, 0);
+    EXPECT_EQ(window().loaded().spouseHousing.housingLoanCredit, 0);
     EXPECT_EQ(get("Form7.Label31"), "役職なし");
     EXPECT_EQ(window().loaded().remarks.line1, "");
     EXPECT_EQ(window().loaded().employee.status[11], "");
@@ -132,6 +174,21 @@ TEST_F(PrintWindow, SelectionRedisplaysTheLoadedEmployeeOnly)
     EXPECT_EQ(get("Form7.Text162"), "2");
     EXPECT_EQ(get("Form7.Text1"), "山田 太郎");
     EXPECT_EQ(window().loaded().employee.name, "山田 太郎");
+}
+
+TEST_F(PrintWindow, YearEndCaptionsGiveWayToTheNextDisplay)
+{
+    store(employee(1, "山田 太郎"));
+    storeYearEnd(1, -5000);
+    openFromMainWindow(1);
+    EXPECT_EQ(get("Form7.Label38"), "還 付 額");
+    EXPECT_EQ(get("Form7.Label32"), "5,000");
+    for (const char* label : {"Form7.Label24", "Form7.Label25", "Form7.Label26", "Form7.Label27"})
+        setText(label, "999");
+    press("Form7.Command3");
+    EXPECT_EQ(get("Form7.Label24"), "200,000");
+    for (const char* label : {"Form7.Label25", "Form7.Label26", "Form7.Label27"})
+        EXPECT_EQ(get(label), "") << label;
 }
 
 TEST_F(PrintWindow, NextAndPreviousLoadTheNeighbourAndStopAtTheEnds)
@@ -201,9 +258,17 @@ TEST_F(PrintWindow, ShiftBoxesAreCheckedBeforeAStatementPrints)
         for (const char* button : {"Form7.Command12", "Form7.Command11"}) {
             press(button);
             auto e = events();
-            ASSERT_EQ(e.size(), 1u);
-            EXPECT_EQ(e[0].find("まだ用意されていません") != std::string::npos, c.accepted) << e[0];
-            EXPECT_EQ(e[0].find("icon=exclamation") != std::string::npos, !c.accepted) << e[0];
+            auto jobs = drive.host().takePrints();
+            // An accepted shift prints one job; a refused one warns and prints nothing.
+            EXPECT_EQ(e.size(), c.accepted ? 0u : 1u) << button;
+            EXPECT_EQ(jobs.empty(), !c.accepted) << button;
+            if (!c.accepted) {
+                ASSERT_EQ(e.size(), 1u);
+                EXPECT_NE(e[0].find("icon=exclamation"), std::string::npos) << e[0];
+            } else {
+                ASSERT_FALSE(jobs.empty());
+                EXPECT_EQ(jobs.back(), "job end");
+            }
         }
     }
     press("Form7.Command9");
