@@ -3,6 +3,8 @@
 #include "printing/form7.h"
 
 #include "platform/host.h"
+#include "printing/printaction.h"
+#include "printing/statement.h"
 
 namespace printing {
 
@@ -18,13 +20,31 @@ void notAvailable(const platform::CommandButton& button)
 
 void Form7::wirePrintButtons()
 {
-    for (platform::CommandButton* statement : {&Command12, &Command11}) {
-        statement->onClick = [this, statement] {
-            if (statementShifts(statement->caption().toStdString()))
-                notAvailable(*statement);
-        };
-    }
-    for (platform::CommandButton* sheet : {&Command1, &Command16, &Command17, &Command18})
+    Command12.onClick = [this] {
+        const std::string title = Command12.caption().toStdString();
+        const auto shift = statementShifts(title);
+        if (!shift)
+            return;
+        const StatementOptions options{StatementNote::WithPension,
+                                       StatementShift{shift->first, shift->second},
+                                       Text9.text().toStdString()};
+        printOnDefaultPrinter(title, [&](SheetWriter& w) { drawStatement(w, loaded(), options); });
+    };
+    Command11.onClick = [this] {
+        const std::string title = Command11.caption().toStdString();
+        const auto shift = statementShifts(title);
+        if (!shift)
+            return;
+        printOnDefaultPrinter(title, [&](SheetWriter& w) {
+            drawStatementData(w, loaded(), StatementShift{shift->first, shift->second});
+        });
+    };
+    Command1.onClick = [this] {
+        const std::string year = Text9.text().toStdString();
+        printOnDefaultPrinter(Command1.caption().toStdString(),
+                              [&](SheetWriter& w) { drawBlankStatement(w, year); });
+    };
+    for (platform::CommandButton* sheet : {&Command16, &Command17, &Command18})
         sheet->onClick = [sheet] { notAvailable(*sheet); };
 }
 

@@ -160,7 +160,7 @@ void Form4::showSocialInsuranceWithheld()
 
 void Form4::copyDeclaredToPension()
 {
-    const records::Yen declared = records::parseAmount(str(box(kDeclared)));
+    const records::Yen declared = records::tryParseWhole(str(box(kDeclared))).value_or(0);
     box(kDeclared).setText(amountText(declared));
     box(kNationalPension).setText(amountText(declared));
 }
@@ -172,7 +172,7 @@ std::optional<InsuranceRecord> Form4::recordFromBoxes(std::string& refusedBox) c
     auto amount = [&](int n, const std::string& field, Amount& out) {
         if (!ok)
             return;
-        auto v = records::tryParseAmount(str(box(n)));
+        auto v = records::tryParseWhole(str(box(n)));
         if (!v || !records::fitsAmount(*v)) {
             ok = false;
             refusedBox = field;

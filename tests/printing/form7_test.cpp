@@ -258,9 +258,17 @@ TEST_F(PrintWindow, ShiftBoxesAreCheckedBeforeAStatementPrints)
         for (const char* button : {"Form7.Command12", "Form7.Command11"}) {
             press(button);
             auto e = events();
-            ASSERT_EQ(e.size(), 1u);
-            EXPECT_EQ(e[0].find("まだ用意されていません") != std::string::npos, c.accepted) << e[0];
-            EXPECT_EQ(e[0].find("icon=exclamation") != std::string::npos, !c.accepted) << e[0];
+            auto jobs = drive.host().takePrints();
+            // An accepted shift prints one job; a refused one warns and prints nothing.
+            EXPECT_EQ(e.size(), c.accepted ? 0u : 1u) << button;
+            EXPECT_EQ(jobs.empty(), !c.accepted) << button;
+            if (!c.accepted) {
+                ASSERT_EQ(e.size(), 1u);
+                EXPECT_NE(e[0].find("icon=exclamation"), std::string::npos) << e[0];
+            } else {
+                ASSERT_FALSE(jobs.empty());
+                EXPECT_EQ(jobs.back(), "job end");
+            }
         }
     }
     press("Form7.Command9");

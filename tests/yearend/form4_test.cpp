@@ -32,7 +32,7 @@ TEST_F(InsuranceWindow, ComputesShowsAndStoresTheDeductions)
     set("Form4.Text9", "甲生命");
     set("Form4.Text14", "10,000");
     set("Form4.Text21", "10000");
-    set("Form4.Text28", "5000");
+    set("Form4.Text28", "4999.5"); // a fraction goes to the even neighbour: 5,000
     set("Form4.Text37", "80000");
     set("Form4.Text74", "19999");
     set("Form4.Text76", "2000");
