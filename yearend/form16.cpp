@@ -67,11 +67,8 @@ void Form16::load()
         b->setText(QString());
     auto company = records::parseCompanyCode(str(Text161));
     auto employee = records::parseEmployeeNumber(str(Text162));
-    if (!company || !employee) {
-        if (!platform::pressedByAnotherHandler())
-            platform::host().beep();
+    if (!company || !employee)
         return;
-    }
     if (yearCode.isEmpty())
         return;
     const std::string year = yearCode.toStdString();

@@ -83,11 +83,8 @@ void Form4::load()
     clearBoxes();
     auto company = records::parseCompanyCode(str(Text161));
     auto employee = records::parseEmployeeNumber(str(Text162));
-    if (!company || !employee) {
-        if (!platform::pressedByAnotherHandler())
-            platform::host().beep();
+    if (!company || !employee)
         return;
-    }
     // Before the first "nenGO" the window has no year and so no folder.
     if (yearCode.isEmpty())
         return;
