@@ -4,9 +4,11 @@
 
 #include "platform/host.h"
 
-namespace printing {
+namespace printing
+{
 
-namespace {
+namespace
+{
 // A sheet whose printing is not built yet says so instead of doing nothing.
 void notAvailable(const platform::CommandButton& button)
 {
