@@ -2,14 +2,11 @@
 // The three paper forms that the ledger and declaration sheets print into,
 // drawn by our own code in each form's millimetre space.
 
+#include "printing/pictures/formnames.h"
+
 #include <QPainter>
 
 namespace printing {
-
-// Names under which the forms are registered and recorded in print jobs.
-inline constexpr const char* kLedgerForm = "LedgerTemplate";
-inline constexpr const char* kDependantsForm = "DependantsDeclarationTemplate";
-inline constexpr const char* kInsuranceForm = "InsuranceDeclarationTemplate";
 
 // Each painter draws its form over the rectangle the sheet paints it into:
 // 296 × 209 mm (ledger, dependants declaration), 291 × 208 mm (insurance

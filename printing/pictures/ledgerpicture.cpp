@@ -145,9 +145,9 @@ void payTable(QPainter& p)
     rule(p, kTableLeft, kMonthTotalBottom, kTableRight, kMonthTotalBottom);
     columnRules(p, kMonthTotalTop, kMonthTotalBottom, false);
     caption(p, QRectF(kTableLeft, kMonthTotalTop, kPayDay - kTableLeft, 7), QStringLiteral("計"), 8);
-    circled(p, QPointF(kPay + 1.8, kMonthTotalTop + 1.7), 2.6, QStringLiteral("1"));
-    circled(p, QPointF(kInsurance + 1.8, kMonthTotalTop + 1.7), 2.6, QStringLiteral("2"));
-    circled(p, QPointF(kNetTax + 1.8, kMonthTotalTop + 1.7), 2.6, QStringLiteral("3"));
+    circled(p, QPointF(kPay + 1.8, kMonthTotalTop + 1.4), 2.2, QStringLiteral("1"));
+    circled(p, QPointF(kInsurance + 1.8, kMonthTotalTop + 1.4), 2.2, QStringLiteral("2"));
+    circled(p, QPointF(kNetTax + 1.8, kMonthTotalTop + 1.4), 2.2, QStringLiteral("3"));
 
     // The bonuses: five rows, the rate of each bonus's tax noted at the
     // right of its tax cell.
@@ -166,9 +166,9 @@ void payTable(QPainter& p)
     rule(p, kDivision, kBonusTotalTop, kTableRight, kBonusTotalTop);
     columnRules(p, kBonusTotalTop, kBonusTotalBottom, false);
     caption(p, QRectF(kDivision, kBonusTotalTop, kPayDay - kDivision, 7.2), QStringLiteral("計"), 8);
-    circled(p, QPointF(kPay + 1.8, kBonusTotalTop + 1.7), 2.6, QStringLiteral("4"));
-    circled(p, QPointF(kInsurance + 1.8, kBonusTotalTop + 1.7), 2.6, QStringLiteral("5"));
-    circled(p, QPointF(kNetTax + 1.8, kBonusTotalTop + 1.7), 2.6, QStringLiteral("6"));
+    circled(p, QPointF(kPay + 1.8, kBonusTotalTop + 1.4), 2.2, QStringLiteral("4"));
+    circled(p, QPointF(kInsurance + 1.8, kBonusTotalTop + 1.4), 2.2, QStringLiteral("5"));
+    circled(p, QPointF(kNetTax + 1.8, kBonusTotalTop + 1.4), 2.2, QStringLiteral("6"));
 
     box(p, QRectF(kTableLeft, kHeadTop, kTableRight - kTableLeft, kBonusTotalBottom - kHeadTop),
         kFrame);
@@ -306,7 +306,7 @@ void differenceCaption(QPainter& p)
     text(p, 186.0, y, QStringLiteral("超過額"), size);
     text(p, 204.0, y, QStringLiteral("又は"), size);
     text(p, 216.0, y, QStringLiteral("不足額"), size);
-    text(p, 228.5, y + 0.9, QStringLiteral("(㉓－⑧)"), 6);
+    text(p, 232.5, y + 1.2, QStringLiteral("(㉓－⑧)"), 5.5);
 }
 
 void yearEndBlock(QPainter& p)
