@@ -315,7 +315,7 @@ void Form2::save()
         decemberPosted = decemberPosted || row->at(kMonths, col) != 0;
     if (dependantsWindow && decemberPosted)
         platform::setText("Form5.Text48", QString::number(row->at(kMonths, DependantCount)));
-    const bool insuranceWindow = holdsBoundLedger("Form4", "Text85");
+    const bool insuranceWindow = holdsByItsOwnLoad("Form4");
     if (insuranceWindow) {
         postToYearEnd("Form4.Text91", row->at(kGrandTotalRow, SocialInsuranceWithheld));
         platform::press("Form4.Command1");

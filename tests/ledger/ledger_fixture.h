@@ -74,6 +74,7 @@ class LedgerWindow : public ::testing::Test
         for (const char* box : {"Form2.Text10", "Form3.Text16", "Form4.Text85", "Form5.Text73"})
             set(box, "H18");
         platform::press("Form2.Command36");
+        platform::press("Form4.Command36");
         platform::press("Form5.Command36");
         platform::ctl<platform::CommandButton>("Form4.Command1").onClick = [this] {
             ++insurancePresses;
@@ -103,9 +104,11 @@ class LedgerWindow : public ::testing::Test
                 set(std::string(f) + ".Text161", company);
                 set(std::string(f) + ".Text162", employee);
             }
-            // The dependants window takes the employee by its own load, as the
-            // main window's selection has it do; its load's own computation
-            // is not one of the ledger's presses.
+            // The insurance and dependants windows take the employee by their
+            // own loads, as the main window's selection has them do; the
+            // dependants load's own computation is not one of the ledger's
+            // presses.
+            platform::press("Form4.Command2");
             const int presses = dependantsPresses;
             platform::press("Form5.Command9");
             dependantsPresses = presses;
