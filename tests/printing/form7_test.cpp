@@ -10,6 +10,7 @@
 #include "registry/employeerecord.h"
 #include "registry/remarks.h"
 #include "tests/support/tempdrive.h"
+#include "yearend/dependants.h"
 #include "yearend/dependantsfile.h"
 #include "yearend/spousehousingfile.h"
 #include "yearend/yearendresultfile.h"
@@ -92,6 +93,7 @@ class PrintWindow : public ::testing::Test
         d.grid[9] = "山田 一郎";
         d.categoryCounts[7] = 3;
         d.categoryCounts[4] = 1;
+        d.dependantCounts[yearend::kRowSpecific] = 1; // as the dependants window stores it
         ASSERT_TRUE(yearend::dependantsRecord(d).writeTo(
             records::yearFilePath("H18", key, records::YearFile::Dependants)));
         yearend::SpouseHousingRecord h;

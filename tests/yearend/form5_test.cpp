@@ -1,5 +1,7 @@
 #include "tests/yearend/form5_fixture.h"
 
+#include "platform/holding.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -186,8 +188,7 @@ TEST_F(DependantsWindow, EachPersonsConditionCountsOnce)
     EXPECT_EQ(drive.readBytes(filePath()), before);
 
     // A spouse aged 70 or more with a head count of 1.
-    press(10);
-    choose("1", "1");
+    choose("1", "2");
     w->box(48).setText("1");
     w->box(95).setText("1"); // as a load restores it
     press(20);
@@ -272,4 +273,16 @@ TEST(DependantAgeNotice, ShowsItsFiveLinesOnEveryOpening)
         EXPECT_EQ(platform::existingForm("Form18"), nullptr);
     }
     platform::unloadAllForms();
+}
+
+TEST_F(DependantsWindow, LetsGoOfAnEmployeeTheDataWindowDeletes)
+{
+    w->showForm();
+    platform::releaseHolders(1, 2);
+    EXPECT_TRUE(w->heldKeys());
+    platform::releaseHolders(1, 1);
+    EXPECT_FALSE(w->heldKeys());
+    EXPECT_FALSE(w->visibleForm());
+    press(3);
+    EXPECT_FALSE(drive.exists(filePath()));
 }
