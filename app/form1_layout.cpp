@@ -46,7 +46,7 @@ void Form1::layOut()
         y += 480;
     }
     Command18.place(120, y, 1920, 360);
-    Command21.setWordWrap(true);
+    Command21.setWordWrap(true, QStringLiteral("配偶者特別控除\n住宅取得控除"));
 
     // Centre: the company list, and the employee list of the chosen company.
     List1.place(2220, 660, 3480, 6060);

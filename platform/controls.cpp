@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QPalette>
+#include <algorithm>
 
 namespace platform {
 
@@ -232,33 +233,65 @@ void CommandButton::setCaption(const QString& c)
 {
     caption_ = c;
     if (wrapped_)
-        wrapped_->setText(c.simplified());
+        showWrapped();
     else
         setText(c);
 }
 
-void CommandButton::setWordWrap(bool wrap)
+void CommandButton::setWordWrap(bool wrap, const QString& lines)
 {
+    lines_ = lines;
     if (wrap && !wrapped_) {
         wrapped_ = new QLabel(this);
-        wrapped_->setWordWrap(true);
         wrapped_->setAlignment(Qt::AlignCenter);
         wrapped_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        wrapped_->setGeometry(rect().adjusted(4, 2, -4, -2));
         setText(QString());
-        wrapped_->setText(caption_.simplified());
     } else if (!wrap && wrapped_) {
         delete wrapped_;
         wrapped_ = nullptr;
         setText(caption_);
     }
+    if (wrapped_)
+        showWrapped();
+}
+
+void CommandButton::showWrapped()
+{
+    // A narrow button keeps little margin, so that a caption standing on
+    // end still has room.
+    const int side = width() < 40 ? 1 : 4;
+    wrapped_->setGeometry(rect().adjusted(side, 2, -side, -2));
+    // The given breaks hold only while they belong to this caption.
+    QString shown = lines_;
+    if (shown.isEmpty() || QString(shown).remove(u'\n') != caption_)
+        shown = caption_.simplified().replace(u' ', u'\n');
+    const QStringList rows = shown.split(u'\n');
+    QFont f = font();
+    auto fits = [&](const QFont& font) {
+        const QFontMetrics m(font);
+        int widest = 0;
+        for (const QString& row : rows)
+            widest = std::max(widest, m.horizontalAdvance(row));
+        return widest <= wrapped_->width() && m.height() * rows.size() <= wrapped_->height();
+    };
+    while (f.pointSizeF() > 4 && !fits(f))
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    wrapped_->setFont(f);
+    wrapped_->setText(shown);
 }
 
 void CommandButton::resizeEvent(QResizeEvent* e)
 {
     QPushButton::resizeEvent(e);
     if (wrapped_)
-        wrapped_->setGeometry(rect().adjusted(4, 2, -4, -2));
+        showWrapped();
+}
+
+void CommandButton::changeEvent(QEvent* e)
+{
+    QPushButton::changeEvent(e);
+    if (wrapped_ && e->type() == QEvent::FontChange)
+        showWrapped();
 }
 
 void CommandButton::press() { runHandler(onClick); }

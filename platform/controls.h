@@ -113,7 +113,10 @@ public:
     QString caption() const { return caption_; }
     void setCaption(const QString& c);
     // Lets a long caption run over several lines, as a tall button shows it.
-    void setWordWrap(bool wrap);
+    // Lines break at blanks, or where `lines` (the caption with line breaks
+    // put in, as Japanese has no blanks between words) puts them; a caption
+    // too large for the button is drawn in a smaller font, never clipped.
+    void setWordWrap(bool wrap, const QString& lines = QString());
     // Runs the click handler now, nested in the caller, even when hidden.
     void press();
     std::function<void()> onClick;
@@ -123,9 +126,12 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    void showWrapped();
     QString caption_;
+    QString lines_;
     QLabel* wrapped_ = nullptr;
 };
 

@@ -6,6 +6,7 @@ namespace registry {
 namespace {
 constexpr std::uint32_t kPink = 0x00FFC0FF;
 constexpr std::uint32_t kRed = 0x000000FF;
+constexpr std::uint32_t kDarkRed = 0x00000080;
 } // namespace
 
 void Form11::layOut()
@@ -48,6 +49,12 @@ void Form11::layOut()
         m.box->place(m.left, m.top, 255, 300);
         m.box->setText(QStringLiteral("*"));
         m.box->setBackColor(kPink);
+        // The box is barely wider than a character: without its frame and in
+        // a large bold dark face the mark stands out on the pink.
+        m.box->setFrame(false);
+        m.box->setAlignment(Qt::AlignCenter);
+        m.box->setVbFont(QStringLiteral("ＭＳ Ｐゴシック"), 14, true);
+        m.box->setForeColor(kDarkRed);
         m.box->setLocked(true);
         m.box->setFocusPolicy(Qt::NoFocus);
     }

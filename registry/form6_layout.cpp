@@ -28,6 +28,17 @@ void setCaptionOf(platform::Control* c, const QString& caption)
         f->setCaption(caption);
 }
 
+// An option's or a check box's caption, beside its circle or box, fits the
+// width it stands in, so that it never runs into its neighbour.
+void fitCaption(QAbstractButton* b)
+{
+    QFont f = b->font();
+    while (f.pointSizeF() > 4 && b->sizeHint().width() > b->width()) {
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+        b->setFont(f);
+    }
+}
+
 bool takesFocus(platform::Control* c)
 {
     return !dynamic_cast<platform::Label*>(c) && !dynamic_cast<platform::Frame*>(c);
@@ -105,7 +116,8 @@ void Form6::layOut()
         {&Check5, "災害者", 120, 1200, 975, 240, 9.75, 65},
         {&Check6, "外国人", 120, 1440, 975, 240, 9.75, 66},
         {&Command2, "該当なし", 120, 1680, 1095, 360, 11.25, 12},
-        {&Option20, "就　職", 120, 240, 855, 255, 9.75, 34},
+        // Ends short of "退　職", which it would otherwise overlap.
+        {&Option20, "就　職", 120, 240, 825, 255, 9.75, 34},
         {&Option21, "退　職", 960, 240, 855, 255, 9.75, 33},
         {&Option24, "該当なし", 1920, 240, 1095, 255, 9.75, 71},
         {&Text12, nullptr, 240, 600, 375, 375, 12, 32},
@@ -125,6 +137,8 @@ void Form6::layOut()
             setCaptionOf(p.control, QString::fromUtf8(p.caption));
         p.control->place(p.left, p.top, p.width, p.height);
         p.control->setVbFont(face, p.points);
+        if (QWidget* w = p.control->widget(); qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w))
+            fitCaption(static_cast<QAbstractButton*>(w));
         if (takesFocus(p.control))
             byTab.push_back(&p);
     }
@@ -136,7 +150,7 @@ void Form6::layOut()
     setTabOrder(order);
 
     // The narrow remarks "クリア" stands on end beside the two lines.
-    Command5.setWordWrap(true);
+    Command5.setWordWrap(true, QStringLiteral("ク\nリ\nア"));
 
     for (platform::TextBox* address : {&Text8, &Text15}) {
         address->setMaxLength(kAddressChars);

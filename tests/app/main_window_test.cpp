@@ -1,5 +1,6 @@
 #include "app/form1.h"
 #include "app/startup.h"
+#include "tests/support/captionfit.h"
 #include "tests/support/tempdrive.h"
 
 #include <gtest/gtest.h>
@@ -58,4 +59,14 @@ TEST_F(MainWindow, ADamagedCompanyRecordIsLeftOutAndReported)
     auto ev = drive.host().takeEvents();
     ASSERT_EQ(ev.size(), 1u);
     EXPECT_NE(ev[0].find("会社コード: 3"), std::string::npos);
+}
+
+TEST_F(MainWindow, LongButtonCaptionsBreakBetweenWordsAndFit)
+{
+    auto& f1 = start();
+    testing_support::expectWrappedCaption(f1.Command21, QStringLiteral("配偶者特別控除\n住宅取得控除"));
+    testing_support::expectWrappedCaption(f1.Command25,
+                                          QStringLiteral("個人名全員表示\n(とび番個人コードを有する時使用)"));
+    // The caption itself stays as the window names it.
+    EXPECT_EQ(f1.Command21.caption(), QStringLiteral("配偶者特別控除住宅取得控除"));
 }

@@ -7,6 +7,7 @@
 #include "yearend/forms.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
@@ -115,4 +116,18 @@ TEST_F(CompanyWindow, FailedImportEmptiesOnlyTheCodeBox)
         EXPECT_EQ(text("Form11.Text25"), QStringLiteral("代表者"));
     }
     EXPECT_TRUE(drive.host().takeEvents().empty());
+}
+
+TEST_F(CompanyWindow, RequiredMarksAreLargeAndStandOutOnThePink)
+{
+    for (const char* mark : {"Form11.Text26", "Form11.Text27", "Form11.Text28", "Form11.Text29", "Form11.Text30"}) {
+        auto& box = platform::ctl<platform::TextBox>(mark);
+        EXPECT_EQ(box.text(), "*") << mark;
+        const QFontMetrics m(box.font());
+        EXPECT_GE(box.font().pointSizeF(), 12) << mark;
+        EXPECT_TRUE(box.font().bold()) << mark;
+        EXPECT_LE(m.horizontalAdvance(box.text()), box.textRoom()) << mark;
+        const QPalette p = box.palette();
+        EXPECT_GT(p.color(QPalette::Base).lightness() - p.color(QPalette::Text).lightness(), 128) << mark;
+    }
 }

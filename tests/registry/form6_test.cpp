@@ -2,6 +2,7 @@
 #include "form6_fixture.h"
 
 #include "platform/host.h"
+#include "tests/support/captionfit.h"
 #include "yearend/form5.h"
 
 using namespace form6_test;
@@ -394,4 +395,26 @@ TEST_F(EmployeeWindow, EndEndsTheProgram)
 {
     EXPECT_THROW(w->Command10.press(), platform::ProgramEnded);
     EXPECT_EQ(events(), Lines{"exit 0"});
+}
+
+TEST_F(EmployeeWindow, CaptionsShowWholeBesideTheirNeighbours)
+{
+    // Each option's and check box's caption, with its circle or box, fits
+    // its place, and none runs into the next one of its row.
+    for (auto* frame : w->findChildren<QGroupBox*>()) {
+        QList<QAbstractButton*> buttons;
+        for (auto* b : frame->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+            if ((qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b)) && !b->isHidden())
+                buttons.push_back(b);
+        for (auto* b : buttons) {
+            EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
+            for (auto* other : buttons) {
+                if (other->y() == b->y() && other->x() > b->x()) {
+                    EXPECT_LT(b->geometry().right(), other->x())
+                        << b->text().toStdString() << " / " << other->text().toStdString();
+                }
+            }
+        }
+    }
+    testing_support::expectWrappedCaption(w->Command5, QStringLiteral("ク\nリ\nア"));
 }
