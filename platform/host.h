@@ -4,6 +4,7 @@
 // the shell, printers and drives. The program always asks through host();
 // the real program installs a Qt host, tests and the driver a ScriptHost.
 
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,8 @@ public:
     virtual bool setDefaultPrinter(const std::string& name) = 0;
     // Root folders of the volumes a backup may go to.
     virtual std::vector<std::string> drives() = 0;
+    // The wall clock, for names that carry the date and time.
+    virtual std::time_t now() { return std::time(nullptr); }
 };
 
 Host& host();
@@ -84,6 +87,8 @@ public:
     std::string defaultPrinter() override { return default_; }
     bool setDefaultPrinter(const std::string& name) override;
     std::vector<std::string> drives() override { return drives_; }
+    // A fixed instant, so that scripted runs name their files alike.
+    std::time_t now() override { return 1168822800; } // 2007-01-15 10:00 in Japan
 
 private:
     struct Queued {

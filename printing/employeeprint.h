@@ -114,9 +114,9 @@ struct SpouseHousingPrintValues {
 
 // One employee of one company in one tax year, as the print window loaded it.
 struct EmployeePrint {
-    // Keys of the load: the company and employee numbers (the employee
-    // number as the employee record holds it when that was read), the
-    // person key and the tax year code ("H18").
+    // Keys of the load: the company and employee numbers that name the
+    // files read, the person key (0 when nothing is loaded) and the tax
+    // year code ("H18"). employee.employeeNumber is what the record holds.
     int companyCode = 0;
     int employeeNumber = 0;
     std::int32_t personKey = 0;

@@ -1,33 +1,184 @@
 #include "printing/form7.h"
 
+#include "platform/host.h"
+#include "printing/employeeload.h"
+#include "printing/statementpreview.h"
+#include "records/keys.h"
+
+#include <QFontMetrics>
+
 namespace printing {
+
+namespace {
+constexpr std::uint32_t kButtonFace = 0x8000000F;
+constexpr std::uint32_t kRed = 0x000000FF;
+constexpr const char* kLoadTitle = "データ呼出";
+
+QString qstr(const std::string& s) { return QString::fromStdString(s); }
+} // namespace
 
 Form7::Form7() : Form("Form7")
 {
-    setCaption(QStringLiteral("年末調整印刷"));
-    setSizeTwips(9000, 3000);
-    Text9.hide();
-    Text10.hide();
-    Text161.hide();
-    Text162.hide();
-    Command7.setCaption(QStringLiteral("クリア"));
-    Command7.place(240, 120, 2400, 360);
-    Command36.setCaption(QStringLiteral("nenGO"));
-    Command36.hide();
-    Command5.setCaption(QStringLiteral("データ呼出"));
-    Command5.place(240, 540, 2400, 360);
-    Command3.setCaption(QStringLiteral("表示実行"));
-    Command3.place(240, 960, 2400, 360);
-    Command8.setCaption(QStringLiteral("特記事項呼出"));
-    Command8.place(240, 1380, 2400, 360);
-    Label24.place(2880, 120, 1800, 360);
-    Label25.place(2880, 540, 1800, 360);
-    Label26.place(2880, 960, 1800, 360);
-    Label27.place(2880, 1380, 1800, 360);
-    Command36.onClick = [this] {
-        yearCode = Text10.text();
-        changeYear = Text9.text();
+    layOut();
+    Command36.onClick = [this] { yearCode = Text10.text(); };
+    Command5.onClick = [this] { load(); };
+    Command3.onClick = [this] { fillPreview(); };
+    Command4.onClick = [this] { decideSpouse(1); };
+    Command6.onClick = [this] { decideSpouse(0); };
+    Command7.onClick = [this] { clearPreview(); };
+    Command8.onClick = [this] { readRemarks(); };
+    Command9.onClick = [this] {
+        Text3.setText(QString());
+        Text6.setText(QString());
     };
+    Command10.onClick = [this] { step(+1); };
+    Command13.onClick = [this] { step(-1); };
+    Command14.onClick = [this] { backToMainWindow(); };
+    Command15.onClick = [] {
+        platform::host().beep();
+        platform::host().endProgram(0);
+    };
+    wirePrintButtons();
+}
+
+void Form7::Form_QueryUnload(int& cancel, int reason)
+{
+    (void)cancel;
+    if (reason == 0) {
+        platform::host().beep();
+        platform::host().endProgram(0);
+    }
+}
+
+void Form7::load()
+{
+    // Every load starts from nothing, so that no value of the employee
+    // shown before can appear on this one's screen or sheets.
+    loaded_ = EmployeePrint{};
+    const auto company = records::parseCompanyCode(Text161.text().toStdString());
+    const auto employee = records::parseEmployeeNumber(Text162.text().toStdString());
+    if (!company || !employee || !records::validEmployee(*employee) || yearCode.isEmpty()) {
+        clearPreview();
+        platform::host().beep();
+        return;
+    }
+    EmployeePrintLoad result = loadEmployeePrint(yearCode.toStdString(), *company, *employee);
+    loaded_ = std::move(result.state);
+    Command7.press();
+    Text1.setText(qstr(loaded_.employee.name));
+    Command3.press();
+    if (!result.unreadable.empty())
+        platform::warning(unreadableMessage(result.unreadable), kLoadTitle);
+}
+
+void Form7::fillPreview()
+{
+    if (loaded_.personKey == 0) {
+        clearPreview();
+        return;
+    }
+    const StatementPreview preview = statementPreview(loaded_);
+    showCaptions(preview.captions);
+    Label32.setBackColor(preview.shortfall ? kRed : kButtonFace);
+    if (preview.spousePresent)
+        Command4.press();
+    else
+        Command6.press();
+}
+
+void Form7::decideSpouse(std::int32_t spouseFlag)
+{
+    loaded_.spouseFlag = spouseFlag;
+    const SpouseCounts counts = spouseCounts(loaded_.dependants, spouseFlag);
+    loaded_.otherDependantCount = counts.otherDependantCount;
+    showCaptions(counts.captions);
+}
+
+void Form7::clearPreview()
+{
+    for (auto& [name, control] : controls()) {
+        auto* label = dynamic_cast<platform::Label*>(control);
+        if (label && fonts_.count(label))
+            show(*label, {});
+    }
+    Text1.setText(QString());
+    loaded_.remarks = {};
+}
+
+void Form7::readRemarks()
+{
+    // The remarks always belong to the loaded employee, whatever the key
+    // boxes were given since.
+    if (loaded_.personKey == 0)
+        return;
+    PrintRemarksLoad result = readPrintRemarks(loaded_.yearCode, loaded_.personKey);
+    loaded_.remarks = result.remarks;
+    show(Label42, loaded_.remarks.line1);
+    show(Label43, loaded_.remarks.line2);
+    if (!result.unreadable.empty())
+        platform::warning(unreadableMessage(result.unreadable), "特記事項呼出");
+}
+
+void Form7::step(int direction)
+{
+    const auto current = records::parseEmployeeNumber(Text162.text().toStdString());
+    if (!current || !records::validEmployee(*current + direction)) {
+        platform::host().beep();
+        return;
+    }
+    for (const char* f : {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6"})
+        platform::hideForm(f);
+    showForm();
+    for (const char* f : {"Form8", "Form9", "Form10", "Form11", "Form12", "Form13", "Form14"})
+        platform::hideForm(f);
+    Text162.setText(QString::number(*current + direction));
+    Command5.press();
+    Command8.press();
+}
+
+void Form7::backToMainWindow()
+{
+    const auto current = records::parseEmployeeNumber(Text162.text().toStdString());
+    platform::setText("Form1.Text162", current ? QString::number(*current) : Text162.text());
+    platform::showForm("Form1");
+    for (int n = 2; n <= 14; ++n)
+        platform::hideForm("Form" + std::to_string(n));
+    platform::press("Form1.Command11");
+}
+
+void Form7::show(platform::Label& label, const std::string& text)
+{
+    const QString t = qstr(text);
+    QFont f = fonts_.count(&label) ? fonts_[&label] : label.font();
+    while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(t) > label.width() - 4)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    label.setFont(f);
+    label.setCaption(t);
+}
+
+void Form7::showCaptions(const std::map<std::string, std::string>& captions)
+{
+    for (const auto& [name, text] : captions) {
+        if (name == "Text1") {
+            Text1.setText(qstr(text));
+            continue;
+        }
+        if (auto* label = dynamic_cast<platform::Label*>(control(name)))
+            show(*label, text);
+    }
+}
+
+std::optional<std::pair<int, int>> Form7::statementShifts(const std::string& title)
+{
+    const auto right = parsePrintShift(Text3.text().toStdString());
+    const auto down = parsePrintShift(Text6.text().toStdString());
+    if (!right || !down) {
+        platform::warning(std::string(!right ? "右側へ" : "下方へ") +
+                              "移動する量は -32768 から 32767 までの数字 (mm) で入力してください。",
+                          title);
+        return std::nullopt;
+    }
+    return std::pair{*right, *down};
 }
 
 } // namespace printing

@@ -198,7 +198,8 @@ void Form11::registerCompany()
         platform::warning(made.description, kRegisterTitle);
         return;
     }
-    records::registrationWrite(records::companyRecordPath(*code), lines, kRegisterTitle);
+    if (records::registrationWrite(records::companyRecordPath(*code), lines, kRegisterTitle))
+        platform::setText("Form7.Text1", QString::number(*code));
 }
 
 } // namespace registry

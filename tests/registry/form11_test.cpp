@@ -2,6 +2,7 @@
 #include "records/paths.h"
 #include "registry/form11.h"
 #include "registry/forms.h"
+#include "printing/forms.h"
 #include "tests/support/tempdrive.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ protected:
     void SetUp() override
     {
         registry::registerRegistryForms();
+        printing::registerPrintingForms();
         setText("Form11.Text24", QStringLiteral("H18"));
         press("Form11.Command36");
         press("Form11.Command9");
@@ -67,6 +69,19 @@ TEST_F(CompanyWindow, OverwriteCancelledKeepsTheFileByteForByte)
     drive.host().queueReply(platform::Reply::OK);
     registerCompany(QStringLiteral("7"), QStringLiteral("株式会社乙"));
     EXPECT_NE(drive.readBytes("年末調整/年調法人名/7.txt"), before);
+}
+
+TEST_F(CompanyWindow, RegistrationWritesItsCodeIntoThePrintWindowsNameBox)
+{
+    registerCompany(QStringLiteral("7"), QStringLiteral("株式会社甲"));
+    EXPECT_EQ(text("Form7.Text1"), QStringLiteral("7"));
+
+    // A refused overwrite registers nothing, so the box keeps what it had.
+    setText("Form7.Text1", QStringLiteral("山田 太郎"));
+    drive.host().queueReply(platform::Reply::OK);
+    drive.host().queueReply(platform::Reply::Cancel);
+    registerCompany(QStringLiteral("7"), QStringLiteral("株式会社乙"));
+    EXPECT_EQ(text("Form7.Text1"), QStringLiteral("山田 太郎"));
 }
 
 TEST_F(CompanyWindow, RefusedCodesWriteNothing)

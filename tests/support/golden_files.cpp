@@ -5,6 +5,7 @@
 // following lines are its records, stored as CP932 lines ended by CR LF.
 // A dump shows each file's lines decoded, and says when a file is not
 // CP932 or not made of CR LF lines, so that such a fault shows in a diff.
+// PDF files (printed sheets) are listed by name only.
 #include "records/cp932.h"
 
 #include <algorithm>
@@ -59,6 +60,11 @@ static int dump(const fs::path& root)
         std::snprintf(mode, sizeof mode, "%04o", st.st_mode & 07777);
         if (fs::is_directory(p)) {
             std::cout << "== " << rel << "/ " << mode << "\n";
+            continue;
+        }
+        if (p.extension() == ".pdf") {
+            // Printed sheets: their bytes carry creation dates, so only the name counts.
+            std::cout << "== " << rel << " " << mode << " (PDF)\n";
             continue;
         }
         std::ifstream f(p, std::ios::binary);

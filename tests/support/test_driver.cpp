@@ -3,6 +3,7 @@
 #include "platform/driver.h"
 #include "platform/form.h"
 #include "platform/host.h"
+#include "platform/printers.h"
 
 #include <QApplication>
 #include <cstdlib>
@@ -36,6 +37,17 @@ public:
             auto t = platform::host().inputBox("人数", "入力", "");
             Label1.setCaption(t ? QString::fromStdString(*t) : QStringLiteral("(取消)"));
         };
+        Command6.onClick = [] {
+            auto printer = platform::openDefaultPrinter("印刷");
+            if (!printer)
+                return;
+            printer->setFontName("MS 明朝");
+            printer->setFontSize(14);
+            printer->printText(65, 102, "給与所得の源泉徴収票");
+            printer->setLineWidth(6);
+            printer->line(153, 108, 286, 108);
+            printer->endDocument();
+        };
         Option1.onClick = [this] { Label1.setCaption(QStringLiteral("Option1")); };
         Option2.onClick = [this] { Label1.setCaption(QStringLiteral("Option2")); };
         Check1.onClick = [this] { Label1.setCaption(QStringLiteral("Check1=%1").arg(Check1.value())); };
@@ -58,6 +70,7 @@ public:
     platform::CommandButton Command3{this, "Command3"};
     platform::CommandButton Command4{this, "Command4"};
     platform::CommandButton Command5{this, "Command5"};
+    platform::CommandButton Command6{this, "Command6"};
     platform::Frame Frame1{this, "Frame1"};
     platform::OptionButton Option1{this, "Option1", &Frame1};
     platform::OptionButton Option2{this, "Option2", &Frame1};

@@ -1,0 +1,46 @@
+#pragma once
+// The printer as the sheets see it: one A4 landscape page per job, positions
+// in millimetres from the top-left of the sheet (x right, y down), a typeface
+// by the name the sheets use ("MS 明朝"), sizes in points, line widths in
+// printer dots. Plain C++ so that sheet layouts are plain functions over it;
+// the real printer, the PDF printer and the recorder live in platform/.
+//
+// There is no start of a job: the first drawing operation after an end (or
+// an abort) begins the next job. Measuring draws nothing.
+
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+// A failure of a print operation; its text says the cause in the words the
+// warning shows.
+struct PrintError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A printer dot is a dot of a 300 dpi printer.
+inline constexpr double kMillimetresPerDot = 25.4 / 300.0;
+
+class Printer {
+public:
+    virtual ~Printer() = default;
+    virtual void setFontName(const std::string& family) = 0;
+    virtual void setFontSize(float points) = 0;
+    // The text's top-left corner at (x, y); an empty text draws nothing.
+    virtual void printText(float x, float y, const std::string& text) = 0;
+    // The width of the text in the current typeface and size, in mm.
+    virtual float textWidth(const std::string& text) = 0;
+    virtual void setLineWidth(int dots) = 0;
+    virtual void line(float x1, float y1, float x2, float y2) = 0;
+    // The form picture NAME (see formpictures.h) scaled into a rectangle; an
+    // unknown name is a PrintError.
+    virtual void picture(const std::string& name, float x, float y, float width,
+                         float height) = 0;
+    // Releases the job's page to the printer.
+    virtual void endDocument() = 0;
+    // Discards what the open job has drawn; nothing reaches the printer.
+    virtual void abortDocument() = 0;
+};
+
+} // namespace platform

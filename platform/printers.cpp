@@ -1,0 +1,331 @@
+#include "platform/printers.h"
+
+#include "platform/controls.h"
+#include "platform/files.h"
+#include "platform/formpictures.h"
+#include "platform/host.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QGlyphRun>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QRawFont>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace platform {
+
+namespace {
+
+// Advances are taken at a large pixel size, where Qt's 1/64-pixel fixed
+// point loses nothing that a millimetre with two decimals would show.
+constexpr double kReferencePixels = 1000.0;
+constexpr double kMillimetresPerPoint = 25.4 / 72.0;
+
+const QRawFont& rawFont(const std::string& family)
+{
+    static std::map<std::string, QRawFont> fonts;
+    auto it = fonts.find(family);
+    if (it == fonts.end()) {
+        QRawFont f = QRawFont::fromFont(QFont(fontFamily(QString::fromStdString(family))));
+        f.setPixelSize(kReferencePixels);
+        it = fonts.emplace(family, f).first;
+    }
+    if (!it->second.isValid())
+        throw PrintError("書体「" + family + "」が見つかりません。");
+    return it->second;
+}
+
+struct Glyphs {
+    QList<quint32> indexes;
+    std::vector<double> advancesMm;
+};
+
+Glyphs glyphsOf(const std::string& family, double points, const std::string& text)
+{
+    const QRawFont& f = rawFont(family);
+    Glyphs g;
+    g.indexes = f.glyphIndexesForString(QString::fromStdString(text));
+    const QList<QPointF> adv = f.advancesForGlyphIndexes(g.indexes, QRawFont::UseDesignMetrics);
+    const double scale = points * kMillimetresPerPoint / kReferencePixels;
+    for (const QPointF& a : adv)
+        g.advancesMm.push_back(a.x() * scale);
+    return g;
+}
+
+// Two decimals, and never "-0.00".
+std::string mm(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", std::fabs(v) < 0.005 ? 0.0 : v);
+    return buf;
+}
+
+std::string points(float p)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(p));
+    return buf;
+}
+
+const FormPicture& pictureNamed(const std::string& name)
+{
+    const FormPicture* p = findFormPicture(name);
+    if (!p || !p->paint || p->widthMm <= 0 || p->heightMm <= 0)
+        throw PrintError("フォームの絵「" + name + "」がありません。");
+    return *p;
+}
+
+QPageLayout a4Landscape()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+
+// Lays one job's items on a page whose device has `dpi` dots per inch and
+// its origin at the sheet's top-left corner.
+void paintItems(QPainter& painter, double dpi, const std::vector<PagePrinter::Item>& items)
+{
+    const double unit = dpi / 25.4; // device units per mm
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const auto& it : items) {
+        switch (it.kind) {
+        case PagePrinter::Item::Text: {
+            Glyphs g = glyphsOf(it.family, it.points, it.text);
+            QRawFont f = rawFont(it.family);
+            f.setPixelSize(it.points * kMillimetresPerPoint * unit);
+            QList<QPointF> positions;
+            double x = 0;
+            for (double a : g.advancesMm) {
+                positions.append(QPointF(x * unit, 0));
+                x += a;
+            }
+            QGlyphRun run;
+            run.setRawFont(f);
+            run.setGlyphIndexes(g.indexes);
+            run.setPositions(positions);
+            const double baseline = it.y1 + textAscentMm(it.family, it.points);
+            painter.drawGlyphRun(QPointF(it.x1 * unit, baseline * unit), run);
+            break;
+        }
+        case PagePrinter::Item::Line: {
+            QPen pen(Qt::black, it.dots * kMillimetresPerDot * unit, Qt::SolidLine, Qt::SquareCap);
+            painter.setPen(pen);
+            painter.drawLine(QPointF(it.x1 * unit, it.y1 * unit), QPointF(it.x2 * unit, it.y2 * unit));
+            break;
+        }
+        case PagePrinter::Item::Picture: {
+            const FormPicture& p = pictureNamed(it.text);
+            painter.save();
+            painter.translate(it.x1 * unit, it.y1 * unit);
+            painter.scale(it.x2 * unit / p.widthMm, it.y2 * unit / p.heightMm);
+            painter.setPen(QPen(Qt::black, 0.1));
+            painter.setBrush(Qt::NoBrush);
+            p.paint(painter);
+            painter.restore();
+            break;
+        }
+        }
+    }
+}
+
+} // namespace
+
+std::vector<double> textAdvancesMm(const std::string& family, double pts, const std::string& text)
+{
+    return glyphsOf(family, pts, text).advancesMm;
+}
+
+double textWidthMm(const std::string& family, double pts, const std::string& text)
+{
+    double w = 0;
+    for (double a : glyphsOf(family, pts, text).advancesMm)
+        w += a;
+    return w;
+}
+
+double textAscentMm(const std::string& family, double pts)
+{
+    return rawFont(family).ascent() * pts * kMillimetresPerPoint / kReferencePixels;
+}
+
+// ---- the recorder
+
+PrintRecorder::PrintRecorder(std::function<void(std::string)> sink) : sink_(std::move(sink)) {}
+
+void PrintRecorder::begin()
+{
+    if (open_)
+        return;
+    open_ = true;
+    lastFont_.clear();
+    sink_("job begin");
+}
+
+void PrintRecorder::printText(float x, float y, const std::string& text)
+{
+    if (text.empty())
+        return;
+    rawFont(family_); // a typeface that is not installed fails before the job begins
+    begin();
+    std::string font = family_ + " " + points(points_);
+    if (font != lastFont_) {
+        lastFont_ = font;
+        sink_("font " + font);
+    }
+    sink_("text " + mm(x) + " " + mm(y) + " " + text);
+}
+
+float PrintRecorder::textWidth(const std::string& text)
+{
+    return static_cast<float>(textWidthMm(family_, points_, text));
+}
+
+void PrintRecorder::line(float x1, float y1, float x2, float y2)
+{
+    begin();
+    sink_("line " + mm(x1) + " " + mm(y1) + " " + mm(x2) + " " + mm(y2) + " " +
+          std::to_string(dots_));
+}
+
+void PrintRecorder::picture(const std::string& name, float x, float y, float w, float h)
+{
+    pictureNamed(name);
+    begin();
+    sink_("picture " + name + " " + mm(x) + " " + mm(y) + " " + mm(w) + " " + mm(h));
+}
+
+void PrintRecorder::endDocument()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    sink_("job end");
+}
+
+void PrintRecorder::abortDocument()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    sink_("job abort");
+}
+
+// ---- pages
+
+void PagePrinter::printText(float x, float y, const std::string& text)
+{
+    if (text.empty())
+        return;
+    rawFont(family_);
+    items_.push_back({Item::Text, family_, points_, dots_, x, y, 0, 0, text});
+}
+
+float PagePrinter::textWidth(const std::string& text)
+{
+    return static_cast<float>(textWidthMm(family_, points_, text));
+}
+
+void PagePrinter::line(float x1, float y1, float x2, float y2)
+{
+    items_.push_back({Item::Line, family_, points_, dots_, x1, y1, x2, y2, {}});
+}
+
+void PagePrinter::picture(const std::string& name, float x, float y, float w, float h)
+{
+    pictureNamed(name);
+    items_.push_back({Item::Picture, family_, points_, dots_, x, y, w, h, name});
+}
+
+void PagePrinter::endDocument()
+{
+    if (items_.empty())
+        return;
+    std::vector<Item> job;
+    job.swap(items_);
+    deliver(job);
+}
+
+void PdfPrinter::deliver(const std::vector<Item>& items)
+{
+    if (!folderExists(folder_)) {
+        FileResult r = createFolder(folder_);
+        if (!r)
+            throw PrintError("フォルダ「" + folder_.string() + "」を作れません。" + r.description);
+    }
+    const std::time_t t = host().now();
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    fs::path file;
+    do
+        file = folder_ / (std::string(stamp) + "-" + std::to_string(++sequence_) + ".pdf");
+    while (fs::exists(file));
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(a4Landscape());
+        writer.setResolution(1200);
+        writer.setCreator(QStringLiteral("ラクモア"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw PrintError("PDF を作れません。");
+        paintItems(painter, writer.resolution(), items);
+        painter.end();
+    }
+    const QByteArray& bytes = buffer.data();
+    FileResult r = writeWhole(file, std::string(bytes.constData(), bytes.size()));
+    if (!r)
+        throw PrintError("「" + file.string() + "」に書けません。" + r.description);
+    lastFile_ = file;
+}
+
+void SystemPrinter::deliver(const std::vector<Item>& items)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(QString::fromStdString(name_));
+    printer.setFullPage(true);
+    printer.setPageLayout(a4Landscape());
+    printer.setDocName(QStringLiteral("ラクモア"));
+    QPainter painter;
+    if (!printer.isValid() || !painter.begin(&printer))
+        throw PrintError("プリンタ「" + name_ + "」に印刷できません。");
+    paintItems(painter, printer.resolution(), items);
+    if (!painter.end())
+        throw PrintError("プリンタ「" + name_ + "」に印刷できません。");
+}
+
+fs::path pdfFolder() { return driveC() / "年末調整印刷"; }
+
+std::unique_ptr<Printer> openDefaultPrinter(const std::string& title)
+{
+    Host& h = host();
+    const std::string name = h.defaultPrinter();
+    const auto offered = h.printers();
+    if (name.empty() || std::find(offered.begin(), offered.end(), name) == offered.end()) {
+        h.messageBox("プリンタがありません。「プリンタ変更」でプリンタを選んでください。", title,
+                     Buttons::OK, Icon::Critical);
+        return nullptr;
+    }
+    if (auto* script = dynamic_cast<ScriptHost*>(&h)) {
+        auto recorder = std::make_unique<PrintRecorder>(
+            [script](std::string line) { script->recordPrint(std::move(line)); });
+        if (name != "PDF")
+            return recorder;
+        return std::make_unique<TeePrinter>(std::move(recorder),
+                                            std::make_unique<PdfPrinter>(pdfFolder()));
+    }
+    if (name == "PDF")
+        return std::make_unique<PdfPrinter>(pdfFolder());
+    return std::make_unique<SystemPrinter>(name);
+}
+
+} // namespace platform

@@ -1,0 +1,157 @@
+#pragma once
+// The printers behind platform::Printer: the recorder that tests and the
+// driver read, the "PDF" printer that writes one file per job, and the
+// CUPS printers. All of them measure text by one rule, the design metrics
+// of the installed IPA font, so a right-aligned amount ends where the
+// recorder says it does on paper too.
+
+#include "platform/printer.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The advance of each character of the text (one per UTF-16 unit that maps
+// to a glyph) and their sum, in mm, for a typeface by the sheets' name.
+std::vector<double> textAdvancesMm(const std::string& family, double points,
+                                   const std::string& text);
+double textWidthMm(const std::string& family, double points, const std::string& text);
+// The distance from a text's top to its baseline, in mm.
+double textAscentMm(const std::string& family, double points);
+
+// Writes every job as lines: "job begin", "font FAMILY SIZE" before the
+// first text in a new font, "text X Y TEXT", "line X1 Y1 X2 Y2 WIDTH",
+// "picture NAME X Y W H", "job end" or "job abort".
+class PrintRecorder : public Printer {
+public:
+    explicit PrintRecorder(std::function<void(std::string)> sink);
+    void setFontName(const std::string& family) override { family_ = family; }
+    void setFontSize(float points) override { points_ = points; }
+    void printText(float x, float y, const std::string& text) override;
+    float textWidth(const std::string& text) override;
+    void setLineWidth(int dots) override { dots_ = dots; }
+    void line(float x1, float y1, float x2, float y2) override;
+    void picture(const std::string& name, float x, float y, float width, float height) override;
+    void endDocument() override;
+    void abortDocument() override;
+
+private:
+    void begin();
+    std::function<void(std::string)> sink_;
+    std::string family_ = "MS 明朝";
+    float points_ = 9;
+    int dots_ = 1;
+    bool open_ = false;
+    std::string lastFont_;
+};
+
+// Keeps a job's drawing until it ends, then lays it on a page: an aborted
+// job never reaches the device.
+class PagePrinter : public Printer {
+public:
+    void setFontName(const std::string& family) override { family_ = family; }
+    void setFontSize(float points) override { points_ = points; }
+    void printText(float x, float y, const std::string& text) override;
+    float textWidth(const std::string& text) override;
+    void setLineWidth(int dots) override { dots_ = dots; }
+    void line(float x1, float y1, float x2, float y2) override;
+    void picture(const std::string& name, float x, float y, float width, float height) override;
+    void endDocument() override;
+    void abortDocument() override { items_.clear(); }
+
+    struct Item {
+        enum Kind { Text, Line, Picture } kind;
+        std::string family;
+        float points;
+        int dots;
+        float x1, y1, x2, y2; // a picture's rectangle is x1, y1, width x2, height y2
+        std::string text;     // the text, or the picture's name
+    };
+
+protected:
+    // Puts one job's page on the device; throws PrintError when it cannot.
+    virtual void deliver(const std::vector<Item>& items) = 0;
+
+private:
+    std::vector<Item> items_;
+    std::string family_ = "MS 明朝";
+    float points_ = 9;
+    int dots_ = 1;
+};
+
+// The "PDF" printer: each job a one-page A4 landscape PDF with its fonts
+// embedded, in the folder, named by date, time and a sequence number.
+class PdfPrinter : public PagePrinter {
+public:
+    explicit PdfPrinter(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    // The file the last job went into.
+    const std::filesystem::path& lastFile() const { return lastFile_; }
+
+protected:
+    void deliver(const std::vector<Item>& items) override;
+
+private:
+    std::filesystem::path folder_;
+    std::filesystem::path lastFile_;
+    int sequence_ = 0;
+};
+
+// A CUPS printer by name, through Qt's print support.
+class SystemPrinter : public PagePrinter {
+public:
+    explicit SystemPrinter(std::string name) : name_(std::move(name)) {}
+
+protected:
+    void deliver(const std::vector<Item>& items) override;
+
+private:
+    std::string name_;
+};
+
+// Both printers get every operation: the driver records its jobs and also
+// writes them as PDF files when "PDF" is the chosen printer.
+class TeePrinter : public Printer {
+public:
+    TeePrinter(std::unique_ptr<Printer> first, std::unique_ptr<Printer> second)
+        : a_(std::move(first)), b_(std::move(second))
+    {
+    }
+    void setFontName(const std::string& f) override { a_->setFontName(f), b_->setFontName(f); }
+    void setFontSize(float p) override { a_->setFontSize(p), b_->setFontSize(p); }
+    void printText(float x, float y, const std::string& t) override
+    {
+        a_->printText(x, y, t), b_->printText(x, y, t);
+    }
+    float textWidth(const std::string& t) override { return a_->textWidth(t); }
+    void setLineWidth(int d) override { a_->setLineWidth(d), b_->setLineWidth(d); }
+    void line(float x1, float y1, float x2, float y2) override
+    {
+        a_->line(x1, y1, x2, y2), b_->line(x1, y1, x2, y2);
+    }
+    void picture(const std::string& n, float x, float y, float w, float h) override
+    {
+        a_->picture(n, x, y, w, h), b_->picture(n, x, y, w, h);
+    }
+    // The second printer ends first, so a job it fails to deliver is recorded
+    // as aborted rather than ended.
+    void endDocument() override { b_->endDocument(), a_->endDocument(); }
+    void abortDocument() override { b_->abortDocument(), a_->abortDocument(); }
+
+private:
+    std::unique_ptr<Printer> a_;
+    std::unique_ptr<Printer> b_;
+};
+
+// The folder the "PDF" printer writes into: 年末調整印刷 on drive C.
+std::filesystem::path pdfFolder();
+
+// The system's default printer as the host offers it; when the default is
+// not among the offered printers, an error message titled `title` and
+// nullptr.
+std::unique_ptr<Printer> openDefaultPrinter(const std::string& title);
+
+} // namespace platform

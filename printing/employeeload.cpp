@@ -1,0 +1,193 @@
+#include "printing/employeeload.h"
+
+#include "ledger/ledgerfile.h"
+#include "records/keys.h"
+#include "records/paths.h"
+#include "yearend/dependantsfile.h"
+#include "yearend/insurancefile.h"
+#include "yearend/spousehousingfile.h"
+#include "yearend/yearendresultfile.h"
+
+namespace printing {
+
+namespace {
+
+std::string describe(const char* what, const records::fs::path& p)
+{
+    return std::string(what) + " (" + p.filename().string() + ")";
+}
+
+// The state numbers its slots from 1, as the forms do; the records count
+// their arrays from 0.
+template <std::size_t N, std::size_t M, class T>
+void fromZeroBased(std::array<T, N>& slots, const std::array<T, M>& values)
+{
+    static_assert(N == M + 1);
+    for (std::size_t i = 0; i < M; ++i)
+        slots[i + 1] = values[i];
+}
+
+InsurancePrintValues insuranceValues(const yearend::InsuranceRecord& r)
+{
+    InsurancePrintValues v;
+    fromZeroBased(v.lifeTexts, r.lifeTexts);
+    fromZeroBased(v.pensionTexts, r.pensionTexts);
+    v.lifePremium = {0, r.lifePremium[0], r.lifePremium[1], r.lifePremium[2], r.lifePremiumTotal,
+                     r.lifeDeduction};
+    v.pensionPremium = {0, r.pensionPremium[0], r.pensionPremium[1], r.pensionPremiumTotal,
+                        r.pensionDeduction};
+    v.lifeDeductionTotal = r.lifeDeductionTotal;
+    fromZeroBased(v.nonLifeTexts, r.nonLifeTexts);
+    v.nonLifeAmounts = {0,
+                        r.nonLifePremium[0],
+                        r.nonLifePremium[1],
+                        r.longTermPremium,
+                        r.shortTermPremium,
+                        r.longTermDeduction,
+                        r.shortTermDeduction};
+    v.nonLifeDeductionTotal = r.nonLifeDeductionTotal;
+    v.mutualAidPremium = r.mutualAidPremium;
+    v.declaredSocialInsurance = r.declaredSocialInsurance;
+    v.nationalPensionPremium = r.nationalPensionPremium;
+    return v;
+}
+
+DependantsPrintValues dependantsValues(const yearend::DependantsRecord& r)
+{
+    DependantsPrintValues v;
+    v.deductionAmounts = r.amounts;
+    v.categoryCounts = r.categoryCounts;
+    v.grid = r.grid;
+    // The two numbers after the grid: the first is what the statement
+    // shows as the spouse's total income.
+    v.reservedZero = {0, r.spouseIncome, r.reservedZero};
+    return v;
+}
+
+YearEndPrintValues yearEndValues(const yearend::YearEndResultRecord& r)
+{
+    YearEndPrintValues v;
+    auto& y = v.y;
+    y[1] = r.salaryPaid;
+    y[2] = r.bonusPaid;
+    y[3] = r.totalPaid;
+    y[5] = r.bonusTax;
+    y[6] = r.taxWithheld;
+    y[7] = r.incomeAfterEmploymentDeduction;
+    y[8] = r.socialInsuranceWithheld;
+    y[9] = r.declaredSocialInsurance;
+    y[10] = r.mutualAid;
+    y[11] = r.lifeInsuranceDeduction;
+    y[12] = r.nonLifeInsuranceDeduction;
+    y[13] = r.spouseSpecialDeduction;
+    y[14] = r.basicAndDependantsDeduction;
+    y[16] = r.deductionsTotal;
+    y[17] = r.taxableIncome;
+    y[21] = r.computedAnnualTax;
+    y[22] = r.housingLoanCredit;
+    y[23] = r.taxAfterHousingCredit;
+    y[24] = r.difference;
+    y[25] = r.roundedTotalPay;
+    y[29] = r.fixedRateReduction;
+    y[30] = r.annualTaxDue;
+    return v;
+}
+
+SpouseHousingPrintValues spouseHousingValues(const yearend::SpouseHousingRecord& r)
+{
+    SpouseHousingPrintValues v;
+    v.housingLoanCredit = r.housingLoanCredit;
+    v.spousePayReceived = r.spousePayReceived;
+    v.spouseIncome = r.spouseIncome;
+    v.spouseSpecialDeduction = r.spouseSpecialDeduction;
+    v.spouseFurigana = r.spouseFurigana;
+    v.spouseName = r.spouseName;
+    fromZeroBased(v.unused, r.reserved);
+    return v;
+}
+
+} // namespace
+
+EmployeePrintLoad loadEmployeePrint(const std::string& yearCode, int company, int employee)
+{
+    EmployeePrintLoad out;
+    EmployeePrint& s = out.state;
+    s.companyCode = company;
+    s.employeeNumber = employee;
+    s.personKey = records::personKey(company, employee).value_or(0);
+    s.yearCode = yearCode;
+    if (s.personKey == 0)
+        return out;
+
+    const auto companyPath = records::companyRecordPath(company);
+    if (auto r = registry::readCompanyRecord(companyPath); r.ok())
+        s.company = r.value;
+    else if (r.outcome == registry::ReadOutcome::Unreadable)
+        out.unreadable.push_back(describe("会社の登録データ", companyPath));
+
+    const auto employeePath = records::employeeRecordPath(s.personKey);
+    if (auto r = registry::readEmployeeRecord(employeePath); r.ok())
+        s.employee = r.record;
+    else if (r.status == records::RecordReader::Status::Unreadable)
+        out.unreadable.push_back(describe("個人の登録データ", employeePath));
+
+    const auto ledgerPath = records::yearFilePath(yearCode, s.personKey, records::YearFile::Ledger);
+    if (auto r = ledger::readLedgerFile(ledgerPath); r.status == ledger::LedgerLoad::Status::Ok) {
+        s.ledger = r.record.row;
+        s.payDays = r.record.payDays;
+    } else if (r.status == ledger::LedgerLoad::Status::Unreadable) {
+        out.unreadable.push_back(describe("源泉徴収簿", ledgerPath));
+    }
+
+    using yearend::LoadStatus;
+    const auto insurancePath =
+        records::yearFilePath(yearCode, s.personKey, records::YearFile::Insurance);
+    if (auto r = yearend::readInsuranceFile(insurancePath); r.status == LoadStatus::Ok)
+        s.insurance = insuranceValues(r.record);
+    else if (r.status == LoadStatus::Unreadable)
+        out.unreadable.push_back(describe("保険料控除の申告", insurancePath));
+
+    const auto dependantsPath =
+        records::yearFilePath(yearCode, s.personKey, records::YearFile::Dependants);
+    if (auto r = yearend::readDependantsFile(dependantsPath);
+        r.status == yearend::DependantsLoad::Status::Ok)
+        s.dependants = dependantsValues(r.record);
+    else if (r.status == yearend::DependantsLoad::Status::Unreadable)
+        out.unreadable.push_back(describe("扶養控除等の申告", dependantsPath));
+
+    const auto resultPath =
+        records::yearFilePath(yearCode, s.personKey, records::YearFile::YearEndResult);
+    if (auto r = yearend::readYearEndResultFile(resultPath); r.status == LoadStatus::Ok)
+        s.yearEnd = yearEndValues(r.record);
+    else if (r.status == LoadStatus::Unreadable)
+        out.unreadable.push_back(describe("年末調整の結果", resultPath));
+
+    const auto spousePath =
+        records::yearFilePath(yearCode, s.personKey, records::YearFile::SpouseHousing);
+    if (auto r = yearend::readSpouseHousingFile(spousePath); r.status == LoadStatus::Ok)
+        s.spouseHousing = spouseHousingValues(r.record);
+    else if (r.status == LoadStatus::Unreadable)
+        out.unreadable.push_back(describe("配偶者特別控除・住宅取得控除", spousePath));
+    return out;
+}
+
+PrintRemarksLoad readPrintRemarks(const std::string& yearCode, std::int32_t personKey)
+{
+    PrintRemarksLoad out;
+    const auto path = records::yearFilePath(yearCode, personKey, records::YearFile::Remarks);
+    if (auto r = registry::readRemarks(path); r.ok())
+        out.remarks = r.remarks;
+    else if (r.status == records::RecordReader::Status::Unreadable)
+        out.unreadable.push_back(describe("特記事項", path));
+    return out;
+}
+
+std::string unreadableMessage(const std::vector<std::string>& files)
+{
+    std::string text = "次のファイルが読み取れません。その内容は空のままです。";
+    for (const std::string& f : files)
+        text += "\n" + f;
+    return text;
+}
+
+} // namespace printing

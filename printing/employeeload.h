@@ -1,0 +1,35 @@
+#pragma once
+// Reading one employee's records of one tax year into the print window's
+// state. Plain C++: the window shows what comes back and reports the files
+// that could not be read.
+
+#include "printing/employeeprint.h"
+
+#include <string>
+#include <vector>
+
+namespace printing {
+
+struct EmployeePrintLoad {
+    EmployeePrint state;
+    // The files that exist but could not be read whole, each as
+    // "<what it holds> (<file name>)"; what they hold stays empty.
+    std::vector<std::string> unreadable;
+};
+
+// Every record of the employee but the remarks, which are read apart
+// (readPrintRemarks): company, employee, ledger and the four year-end files.
+// company and employee must be a valid key; a missing file leaves its part
+// empty, as a new record is.
+EmployeePrintLoad loadEmployeePrint(const std::string& yearCode, int company, int employee);
+
+struct PrintRemarksLoad {
+    registry::Remarks remarks;
+    std::vector<std::string> unreadable;
+};
+PrintRemarksLoad readPrintRemarks(const std::string& yearCode, std::int32_t personKey);
+
+// The warning that lists unreadable files, one a line after its lead-in.
+std::string unreadableMessage(const std::vector<std::string>& files);
+
+} // namespace printing

@@ -1,0 +1,16 @@
+#include "printing/printaction.h"
+
+#include "platform/printers.h"
+
+namespace printing {
+
+bool printOnDefaultPrinter(const std::string& caption,
+                           const std::function<void(SheetWriter&)>& sheet)
+{
+    auto printer = platform::openDefaultPrinter(caption);
+    if (!printer)
+        return false;
+    return printSheet(*printer, caption, sheet);
+}
+
+} // namespace printing

@@ -1,0 +1,13 @@
+#pragma once
+// A print button's action on the system's default printer: no printer is
+// an error message and nothing is drawn; otherwise the sheet prints as one
+// job, and a failure discards it with a warning titled by the caption.
+
+#include "printing/sheetwriter.h"
+
+namespace printing {
+
+bool printOnDefaultPrinter(const std::string& caption,
+                           const std::function<void(SheetWriter&)>& sheet);
+
+} // namespace printing

@@ -1,0 +1,441 @@
+#include "printing/statement.h"
+
+#include "records/amounts.h"
+
+#include <array>
+#include <vector>
+
+namespace printing {
+
+namespace {
+
+struct Origin {
+    int x, y;
+};
+// Upper left and right the municipal copies, lower left the tax office's,
+// lower right the recipient's.
+constexpr std::array<Origin, 4> kCopyOrigins = {{{0, 0}, {145, 0}, {0, 103}, {145, 103}}};
+constexpr int kTaxOfficeCopy = 2;
+bool isMunicipal(int copy) { return copy < kTaxOfficeCopy; }
+
+// ---- data
+
+std::int64_t checked32(std::int64_t v)
+{
+    if (!records::fitsAmount(v))
+        throw platform::PrintError("金額の合計が大きすぎます。");
+    return v;
+}
+
+std::int64_t checked16(std::int64_t v)
+{
+    if (v < INT16_MIN || v > INT16_MAX)
+        throw platform::PrintError("人数の合計が大きすぎます。");
+    return v;
+}
+
+// The two notes stand in the same place of every copy and never take a shift.
+void drawNotes(SheetWriter& w, const EmployeePrint& d, StatementNote form)
+{
+    w.setCopyOrigin(0, 0);
+    w.setOffsets(0, 0);
+    w.setFontSize(7);
+    const std::string note = statementNote(d, form);
+    const bool full = form == StatementNote::WithPension;
+    const std::array<Origin, 4> places = full ? std::array<Origin, 4>{{{17, 49}, {162, 49}, {17, 152}, {162, 152}}}
+                                              : std::array<Origin, 4>{{{23, 49}, {170, 49}, {23, 152}, {170, 152}}};
+    for (const Origin& p : places)
+        w.text(p.x, p.y, note);
+}
+
+int shiftOf(const std::string& text, const char* box)
+{
+    std::optional<int> v;
+    if (!records::isBlank(text))
+        v = parsePrintShift(text);
+    if (!v)
+        throw platform::PrintError(std::string(box) + "移動する mm の値「" + text +
+                                   "」が正しい数字ではありません。");
+    return *v;
+}
+
+void takeShift(SheetWriter& w, const std::optional<StatementShift>& shift)
+{
+    if (!shift)
+        return;
+    w.setOffsetX(shiftOf(shift->right, "右側へ"));
+    w.setOffsetY(shiftOf(shift->down, "下方へ"));
+}
+
+struct Mark {
+    int slot;
+    int x;
+};
+// The status row: a "〇" under each column whose status slot holds its word.
+constexpr std::array<Mark, 13> kStatusMarks = {{{8, 9},
+                                                {9, 15},
+                                                {17, 21},
+                                                {1, 26},
+                                                {2, 31},
+                                                {3, 38},
+                                                {4, 43},
+                                                {5, 49},
+                                                {6, 56},
+                                                {7, 61},
+                                                {10, 67},
+                                                {18, 73},
+                                                {11, 79}}};
+
+void drawCopyData(SheetWriter& w, const EmployeePrint& d, int copy, bool dataOnly)
+{
+    const auto& e = d.employee;
+    const auto& c = d.company;
+    const auto& y = d.yearEnd.y;
+    const auto& counts = d.dependants.categoryCounts;
+    const Origin o = kCopyOrigins[copy];
+    w.setCopyOrigin(o.x, o.y);
+
+    w.setFontSize(11);
+    w.text(25, 10, e.address1);
+    w.text(25, 15, e.address2);
+    w.text(108, 15, e.name);
+    w.text(36, 80, c.taxPlace);
+    w.text(36, 88, c.companyName);
+    if (e.payKind[1] == "役員報酬")
+        w.text(11, 27, "役員報酬");
+    if (e.payKind[2] == "給与賞与")
+        w.text(11, 27, "給与賞与");
+    if (e.payKind[3] == "給与")
+        w.text(11, 27, "給    与");
+    if (e.payKind[4] == "専従者給与")
+        w.text(11, 27, "専従者給与");
+    w.amountRight(54, 27, y[3]);
+    w.amountRight(81, 27, y[7]);
+    w.amountRight(108, 27, y[16]);
+    w.amountRight(136, 27, y[30]);
+
+    w.setFontSize(9);
+    constexpr std::array<Origin, 6> namePlaces = {{{20, 52}, {35, 52}, {50, 52}, {65, 52}, {20, 55}, {35, 55}}};
+    for (int row = 1; row <= 6; ++row)
+        w.text(namePlaces[row - 1].x, namePlaces[row - 1].y,
+               d.dependants.grid[DependantsPrintValues::cell(row, DependantsPrintValues::Name)]);
+    for (const char* title : {"代表取締役", "取締役", "監査役"})
+        if (e.position == title)
+            w.text(87, 16, title);
+    w.text(102, 10, e.furigana);
+    w.text(isMunicipal(copy) ? 98 : 108, 88, "(Tel) " + c.phone);
+    w.amountRight(99, 43, checked32(std::int64_t{y[8]} + y[9] + y[10]));
+    w.amountRight(99, 40, y[10]);
+    w.setFontSize(6);
+    w.text(85, 40, "内");
+    w.setFontSize(9);
+    w.amount(103, 43, y[11]);
+    w.amount(118, 43, y[12]);
+    w.amount(129, 43, y[22]);
+    // The spouse's total income as the dependants window stores it.
+    w.amountRight(135, 50, d.dependants.reservedZero[1]);
+    w.amountRight(135, 56, d.insurance.pensionPremiumTotal());
+    w.amountRight(135, 62, d.insurance.longTermNonLifePremium());
+    if (d.spouseFlag == 1)
+        w.text(8, 44, "〇");
+    if (d.spouseFlag == 0)
+        w.text(dataOnly && isMunicipal(copy) ? 10 : 11, 44, "〇");
+    for (const Mark& m : kStatusMarks)
+        if (e.status[m.slot] == registry::kStatusLiteral[m.slot])
+            w.text(m.x, 75, "〇");
+
+    w.setFontSize(8);
+    w.amount(26, 43, y[13]);
+    w.amount(42, 43, counts[4]);
+    w.amount(55, 43, checked16(std::int64_t{counts[6]} + counts[5]));
+    w.amount(63, 43, d.otherDependantCount);
+    w.amount(71, 43, checked16(std::int64_t{counts[3]} + counts[2]));
+    w.amount(78, 43, counts[1]);
+    if (e.status[registry::kJoinedSlot] == "就　職")
+        w.text(86, 75, "〇");
+    if (e.status[registry::kLeftSlot] == "退　職")
+        w.text(91, 75, "〇");
+    w.text(100, 75, e.status[registry::kChangeMonthSlot]);
+    w.text(105, 75, e.status[registry::kChangeDaySlot]);
+    constexpr std::array<Mark, 4> eraMarks = {{{0, 109}, {1, 113}, {2, 118}, {3, 123}}};
+    for (const Mark& m : eraMarks)
+        if (e.birthEra == registry::kBirthEras[m.slot])
+            w.text(m.x, 75, "〇");
+    const int birthX = dataOnly ? 125 : 126;
+    w.number(birthX, 75, e.birthYear);
+    w.number(birthX + 6, 75, e.birthMonth);
+    w.number(birthX + 11, 75, e.birthDay);
+}
+
+// Between the upper and the lower copies, at sheet places moved by the shift.
+void drawRemarks(SheetWriter& w, const EmployeePrint& d)
+{
+    w.setFontSize(9);
+    w.setCopyOrigin(0, 0);
+    constexpr std::array<Origin, 4> places = {{{10, 162}, {10, 58}, {157, 59}, {157, 162}}};
+    for (const Origin& p : places) {
+        w.text(p.x, p.y, d.remarks.line1);
+        w.text(p.x, p.y + 3, d.remarks.line2);
+    }
+}
+
+// ---- form texts
+
+struct FormText {
+    std::string text;
+    int x, y;
+    float pt;
+};
+
+// Texts of one row or column: several texts paired with their x and y
+// values, a single x or y standing for all.
+void add(std::vector<FormText>& out, std::initializer_list<const char*> texts,
+         std::initializer_list<int> xs, std::initializer_list<int> ys, float pt)
+{
+    auto at = [](std::initializer_list<int> v, std::size_t i) {
+        return v.size() == 1 ? *v.begin() : *(v.begin() + i);
+    };
+    std::size_t i = 0;
+    for (const char* t : texts) {
+        out.push_back({t, at(xs, i), at(ys, i), pt});
+        ++i;
+    }
+}
+
+// Placed on the sheet, once; the first ten before the y offset of −2.
+const std::vector<FormText>& sheetTexts()
+{
+    static const std::vector<FormText> texts = [] {
+        std::vector<FormText> t;
+        add(t, {"平成 18 年分"}, {38}, {103}, 11);
+        add(t, {"給与所得の源泉徴収票"}, {65}, {102}, 14);
+        add(t, {"平成 18 年分"}, {185}, {103}, 11);
+        add(t, {"給与所得の源泉徴収票"}, {212}, {102}, 14);
+        add(t, {"※種別", "※指定番号", "※個人番号"}, {30, 66, 97}, {0}, 6);
+        add(t, {"※種別", "※指定番号", "※個人番号"}, {175, 211, 242}, {0}, 6);
+        add(t, {"※", "Ａ", "Ｂ", "Ｃ", "Ｄ"}, {21, 38, 64, 90, 117}, {97}, 8);
+        add(t, {"※", "Ａ", "Ｂ", "Ｃ", "Ｄ"}, {166, 183, 209, 235, 262}, {97}, 8);
+        add(t, {"整　理　欄", "①", "②"}, {13, 32, 68}, {199}, 8);
+        add(t, {"整　理　欄", "①", "②"}, {158, 177, 213}, {199}, 8);
+        for (int x : {0, 145}) {
+            add(t, {"⑲"}, {2 + x}, {7}, 14);
+            add(t, {"給", "与", "支", "払", "報", "告", "書"}, {2 + x}, {25, 30, 35, 40, 45, 50, 55}, 14);
+            add(t, {"個", "人", "別", "明", "細", "書"}, {3 + x}, {61, 64, 67, 70, 73, 76}, 7);
+            add(t, {"市", "区", "町", "村", "用"}, {5 + x}, {85, 88, 91, 94, 97}, 7);
+        }
+        add(t, {"税", "務", "署", "提", "出", "用"}, {5}, {181, 184, 187, 190, 193, 196}, 7);
+        add(t, {"本", "人", "交", "付", "用"}, {150}, {184, 187, 190, 193, 196}, 7);
+        add(t, {"※ 区", "分", "住", "所"}, {19, 35, 19, 19}, {8, 8, 12, 18}, 8);
+        add(t, {"※ 区", "分", "住", "所"}, {164, 180, 164, 164}, {8, 8, 12, 18}, 8);
+        add(t, {"住", "所", "又", "は", "居", "所"}, {19}, {111, 113, 115, 117, 119, 121}, 6);
+        add(t, {"住", "所", "又", "は", "居", "所"}, {164}, {111, 113, 115, 117, 119, 121}, 6);
+        return t;
+    }();
+    return texts;
+}
+constexpr std::size_t kTextsBeforeRaise = 10;
+
+// The captions of every copy's boxes, copy-relative; the year digits go in
+// after the caption of the joining or leaving date.
+const std::vector<FormText>& copyLabels()
+{
+    static const std::vector<FormText> texts = [] {
+        std::vector<FormText> t;
+        add(t, {"支 　払", "を受け", "る 　者"}, {10}, {9, 13, 17}, 7);
+        add(t, {"氏", "名"}, {84}, {10, 16}, 7);
+        add(t, {"受給者番号"}, {87}, {8}, 7);
+        add(t, {"フリガナ", "(役職名)"}, {88}, {12, 15}, 7);
+        add(t, {"種　  　　別", "支   払   金   額", "給与所得控除後の金額", "所得控除の額の合計額",
+                "源 泉 徴 収 税 額"},
+            {14, 37, 61, 88, 118}, {23}, 7);
+        add(t, {"控除対象", "配偶者の", "有  無  等"}, {10}, {35, 37, 39}, 6);
+        add(t, {"老", "人"}, {22}, {38, 40}, 6);
+        add(t, {"配偶者特別", "控除 の 額"}, {26}, {35, 38}, 6);
+        add(t, {"扶   養   親   族   の   数"}, {42}, {34}, 6);
+        add(t, {" (配  偶  者  を  除  く)"}, {43}, {36}, 6);
+        add(t, {"障害者の数", "(本人を除く)"}, {71}, {34, 36}, 6);
+        add(t, {"社 会 保 険 料"}, {87}, {35}, 6);
+        add(t, {"等 の 金 額"}, {89}, {38}, 6);
+        add(t, {"生命保険料", "  の控除額"}, {104}, {35, 38}, 6);
+        add(t, {"損害保険料", "  の控除額"}, {116}, {35, 38}, 6);
+        add(t, {"住宅借入金等", "特別控除の額"}, {128}, {35, 38}, 6);
+        add(t, {"特  定", "老　　人", "その他", "特  別", "他"}, {39, 50, 62, 72, 81}, {39}, 6);
+        add(t, {"配  偶  者 の 合計所得", "個人年金保険料の金額", "長期損害保険料の金額"}, {84},
+            {52, 58, 64}, 8);
+        add(t, {"夫", "あ", "り"}, {10}, {69, 72, 75}, 8);
+        add(t, {"未", "成", "年", "者"}, {16}, {69, 71, 73, 75}, 8);
+        add(t, {"乙", "欄"}, {22}, {69, 75}, 8);
+        add(t, {"本人障害者"}, {26}, {69}, 6);
+        add(t, {"特", "別"}, {27}, {73, 77}, 6);
+        add(t, {"そ", "の", "他"}, {33}, {73, 75, 77}, 6);
+        add(t, {"老", "年", "者"}, {39}, {69, 72, 75}, 8);
+        add(t, {"寡 婦"}, {45}, {69}, 8);
+        add(t, {"一", "般"}, {44}, {73, 76}, 8);
+        add(t, {"特", "別"}, {50}, {73, 76}, 8);
+        add(t, {"寡 ", "夫"}, {57}, {69, 75}, 8);
+        add(t, {"勤", "労", "学", "生"}, {62}, {69, 71, 73, 75}, 8);
+        add(t, {"死", "亡", "退", "職"}, {68}, {69, 71, 73, 75}, 8);
+        add(t, {"災", "害", "者"}, {74}, {69, 72, 75}, 8);
+        add(t, {"外", "国", "人"}, {80}, {69, 72, 75}, 8);
+        add(t, {"中 途 就・退 職"}, {90}, {69}, 6);
+        add(t, {"就職", "退職"}, {85, 90}, {73}, 6);
+        add(t, {"年　　月　　日"}, {96}, {73}, 6);
+        return t;
+    }();
+    return texts;
+}
+
+const std::vector<FormText>& copyLabelsAfterYear()
+{
+    static const std::vector<FormText> texts = [] {
+        std::vector<FormText> t;
+        add(t, {"受 給 者  生 年 月 日"}, {115}, {69}, 6);
+        add(t, {"明　　大　昭", "平", "年　　月　　日"}, {110, 123, 128}, {73}, 6);
+        add(t, {"支", "払", "者"}, {10}, {82, 86, 90}, 9);
+        add(t, {"住 所(居所)", "又は所在地", "氏  名又は", "名　  　　称"}, {17}, {81, 84, 89, 92}, 8);
+        add(t, {"(摘要)", "有無  有無", "従"}, {10, 9, 17}, {51, 47, 44}, 7);
+        return t;
+    }();
+    return texts;
+}
+
+void print(SheetWriter& w, const FormText& t)
+{
+    w.setFontSize(t.pt);
+    w.text(t.x, t.y, t.text);
+}
+
+// ---- rules
+
+struct Rule {
+    int x1, y1, x2, y2;
+};
+constexpr int kHeavy = 6, kThin = 3;
+
+constexpr std::array<Rule, 4> kFrame = {{{8, 5, 141, 5}, {8, 5, 8, 94}, {141, 5, 141, 94}, {8, 94, 141, 94}}};
+constexpr std::array<Rule, 67> kCopyRules = {{
+    {18, 5, 18, 20},   {23, 9, 23, 20},   {83, 5, 83, 20},   {87, 5, 87, 20},   {100, 5, 100, 13},
+    {32, 20, 32, 32},  {60, 20, 60, 32},  {87, 20, 87, 32},  {114, 20, 114, 32}, {25, 32, 25, 48},
+    {37, 32, 37, 48},  {70, 32, 70, 48},  {84, 32, 84, 48},  {103, 32, 103, 48}, {115, 32, 115, 48},
+    {128, 32, 128, 48}, {21, 35, 21, 48}, {47, 37, 47, 48},  {61, 37, 61, 48},  {80, 37, 80, 48},
+    {82, 48, 82, 66},  {114, 48, 114, 66}, {14, 66, 14, 78}, {20, 66, 20, 78},  {26, 66, 26, 78},
+    {37, 66, 37, 78},  {43, 66, 43, 78},  {55, 66, 55, 78},  {61, 66, 61, 78},  {67, 66, 67, 78},
+    {73, 66, 73, 78},  {79, 66, 79, 78},  {85, 66, 85, 78},  {110, 66, 110, 78}, {31, 70, 31, 78},
+    {49, 70, 49, 78},  {90, 70, 90, 78},  {95, 70, 95, 78},  {100, 70, 100, 78}, {105, 70, 105, 78},
+    {114, 70, 114, 78}, {118, 70, 118, 78}, {122, 70, 122, 78}, {126, 70, 126, 78}, {131, 70, 131, 78},
+    {136, 70, 136, 78}, {16, 78, 16, 94}, {32, 78, 32, 94},  {8, 20, 141, 20},  {8, 24, 141, 24},
+    {8, 32, 141, 32},  {8, 40, 141, 40},  {8, 48, 141, 48},  {8, 66, 141, 66},  {8, 78, 141, 78},
+    {87, 13, 141, 13}, {21, 35, 25, 35},  {37, 37, 84, 37},  {82, 54, 141, 54}, {82, 60, 141, 60},
+    {26, 70, 37, 70},  {43, 70, 55, 70},  {85, 70, 141, 70}, {85, 74, 141, 74}, {16, 86, 141, 86},
+    {87, 9, 141, 9},   {15, 40, 15, 48},
+}};
+// Header boxes above the frame and the box row below it, then the 区分 sub-row.
+constexpr std::array<Rule, 16> kMunicipalHeavy = {{
+    {29, 0, 141, 0},  {29, 0, 29, 5},    {65, 0, 65, 5},    {96, 0, 96, 5},   {141, 0, 141, 5},
+    {8, 98, 141, 98}, {8, 94, 8, 98},    {37, 94, 37, 98},  {42, 94, 42, 98}, {63, 94, 63, 98},
+    {68, 94, 68, 98}, {89, 94, 89, 98},  {94, 94, 94, 98},  {116, 94, 116, 98}, {121, 94, 121, 98},
+    {141, 94, 141, 98},
+}};
+constexpr std::array<Rule, 2> kMunicipalThin = {{{18, 9, 83, 9}, {39, 5, 39, 9}}};
+// The 整理欄 row below the frame, and the address caption rule up to the frame.
+constexpr std::array<Rule, 2> kLowerThinSides = {{{8, 94, 8, 97}, {103, 94, 103, 97}}};
+constexpr Rule kLowerHeavyBottom = {8, 97, 103, 97};
+constexpr std::array<Rule, 3> kLowerThin = {{{31, 94, 31, 97}, {67, 94, 67, 97}, {23, 5, 23, 14}}};
+
+template <std::size_t N>
+void draw(SheetWriter& w, int width, const std::array<Rule, N>& rules)
+{
+    w.setLineWidth(width);
+    for (const Rule& r : rules)
+        w.rule(r.x1, r.y1, r.x2, r.y2);
+}
+
+void setCopy(SheetWriter& w, int copy) { w.setCopyOrigin(kCopyOrigins[copy].x, kCopyOrigins[copy].y); }
+
+} // namespace
+
+std::string statementNote(const EmployeePrint& d, StatementNote form)
+{
+    const std::string fixedRate = records::formatAmount(d.yearEnd.fixedRateReduction());
+    if (form == StatementNote::FixedRateOnly)
+        return "年調定率控除額  " + fixedRate + "  円";
+    return "年調定率控除額  " + fixedRate + "円   国民年金等の額  " +
+           records::formatAmount(d.insurance.nationalPensionPremium) + "円";
+}
+
+void drawStatementFormTexts(SheetWriter& w, const std::string& yearDigits)
+{
+    w.setCopyOrigin(0, 0);
+    w.setOffsets(0, 0);
+    const auto& sheet = sheetTexts();
+    for (std::size_t i = 0; i < sheet.size(); ++i) {
+        // The later texts stand 2 mm above their boxes' captions' nominal places.
+        if (i == kTextsBeforeRaise)
+            w.setOffsetY(-2);
+        print(w, sheet[i]);
+    }
+    for (int copy = 0; copy < 4; ++copy) {
+        setCopy(w, copy);
+        for (const FormText& t : copyLabels())
+            print(w, t);
+        print(w, {yearDigits, 96, 77, 6});
+        for (const FormText& t : copyLabelsAfterYear())
+            print(w, t);
+    }
+}
+
+void drawStatementRules(SheetWriter& w)
+{
+    for (int copy = 0; copy < 4; ++copy) {
+        setCopy(w, copy);
+        draw(w, kHeavy, kFrame);
+        draw(w, kThin, kCopyRules);
+    }
+    for (int copy : {0, 1}) {
+        setCopy(w, copy);
+        draw(w, kHeavy, kMunicipalHeavy);
+        draw(w, kThin, kMunicipalThin);
+    }
+    for (int copy : {2, 3}) {
+        setCopy(w, copy);
+        draw(w, kThin, kLowerThinSides);
+        draw(w, kHeavy, std::array<Rule, 1>{kLowerHeavyBottom});
+        draw(w, kThin, kLowerThin);
+    }
+}
+
+namespace {
+void drawData(SheetWriter& w, const EmployeePrint& d, StatementNote note,
+              const std::optional<StatementShift>& shift, bool dataOnly)
+{
+    drawNotes(w, d, note);
+    takeShift(w, shift);
+    drawCopyData(w, d, 0, dataOnly);
+    drawCopyData(w, d, 1, dataOnly);
+    drawRemarks(w, d);
+    drawCopyData(w, d, 2, dataOnly);
+    drawCopyData(w, d, 3, dataOnly);
+}
+} // namespace
+
+void drawStatement(SheetWriter& w, const EmployeePrint& d, const StatementOptions& options)
+{
+    drawData(w, d, options.note, options.shift, false);
+    drawStatementFormTexts(w, options.yearDigits);
+    drawStatementRules(w);
+}
+
+void drawStatementData(SheetWriter& w, const EmployeePrint& d, const StatementShift& shift)
+{
+    drawData(w, d, StatementNote::FixedRateOnly, shift, true);
+    w.setCopyOrigin(0, 0);
+    w.setOffsets(0, 0);
+}
+
+void drawBlankStatement(SheetWriter& w, const std::string& yearDigits)
+{
+    drawStatementFormTexts(w, yearDigits);
+    drawStatementRules(w);
+}
+
+} // namespace printing

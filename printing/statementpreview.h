@@ -1,0 +1,36 @@
+#pragma once
+// What the print window's on-screen statement shows for the loaded
+// employee: the caption of every value label, by the label's name. Plain
+// C++, so the figures are tested without the window.
+
+#include "printing/employeeprint.h"
+
+#include <map>
+#include <string>
+
+namespace printing {
+
+struct StatementPreview {
+    // Every value label of the statement, and Text1 (the name); labels the
+    // employee has nothing for are empty.
+    std::map<std::string, std::string> captions;
+    // A positive difference is a shortfall, shown on red.
+    bool shortfall = false;
+    // The spouse's name cell holds a name: the spouse decision says "有".
+    bool spousePresent = false;
+};
+
+StatementPreview statementPreview(const EmployeePrint& e);
+
+// The spouse mark and the dependants counts once the spouse is decided
+// (Label14, Label16 to Label20), with the other-dependants count they show.
+struct SpouseCounts {
+    std::map<std::string, std::string> captions;
+    std::int32_t otherDependantCount = 0;
+};
+SpouseCounts spouseCounts(const DependantsPrintValues& d, std::int32_t spouseFlag);
+
+// "昭和 45年 3月 7日生"; empty when no birth date is held.
+std::string birthDateText(const registry::EmployeeRecord& r);
+
+} // namespace printing

@@ -1,0 +1,314 @@
+// The print window as the program runs it: opened from the main window's
+// print button over fixture records, stepped between employees, and left.
+
+#include "app/startup.h"
+#include "ledger/ledgerfile.h"
+#include "platform/form.h"
+#include "printing/form7.h"
+#include "records/paths.h"
+#include "registry/companyrecord.h"
+#include "registry/employeerecord.h"
+#include "registry/remarks.h"
+#include "tests/support/tempdrive.h"
+#include "yearend/dependantsfile.h"
+#include "yearend/spousehousingfile.h"
+#include "yearend/yearendresultfile.h"
+
+#include <gtest/gtest.h>
+
+using platform::press;
+using platform::setText;
+
+namespace {
+
+std::string get(const std::string& path)
+{
+    return platform::text(path).toStdString();
+}
+
+class PrintWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::registerAllForms();
+        platform::form("Form1");
+        std::filesystem::create_directories(records::yearFolder("H18"));
+        std::filesystem::create_directories(records::companyFolder());
+        registry::CompanyRecord company;
+        company.companyCode = 12;
+        company.companyName = "株式会社ラクモア商事";
+        ASSERT_TRUE(registry::companyRecordLines(company).writeTo(records::companyRecordPath(12)));
+        std::filesystem::create_directories(records::employeeFolder());
+    }
+    void TearDown() override { platform::unloadAllForms(); }
+
+    registry::EmployeeRecord employee(int number, const std::string& name)
+    {
+        registry::EmployeeRecord r;
+        r.employeeNumber = number;
+        r.name = name;
+        r.birthEra = "昭和";
+        r.birthYear = 45;
+        r.birthMonth = 3;
+        r.birthDay = 7;
+        r.payKind[3] = "給与";
+        return r;
+    }
+    void store(const registry::EmployeeRecord& r)
+    {
+        auto key = *records::personKey(12, r.employeeNumber);
+        ASSERT_TRUE(registry::employeeRecordWriter(r).writeTo(records::employeeRecordPath(key)));
+    }
+    void storeRemarks(int number, const registry::Remarks& r)
+    {
+        auto path = records::yearFilePath("H18", 1200 + number, records::YearFile::Remarks);
+        ASSERT_TRUE(registry::remarksWriter(r).writeTo(path));
+    }
+    // The main window's choice of company 12 and the employee, then "印     刷".
+    void openFromMainWindow(int number)
+    {
+        setText("Form1.Text161", "12");
+        press("Form1.Command12");
+        setText("Form1.Text162", QString::number(number));
+        press("Form1.Command11");
+        press("Form1.Command6");
+    }
+    // A year-end result, a dependants declaration with a spouse and a housing credit.
+    void storeYearEnd(int number, std::int32_t difference)
+    {
+        const std::int32_t key = 1200 + number;
+        yearend::YearEndResultRecord r;
+        r.totalPaid = 6600000;
+        r.difference = difference;
+        r.fixedRateReduction = 12000;
+        r.annualTaxDue = 110000;
+        r.status = yearend::kStatusAdjusted;
+        ASSERT_TRUE(yearend::yearEndResultRecord(r).writeTo(
+            records::yearFilePath("H18", key, records::YearFile::YearEndResult)));
+        yearend::DependantsRecord d;
+        d.grid[1] = "山田 花子";
+        d.grid[9] = "山田 一郎";
+        d.categoryCounts[7] = 3;
+        d.categoryCounts[4] = 1;
+        ASSERT_TRUE(yearend::dependantsRecord(d).writeTo(
+            records::yearFilePath("H18", key, records::YearFile::Dependants)));
+        yearend::SpouseHousingRecord h;
+        h.housingLoanCredit = 200000;
+        ASSERT_TRUE(yearend::spouseHousingRecord(h).writeTo(
+            records::yearFilePath("H18", key, records::YearFile::SpouseHousing)));
+    }
+    printing::Form7& window() { return platform::formAs<printing::Form7>("Form7"); }
+    std::vector<std::string> events() { return drive.host().takeEvents(); }
+
+    testing_support::TempDrive drive;
+};
+
+} // namespace
+
+TEST_F(PrintWindow, OpensOnTheChosenEmployeeWithRemarks)
+{
+    auto first = employee(1, "山田 太郎");
+    first.status[11] = "外国人";
+    store(first);
+    storeRemarks(1, {"前職あり", "二行目"});
+    openFromMainWindow(1);
+
+    EXPECT_TRUE(window().visibleForm());
+    const std::pair<const char*, const char*> shown[] = {
+        {"Form7.Text1", "山田 太郎"},   {"Form7.Label50", "昭和 45年 3月 7日生"},
+        {"Form7.Label31", "役職なし"},  {"Form7.Label6", "給与"},
+        {"Form7.Label45", "外国人"},    {"Form7.Label42", "前職あり"},
+        {"Form7.Label43", "二行目"},    {"Form7.Label14", "無"},
+        {"Form7.Label38", "還 付 額"},
+    };
+    for (const auto& [path, text] : shown)
+        EXPECT_EQ(get(path), text) << path;
+    EXPECT_EQ(window().loaded().remarks.line1, "前職あり");
+    EXPECT_EQ(window().loaded().company.companyName, "株式会社ラクモア商事");
+    EXPECT_TRUE(events().empty());
+}
+
+TEST_F(PrintWindow, ASecondEmployeeShowsNothingOfTheFirst)
+{
+    auto first = employee(1, "山田 太郎");
+    first.status[11] = "外国人";
+    first.position = "取締役";
+    store(first);
+    storeRemarks(1, {"前職あり", "二行目"});
+    storeYearEnd(1, 5000);
+    store(employee(2, "鈴木 次郎"));
+    openFromMainWindow(1);
+    EXPECT_EQ(get("Form7.Label38"), "不 足 額");
+    EXPECT_EQ(get("Form7.Label32"), "5,000");
+    EXPECT_EQ(get("Form7.Label14"), "有");
+    EXPECT_EQ(get("Form7.Label18"), "1");
+    EXPECT_EQ(get("Form7.Label24"), "200,000");
+    EXPECT_EQ(window().loaded().spouseFlag, 1);
+    openFromMainWindow(2);
+
+    EXPECT_EQ(get("Form7.Text1"), "鈴木 次郎");
+    for (const char* label :
+         {"Form7.Label45", "Form7.Label42", "Form7.Label43", "Form7.Label32", "Form7.Label28",
+          "Form7.Label33", "Form7.Label24", "Form7.Label7", "Form7.Label10", "Form7.Label16",
+          "Form7.Label18", "Form7.Label51", "Form7.Label52"})
+        EXPECT_EQ(get(label), "") << label;
+    EXPECT_EQ(get("Form7.Label38"), "還 付 額");
+    EXPECT_EQ(get("Form7.Label14"), "無");
+    EXPECT_EQ(window().loaded().spouseFlag, 0);
+    EXPECT_EQ(window().loaded().otherDependantCount, 0);
+    EXPECT_EQ(window().loaded().spouseHousing.housingLoanCredit, 0);
+    EXPECT_EQ(get("Form7.Label31"), "役職なし");
+    EXPECT_EQ(window().loaded().remarks.line1, "");
+    EXPECT_EQ(window().loaded().employee.status[11], "");
+}
+
+TEST_F(PrintWindow, SelectionRedisplaysTheLoadedEmployeeOnly)
+{
+    store(employee(1, "山田 太郎"));
+    store(employee(2, "鈴木 次郎"));
+    openFromMainWindow(1);
+    // Choosing another employee hands over the number and redisplays; only
+    // the print button loads.
+    setText("Form1.Text162", "2");
+    press("Form1.Command11");
+    EXPECT_EQ(get("Form7.Text162"), "2");
+    EXPECT_EQ(get("Form7.Text1"), "山田 太郎");
+    EXPECT_EQ(window().loaded().employee.name, "山田 太郎");
+}
+
+TEST_F(PrintWindow, YearEndCaptionsGiveWayToTheNextDisplay)
+{
+    store(employee(1, "山田 太郎"));
+    storeYearEnd(1, -5000);
+    openFromMainWindow(1);
+    EXPECT_EQ(get("Form7.Label38"), "還 付 額");
+    EXPECT_EQ(get("Form7.Label32"), "5,000");
+    for (const char* label : {"Form7.Label24", "Form7.Label25", "Form7.Label26", "Form7.Label27"})
+        setText(label, "999");
+    press("Form7.Command3");
+    EXPECT_EQ(get("Form7.Label24"), "200,000");
+    for (const char* label : {"Form7.Label25", "Form7.Label26", "Form7.Label27"})
+        EXPECT_EQ(get(label), "") << label;
+}
+
+TEST_F(PrintWindow, NextAndPreviousLoadTheNeighbourAndStopAtTheEnds)
+{
+    store(employee(1, "山田 太郎"));
+    store(employee(2, "鈴木 次郎"));
+    storeRemarks(2, {"鈴木の摘要", ""});
+    openFromMainWindow(1);
+
+    press("Form7.Command10");
+    EXPECT_EQ(get("Form7.Text162"), "2");
+    EXPECT_EQ(get("Form7.Text1"), "鈴木 次郎");
+    EXPECT_EQ(get("Form7.Label42"), "鈴木の摘要");
+    EXPECT_EQ(window().loaded().remarks.line1, "鈴木の摘要");
+    EXPECT_FALSE(platform::form("Form1").visibleForm());
+    EXPECT_TRUE(window().visibleForm());
+
+    press("Form7.Command13");
+    press("Form7.Command13");
+    EXPECT_EQ(get("Form7.Text162"), "1");
+    EXPECT_EQ(get("Form7.Text1"), "山田 太郎");
+    EXPECT_EQ(events(), std::vector<std::string>{"beep"});
+
+    setText("Form7.Text162", "99");
+    press("Form7.Command10");
+    EXPECT_EQ(get("Form7.Text162"), "99");
+    EXPECT_EQ(get("Form7.Text1"), "山田 太郎");
+    EXPECT_EQ(events(), std::vector<std::string>{"beep"});
+
+    // A number without records loads an empty employee, not the last one.
+    setText("Form7.Text162", "97");
+    press("Form7.Command10");
+    EXPECT_EQ(get("Form7.Text1"), "");
+    EXPECT_EQ(get("Form7.Label50"), "");
+    EXPECT_EQ(window().loaded().personKey, 1298);
+    EXPECT_TRUE(events().empty());
+}
+
+TEST_F(PrintWindow, BackToTheMainWindowSelectsTheEmployee)
+{
+    store(employee(1, "山田 太郎"));
+    store(employee(2, "鈴木 次郎"));
+    openFromMainWindow(1);
+    press("Form7.Command10");
+    press("Form7.Command14");
+    EXPECT_TRUE(platform::form("Form1").visibleForm());
+    EXPECT_FALSE(window().visibleForm());
+    EXPECT_EQ(get("Form1.Text162"), "2");
+    EXPECT_EQ(platform::ctl<platform::CommandButton>("Form1.Command11").caption().toStdString(),
+              "鈴木 次郎");
+}
+
+TEST_F(PrintWindow, ShiftBoxesAreCheckedBeforeAStatementPrints)
+{
+    store(employee(1, "山田 太郎"));
+    openFromMainWindow(1);
+    struct Case {
+        const char *right, *down;
+        bool accepted;
+    } cases[] = {
+        {"0", "0", true}, {"", "", true}, {"2.5", "-3", true},
+        {"abc", "0", false}, {"0", "40000", false},
+    };
+    for (const auto& c : cases) {
+        setText("Form7.Text3", c.right);
+        setText("Form7.Text6", c.down);
+        for (const char* button : {"Form7.Command12", "Form7.Command11"}) {
+            press(button);
+            auto e = events();
+            ASSERT_EQ(e.size(), 1u);
+            EXPECT_EQ(e[0].find("まだ用意されていません") != std::string::npos, c.accepted) << e[0];
+            EXPECT_EQ(e[0].find("icon=exclamation") != std::string::npos, !c.accepted) << e[0];
+        }
+    }
+    press("Form7.Command9");
+    EXPECT_EQ(get("Form7.Text3"), "");
+    EXPECT_EQ(get("Form7.Text6"), "");
+    EXPECT_EQ(window().statementShifts("t"), (std::pair{0, 0}));
+}
+
+TEST_F(PrintWindow, DamagedRecordsAreReportedOnceAndStayEmpty)
+{
+    store(employee(1, "山田 太郎"));
+    drive.writeRecord("年末調整/個人名/1202.txt", {"2", "\"スズキ\""});
+    drive.writeRecord("年末調整/H18年末調整/12020.txt", {"1"});
+    openFromMainWindow(1);
+    events();
+    setText("Form7.Text162", "2");
+    press("Form7.Command5");
+    auto e = events();
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_NE(e[0].find("title=データ呼出"), std::string::npos);
+    EXPECT_NE(e[0].find("1202.txt"), std::string::npos);
+    EXPECT_NE(e[0].find("12020.txt"), std::string::npos);
+    EXPECT_EQ(get("Form7.Text1"), "");
+}
+
+TEST_F(PrintWindow, LoadWithoutAnEmployeeShowsNothing)
+{
+    store(employee(1, "山田 太郎"));
+    openFromMainWindow(1);
+    events();
+    for (const char* number : {"", "0", "100", "x"}) {
+        setText("Form7.Text162", number);
+        press("Form7.Command5");
+        press("Form7.Command3");
+        EXPECT_EQ(get("Form7.Text1"), "") << number;
+        EXPECT_EQ(get("Form7.Label31"), "") << number;
+        EXPECT_EQ(get("Form7.Label14"), "") << number;
+        EXPECT_EQ(window().loaded().personKey, 0);
+        EXPECT_EQ(events(), std::vector<std::string>{"beep"});
+    }
+}
+
+TEST_F(PrintWindow, EndAndCloseBoxEndTheProgram)
+{
+    EXPECT_THROW(press("Form7.Command15"), platform::ProgramEnded);
+    EXPECT_EQ(events().front(), "beep");
+    int cancel = 0;
+    window().Form_QueryUnload(cancel, 1);
+    EXPECT_TRUE(events().empty());
+    EXPECT_THROW(window().Form_QueryUnload(cancel, 0), platform::ProgramEnded);
+}

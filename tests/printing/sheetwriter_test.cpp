@@ -1,0 +1,172 @@
+#include "platform/formpictures.h"
+#include "printing/sheetwriter.h"
+#include "tests/printing/recorded.h"
+#include "tests/support/tempdrive.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <gtest/gtest.h>
+
+using namespace printing;
+using testing_support::Recorded;
+using testing_support::textsOf;
+
+namespace {
+// The width of a text in IPA Mincho as Qt lays the font out, independent of
+// the printers' own measure.
+double minchoWidth(const std::string& text, double points)
+{
+    QFont font(QStringLiteral("IPAMincho"));
+    font.setPixelSize(1000);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return QFontMetricsF(font).horizontalAdvance(QString::fromStdString(text)) * points * 25.4 /
+           72.0 / 1000.0;
+}
+} // namespace
+
+TEST(SheetWriter, RightAlignedAmountsEndExactlyAtTheirEdge)
+{
+    struct Case {
+        const char* what;
+        std::int64_t yen;
+        bool fixedEdge; // a sheet over a form picture
+        int originX, offsetX, offsetY;
+        int edge, y;
+        const char* text;
+        double end, top;
+    };
+    const Case cases[] = {
+        {"seven digits", 1234567, false, 0, 0, 0, 54, 27, "1,234,567", 54, 27},
+        {"negative four digits", -1234, false, 0, 0, 0, 54, 27, "-1,234", 54, 27},
+        {"statement edge moves with copy and offset", 98765432, false, 145, 3, -2, 54, 27,
+         "98,765,432", 202, 25},
+        {"template edge stays at offset -7", 1234567, true, 0, -7, 4, 120, 30, "1,234,567", 120,
+         34},
+        {"template negative", -5000, true, 0, -7, 0, 60, 10, "-5,000", 60, 10},
+    };
+    for (const Case& c : cases) {
+        Recorded r;
+        SheetWriter w(r.printer);
+        r.printer.setFontName(kSheetTypeface);
+        w.setFontSize(9);
+        w.setCopyOrigin(c.originX, 0);
+        w.setOffsets(c.offsetX, c.offsetY);
+        if (c.fixedEdge)
+            w.amountRightFixedEdge(c.edge, c.y, c.yen);
+        else
+            w.amountRight(c.edge, c.y, c.yen);
+        auto texts = textsOf(r.lines);
+        ASSERT_EQ(texts.size(), 1u) << c.what;
+        EXPECT_EQ(texts[0].text, c.text) << c.what;
+        EXPECT_NEAR(texts[0].x + minchoWidth(c.text, 9), c.end, 0.01) << c.what;
+        EXPECT_DOUBLE_EQ(texts[0].y, c.top) << c.what;
+    }
+}
+
+TEST(SheetWriter, NumbersAmountsAndTextsAsTheyPrint)
+{
+    EXPECT_EQ(numberText(1), " 1 ");
+    EXPECT_EQ(numberText(12), " 12 ");
+    EXPECT_EQ(numberText(-3), "-3 ");
+    EXPECT_EQ(numberText(0), " 0 ");
+
+    Recorded r;
+    SheetWriter w(r.printer);
+    w.setOffsets(2, 1);
+    w.number(10, 20, 1);
+    w.amount(30, 40, 1500);
+    w.text(50, 60, "昭和");
+    // Nothing at all for a zero amount or an empty text, right-aligned or not.
+    w.amount(1, 1, 0);
+    w.amountRight(1, 1, 0);
+    w.amountRightFixedEdge(1, 1, 0);
+    w.text(1, 1, "");
+    auto texts = textsOf(r.lines);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].text, " 1 ");
+    EXPECT_EQ(texts[0].x, 12);
+    EXPECT_EQ(texts[0].y, 21);
+    EXPECT_EQ(texts[1].text, "1,500");
+    EXPECT_EQ(texts[2].text, "昭和");
+}
+
+TEST(SheetWriter, RulesTakeTheCopyOriginAndPicturesNeitherOriginNorOffset)
+{
+    Recorded r;
+    SheetWriter w(r.printer);
+    w.setCopyOrigin(145, 103);
+    w.setOffsets(-7, 5);
+    w.setLineWidth(3);
+    w.rule(10, 20, 30, 20);
+    platform::registerFormPicture("sheet-test", 296, 209, [](QPainter&) {});
+    w.picture("sheet-test", 0, 0, 296, 209);
+    EXPECT_EQ(r.take(), (std::vector<std::string>{"job begin", "line 155.00 123.00 175.00 123.00 3",
+                                                  "picture sheet-test 0.00 0.00 296.00 209.00"}));
+}
+
+TEST(SheetWriter, PositionsOutsideSixteenBitsFail)
+{
+    Recorded r;
+    SheetWriter w(r.printer);
+    w.setOffsets(32767, 0);
+    EXPECT_NO_THROW(w.text(0, 0, "a"));
+    EXPECT_THROW(w.text(1, 0, "a"), platform::PrintError);
+    w.setOffsets(0, -32768);
+    EXPECT_THROW(w.amountRight(0, -1, 5), platform::PrintError);
+    EXPECT_THROW(w.setOffsetX(40000), platform::PrintError);
+}
+
+namespace {
+// A sheet that moves its offsets half-way and leaves them moved.
+void shiftingSheet(SheetWriter& w)
+{
+    w.setFontSize(7);
+    w.text(17, 49, "年調定率控除額");
+    w.setOffsets(3, -2);
+    w.amountRight(54, 27, 4500000);
+    w.number(5, 60, 1);
+}
+} // namespace
+
+TEST(PrintSheet, EveryActionStartsFromZeroOffsetsAndGivesTheSameJob)
+{
+    testing_support::TempDrive drive;
+    Recorded r;
+    ASSERT_TRUE(printSheet(r.printer, "源泉徴収票の印刷", shiftingSheet));
+    const auto first = r.take();
+    EXPECT_EQ(first.front(), "job begin");
+    EXPECT_EQ(first.back(), "job end");
+    ASSERT_TRUE(printSheet(r.printer, "源泉徴収票の印刷", shiftingSheet));
+    EXPECT_EQ(r.take(), first);
+    ASSERT_TRUE(printSheet(r.printer, "x", [](SheetWriter& w) {
+        w.setOffsets(-7, 9);
+        w.setCopyOrigin(145, 103);
+        w.text(1, 1, "x");
+    }));
+    r.take();
+    ASSERT_TRUE(printSheet(r.printer, "源泉徴収票の印刷", shiftingSheet));
+    EXPECT_EQ(r.take(), first);
+    EXPECT_TRUE(drive.host().takeEvents().empty());
+}
+
+TEST(PrintSheet, AFailureHalfWayDiscardsTheJobAndWarns)
+{
+    testing_support::TempDrive drive;
+    Recorded r;
+    EXPECT_FALSE(printSheet(r.printer, "データのみ印刷", [](SheetWriter& w) {
+        w.text(17, 49, "前半");
+        w.setOffsets(32767, 0);
+        w.text(17, 49, "後半");
+    }));
+    EXPECT_EQ(r.take(), (std::vector<std::string>{"job begin", "font MS 明朝 9",
+                                                  "text 17.00 49.00 前半", "job abort"}));
+    EXPECT_EQ(drive.host().takeEvents(),
+              std::vector<std::string>{"box title=データのみ印刷 text=印刷できませんでした。\\n"
+                                       "印刷位置が範囲を超えました。 buttons=OK "
+                                       "icon=exclamation reply=OK"});
+    ASSERT_TRUE(printSheet(r.printer, "源泉徴収票の印刷", shiftingSheet));
+    const auto next = r.take();
+    EXPECT_EQ(textsOf(next).size(), 3u);
+    EXPECT_EQ(next.front(), "job begin");
+    EXPECT_EQ(next.back(), "job end");
+}

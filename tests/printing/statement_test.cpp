@@ -1,0 +1,332 @@
+#include "printing/statement.h"
+#include "tests/printing/recorded.h"
+#include "tests/support/tempdrive.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace printing;
+using testing_support::Recorded;
+using testing_support::TextLine;
+using testing_support::textsOf;
+
+namespace {
+
+EmployeePrint fixtureEmployee()
+{
+    EmployeePrint d;
+    d.employee.name = "山田 太郎";
+    d.employee.furigana = "ヤマダ タロウ";
+    d.employee.address1 = "東京都千代田区千代田1-1";
+    d.employee.address2 = "千代田ハイツ101";
+    d.employee.position = "取締役";
+    d.employee.birthEra = "昭和";
+    d.employee.birthYear = 45;
+    d.employee.birthMonth = 3;
+    d.employee.birthDay = 7;
+    d.employee.payKind[3] = "給与";
+    d.employee.status[12] = "就　職";
+    d.employee.status[15] = "4";
+    d.employee.status[16] = "1";
+    d.company.taxPlace = "東京都港区芝公園4-2-8";
+    d.company.companyName = "株式会社ラクモア商事";
+    d.company.phone = "03-1234-5678";
+    auto& y = d.yearEnd.y;
+    y[3] = 4500000;
+    y[7] = 3060000;
+    y[8] = 520000;
+    y[10] = 60000;
+    y[11] = 50000;
+    y[12] = 3000;
+    y[16] = 1500000;
+    y[29] = 12000;
+    y[30] = 65400;
+    d.insurance.nationalPensionPremium = 180000;
+    d.insurance.pensionPremium[3] = 120000;
+    d.insurance.nonLifeAmounts[3] = 10000;
+    d.dependants.grid[1] = "山田 花子";
+    d.dependants.reservedZero[1] = 450000;
+    d.dependants.categoryCounts[4] = 1;
+    d.dependants.categoryCounts[5] = 2;
+    d.dependants.categoryCounts[6] = 1;
+    d.spouseFlag = 1;
+    d.remarks.line1 = "前職分を含む";
+    return d;
+}
+
+double minchoWidth(const std::string& text, double points)
+{
+    QFont font(QStringLiteral("IPAMincho"));
+    font.setPixelSize(1000);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return QFontMetricsF(font).horizontalAdvance(QString::fromStdString(text)) * points * 25.4 /
+           72.0 / 1000.0;
+}
+
+std::vector<std::string> job(const std::function<void(SheetWriter&)>& sheet)
+{
+    Recorded r;
+    EXPECT_TRUE(printSheet(r.printer, "源泉徴収票の印刷", sheet));
+    return r.take();
+}
+
+std::vector<std::string> linesOf(const std::vector<std::string>& recorded)
+{
+    std::vector<std::string> out;
+    for (const auto& l : recorded)
+        if (l.rfind("line ", 0) == 0)
+            out.push_back(l);
+    return out;
+}
+
+std::vector<TextLine> withText(const std::vector<std::string>& recorded, const std::string& text)
+{
+    std::vector<TextLine> out;
+    for (const auto& t : textsOf(recorded))
+        if (t.text == text)
+            out.push_back(t);
+    return out;
+}
+
+struct Place {
+    double x, y;
+};
+void expectAt(const std::vector<TextLine>& found, const std::vector<Place>& places, const char* what)
+{
+    ASSERT_EQ(found.size(), places.size()) << what;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        EXPECT_DOUBLE_EQ(found[i].x, places[i].x) << what << " #" << i;
+        EXPECT_DOUBLE_EQ(found[i].y, places[i].y) << what << " #" << i;
+    }
+}
+
+const StatementOptions kComplete{StatementNote::WithPension, StatementShift{"0", "0"}, "18"};
+
+} // namespace
+
+TEST(BlankStatement, CarriesEveryFormTextAndRuleAndNothingElse)
+{
+    const auto blank = job([](SheetWriter& w) { drawBlankStatement(w, "18"); });
+    const auto rules = linesOf(blank);
+    EXPECT_EQ(rules.size(), 332u);
+    EXPECT_EQ(std::count_if(rules.begin(), rules.end(),
+                            [](const std::string& l) { return l.back() == '6'; }),
+              50);
+    EXPECT_EQ(std::count_if(rules.begin(), rules.end(),
+                            [](const std::string& l) { return l.back() == '3'; }),
+              282);
+    EXPECT_EQ(textsOf(blank).size(), 487u);
+    EXPECT_TRUE(std::find(blank.begin(), blank.end(), "font MS 明朝 14") != blank.end());
+    expectAt(withText(blank, "給与所得の源泉徴収票"), {{65, 102}, {212, 102}}, "titles");
+    expectAt(withText(blank, "平成 18 年分"), {{38, 103}, {185, 103}}, "years");
+    // Texts after the tenth stand 2 mm above their nominal places.
+    expectAt(withText(blank, "※種別"), {{30, 0}, {175, 0}}, "header");
+    expectAt(withText(blank, "整　理　欄"), {{13, 197}, {158, 197}}, "整理欄");
+    expectAt(withText(blank, "源 泉 徴 収 税 額"), {{118, 21}, {263, 21}, {118, 124}, {263, 124}},
+             "copy label");
+    expectAt(withText(blank, "18"), {{96, 75}, {241, 75}, {96, 178}, {241, 178}}, "year digits");
+    // The recipient copy's frame.
+    for (const char* frame : {"line 153.00 108.00 286.00 108.00 6", "line 153.00 108.00 153.00 197.00 6",
+                              "line 286.00 108.00 286.00 197.00 6", "line 153.00 197.00 286.00 197.00 6"})
+        EXPECT_TRUE(std::find(rules.begin(), rules.end(), frame) != rules.end()) << frame;
+    // The sheet's extreme rules.
+    EXPECT_TRUE(std::find(rules.begin(), rules.end(), "line 37.00 200.00 248.00 200.00 6") == rules.end());
+    EXPECT_TRUE(std::find(rules.begin(), rules.end(), "line 153.00 200.00 248.00 200.00 6") != rules.end());
+    EXPECT_TRUE(std::find(rules.begin(), rules.end(), "line 174.00 0.00 286.00 0.00 6") != rules.end());
+
+    // Another year only changes the digits; an empty box prints nothing there.
+    const auto empty = job([](SheetWriter& w) { drawBlankStatement(w, ""); });
+    EXPECT_EQ(textsOf(empty).size(), 483u);
+    EXPECT_EQ(linesOf(empty), rules);
+}
+
+TEST(CompleteStatement, DrawsTheDataOfEveryCopyInItsBoxes)
+{
+    const auto sheet = job([](SheetWriter& w) { drawStatement(w, fixtureEmployee(), kComplete); });
+    EXPECT_EQ(linesOf(sheet).size(), 332u);
+
+    const auto paid = withText(sheet, "4,500,000");
+    ASSERT_EQ(paid.size(), 4u);
+    const double ends[] = {54, 199, 54, 199};
+    const double tops[] = {27, 27, 130, 130};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(paid[i].x + minchoWidth("4,500,000", 11), ends[i], 0.01);
+        EXPECT_DOUBLE_EQ(paid[i].y, tops[i]);
+    }
+    expectAt(withText(sheet, "年調定率控除額  12,000円   国民年金等の額  180,000円"),
+             {{17, 49}, {162, 49}, {17, 152}, {162, 152}}, "note");
+    expectAt(withText(sheet, "(Tel) 03-1234-5678"), {{98, 88}, {243, 88}, {108, 191}, {253, 191}},
+             "telephone");
+    // The spouse's total income as the dependants window stored it.
+    const auto spouseIncome = withText(sheet, "450,000");
+    ASSERT_EQ(spouseIncome.size(), 4u);
+    EXPECT_NEAR(spouseIncome[0].x + minchoWidth("450,000", 9), 135, 0.01);
+    EXPECT_DOUBLE_EQ(spouseIncome[0].y, 50);
+    // Social insurance: the sum below, the mutual aid part above.
+    EXPECT_EQ(withText(sheet, "580,000").size(), 4u);
+    expectAt(withText(sheet, "内"), {{85, 40}, {230, 40}, {85, 143}, {230, 143}}, "内");
+    expectAt(withText(sheet, "給    与"), {{11, 27}, {156, 27}, {11, 130}, {156, 130}}, "pay kind");
+    expectAt(withText(sheet, "取締役"), {{87, 16}, {232, 16}, {87, 119}, {232, 119}}, "title");
+    // The elderly dependants are two counts added; the spouse mark on 有.
+    EXPECT_EQ(withText(sheet, "3").size(), 4u);
+    expectAt(withText(sheet, " 45 "), {{126, 75}, {271, 75}, {126, 178}, {271, 178}}, "birth year");
+    expectAt(withText(sheet, "前職分を含む"), {{10, 162}, {10, 58}, {157, 59}, {157, 162}}, "remark");
+    // 〇: spouse present, joined, 昭和 in every copy.
+    const auto marks = withText(sheet, "〇");
+    ASSERT_EQ(marks.size(), 12u);
+    EXPECT_DOUBLE_EQ(marks[0].x, 8);
+    EXPECT_DOUBLE_EQ(marks[1].x, 86);
+    EXPECT_DOUBLE_EQ(marks[2].x, 118);
+}
+
+TEST(CompleteStatement, AShiftMovesTheDataAndRemarksButNoFormTextOrRule)
+{
+    const EmployeePrint d = fixtureEmployee();
+    const auto still = job([&](SheetWriter& w) { drawStatement(w, d, kComplete); });
+    StatementOptions shifted = kComplete;
+    shifted.shift = StatementShift{"3", "-2"};
+    const auto moved = job([&](SheetWriter& w) { drawStatement(w, d, shifted); });
+    EXPECT_EQ(linesOf(moved), linesOf(still));
+    const auto a = textsOf(still);
+    const auto b = textsOf(moved);
+    ASSERT_EQ(a.size(), b.size());
+    const std::size_t formTexts = 487, notes = 4;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].text, b[i].text);
+        const bool data = i >= notes && i < a.size() - formTexts;
+        // Two printed decimals of a fractional x may round apart by 0.01.
+        EXPECT_NEAR(b[i].x - a[i].x, data ? 3 : 0, 0.011) << a[i].text;
+        EXPECT_NEAR(b[i].y - a[i].y, data ? -2 : 0, 1e-9) << a[i].text;
+    }
+    // Halves round to the even whole millimetre.
+    shifted.shift = StatementShift{"2.5", "3.5"};
+    const auto halves = textsOf(job([&](SheetWriter& w) { drawStatement(w, d, shifted); }));
+    EXPECT_DOUBLE_EQ(halves[4].x - a[4].x, 2);
+    EXPECT_DOUBLE_EQ(halves[4].y - a[4].y, 4);
+}
+
+TEST(CompleteStatement, ABlankOrWrongShiftDiscardsTheJobWithAWarning)
+{
+    struct Case {
+        const char* right;
+        const char* down;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"", "", "右側へ移動する mm の値「」が正しい数字ではありません。"},
+        {"5", "x", "下方へ移動する mm の値「x」が正しい数字ではありません。"},
+        {"40000", "0", "右側へ移動する mm の値「40000」が正しい数字ではありません。"},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDrive drive;
+        Recorded r;
+        StatementOptions o = kComplete;
+        o.shift = StatementShift{c.right, c.down};
+        EXPECT_FALSE(printSheet(r.printer, "源泉徴収票の印刷",
+                                [&](SheetWriter& w) { drawStatement(w, fixtureEmployee(), o); }));
+        const auto lines = r.take();
+        EXPECT_EQ(textsOf(lines).size(), 4u) << c.cause; // the notes came first
+        EXPECT_EQ(lines.back(), "job abort");
+        EXPECT_EQ(drive.host().takeEvents(),
+                  std::vector<std::string>{std::string("box title=源泉徴収票の印刷 text=印刷できませんでした。\\n") +
+                                           c.cause + " buttons=OK icon=exclamation reply=OK"});
+    }
+}
+
+TEST(CompleteStatement, AnEmptyEmployeePrintsOnlyTheFixedParts)
+{
+    const auto sheet = job([](SheetWriter& w) { drawStatement(w, EmployeePrint{}, kComplete); });
+    const auto texts = textsOf(sheet);
+    // Per copy: "(Tel) ", "内", the no-spouse mark and three birth-date zeros.
+    ASSERT_EQ(texts.size(), 4u + 4 * 6 + 487);
+    EXPECT_EQ(texts[0].text, "年調定率控除額  円   国民年金等の額  円");
+    const std::vector<std::string> copy = {"(Tel) ", "内", "〇", " 0 ", " 0 ", " 0 "};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(texts[4 + i].text, copy[i]);
+    EXPECT_DOUBLE_EQ(texts[6].x, 11);
+    EXPECT_DOUBLE_EQ(texts[6].y, 44);
+}
+
+TEST(CompleteStatement, TextConditionsCompareExactly)
+{
+    EmployeePrint d;
+    d.employee.position = "役職なし";
+    d.employee.status[12] = "就 職"; // an ordinary blank is not the stored word
+    d.employee.status[13] = "退　職";
+    d.employee.payKind[1] = "役員報酬";
+    const auto texts = textsOf(job([&](SheetWriter& w) { drawStatement(w, d, kComplete); }));
+    auto has = [&](const std::string& s, double x, double y) {
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](const TextLine& t) { return t.text == s && t.x == x && t.y == y; });
+    };
+    EXPECT_TRUE(has("役員報酬", 11, 27));
+    EXPECT_FALSE(has("役職なし", 87, 16));
+    EXPECT_FALSE(has("〇", 86, 75));
+    EXPECT_TRUE(has("〇", 91, 75));
+}
+
+TEST(CompleteStatement, SumsBeyondTheirRangeFailTheJob)
+{
+    testing_support::TempDrive drive;
+    EmployeePrint d;
+    d.yearEnd.y[8] = INT32_MAX;
+    d.yearEnd.y[10] = 1;
+    Recorded r;
+    EXPECT_FALSE(printSheet(r.printer, "源泉徴収票の印刷",
+                            [&](SheetWriter& w) { drawStatement(w, d, kComplete); }));
+    EXPECT_EQ(r.take().back(), "job abort");
+    EXPECT_EQ(drive.host().takeEvents().size(), 1u);
+}
+
+TEST(DataOnlyStatement, PrintsTheDataAloneWithItsOwnPlaces)
+{
+    const EmployeePrint d = fixtureEmployee();
+    const auto complete = job([&](SheetWriter& w) { drawStatement(w, d, kComplete); });
+    const auto dataOnly = job([&](SheetWriter& w) { drawStatementData(w, d, {"0", "0"}); });
+    EXPECT_TRUE(linesOf(dataOnly).empty());
+    const auto texts = textsOf(dataOnly);
+    EXPECT_EQ(texts.size(), textsOf(complete).size() - 487);
+    expectAt(withText(dataOnly, "年調定率控除額  12,000  円"), {{23, 49}, {170, 49}, {23, 152}, {170, 152}},
+             "short note");
+    EXPECT_TRUE(withText(dataOnly, "18").empty());
+    expectAt(withText(dataOnly, " 45 "), {{125, 75}, {270, 75}, {125, 178}, {270, 178}}, "birth year");
+    expectAt(withText(dataOnly, " 3 "), {{131, 75}, {276, 75}, {131, 178}, {276, 178}}, "birth month");
+    expectAt(withText(dataOnly, " 7 "), {{136, 75}, {281, 75}, {136, 178}, {281, 178}}, "birth day");
+
+    EmployeePrint single = d;
+    single.spouseFlag = 0;
+    const auto none = job([&](SheetWriter& w) { drawStatementData(w, single, {"0", "0"}); });
+    auto spouseMarks = withText(none, "〇");
+    spouseMarks.erase(std::remove_if(spouseMarks.begin(), spouseMarks.end(),
+                                     [](const TextLine& t) { return t.y != 44 && t.y != 147; }),
+                      spouseMarks.end());
+    expectAt(spouseMarks, {{10, 44}, {155, 44}, {11, 147}, {156, 147}}, "no spouse");
+
+    const auto moved = job([&](SheetWriter& w) { drawStatementData(w, d, {"3", "-2"}); });
+    expectAt(withText(moved, "年調定率控除額  12,000  円"), {{23, 49}, {170, 49}, {23, 152}, {170, 152}},
+             "short note unshifted");
+    expectAt(withText(moved, "前職分を含む"), {{13, 160}, {13, 56}, {160, 57}, {160, 160}}, "remarks");
+}
+
+TEST(Statement, TheSameSheetTwiceAndAfterAnyOtherPrint)
+{
+    const EmployeePrint d = fixtureEmployee();
+    auto complete = [&](SheetWriter& w) { drawStatement(w, d, kComplete); };
+    Recorded r;
+    ASSERT_TRUE(printSheet(r.printer, "a", complete));
+    const auto first = r.take();
+    ASSERT_TRUE(printSheet(r.printer, "b", [&](SheetWriter& w) { drawStatementData(w, d, {"9", "9"}); }));
+    r.take();
+    ASSERT_TRUE(printSheet(r.printer, "a", complete));
+    EXPECT_EQ(r.take(), first);
+    // The batch's sheet: the short note, nothing shifted, its own year digits.
+    const auto batch = job([&](SheetWriter& w) {
+        drawStatement(w, d, {StatementNote::FixedRateOnly, std::nullopt, "13"});
+    });
+    expectAt(withText(batch, "年調定率控除額  12,000  円"), {{23, 49}, {170, 49}, {23, 152}, {170, 152}},
+             "batch note");
+    EXPECT_EQ(withText(batch, "13").size(), 4u);
+    EXPECT_EQ(textsOf(batch).size(), textsOf(first).size());
+}

@@ -1,0 +1,190 @@
+#include "printing/statementpreview.h"
+
+#include <gtest/gtest.h>
+
+using namespace printing;
+
+namespace {
+std::string caption(const StatementPreview& p, const std::string& label)
+{
+    auto it = p.captions.find(label);
+    return it == p.captions.end() ? "<none>" : it->second;
+}
+} // namespace
+
+TEST(StatementPreview, DifferenceShowsShortfallOnRedOrRefund)
+{
+    struct Case {
+        std::int32_t difference;
+        const char* caption;
+        const char* amount;
+        bool red;
+    } cases[] = {
+        {5000, "不 足 額", "5,000", true},
+        {-5000, "還 付 額", "5,000", false},
+        {0, "還 付 額", "", false},
+        {INT32_MIN, "還 付 額", "2,147,483,648", false},
+    };
+    for (const auto& c : cases) {
+        EmployeePrint e;
+        e.yearEnd.y[24] = c.difference;
+        const StatementPreview p = statementPreview(e);
+        EXPECT_EQ(caption(p, "Label38"), c.caption) << c.difference;
+        EXPECT_EQ(caption(p, "Label32"), c.amount) << c.difference;
+        EXPECT_EQ(p.shortfall, c.red) << c.difference;
+    }
+}
+
+TEST(StatementPreview, PensionLineShowsOnlyWithAFixedRateReduction)
+{
+    struct Case {
+        std::int32_t reduction, pension;
+        const char *l51, *l52, *l53, *l54;
+    } cases[] = {
+        {0, 16320, "", "", "", ""},
+        {12000, 0, "年調定率控除額", "12,000  円", "国民年金保険料等の金額", "  円"},
+        {12000, 16320, "年調定率控除額", "12,000  円", "国民年金保険料等の金額", "16,320  円"},
+    };
+    for (const auto& c : cases) {
+        EmployeePrint e;
+        e.yearEnd.y[29] = c.reduction;
+        e.insurance.nationalPensionPremium = c.pension;
+        const StatementPreview p = statementPreview(e);
+        EXPECT_EQ(caption(p, "Label51"), c.l51);
+        EXPECT_EQ(caption(p, "Label52"), c.l52);
+        EXPECT_EQ(caption(p, "Label53"), c.l53);
+        EXPECT_EQ(caption(p, "Label54"), c.l54);
+    }
+}
+
+TEST(StatementPreview, FiguresOfAFilledEmployee)
+{
+    EmployeePrint e;
+    e.employee.name = "山田 太郎";
+    e.employee.birthEra = "昭和";
+    e.employee.birthYear = 45;
+    e.employee.birthMonth = 3;
+    e.employee.birthDay = 7;
+    e.employee.payKind[3] = "給与";
+    e.yearEnd.y[3] = 12345678;
+    e.yearEnd.y[7] = 9876543;
+    e.yearEnd.y[8] = 2147483647; // the three social insurance amounts add beyond 32 bits
+    e.yearEnd.y[9] = 1;
+    e.yearEnd.y[10] = 0;
+    e.yearEnd.y[16] = 2397000;
+    e.yearEnd.y[30] = 110000;
+    e.yearEnd.y[13] = 30000;
+    e.yearEnd.y[11] = 100000;
+    e.yearEnd.y[12] = 15000;
+    e.dependants.reservedZero[1] = 0;
+    e.insurance.pensionPremium[3] = 150000;
+    e.insurance.nonLifeAmounts[3] = 30000;
+    e.spouseHousing.housingLoanCredit = 200000;
+    e.dependants.grid[1] = "山田 花子";
+    e.dependants.grid[9] = "山田 一郎";
+    e.dependants.grid[41] = "山田 五郎";
+    e.remarks = {"前職あり", "二行目"};
+
+    const StatementPreview p = statementPreview(e);
+    const std::pair<const char*, const char*> expected[] = {
+        {"Text1", "山田 太郎"},     {"Label50", "昭和 45年 3月 7日生"},
+        {"Label31", "役職なし"},    {"Label6", "給与"},
+        {"Label7", "12,345,678"},   {"Label8", "9,876,543"},
+        {"Label9", "2,397,000"},    {"Label10", "110,000"},
+        {"Label15", "30,000"},      {"Label21", "2,147,483,648"},
+        {"Label30", "内 "},         {"Label22", "100,000"},
+        {"Label23", "15,000"},      {"Label24", "200,000"},
+        {"Label25", ""},            {"Label26", "150,000"},
+        {"Label27", "30,000"},      {"Label28", "山田 花子"},
+        {"Label33", "山田 一郎"},   {"Label34", ""},
+        {"Label37", "山田 五郎"},   {"Label42", "前職あり"},
+        {"Label43", "二行目"},      {"Label29", ""},
+    };
+    for (const auto& [label, text] : expected)
+        EXPECT_EQ(caption(p, label), text) << label;
+    EXPECT_TRUE(p.spousePresent);
+}
+
+TEST(StatementPreview, PositionAndPayKind)
+{
+    struct Case {
+        const char* position;
+        int kindSlot;
+        const char* kindText;
+        const char *l31, *l6;
+    } cases[] = {
+        {"", 0, "", "役職なし", ""},
+        {"取締役", 1, "役員報酬", "取締役", "役員報酬"},
+        {"", 4, "専従者給与", "役職なし", "専従者給与"},
+        // A word in the wrong slot is no pay kind.
+        {"", 1, "給与", "役職なし", ""},
+    };
+    for (const auto& c : cases) {
+        EmployeePrint e;
+        e.employee.position = c.position;
+        if (c.kindSlot)
+            e.employee.payKind[c.kindSlot] = c.kindText;
+        const StatementPreview p = statementPreview(e);
+        EXPECT_EQ(caption(p, "Label31"), c.l31);
+        EXPECT_EQ(caption(p, "Label6"), c.l6);
+    }
+}
+
+TEST(StatementPreview, ConditionMarksFollowTheirSlotsAndLaterOnesWin)
+{
+    struct Case {
+        std::vector<int> slots;
+        std::vector<std::pair<const char*, const char*>> shown;
+    } cases[] = {
+        {{}, {{"Label29", ""}, {"Label41", ""}, {"Label45", ""}, {"Label47", ""}}},
+        {{1}, {{"Label29", "特別障害者"}}},
+        {{1, 4}, {{"Label29", "寡婦"}}},
+        {{8, 9, 10, 11, 17, 18},
+         {{"Label40", "夫あり"}, {"Label46", "未成年者"}, {"Label48", "死亡退職"},
+          {"Label45", "外国人"}, {"Label47", "乙欄"}, {"Label49", "災害者"}}},
+        {{12}, {{"Label41", "就　職"}}},
+        {{12, 13}, {{"Label41", "退　職"}}},
+    };
+    for (const auto& c : cases) {
+        EmployeePrint e;
+        for (int s : c.slots)
+            e.employee.status[s] = registry::kStatusLiteral[s];
+        const StatementPreview p = statementPreview(e);
+        for (const auto& [label, text] : c.shown)
+            EXPECT_EQ(caption(p, label), text) << label;
+    }
+    // A slot holding anything but its own word shows nothing.
+    EmployeePrint e;
+    e.employee.status[11] = "外国";
+    e.employee.status[12] = "就職";
+    EXPECT_EQ(caption(statementPreview(e), "Label45"), "");
+    EXPECT_EQ(caption(statementPreview(e), "Label41"), "");
+}
+
+TEST(StatementPreview, BirthDateText)
+{
+    registry::EmployeeRecord r;
+    EXPECT_EQ(birthDateText(r), "");
+    r.birthEra = "平成";
+    r.birthYear = 2;
+    r.birthMonth = 11;
+    r.birthDay = 23;
+    EXPECT_EQ(birthDateText(r), "平成 2年 11月 23日生");
+}
+
+TEST(SpouseCounts, MarkAndCountsOfTheDecision)
+{
+    DependantsPrintValues d;
+    d.categoryCounts = {0, 1, 2, 3, 4, 5, 6, 30, 9};
+    const SpouseCounts with = spouseCounts(d, 1);
+    EXPECT_EQ(with.otherDependantCount, 8);
+    const std::pair<const char*, const char*> expected[] = {
+        {"Label14", "有"}, {"Label16", "4"}, {"Label17", "11"},
+        {"Label18", "8"},  {"Label19", "5"}, {"Label20", "1"},
+    };
+    for (const auto& [label, text] : expected)
+        EXPECT_EQ(with.captions.at(label), text) << label;
+    const SpouseCounts without = spouseCounts(d, 0);
+    EXPECT_EQ(without.captions.at("Label14"), "無");
+    EXPECT_EQ(without.otherDependantCount, 9);
+}
