@@ -48,23 +48,10 @@ void drawNotes(SheetWriter& w, const EmployeePrint& d, StatementNote form)
         w.text(p.x, p.y, note);
 }
 
-int shiftOf(const std::string& text, const char* box)
-{
-    std::optional<int> v;
-    if (!records::isBlank(text))
-        v = parsePrintShift(text);
-    if (!v)
-        throw platform::PrintError(std::string(box) + "移動する mm の値「" + text +
-                                   "」が正しい数字ではありません。");
-    return *v;
-}
-
 void takeShift(SheetWriter& w, const std::optional<StatementShift>& shift)
 {
-    if (!shift)
-        return;
-    w.setOffsetX(shiftOf(shift->right, "右側へ"));
-    w.setOffsetY(shiftOf(shift->down, "下方へ"));
+    if (shift)
+        w.setOffsets(shift->right, shift->down);
 }
 
 struct Mark {

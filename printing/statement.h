@@ -25,10 +25,10 @@ enum class StatementNote {
     FixedRateOnly,
 };
 
-// The texts of the print window's shift boxes, in millimetres: right (Text3)
-// and down (Text6).
+// The operator's shift of the data and remark lines, whole millimetres
+// right and down (the print window's shift boxes).
 struct StatementShift {
-    std::string right, down;
+    int right = 0, down = 0;
 };
 
 struct StatementOptions {

@@ -3,7 +3,7 @@
 #include "platform/host.h"
 #include "records/amounts.h"
 #include "records/keys.h"
-#include "yearend/fittext.h"
+#include "yearend/boxfit.h"
 
 namespace yearend {
 
@@ -96,11 +96,10 @@ void Form13::layOut()
         if (text) {
             b->setText(QString::fromUtf8(text));
             b->setAlignment(Qt::AlignCenter);
-            fitText(*b, kPoints);
         } else {
             b->setRightAligned(true);
-            keepFitting(*b, kPoints);
         }
+        shrinkToFit(*b);
         auto& ref = *b;
         boxes_[n] = std::move(b);
         return ref;
@@ -110,7 +109,8 @@ void Form13::layOut()
     Text4.setBackColor(kCyan);
     Text4.setAlignment(Qt::AlignCenter);
     Text4.setLocked(true);
-    keepFitting(Text4, 12);
+    Text4.setVbFont(kGothic, 12);
+    shrinkToFit(Text4);
 
     newBox(1, kMonthLeft, rowTop(0), kMonthWidth, kGrey, "月");
     newBox(2, kDayLeft, rowTop(0), kDayWidth, kGrey, "日");

@@ -1,7 +1,7 @@
 // The year-end window's rows: a caption box, then the pay column and the
 // tax column; the small declared amounts, the notice and the buttons on the right.
 
-#include "yearend/fittext.h"
+#include "yearend/boxfit.h"
 #include "yearend/form3.h"
 
 namespace yearend {
@@ -40,7 +40,7 @@ void captionBox(platform::TextBox& b, const char* text, int left, int top, int w
     b.setFocusPolicy(Qt::NoFocus);
     b.setBackColor(kCaptionBack);
     b.setVbFont(kGothic, points);
-    fitText(b, points);
+    shrinkToFit(b);
 }
 
 void amount(platform::TextBox& b, int left, int top, int width, bool result = false)
@@ -50,7 +50,7 @@ void amount(platform::TextBox& b, int left, int top, int width, bool result = fa
     b.setVbFont(kGothic, kPoints);
     if (result)
         b.setBackColor(kResultBack);
-    keepFitting(b, kPoints);
+    shrinkToFit(b);
 }
 
 } // namespace
@@ -126,7 +126,6 @@ void Form3::layOut()
             r.caption->setAlignment(Qt::AlignCenter);
         ++row;
     }
-    keepFitting(Text20, kPoints);
     // The refund caption shares the shortfall caption's place; only one shows,
     // and neither before the first computation.
     captionBox(Text18, "還 付 額", kCaptionLeft, rowTop(row - 1), wide);

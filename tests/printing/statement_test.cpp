@@ -102,7 +102,7 @@ void expectAt(const std::vector<TextLine>& found, const std::vector<Place>& plac
     }
 }
 
-const StatementOptions kComplete{StatementNote::WithPension, StatementShift{"0", "0"}, "18"};
+const StatementOptions kComplete{StatementNote::WithPension, StatementShift{0, 0}, "18"};
 
 } // namespace
 
@@ -186,7 +186,7 @@ TEST(CompleteStatement, AShiftMovesTheDataAndRemarksButNoFormTextOrRule)
     const EmployeePrint d = fixtureEmployee();
     const auto still = job([&](SheetWriter& w) { drawStatement(w, d, kComplete); });
     StatementOptions shifted = kComplete;
-    shifted.shift = StatementShift{"3", "-2"};
+    shifted.shift = StatementShift{3, -2};
     const auto moved = job([&](SheetWriter& w) { drawStatement(w, d, shifted); });
     EXPECT_EQ(linesOf(moved), linesOf(still));
     const auto a = textsOf(still);
@@ -200,39 +200,22 @@ TEST(CompleteStatement, AShiftMovesTheDataAndRemarksButNoFormTextOrRule)
         EXPECT_NEAR(b[i].x - a[i].x, data ? 3 : 0, 0.011) << a[i].text;
         EXPECT_NEAR(b[i].y - a[i].y, data ? -2 : 0, 1e-9) << a[i].text;
     }
-    // Halves round to the even whole millimetre.
-    shifted.shift = StatementShift{"2.5", "3.5"};
-    const auto halves = textsOf(job([&](SheetWriter& w) { drawStatement(w, d, shifted); }));
-    EXPECT_DOUBLE_EQ(halves[4].x - a[4].x, 2);
-    EXPECT_DOUBLE_EQ(halves[4].y - a[4].y, 4);
 }
 
-TEST(CompleteStatement, ABlankOrWrongShiftDiscardsTheJobWithAWarning)
+TEST(CompleteStatement, AShiftBeyondTheSheetsRangeDiscardsTheJobWithAWarning)
 {
-    struct Case {
-        const char* right;
-        const char* down;
-        const char* cause;
-    };
-    const Case cases[] = {
-        {"", "", "右側へ移動する mm の値「」が正しい数字ではありません。"},
-        {"5", "x", "下方へ移動する mm の値「x」が正しい数字ではありません。"},
-        {"40000", "0", "右側へ移動する mm の値「40000」が正しい数字ではありません。"},
-    };
-    for (const Case& c : cases) {
-        testing_support::TempDrive drive;
-        Recorded r;
-        StatementOptions o = kComplete;
-        o.shift = StatementShift{c.right, c.down};
-        EXPECT_FALSE(printSheet(r.printer, "源泉徴収票の印刷",
-                                [&](SheetWriter& w) { drawStatement(w, fixtureEmployee(), o); }));
-        const auto lines = r.take();
-        EXPECT_EQ(textsOf(lines).size(), 4u) << c.cause; // the notes came first
-        EXPECT_EQ(lines.back(), "job abort");
-        EXPECT_EQ(drive.host().takeEvents(),
-                  std::vector<std::string>{std::string("box title=源泉徴収票の印刷 text=印刷できませんでした。\\n") +
-                                           c.cause + " buttons=OK icon=exclamation reply=OK"});
-    }
+    testing_support::TempDrive drive;
+    Recorded r;
+    StatementOptions o = kComplete;
+    o.shift = StatementShift{32767, 0};
+    EXPECT_FALSE(printSheet(r.printer, "源泉徴収票の印刷",
+                            [&](SheetWriter& w) { drawStatement(w, fixtureEmployee(), o); }));
+    const auto lines = r.take();
+    EXPECT_EQ(textsOf(lines).size(), 4u); // the notes came first
+    EXPECT_EQ(lines.back(), "job abort");
+    EXPECT_EQ(drive.host().takeEvents(),
+              std::vector<std::string>{"box title=源泉徴収票の印刷 text=印刷できませんでした。\\n"
+                                       "印刷位置が範囲を超えました。 buttons=OK icon=exclamation reply=OK"});
 }
 
 TEST(CompleteStatement, AnEmptyEmployeePrintsOnlyTheFixedParts)
@@ -284,7 +267,7 @@ TEST(DataOnlyStatement, PrintsTheDataAloneWithItsOwnPlaces)
 {
     const EmployeePrint d = fixtureEmployee();
     const auto complete = job([&](SheetWriter& w) { drawStatement(w, d, kComplete); });
-    const auto dataOnly = job([&](SheetWriter& w) { drawStatementData(w, d, {"0", "0"}); });
+    const auto dataOnly = job([&](SheetWriter& w) { drawStatementData(w, d, {0, 0}); });
     EXPECT_TRUE(linesOf(dataOnly).empty());
     const auto texts = textsOf(dataOnly);
     EXPECT_EQ(texts.size(), textsOf(complete).size() - 487);
@@ -297,14 +280,14 @@ TEST(DataOnlyStatement, PrintsTheDataAloneWithItsOwnPlaces)
 
     EmployeePrint single = d;
     single.spouseFlag = 0;
-    const auto none = job([&](SheetWriter& w) { drawStatementData(w, single, {"0", "0"}); });
+    const auto none = job([&](SheetWriter& w) { drawStatementData(w, single, {0, 0}); });
     auto spouseMarks = withText(none, "〇");
     spouseMarks.erase(std::remove_if(spouseMarks.begin(), spouseMarks.end(),
                                      [](const TextLine& t) { return t.y != 44 && t.y != 147; }),
                       spouseMarks.end());
     expectAt(spouseMarks, {{10, 44}, {155, 44}, {11, 147}, {156, 147}}, "no spouse");
 
-    const auto moved = job([&](SheetWriter& w) { drawStatementData(w, d, {"3", "-2"}); });
+    const auto moved = job([&](SheetWriter& w) { drawStatementData(w, d, {3, -2}); });
     expectAt(withText(moved, "年調定率控除額  12,000  円"), {{23, 49}, {170, 49}, {23, 152}, {170, 152}},
              "short note unshifted");
     expectAt(withText(moved, "前職分を含む"), {{13, 160}, {13, 56}, {160, 57}, {160, 160}}, "remarks");
@@ -317,7 +300,7 @@ TEST(Statement, TheSameSheetTwiceAndAfterAnyOtherPrint)
     Recorded r;
     ASSERT_TRUE(printSheet(r.printer, "a", complete));
     const auto first = r.take();
-    ASSERT_TRUE(printSheet(r.printer, "b", [&](SheetWriter& w) { drawStatementData(w, d, {"9", "9"}); }));
+    ASSERT_TRUE(printSheet(r.printer, "b", [&](SheetWriter& w) { drawStatementData(w, d, {9, 9}); }));
     r.take();
     ASSERT_TRUE(printSheet(r.printer, "a", complete));
     EXPECT_EQ(r.take(), first);
