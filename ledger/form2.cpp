@@ -196,6 +196,24 @@ bool Form2::holdsBoundLedger(const char* formName, const char* yearBox) const
            records::parseEmployeeNumber(*employee) == bound_->employee && *year == bound_->yearCode;
 }
 
+bool Form2::holdsByItsOwnLoad(const char* formName) const
+{
+    platform::Form* f = bound_ ? platform::existingForm(formName) : nullptr;
+    const auto held = f ? f->heldKeys() : std::nullopt;
+    if (!held || held->company != bound_->company || held->employee != bound_->employee ||
+        held->yearCode != bound_->yearCode)
+        return false;
+    // Its key boxes must still name it too, or it would refuse to store.
+    auto numberIn = [f](const char* name) -> std::optional<int> {
+        auto* t = dynamic_cast<platform::TextBox*>(f->control(name));
+        return t ? records::parseEmployeeNumber(t->text().toStdString()) : std::nullopt;
+    };
+    auto* companyBox = dynamic_cast<platform::TextBox*>(f->control("Text161"));
+    return companyBox &&
+           records::parseCompanyCode(companyBox->text().toStdString()) == bound_->company &&
+           numberIn("Text162") == bound_->employee;
+}
+
 void Form2::postToYearEnd(const char* boxPath, Amount value)
 {
     platform::setText(boxPath, amountText(value));
@@ -289,7 +307,7 @@ void Form2::save()
         postToYearEnd("Form3.Text26", row->at(kGrandTotalRow, WithholdingTax));
         postToYearEnd("Form3.Text29", row->at(kGrandTotalRow, SocialInsuranceWithheld));
     }
-    const bool dependantsWindow = holdsBoundLedger("Form5", "Text73");
+    const bool dependantsWindow = holdsByItsOwnLoad("Form5");
     // December's head count means nothing before December is posted; a
     // zero then would wipe the count the dependants window holds.
     bool decemberPosted = false;
@@ -297,7 +315,7 @@ void Form2::save()
         decemberPosted = decemberPosted || row->at(kMonths, col) != 0;
     if (dependantsWindow && decemberPosted)
         platform::setText("Form5.Text48", QString::number(row->at(kMonths, DependantCount)));
-    const bool insuranceWindow = holdsBoundLedger("Form4", "Text85");
+    const bool insuranceWindow = holdsByItsOwnLoad("Form4");
     if (insuranceWindow) {
         postToYearEnd("Form4.Text91", row->at(kGrandTotalRow, SocialInsuranceWithheld));
         platform::press("Form4.Command1");

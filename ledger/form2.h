@@ -61,6 +61,9 @@ class Form2 : public platform::Form
     // The row of the bound ledger; nullptr when nothing is bound.
     LedgerRow* boundRow();
     bool holdsBoundLedger(const char* formName, const char* yearBox) const;
+    // The window holds the ledger's employee and year by its own load, not
+    // merely by what its key and year boxes say.
+    bool holdsByItsOwnLoad(const char* formName) const;
     void postToYearEnd(const char* boxPath, Amount value);
 
     void showAmount(int cell, Amount value);

@@ -7,6 +7,23 @@
 
 namespace platform {
 
+namespace {
+int depth = 0;
+// Runs a control's handler one level deeper than its caller.
+void runHandler(const std::function<void()>& handler)
+{
+    if (!handler)
+        return;
+    struct Level {
+        Level() { ++depth; }
+        ~Level() { --depth; }
+    } level;
+    handler();
+}
+} // namespace
+
+int handlerDepth() { return depth; }
+
 QColor vbColor(std::uint32_t bgr)
 {
     if (bgr & 0x80000000u) {
@@ -131,7 +148,7 @@ void TextBox::keyPressEvent(QKeyEvent* e)
 {
     int key = asciiOf(e);
     if (key >= 0 && key != 9 && onKeyPress) {
-        onKeyPress(key);
+        runHandler([&] { onKeyPress(key); });
         if (key == 0)
             return;
     }
@@ -165,8 +182,7 @@ Label::Label(Form* form, std::string name, QWidget* parent)
 void Label::mousePressEvent(QMouseEvent* e)
 {
     QLabel::mousePressEvent(e);
-    if (onClick)
-        onClick();
+    runHandler(onClick);
 }
 
 CommandButton::CommandButton(Form* form, std::string name, QWidget* parent)
@@ -209,11 +225,7 @@ void CommandButton::resizeEvent(QResizeEvent* e)
         wrapped_->setGeometry(rect().adjusted(4, 2, -4, -2));
 }
 
-void CommandButton::press()
-{
-    if (onClick)
-        onClick();
-}
+void CommandButton::press() { runHandler(onClick); }
 
 void CommandButton::keyPressEvent(QKeyEvent* e)
 {
@@ -251,8 +263,7 @@ void OptionButton::setValue(bool v)
                 sib->setChecked(false);
     }
     setChecked(true);
-    if (onClick)
-        onClick();
+    runHandler(onClick);
 }
 
 void OptionButton::nextCheckState() { setValue(true); }
@@ -260,10 +271,7 @@ void OptionButton::nextCheckState() { setValue(true); }
 CheckBox::CheckBox(Form* form, std::string name, QWidget* parent)
     : QCheckBox(parentOr(form, parent)), Control(form, std::move(name), this)
 {
-    connect(this, &QCheckBox::toggled, this, [this] {
-        if (onClick)
-            onClick();
-    });
+    connect(this, &QCheckBox::toggled, this, [this] { runHandler(onClick); });
 }
 
 Frame::Frame(Form* form, std::string name, QWidget* parent)
@@ -276,13 +284,10 @@ ListBox::ListBox(Form* form, std::string name, QWidget* parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::itemClicked, this, [this] {
-        if (!settingByCode_ && onClick)
-            onClick();
+        if (!settingByCode_)
+            runHandler(onClick);
     });
-    connect(this, &QListWidget::itemDoubleClicked, this, [this] {
-        if (onDblClick)
-            onDblClick();
-    });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this] { runHandler(onDblClick); });
 }
 
 QString ListBox::itemText(int i) const
@@ -302,17 +307,13 @@ void ListBox::setListIndex(int i)
     }
     setCurrentRow(i);
     settingByCode_ = false;
-    if (onClick)
-        onClick();
+    runHandler(onClick);
 }
 
 DriveList::DriveList(Form* form, std::string name, QWidget* parent)
     : QComboBox(parentOr(form, parent)), Control(form, std::move(name), this)
 {
-    connect(this, &QComboBox::activated, this, [this] {
-        if (onChange)
-            onChange();
-    });
+    connect(this, &QComboBox::activated, this, [this] { runHandler(onChange); });
 }
 
 void DriveList::setDrives(const std::vector<std::string>& roots)

@@ -23,6 +23,12 @@ namespace platform {
 
 class Form;
 
+// How many control handlers are running, one inside another: 1 inside a
+// handler the operator started (or the driver, as the operator), more when
+// another window's handler pressed the control.
+int handlerDepth();
+inline bool pressedByAnotherHandler() { return handlerDepth() > 1; }
+
 // 15 twips to the pixel, as on the 96-dpi screens the layouts were drawn for.
 constexpr int twips(int tw) { return (tw + 7) / 15; }
 // VB colours are &H00BBGGRR; the high bit marks a system colour.

@@ -2,21 +2,11 @@
 // last load left (loaded()) and, for the statement, the shift boxes.
 #include "printing/form7.h"
 
-#include "platform/host.h"
+#include "printing/formsheets.h"
 #include "printing/printaction.h"
 #include "printing/statement.h"
 
 namespace printing {
-
-namespace {
-// A sheet whose printing is not built yet says so instead of doing nothing.
-void notAvailable(const platform::CommandButton& button)
-{
-    platform::host().messageBox("この帳票の印刷はまだ用意されていません。",
-                                button.caption().toStdString(), platform::Buttons::OK,
-                                platform::Icon::Information);
-}
-} // namespace
 
 void Form7::wirePrintButtons()
 {
@@ -44,8 +34,19 @@ void Form7::wirePrintButtons()
         printOnDefaultPrinter(Command1.caption().toStdString(),
                               [&](SheetWriter& w) { drawBlankStatement(w, year); });
     };
-    for (platform::CommandButton* sheet : {&Command16, &Command17, &Command18})
-        sheet->onClick = [sheet] { notAvailable(*sheet); };
+    // The sheets over paper forms: the ledger, and the two declarations.
+    using Draw = void (*)(SheetWriter&, const EmployeePrint&);
+    const std::pair<platform::CommandButton*, Draw> sheets[] = {
+        {&Command16, drawLedgerSheet},
+        {&Command17, drawDependantsDeclaration},
+        {&Command18, drawInsuranceDeclaration},
+    };
+    for (const auto& [button, draw] : sheets) {
+        button->onClick = [this, button = button, draw = draw] {
+            printOnDefaultPrinter(button->caption().toStdString(),
+                                  [&](SheetWriter& w) { draw(w, loaded()); });
+        };
+    }
 }
 
 } // namespace printing

@@ -101,4 +101,29 @@ std::optional<Yen> tryParseAmount(const std::string& text)
 
 Yen parseAmount(const std::string& text) { return tryParseAmount(text).value_or(0); }
 
+std::optional<Yen> tryParseWhole(const std::string& text)
+{
+    std::string whole = foldWidth(text), fraction;
+    const auto dot = whole.find('.');
+    if (dot == std::string::npos)
+        return tryParseAmount(whole);
+    fraction = whole.substr(dot + 1);
+    whole.erase(dot);
+    while (!fraction.empty() && (fraction.back() == ' ' || fraction.back() == '\t'))
+        fraction.pop_back();
+    if (fraction.empty() || fraction.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const bool negative = whole.find('-') != std::string::npos;
+    if (whole.find_first_of("0123456789") == std::string::npos)
+        whole += '0';
+    auto v = tryParseAmount(whole);
+    if (!v)
+        return std::nullopt;
+    Yen m = negative ? -*v : *v;
+    const bool restNonZero = fraction.find_first_not_of('0', 1) != std::string::npos;
+    if (fraction[0] > '5' || (fraction[0] == '5' && (restNonZero || m % 2 == 1)))
+        ++m;
+    return negative ? -m : m;
+}
+
 } // namespace records

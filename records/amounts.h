@@ -19,6 +19,9 @@ std::string formatAmount(Yen v);
 std::optional<Yen> tryParseAmount(const std::string& text);
 // As tryParseAmount, with text that does not parse counting as 0.
 Yen parseAmount(const std::string& text);
+// A whole number typed into a box: as tryParseAmount, and a fraction
+// ("2.5", "１.５") is taken to the nearest whole number, a half to the even one.
+std::optional<Yen> tryParseWhole(const std::string& text);
 // True for an empty or all-blank text.
 bool isBlank(const std::string& text);
 

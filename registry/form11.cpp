@@ -198,8 +198,11 @@ void Form11::registerCompany()
         platform::warning(made.description, kRegisterTitle);
         return;
     }
-    if (records::registrationWrite(records::companyRecordPath(*code), lines, kRegisterTitle))
-        platform::setText("Form7.Text1", QString::number(*code));
+    if (!records::registrationWrite(records::companyRecordPath(*code), lines, kRegisterTitle))
+        return;
+    // The heading boxes of the insurance and print windows take the code.
+    platform::setText("Form4.Text1", QString::number(*code));
+    platform::setText("Form7.Text1", QString::number(*code));
 }
 
 } // namespace registry

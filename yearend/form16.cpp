@@ -1,23 +1,169 @@
 #include "yearend/form16.h"
 
+#include "platform/host.h"
+#include "records/amounts.h"
+#include "records/keys.h"
+#include "records/paths.h"
+#include "records/registration.h"
+#include "yearend/deductions.h"
+
 namespace yearend {
+
+namespace {
+
+const std::string kStoreTitle = "配偶者特別控除・住宅取得控除の登録";
+const std::string kLoadTitle = "配偶者特別控除・住宅取得控除のデータ呼出";
+
+std::string str(const platform::TextBox& b) { return b.text().toStdString(); }
+QString amountText(records::Yen v) { return QString::fromStdString(records::formatAmount(v)); }
+
+// The amount in a box, or a warning naming the box and nothing.
+std::optional<Amount> boxAmount(const platform::TextBox& b, const char* field)
+{
+    auto v = records::tryParseAmount(str(b));
+    if (!v || !records::fitsAmount(*v)) {
+        platform::warning(std::string("「") + field + "」が金額として読めません。", kStoreTitle);
+        return std::nullopt;
+    }
+    return static_cast<Amount>(*v);
+}
+
+} // namespace
 
 Form16::Form16() : Form("Form16")
 {
-    setCaption(QStringLiteral("配偶者特別控除・住宅取得控除"));
-    setSizeTwips(9000, 3000);
-    Text85.hide();
-    Command36.setCaption(QStringLiteral("nenGO"));
-    Command36.hide();
-    Text161.hide();
-    Text162.hide();
-    Command10.setCaption(QStringLiteral("クリア"));
-    Command10.place(240, 120, 2400, 360);
-    Command5.setCaption(QStringLiteral("DATA"));
-    Command5.place(240, 540, 2400, 360);
-    Command3.setCaption(QStringLiteral("計算実行"));
-    Command3.place(240, 960, 2400, 360);
+    layOut();
     Command36.onClick = [this] { yearCode = Text85.text(); };
+    Command4.onClick = [this] { Text5.setText(QString()); };
+    Command8.onClick = [this] { Text6.setText(QString()); };
+    Command6.onClick = [this] { Text2.setText(QString()); };
+    Command26.onClick = [this] { Text1.setText(QString()); };
+    Command2.onClick = [this] {
+        for (platform::TextBox* b : {&Text4, &Text2, &Text3})
+            b->setText(QString());
+    };
+    Command7.onClick = [this] { incomeFromPay(!platform::pressedByAnotherHandler()); };
+    Command1.onClick = [this] { deductionFromIncome(!platform::pressedByAnotherHandler()); };
+    Command3.onClick = [this] { store(!platform::pressedByAnotherHandler()); };
+    Command5.onClick = [this] { load(); };
+    Command10.onClick = [this] {
+        for (platform::TextBox* b : {&Text1, &Text2, &Text3, &Text4, &Text5, &Text6})
+            b->setText(QString());
+        // Blank boxes are nobody's record: nothing is stored from them until
+        // the next "DATA" says whose they are.
+        bound_.reset();
+    };
+}
+
+std::optional<platform::HeldKeys> Form16::heldKeys() const
+{
+    return bound_ ? std::optional(bound_->keys) : std::nullopt;
+}
+
+void Form16::load()
+{
+    bound_.reset();
+    for (platform::TextBox* b : {&Text1, &Text2, &Text3, &Text4, &Text5, &Text6})
+        b->setText(QString());
+    auto company = records::parseCompanyCode(str(Text161));
+    auto employee = records::parseEmployeeNumber(str(Text162));
+    if (!company || !employee)
+        return;
+    if (yearCode.isEmpty())
+        return;
+    const std::string year = yearCode.toStdString();
+    const auto path =
+        records::yearFilePath(year, *records::personKey(*company, *employee), records::YearFile::SpouseHousing);
+    auto loaded = readSpouseHousingFile(path);
+    bound_ = Binding{{*company, *employee, year}, loaded.status == LoadStatus::Unreadable, {}};
+    if (loaded.status == LoadStatus::Unreadable) {
+        platform::warning("配偶者特別控除・住宅取得控除のファイルを読み取れません。"
+                          "「計算実行」を押すまで、このファイルには書き込みません。\n" +
+                              path.filename().string(),
+                          kLoadTitle);
+        return;
+    }
+    if (loaded.status != LoadStatus::Ok)
+        return;
+    const SpouseHousingRecord& r = loaded.record;
+    bound_->reserved = r.reserved;
+    Text5.setText(QString::fromStdString(r.spouseFurigana));
+    Text6.setText(QString::fromStdString(r.spouseName));
+    Text1.setText(amountText(r.housingLoanCredit));
+    Text4.setText(amountText(r.spousePayReceived));
+    Text2.setText(amountText(r.spouseIncome));
+    Text3.setText(amountText(r.spouseSpecialDeduction));
+}
+
+bool Form16::holdsKeyBoxes(bool byOperator) const
+{
+    auto company = records::parseCompanyCode(str(Text161));
+    auto employee = records::parseEmployeeNumber(str(Text162));
+    const bool holds = bound_ && company && employee && bound_->keys.company == *company &&
+                       bound_->keys.employee == *employee && bound_->keys.yearCode == yearCode.toStdString();
+    if (!holds && byOperator)
+        platform::warning(bound_ ? "表示中のデータは別の社員または年分のものです。"
+                                   "「DATA」で呼び出してから計算してください。"
+                                 : "データが呼び出されていないため、登録できません。",
+                          kStoreTitle);
+    return holds;
+}
+
+void Form16::incomeFromPay(bool byOperator)
+{
+    if (!holdsKeyBoxes(byOperator))
+        return;
+    auto pay = boxAmount(Text4, "受取った給与賞与の計");
+    if (!pay)
+        return;
+    Text4.setText(amountText(*pay));
+    Text2.setText(amountText(spouseIncomeFromPay(*pay)));
+    deductionFromIncome(byOperator);
+}
+
+void Form16::deductionFromIncome(bool byOperator)
+{
+    if (!holdsKeyBoxes(byOperator))
+        return;
+    auto income = boxAmount(Text2, "配偶者の所得金額");
+    if (!income)
+        return;
+    Text2.setText(amountText(*income));
+    Text3.setText(amountText(spouseSpecialDeduction(*income)));
+    store(byOperator);
+}
+
+void Form16::store(bool byOperator)
+{
+    if (!holdsKeyBoxes(byOperator))
+        return;
+    if (bound_->damagedFile && !byOperator)
+        return;
+    SpouseHousingRecord r;
+    auto credit = boxAmount(Text1, "住宅取得控除金額");
+    auto pay = credit ? boxAmount(Text4, "受取った給与賞与の計") : std::nullopt;
+    auto income = pay ? boxAmount(Text2, "配偶者の所得金額") : std::nullopt;
+    if (!income)
+        return;
+    r.housingLoanCredit = *credit;
+    r.spousePayReceived = *pay;
+    r.spouseIncome = *income;
+    // The deduction always follows the income stored beside it, whatever
+    // its box was left holding.
+    r.spouseSpecialDeduction = static_cast<Amount>(spouseSpecialDeduction(*income));
+    r.spouseFurigana = str(Text5);
+    r.spouseName = str(Text6);
+    r.reserved = bound_->reserved;
+    const auto writer = spouseHousingRecord(r);
+    if (!records::checkRecordTexts(writer, kStoreTitle))
+        return;
+    Text1.setText(amountText(r.housingLoanCredit));
+    Text3.setText(amountText(r.spouseSpecialDeduction));
+    const auto path = records::yearFilePath(bound_->keys.yearCode,
+                                            *records::personKey(bound_->keys.company, bound_->keys.employee),
+                                            records::YearFile::SpouseHousing);
+    if (records::saveRecord(path, writer, kStoreTitle))
+        bound_->damagedFile = false;
 }
 
 } // namespace yearend

@@ -1,7 +1,12 @@
 #pragma once
-// The spouse special deduction and housing loan credit window.
+// The spouse special deduction and housing loan credit window: the
+// spouse's name, pay and income, the deduction the income gives, and the
+// housing loan credit, stored in the employee's spouse and housing file.
 
 #include "platform/form.h"
+#include "yearend/spousehousingfile.h"
+
+#include <optional>
 
 namespace yearend {
 
@@ -9,15 +14,56 @@ class Form16 : public platform::Form {
 public:
     Form16();
 
+    // The frame before the controls placed in it.
+    platform::Frame Frame1{this, "Frame1"};
+    platform::CommandButton Command2{this, "Command2", &Frame1};
+    platform::TextBox Text4{this, "Text4", &Frame1};
+    platform::CommandButton Command7{this, "Command7", &Frame1};
+
+    platform::CommandButton Command4{this, "Command4"};
+    platform::TextBox Text5{this, "Text5"};
+    platform::CommandButton Command8{this, "Command8"};
+    platform::TextBox Text6{this, "Text6"};
+    platform::CommandButton Command6{this, "Command6"};
+    platform::TextBox Text2{this, "Text2"};
+    platform::CommandButton Command1{this, "Command1"};
+    platform::TextBox Text3{this, "Text3"};
+    platform::Label Label1{this, "Label1"};
+    platform::PictureBox Picture1{this, "Picture1"};
+    platform::CommandButton Command26{this, "Command26"};
+    platform::TextBox Text1{this, "Text1"};
+    platform::CommandButton Command5{this, "Command5"};
+    platform::CommandButton Command10{this, "Command10"};
+    platform::CommandButton Command3{this, "Command3"};
+
     platform::TextBox Text85{this, "Text85"};
-    platform::CommandButton Command36{this, "Command36"};
     platform::TextBox Text161{this, "Text161"};
     platform::TextBox Text162{this, "Text162"};
-    platform::CommandButton Command10{this, "Command10"};
-    platform::CommandButton Command5{this, "Command5"};
-    platform::CommandButton Command3{this, "Command3"};
+    platform::CommandButton Command36{this, "Command36"};
+
+    std::optional<platform::HeldKeys> heldKeys() const override;
+
     // The tax year this window works in, taken from its year box by "nenGO".
     QString yearCode;
+
+private:
+    struct Binding {
+        platform::HeldKeys keys;
+        bool damagedFile = false;
+        // The reserved amounts as "DATA" read them, written back unchanged.
+        std::array<Amount, 4> reserved{};
+    };
+
+    void layOut();
+    void load();
+    void incomeFromPay(bool byOperator);
+    void deductionFromIncome(bool byOperator);
+    void store(bool byOperator);
+    // True when the window holds the employee and year its key boxes name;
+    // refuses with a warning to the operator otherwise.
+    bool holdsKeyBoxes(bool byOperator) const;
+
+    std::optional<Binding> bound_;
 };
 
 } // namespace yearend

@@ -1,58 +1,266 @@
 #include "yearend/form5.h"
+#include "yearend/form5_names.h"
+
+#include "platform/host.h"
+#include "records/amounts.h"
+#include "records/keys.h"
 
 namespace yearend {
 
+using namespace form5;
+
+namespace {
+
+const QString kMarked = QStringLiteral("〇");
+const QString kTotalCaption = QStringLiteral("扶養控除額合計");
+
+// A press counter or the mark cycle: a signed 16-bit count, anything else
+// counting as 0, advanced by one and starting again at 1 after 32767.
+int advanced(const std::string& text)
+{
+    auto v = records::tryParseWhole(text);
+    const int n = v && *v >= INT16_MIN && *v <= INT16_MAX ? static_cast<int>(*v) : 0;
+    return n >= INT16_MAX ? 1 : n + 1;
+}
+
+} // namespace
+
 Form5::Form5() : Form("Form5")
 {
-    setCaption(QStringLiteral("扶養控除等"));
-    setSizeTwips(9000, 4500);
-    Text73.hide();
-    Command36.setCaption(QStringLiteral("nenGO"));
-    Command36.hide();
-    Text161.hide();
-    Text162.hide();
-    Command10.setCaption(QStringLiteral("クリア"));
-    Command10.place(240, 120, 2400, 360);
-    Command9.setCaption(QStringLiteral("データ呼出"));
-    Command9.place(240, 540, 2400, 360);
-    Command22.setCaption(QStringLiteral("表示"));
-    Command22.place(240, 960, 2400, 360);
-    Text48.place(240, 1380, 2400, 360);
-    Command3.setCaption(QStringLiteral("計算実行"));
-    Command3.place(240, 1800, 2400, 360);
-    Option1.setCaption(QStringLiteral("障害・寡婦学生等"));
-    Option1.place(240, 2220, 2400, 360);
-    Option2.setCaption(QStringLiteral("特別障害者"));
-    Option2.place(240, 2640, 2400, 360);
-    Option12.setCaption(QStringLiteral("特別寡婦"));
-    Option12.place(240, 3060, 2400, 360);
-    Option7.setCaption(QStringLiteral("老年者"));
-    Option7.place(240, 3480, 2400, 360);
-    Command36.onClick = [this] { yearCode = Text73.text(); };
-    Command10.onClick = [this] { Text48.setText(QString()); };
-    // The employee's own condition: one of four, each setting the amounts
-    // the dependants computation adds for it.
-    Option1.onClick = [this] {
-        showOwnCondition(QStringLiteral("障害者"), &Option1);
-        ownConditionDeduction = 270000;
-        specialDisability = 0;
-        specialWidow = 0;
+    layOut();
+    connectHandlers();
+    connectMarks();
+    clearWindow();
+}
+
+platform::TextBox& Form5::box(int number) const { return *boxes_.at(number); }
+platform::CommandButton& Form5::button(int number) const { return *buttons_.at(number); }
+platform::OptionButton& Form5::option(int number) const { return *options_.at(number); }
+
+std::string Form5::textOf(int n) const { return box(n).text().toStdString(); }
+
+void Form5::connectHandlers()
+{
+    button(36).onClick = [this] { yearCode = box(kYearBox).text(); };
+    button(10).onClick = [this] { clearWindow(); };
+    button(8).onClick = [this] { clearGrid(); };
+    button(24).onClick = [this] { clearSpouseRow(); };
+    button(6).onClick = [this] { clearTotals(); };
+    button(5).onClick = [this] { clearSpouseConditions(); };
+    button(29).onClick = [this] {
+        for (const auto& row : form5::kConditionTable)
+            box(row.count).setText(QString());
     };
-    Option2.onClick = [this] {
-        showOwnCondition(QStringLiteral("特別障害者"), &Option2);
-        specialDisability = 400000;
-        specialWidow = 0;
+    button(15).onClick = [this] { addOneToHeadCount(); };
+    button(28).onClick = [this] { box(kHeadCountBox).setText(QString()); };
+    button(31).onClick = [] { platform::showForm("Form18"); };
+    button(14).onClick = [] { platform::host().endProgram(0); };
+    button(3).onClick = [this] { compute(); };
+    button(9).onClick = [this] { loadDeclaration(); };
+}
+
+void Form5::showTotalCaption(const QString& caption)
+{
+    box(kTotalBox).setAlignment(Qt::AlignCenter);
+    box(kTotalBox).setText(caption);
+}
+
+void Form5::clearTotals()
+{
+    for (const auto& row : form5::kConditionTable)
+        box(row.total).setText(QString());
+    box(kGrandCountBox).setText(QString());
+    for (int i = kRowAmountFirst; i < kBasicAmount; ++i)
+        amounts[i] = 0;
+    showTotalCaption(kTotalCaption);
+}
+
+void Form5::clearSpouseConditions()
+{
+    for (int n : {3, 4, 5, 6})
+        option(n).setValue(false);
+    for (int i = kSpouseDisabled; i <= kSpouseElderly; ++i)
+        amounts[i] = 0;
+    showTotalCaption(kTotalCaption);
+}
+
+void Form5::clearWindow()
+{
+    // Nothing of the employee shown before may reach a later computation:
+    // the window holds no one until its next load.
+    bound_.reset();
+    clearTotals();
+    button(kSpouseConditionButton).setCaption(QStringLiteral("条件変更"));
+    for (int cell = 1; cell <= 48; ++cell)
+        box(gridBox(cell)).setText(QString());
+    box(kSpouseRelationBox).setText(QStringLiteral("妻"));
+    box(kHeadCountBox).setText(QString());
+    showTotalCaption(kTotalCaption + QLatin1Char(' '));
+    box(kKeptZeroBox).setText(QString());
+    amounts = {};
+    keptSpouseIncome = keptZero = 0;
+    for (int row = 1; row <= 6; ++row)
+        button(markButtonOfRow(row)).setCaption(QString());
+    for (const auto& t : kToggles) {
+        button(t.button).setCaption(QString());
+        box(t.flag).setText(QString());
+        box(t.counter).setText(QString());
+    }
+    for (int n : kRestoredSpouseMarks)
+        box(n).setText(QStringLiteral("0"));
+    box(kOwnConditionBox).setText(QString());
+    for (const auto& row : form5::kConditionTable)
+        box(row.count).setText(QString());
+}
+
+void Form5::clearGrid()
+{
+    for (int cell = 1; cell <= 48; ++cell)
+        if (gridBox(cell) != kSpouseIncomeBox)
+            box(gridBox(cell)).setText(QString());
+}
+
+void Form5::clearSpouseRow()
+{
+    for (int n : {13, 15, 19, 20, kSpouseIncomeBox, 22})
+        box(n).setText(QString());
+}
+
+void Form5::addOneToHeadCount()
+{
+    box(kHeadCountBox).setText(QString::number(advanced(textOf(kHeadCountBox))));
+}
+
+void Form5::connectMarks()
+{
+    for (const auto& t : kToggles)
+        button(t.button).onClick = [this, b = t.button] { pressToggle(b); };
+    for (int row = 2; row <= 6; ++row)
+        button(markButtonOfRow(row)).onClick = [this, row] { pressAgeMark(markButtonOfRow(row)); };
+    button(kSpouseMarkButton).onClick = [this] { pressSpouseAgeMark(); };
+    button(kSpouseConditionButton).onClick = [this] { nextSpouseCondition(); };
+
+    option(1).onClick = [this] { selectEmployeeCondition(kEmployeeDisabled, kDisabledAmount); };
+    option(2).onClick = [this] {
+        selectEmployeeCondition(kEmployeeSpecialDisabled, kSpecialDisabledAmount);
     };
-    Option12.onClick = [this] {
-        showOwnCondition(QStringLiteral("特別寡婦"), &Option12);
-        specialWidow = 350000;
-        specialDisability = 0;
+    option(12).onClick = [this] {
+        selectEmployeeCondition(kEmployeeSpecialWidow, kSpecialWidowAmount);
     };
-    Option7.onClick = [this] {
-        showOwnCondition(QString(), &Option7);
-        specialDisability = 0;
-        specialWidow = 0;
+    option(7).onClick = [this] { selectEmployeeCondition(kEmployeeElderly, 0); };
+    option(3).onClick = [this] { selectSpouseCondition(kSpouseDisabled, kDisabledAmount); };
+    option(4).onClick = [this] {
+        selectSpouseCondition(kSpouseSpecialDisabled, kSpecialDisabledAmount);
     };
+    option(5).onClick = [this] {
+        selectSpouseCondition(kSpouseLivingSpecialDisabled, kLivingSpecialDisabledAmount);
+    };
+    option(6).onClick = [this] { selectSpouseCondition(kSpouseElderly, kElderlySpouseAmount); };
+}
+
+void Form5::selectEmployeeCondition(int amountIndex, std::int32_t amount)
+{
+    for (int i : {kEmployeeElderly, kEmployeeDisabled, kEmployeeSpecialDisabled, kEmployeeSpecialWidow})
+        amounts[i] = 0;
+    amounts[amountIndex] = amount;
+}
+
+void Form5::selectSpouseCondition(int amountIndex, std::int32_t amount)
+{
+    for (int i = kSpouseDisabled; i <= kSpouseElderly; ++i)
+        amounts[i] = 0;
+    amounts[amountIndex] = amount;
+    if (amountIndex == kSpouseElderly) {
+        button(kSpouseMarkButton).setCaption(QStringLiteral("老人"));
+        button(kSpouseConditionButton).setCaption(QStringLiteral("老人扶養"));
+    } else {
+        button(kSpouseMarkButton).setCaption(QString());
+    }
+}
+
+void Form5::pressToggle(int pressed)
+{
+    const auto* t = std::find_if(std::begin(kToggles), std::end(kToggles),
+                                 [pressed](const auto& x) { return x.button == pressed; });
+    const int n = advanced(textOf(t->counter));
+    box(t->counter).setText(QString::number(n));
+    const bool marked = n % 2 == 1;
+    button(t->button).setCaption(marked ? kMarked : QString());
+    box(t->flag).setText(marked ? QStringLiteral("1") : QStringLiteral("0"));
+    // One mark per person: the other cells of the same person are emptied.
+    for (const auto& other : kToggles)
+        if (other.button != t->button && other.spouse == t->spouse) {
+            button(other.button).setCaption(QString());
+            box(other.flag).setText(QString());
+        }
+}
+
+int Form5::advanceMarkCycle()
+{
+    const int n = advanced(textOf(kMarkCycleBox));
+    box(kMarkCycleBox).setText(QString::number(n));
+    return n;
+}
+
+void Form5::pressAgeMark(int pressed)
+{
+    static const QString kMarks[3] = {QString(), QStringLiteral("老人"), QStringLiteral("特定")};
+    const QString mark = kMarks[advanceMarkCycle() % 3];
+    button(pressed).setCaption(mark);
+    for (int row = 2; row <= 6; ++row)
+        if (markButtonOfRow(row) == pressed)
+            box(markBoxOfRow(row)).setText(mark);
+}
+
+void Form5::pressSpouseAgeMark()
+{
+    if (advanceMarkCycle() % 2 == 1) {
+        button(kSpouseMarkButton).setCaption(QStringLiteral("老人"));
+        box(markBoxOfRow(1)).setText(QStringLiteral("老人"));
+        button(13).setCaption(kMarked);
+        box(105).setText(QStringLiteral("1"));
+        option(6).setValue(true);
+        for (int n : {3, 4, 5})
+            option(n).setValue(false);
+        button(kSpouseConditionButton).setCaption(QStringLiteral("老人扶養"));
+    } else {
+        // The 老人扶養 mark and the amount stay: only the age mark goes.
+        button(kSpouseMarkButton).setCaption(QString());
+        box(markBoxOfRow(1)).setText(QString());
+        option(6).setValue(false);
+        button(kSpouseConditionButton).setCaption(QString());
+    }
+}
+
+void Form5::nextSpouseCondition()
+{
+    auto& b = button(kSpouseConditionButton);
+    switch (advanceMarkCycle() % 5) {
+    case 1:
+        b.setCaption(QStringLiteral("障害者"));
+        option(3).setValue(true);
+        break;
+    case 2:
+        // The working-student deduction is the employee's alone: a spouse
+        // who is a working student keeps the caption and adds nothing.
+        b.setCaption(QStringLiteral("勤労学生"));
+        for (int n : {3, 4, 5, 6})
+            option(n).setValue(false);
+        selectSpouseCondition(kSpouseDisabled, 0);
+        break;
+    case 3:
+        b.setCaption(QStringLiteral("特別障害者"));
+        option(4).setValue(true);
+        break;
+    case 4:
+        b.setCaption(QStringLiteral("同居特別障害者"));
+        option(5).setValue(true);
+        break;
+    default:
+        b.setCaption(QString());
+        button(5).press();
+        break;
+    }
 }
 
 } // namespace yearend

@@ -1,7 +1,15 @@
 #pragma once
-// The dependants declaration window.
+// The dependants declaration window: the spouse and five dependants, the
+// marks of the employee's, the spouse's and the dependants' conditions, the
+// head count, and the basic and dependants deduction computed from them.
 
 #include "platform/form.h"
+#include "yearend/dependants.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace yearend {
 
@@ -9,29 +17,62 @@ class Form5 : public platform::Form {
 public:
     Form5();
 
-    platform::TextBox Text73{this, "Text73"};
-    platform::CommandButton Command36{this, "Command36"};
-    platform::TextBox Text161{this, "Text161"};
-    platform::TextBox Text162{this, "Text162"};
-    platform::CommandButton Command10{this, "Command10"};
-    platform::CommandButton Command9{this, "Command9"};
-    platform::CommandButton Command22{this, "Command22"};
-    platform::TextBox Text48{this, "Text48"};
-    platform::CommandButton Command3{this, "Command3"};
-    platform::OptionButton Option1{this, "Option1"};
-    platform::OptionButton Option2{this, "Option2"};
-    platform::OptionButton Option12{this, "Option12"};
-    platform::OptionButton Option7{this, "Option7"};
+    platform::TextBox& box(int number) const;
+    platform::CommandButton& button(int number) const;
+    platform::OptionButton& option(int number) const;
+
+    std::optional<platform::HeldKeys> heldKeys() const override { return bound_; }
+
     // The tax year this window works in, taken from its year box by "nenGO".
     QString yearCode;
-    std::int32_t ownConditionDeduction = 0, specialDisability = 0, specialWidow = 0;
+    // The amounts 1–17 the selectors set and the computation fills.
+    Amounts amounts{};
+    // The spouse's income and the zero kept behind Text21 and Text26.
+    std::int32_t keptSpouseIncome = 0, keptZero = 0;
 
 private:
-    void showOwnCondition(const QString& caption, platform::OptionButton* chosen)
-    {
-        for (auto* o : {&Option1, &Option2, &Option12, &Option7})
-            o->setCaption(o == chosen ? caption : QString());
-    }
+    void layOut();
+    void connectHandlers();
+    void connectMarks();
+
+    // Clears.
+    void clearWindow();
+    void clearGrid();
+    void clearSpouseRow();
+    void clearTotals();
+    void clearSpouseConditions();
+    void addOneToHeadCount();
+
+    // Marks and selectors.
+    void pressToggle(int button);
+    void pressAgeMark(int button);
+    void pressSpouseAgeMark();
+    void nextSpouseCondition();
+    int advanceMarkCycle();
+    void selectEmployeeCondition(int amountIndex, std::int32_t amount);
+    void selectSpouseCondition(int amountIndex, std::int32_t amount);
+
+    // "計算実行" and the loads.
+    void compute();
+    void loadDeclaration();
+    void showTotalCaption(const QString& caption);
+
+    std::optional<platform::HeldKeys> keysInBoxes() const;
+    std::string textOf(int box) const;
+
+    // The frames and labels first, so that the controls inside a frame are
+    // destroyed before it.
+    std::vector<std::unique_ptr<platform::Control>> others_;
+    std::map<int, std::unique_ptr<platform::TextBox>> boxes_;
+    std::map<int, std::unique_ptr<platform::CommandButton>> buttons_;
+    std::map<int, std::unique_ptr<platform::OptionButton>> options_;
+    std::optional<platform::HeldKeys> bound_;
 };
+
+// The grid's boxes: the box of each cell 1–48 ((row − 1) × 8 + column),
+// the mark box and mark button of each row 1–6.
+int gridBox(int cell);
+int markBoxOfRow(int row);
+int markButtonOfRow(int row);
 
 } // namespace yearend

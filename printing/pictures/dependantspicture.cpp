@@ -49,7 +49,7 @@ void header(QPainter& p)
 
     // The name box: the reading above a dashed rule, the name below it.
     dashedRule(p, 182.8, 31.2, 225.7, 31.2, 0.15);
-    circled(p, QPointF(223.4, 35.0), 3.2, QStringLiteral("印"));
+    circled(p, QPointF(224.2, 36.5), 2.4, QStringLiteral("印"));
 
     // Date of birth, head of household and relationship: for the hand.
     for (double x : {225.7, 245.0, 262.0})

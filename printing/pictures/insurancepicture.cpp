@@ -43,7 +43,7 @@ void header(QPainter& p)
     caption(p, QRectF(142.6, top, 24.7, mid - top), QStringLiteral("(フリガナ)\nあなたの氏名"), 6.5);
     caption(p, QRectF(142.6, mid, 24.7, bottom - mid), QStringLiteral("あなたの住所\n又は居所"), 6.5);
     dashedRule(p, 167.3, 19.2, 242.0, 19.2, 0.15);
-    circled(p, QPointF(239.4, 22.2), 3.2, QStringLiteral("印"));
+    circled(p, QPointF(240.6, 23.9), 2.4, QStringLiteral("印"));
     rule(p, 242.0, top + 3.6, 282.5, top + 3.6);
     rule(p, 242.0, mid + 3.6, 282.5, mid + 3.6);
     caption(p, QRectF(242.0, top, 40.5, 3.6), QStringLiteral("あなたの生年月日"), 5.5);

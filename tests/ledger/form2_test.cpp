@@ -161,7 +161,10 @@ TEST_F(LedgerWindow, PostingsGoOnlyToYearEndWindowsHoldingTheSameLedger)
     storeFixture();
     select("1", "1");
     set("Form3.Text162", "2");
+    // The insurance window holds employee 1 of another year by its own load.
     set("Form4.Text85", "H13");
+    platform::press("Form4.Command36");
+    platform::press("Form4.Command2");
     set("Form5.Text161", "3");
     platform::press("Form2.Command2");
     EXPECT_EQ(get("Form3.Text25"), "");

@@ -74,6 +74,8 @@ class LedgerWindow : public ::testing::Test
         for (const char* box : {"Form2.Text10", "Form3.Text16", "Form4.Text85", "Form5.Text73"})
             set(box, "H18");
         platform::press("Form2.Command36");
+        platform::press("Form4.Command36");
+        platform::press("Form5.Command36");
         platform::ctl<platform::CommandButton>("Form4.Command1").onClick = [this] {
             ++insurancePresses;
         };
@@ -97,10 +99,20 @@ class LedgerWindow : public ::testing::Test
         set("Form2.Text161", company);
         set("Form2.Text162", employee);
         if (yearEndToo)
+        {
             for (const char* f : {"Form3", "Form4", "Form5"}) {
                 set(std::string(f) + ".Text161", company);
                 set(std::string(f) + ".Text162", employee);
             }
+            // The insurance and dependants windows take the employee by their
+            // own loads, as the main window's selection has them do; the
+            // dependants load's own computation is not one of the ledger's
+            // presses.
+            platform::press("Form4.Command2");
+            const int presses = dependantsPresses;
+            platform::press("Form5.Command9");
+            dependantsPresses = presses;
+        }
     }
     void load(const char* company, const char* employee, bool yearEndToo = true)
     {

@@ -320,3 +320,37 @@ TEST_F(PrintWindow, EndAndCloseBoxEndTheProgram)
     EXPECT_TRUE(events().empty());
     EXPECT_THROW(window().Form_QueryUnload(cancel, 0), platform::ProgramEnded);
 }
+
+TEST_F(PrintWindow, SheetsOverFormsPrintTheLoadedEmployeeTheSameEachTime)
+{
+    store(employee(1, "山田 太郎"));
+    storeYearEnd(1, -4500);
+    openFromMainWindow(1);
+    events();
+    struct Case {
+        const char* button;
+        const char* picture;
+        const char* mustPrint;
+    } cases[] = {
+        {"Form7.Command16", "picture LedgerTemplate 0.00 0.00 296.00 209.00", "text 216.00 159.00 ＝＝＝＝"}, // a refund
+        {"Form7.Command17", "picture DependantsDeclarationTemplate 0.00 0.00 296.00 209.00",
+         "text 56.00 68.00 山田 花子"},
+        {"Form7.Command18", "picture InsuranceDeclarationTemplate 0.00 0.00 291.00 208.00",
+         "text 72.00 18.00 株式会社ラクモア商事"},
+    };
+    for (const Case& c : cases) {
+        press(c.button);
+        const auto first = drive.host().takePrints();
+        press(c.button);
+        EXPECT_EQ(drive.host().takePrints(), first) << c.button;
+        EXPECT_TRUE(events().empty()) << c.button;
+        ASSERT_GE(first.size(), 3u) << c.button;
+        EXPECT_EQ(first[0], "job begin");
+        EXPECT_EQ(first[1], c.picture);
+        EXPECT_EQ(first.back(), "job end");
+        const bool found = std::any_of(first.begin(), first.end(), [&](const std::string& l) {
+            return l.rfind(c.mustPrint, 0) == 0;
+        });
+        EXPECT_TRUE(found) << c.button << " lacks " << c.mustPrint;
+    }
+}

@@ -39,3 +39,17 @@ TEST(Amounts, RoundTrip)
     for (Yen v : {Yen(0), Yen(7), Yen(-98765), Yen(123456789), Yen(INT32_MAX)})
         EXPECT_EQ(parseAmount(formatAmount(v)), v);
 }
+
+TEST(Amounts, WholeNumberRoundsAFractionHalfToEven)
+{
+    struct Case {
+        const char* text;
+        std::optional<Yen> v;
+    } cases[] = {
+        {"", 0},       {"2.5", 2},     {"3.5", 4},      {"2.51", 3},   {"1,000", 1000},
+        {"-2.5", -2},  {"-3.5", -4},   {"0.5", 0},      {".5", 0},     {"１.５", 2},
+        {"2.", {}},    {"2.5x", {}},   {"a.5", {}},     {"1.2.3", {}}, {"2.49999", 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tryParseWhole(c.text), c.v) << c.text;
+}

@@ -4,6 +4,7 @@
 #include "registry/forms.h"
 #include "printing/forms.h"
 #include "tests/support/tempdrive.h"
+#include "yearend/forms.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@ protected:
     void SetUp() override
     {
         registry::registerRegistryForms();
+        yearend::registerYearEndForms();
         printing::registerPrintingForms();
         setText("Form11.Text24", QStringLiteral("H18"));
         press("Form11.Command36");
@@ -59,11 +61,15 @@ TEST_F(CompanyWindow, OverwriteCancelledKeepsTheFileByteForByte)
     registerCompany(QStringLiteral("7"), QStringLiteral("株式会社甲"));
     const std::string before = drive.readBytes("年末調整/年調法人名/7.txt");
     ASSERT_FALSE(before.empty());
+    // The insurance window's heading box takes the code of each registration.
+    EXPECT_EQ(text("Form4.Text1"), QStringLiteral("7"));
+    setText("Form4.Text1", QStringLiteral("生命保険会社等"));
 
     drive.host().queueReply(platform::Reply::OK);
     drive.host().queueReply(platform::Reply::Cancel);
     registerCompany(QStringLiteral("7"), QStringLiteral("株式会社乙"));
     EXPECT_EQ(drive.readBytes("年末調整/年調法人名/7.txt"), before);
+    EXPECT_EQ(text("Form4.Text1"), QStringLiteral("生命保険会社等"));
 
     drive.host().queueReply(platform::Reply::OK);
     drive.host().queueReply(platform::Reply::OK);

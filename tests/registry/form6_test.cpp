@@ -360,34 +360,34 @@ TEST_F(EmployeeWindow, ChoiceControlsKeepTheirSlots)
 TEST_F(EmployeeWindow, StatusReachesTheDependantsWindowOnlyForTheSameEmployee)
 {
     auto& f5 = platform::formAs<yearend::Form5>("Form5");
-    f5.Text161.setText("1");
-    f5.Text162.setText("2");
+    f5.box(161).setText("1");
+    f5.box(162).setText("2");
     w->Text5.setText("3");
     w->Option11.setValue(true);
-    EXPECT_FALSE(f5.Option2.value());
-    EXPECT_EQ(f5.specialDisability, 0);
+    EXPECT_FALSE(f5.option(2).value());
+    EXPECT_EQ(f5.amounts[yearend::kEmployeeSpecialDisabled], 0);
 
     struct Case {
         platform::OptionButton* status;
         platform::OptionButton* condition;
     };
-    const Case cases[] = {{&w->Option11, &f5.Option2}, {&w->Option12, &f5.Option1},
-                          {&w->Option10, &f5.Option7}, {&w->Option13, &f5.Option1},
-                          {&w->Option14, &f5.Option12}, {&w->Option15, &f5.Option1},
-                          {&w->Option16, &f5.Option1}};
-    f5.Text162.setText("3");
+    const Case cases[] = {{&w->Option11, &f5.option(2)}, {&w->Option12, &f5.option(1)},
+                          {&w->Option10, &f5.option(7)}, {&w->Option13, &f5.option(1)},
+                          {&w->Option14, &f5.option(12)}, {&w->Option15, &f5.option(1)},
+                          {&w->Option16, &f5.option(1)}};
+    f5.box(162).setText("3");
     for (const Case& c : cases) {
         c.status->setValue(true);
         EXPECT_TRUE(c.condition->value()) << c.status->name();
     }
     w->Option22.setValue(true);
-    for (auto* o : {&f5.Option1, &f5.Option2, &f5.Option12, &f5.Option7})
+    for (auto* o : {&f5.option(1), &f5.option(2), &f5.option(12), &f5.option(7)})
         EXPECT_FALSE(o->value()) << o->name();
 
     // Another company's employee 3 is another employee.
-    f5.Text161.setText("2");
+    f5.box(161).setText("2");
     w->Option11.setValue(true);
-    EXPECT_FALSE(f5.Option2.value());
+    EXPECT_FALSE(f5.option(2).value());
 }
 
 TEST_F(EmployeeWindow, EndEndsTheProgram)

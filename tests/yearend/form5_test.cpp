@@ -1,0 +1,275 @@
+#include "tests/yearend/form5_fixture.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+using namespace form5_test;
+
+TEST_F(DependantsWindow, WholeClearLeavesTheFixedState)
+{
+    w->box(13).setText("山田");
+    w->box(14).setText("夫");
+    w->box(48).setText("3");
+    press(1);
+    press(19);
+    w->box(45).setText("7");
+    press(10);
+    EXPECT_EQ(text(13), "");
+    EXPECT_EQ(text(14), "妻");
+    EXPECT_EQ(text(48), "");
+    EXPECT_EQ(text(23), "扶養控除額合計 ");
+    EXPECT_EQ(caption(23), "条件変更");
+    for (int n : {1, 2, 25, 26, 27, 13, 19, 20})
+        EXPECT_EQ(caption(n), "") << n;
+    for (int n : {80, 81, 84, 85, 38})
+        EXPECT_EQ(text(n), "") << n;
+    for (int n : {99, 98, 97, 95})
+        EXPECT_EQ(text(n), "0") << n;
+    EXPECT_EQ(text(45), "7"); // the mark cycle runs on across clears
+    EXPECT_FALSE(w->heldKeys()); // and the window holds no one until its next load
+}
+
+TEST_F(DependantsWindow, TogglesCycleByTheirOwnCountersOnePersonOneMark)
+{
+    struct Step {
+        int pressed;
+        const char *caption1, *counter1, *flag1, *caption2, *flag2;
+    } steps[] = {
+        {1, "〇", "1", "1", "", ""}, {1, "", "2", "0", "", ""},  {1, "〇", "3", "1", "", ""},
+        {2, "", "3", "", "〇", "1"}, {1, "", "4", "0", "", ""}, {1, "〇", "5", "1", "", ""},
+    };
+    press(10);
+    for (const auto& s : steps) {
+        press(s.pressed);
+        SCOPED_TRACE(s.pressed);
+        EXPECT_EQ(caption(1), s.caption1);
+        EXPECT_EQ(text(84), s.counter1);
+        EXPECT_EQ(text(80), s.flag1);
+        EXPECT_EQ(caption(2), s.caption2);
+        EXPECT_EQ(text(81), s.flag2);
+    }
+    // A spouse toggle empties the other three, also when it unmarks itself.
+    press(25);
+    press(26);
+    press(26);
+    EXPECT_EQ(caption(25), "");
+    EXPECT_EQ(text(108), "");
+    EXPECT_EQ(caption(26), "");
+    EXPECT_EQ(text(107), "0");
+    EXPECT_EQ(caption(1), "〇"); // the employee's group is apart
+}
+
+TEST_F(DependantsWindow, AgeMarksAndTheSpouseConditionShareOneCycle)
+{
+    press(19);
+    EXPECT_EQ(caption(19), "老人");
+    EXPECT_EQ(text(38), "老人");
+    press(21);
+    EXPECT_EQ(caption(21), "特定");
+    EXPECT_EQ(text(37), "特定");
+    press(18);
+    EXPECT_EQ(caption(18), "");
+    press(23); // count 4
+    EXPECT_EQ(caption(23), "同居特別障害者");
+    EXPECT_EQ(w->amounts[yearend::kSpouseLivingSpecialDisabled], 750000);
+    press(23); // count 5: no condition
+    EXPECT_EQ(caption(23), "");
+    EXPECT_EQ(w->amounts[yearend::kSpouseLivingSpecialDisabled], 0);
+    press(23); // 6
+    EXPECT_EQ(caption(23), "障害者");
+    EXPECT_EQ(w->amounts[yearend::kSpouseDisabled], 270000);
+    press(23); // 7: a working student spouse adds nothing
+    EXPECT_EQ(caption(23), "勤労学生");
+    EXPECT_EQ(w->amounts[yearend::kSpouseDisabled], 0);
+    press(23); // 8
+    EXPECT_EQ(caption(23), "特別障害者");
+    EXPECT_EQ(w->amounts[yearend::kSpouseSpecialDisabled], 400000);
+
+    press(20); // 9, odd: the spouse is elderly
+    EXPECT_EQ(caption(20), "老人");
+    EXPECT_EQ(text(39), "老人");
+    EXPECT_EQ(caption(13), "〇");
+    EXPECT_EQ(text(105), "1");
+    EXPECT_EQ(caption(23), "老人扶養");
+    EXPECT_EQ(w->amounts[yearend::kSpouseElderly], 100000);
+    EXPECT_EQ(w->amounts[yearend::kSpouseSpecialDisabled], 0);
+    press(20); // 10, even: the age mark goes, the 〇 and the amount stay
+    EXPECT_EQ(caption(20), "");
+    EXPECT_EQ(text(39), "");
+    EXPECT_EQ(caption(23), "");
+    EXPECT_EQ(caption(13), "〇");
+    EXPECT_EQ(w->amounts[yearend::kSpouseElderly], 100000);
+    EXPECT_EQ(text(45), "10");
+}
+
+TEST_F(DependantsWindow, HeadCountPlusOneAndClear)
+{
+    struct Case {
+        const char *before, *after;
+    } cases[] = {{"", "1"}, {"3", "4"}, {"abc", "1"}, {"2.5", "3"}, {"32767", "1"}, {"99999", "1"}};
+    for (const auto& c : cases) {
+        w->box(48).setText(c.before);
+        press(15);
+        EXPECT_EQ(text(48), c.after) << c.before;
+    }
+    press(28);
+    EXPECT_EQ(text(48), "");
+}
+
+TEST_F(DependantsWindow, GridAndSpouseRowClearsKeepWhatTheyShould)
+{
+    w->box(14).setText("妻");
+    w->box(21).setText("1,200,000");
+    w->box(13).setText("花子");
+    press(19);
+    press(8);
+    EXPECT_EQ(text(14), "");
+    EXPECT_EQ(text(13), "");
+    EXPECT_EQ(text(38), "");
+    EXPECT_EQ(text(21), "1,200,000");
+    EXPECT_EQ(caption(19), "老人");
+
+    w->box(14).setText("妻");
+    w->box(13).setText("花子");
+    w->box(39).setText("老人");
+    press(24);
+    EXPECT_EQ(text(13), "");
+    EXPECT_EQ(text(21), "");
+    EXPECT_EQ(text(14), "妻");
+    EXPECT_EQ(text(39), "老人");
+}
+
+TEST_F(DependantsWindow, ComputesStoresAndPassesTheSpouseIncome)
+{
+    press(3);
+    EXPECT_EQ(text(23), "380,000円");
+    EXPECT_EQ(text(82), "");
+    auto lines = fileLines();
+    ASSERT_EQ(lines.size(), 92u);
+    EXPECT_EQ(lines[15], "380000");
+    EXPECT_EQ(lines[16], "380000");
+    EXPECT_EQ(lines[72], "0");
+
+    // The worked example, with the spouse's income.
+    w->box(48).setText("2");
+    w->box(87).setText("1");
+    w->box(21).setText("1,200,000");
+    w->option(1).setValue(true);
+    press(3);
+    EXPECT_EQ(text(23), "1,660,000円");
+    EXPECT_EQ(text(59), "1");
+    EXPECT_EQ(text(82), "1");
+    lines = fileLines();
+    EXPECT_EQ(lines[1], "270000");
+    EXPECT_EQ(lines[12], "250000");
+    EXPECT_EQ(lines[16], "1660000");
+    EXPECT_EQ(lines[20], "1"); // 特定 is the fourth category
+    EXPECT_EQ(lines[23], "2");
+    EXPECT_EQ(lines[72], "1200000");
+    EXPECT_EQ(lines[78], "1"); // the typed 特定 count
+    EXPECT_EQ(platform::ctl<platform::Label>("Form7.Label25").caption(), "1,200,000");
+    EXPECT_TRUE(events().empty());
+}
+
+TEST_F(DependantsWindow, EachPersonsConditionCountsOnce)
+{
+    // An employee who is a working student: marked and selected, as the load
+    // of the employee's own conditions leaves it.
+    press(1);
+    w->option(1).setValue(true);
+    press(3);
+    EXPECT_EQ(text(23), "650,000円");
+    EXPECT_EQ(text(92), "");
+    // Computing again changes nothing.
+    const std::string before = drive.readBytes(filePath());
+    press(3);
+    EXPECT_EQ(drive.readBytes(filePath()), before);
+
+    // A spouse aged 70 or more with a head count of 1.
+    press(10);
+    choose("1", "1");
+    w->box(48).setText("1");
+    w->box(95).setText("1"); // as a load restores it
+    press(20);
+    press(3);
+    EXPECT_EQ(text(23), "860,000円");
+    EXPECT_EQ(text(51), "");
+}
+
+TEST_F(DependantsWindow, FailingCheckChangesAndStoresNothing)
+{
+    press(3);
+    const std::string before = drive.readBytes(filePath());
+    events();
+    w->box(87).setText("1");
+    w->box(88).setText("1");
+    press(3);
+    EXPECT_EQ(drive.readBytes(filePath()), before);
+    EXPECT_EQ(text(87), "1");
+    EXPECT_EQ(text(88), "1");
+    EXPECT_EQ(text(59), "");
+    EXPECT_EQ(text(23), "380,000円");
+    auto ev = events();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_NE(ev[0].find("title=扶養控除等"), std::string::npos) << ev[0];
+    EXPECT_NE(ev[0].find("老人扶養 1"), std::string::npos) << ev[0];
+    EXPECT_NE(ev[0].find("特定扶養家族 1"), std::string::npos) << ev[0];
+}
+
+TEST_F(DependantsWindow, StoresOnlyUnderTheKeysOfItsOwnLoad)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"cleared", [this] { press(10); }},
+        {"key box changed", [this] { w->box(162).setText("2"); }},
+        {"year taken without a load",
+         [this] {
+             w->box(73).setText("H13");
+             press(36);
+         }},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        c.change();
+        press(3);
+        EXPECT_FALSE(drive.exists(filePath())) << c.what;
+        EXPECT_FALSE(drive.exists(filePath(102))) << c.what;
+        auto ev = events();
+        ASSERT_EQ(ev.size(), 1u) << c.what;
+        EXPECT_NE(ev[0].find("登録できません"), std::string::npos) << c.what;
+    }
+}
+
+TEST_F(DependantsWindow, RefusesCountsAndTextsThatCannotBeStored)
+{
+    w->box(90).setText("二人");
+    press(3);
+    w->box(90).setText("");
+    w->box(20).setText("東京都\"港区\"");
+    press(3);
+    EXPECT_FALSE(drive.exists(filePath()));
+    auto ev = events();
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_NE(ev[0].find("扶養家族の特別障害者の人数"), std::string::npos) << ev[0];
+    EXPECT_NE(ev[1].find("配偶者の住所"), std::string::npos) << ev[1];
+}
+
+TEST(DependantAgeNotice, ShowsItsFiveLinesOnEveryOpening)
+{
+    testing_support::TempDrive drive;
+    app::registerAllForms();
+    for (int opening = 0; opening < 2; ++opening) {
+        platform::press("Form5.Command31");
+        ASSERT_TRUE(platform::form("Form18").visibleForm());
+        EXPECT_EQ(platform::form("Form18").caption(), "Form18");
+        EXPECT_EQ(platform::ctl<platform::Label>("Form18.Label3").caption(),
+                  "特定扶養家族：昭和５８年１月２日～平成２年１月１日");
+        EXPECT_EQ(platform::ctl<platform::Label>("Form18.Label5").caption(), "老年者控除は廃止されました。");
+        platform::press("Form18.Command1");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(platform::existingForm("Form18"), nullptr);
+    }
+    platform::unloadAllForms();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The numbers of the dependants window's controls, by what they stand for.
+
+namespace yearend::form5 {
+
+inline constexpr int kYearBox = 73, kCompanyBox = 161, kEmployeeBox = 162;
+inline constexpr int kHeadCountBox = 48, kTotalBox = 23, kGrandCountBox = 82;
+inline constexpr int kOwnConditionBox = 50, kMarkCycleBox = 45, kKeptZeroBox = 26;
+inline constexpr int kSpouseRelationBox = 14, kSpouseIncomeBox = 21;
+inline constexpr int kSpouseConditionButton = 23, kSpouseMarkButton = 20;
+
+// Grid boxes by row (1–6) and column (1–8); column 4 is the row's mark box.
+inline constexpr int kGridBoxes[6][8] = {
+    {13, 14, 15, 39, 19, 20, 21, 22}, {24, 25, 5, 38, 30, 31, 32, 33},
+    {35, 36, 6, 37, 41, 42, 43, 44},  {46, 47, 12, 34, 52, 53, 54, 55},
+    {57, 58, 16, 29, 63, 64, 65, 66}, {68, 69, 17, 28, 74, 75, 76, 77},
+};
+inline constexpr int kMarkButtons[6] = {20, 19, 21, 18, 17, 16};
+
+// The condition table, rows in screen order (see ConditionRow): the row's
+// label, its 本人 and 配偶者 toggles (0 where the row has none), its typed
+// 扶養家族 count and its 合計.
+struct ConditionRowBoxes {
+    int label;
+    const char* caption;
+    int employeeToggle, spouseToggle, count, total;
+};
+inline constexpr ConditionRowBoxes kConditionTable[6] = {
+    {71, "障害者/勤労学生", 1, 25, 91, 92}, {67, "特別障害者", 2, 26, 90, 96},
+    {62, "同居特別障害者 ", 0, 27, 89, 100}, {61, "老 人 扶 養", 0, 13, 88, 51},
+    {60, "特定扶養家族", 0, 0, 87, 59},     {56, "同居老親等", 0, 0, 86, 70},
+};
+
+// Each toggle's hidden press counter and flag; the employee's two toggles
+// form one group, the spouse's four another.
+struct Toggle {
+    int button, counter, flag;
+    bool spouse;
+};
+inline constexpr Toggle kToggles[6] = {
+    {1, 84, 80, false},   {2, 85, 81, false},   {25, 104, 108, true},
+    {26, 103, 107, true}, {27, 102, 106, true}, {13, 101, 105, true},
+};
+// The marks a load restores for the spouse, rows 1–4.
+inline constexpr int kRestoredSpouseMarks[4] = {99, 98, 97, 95};
+
+} // namespace yearend::form5
