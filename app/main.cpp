@@ -4,11 +4,20 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char** argv)
 {
     QApplication a(argc, argv);
     a.setApplicationName(QStringLiteral("rakumore"));
+    // Qt's own dialogs (the print dialog among them) in Japanese, when the
+    // system has Qt's translations.
+    QTranslator qtJapanese;
+    if (qtJapanese.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        a.installTranslator(&qtJapanese);
     a.setFont(platform::vbFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     platform::setHost(std::make_unique<platform::QtHost>());
     app::registerAllForms();

@@ -3,10 +3,14 @@
 #include "app/forms.h"
 #include "ledger/forms.h"
 #include "payroll/forms.h"
+#include "platform/files.h"
 #include "platform/form.h"
 #include "printing/forms.h"
+#include "records/paths.h"
 #include "registry/forms.h"
 #include "yearend/forms.h"
+
+#include <filesystem>
 
 namespace app {
 
@@ -20,8 +24,24 @@ void registerAllForms()
     printing::registerPrintingForms();
 }
 
+namespace {
+// Temporary files that a write cut short by a crash left in the data tree.
+void sweepDataTree()
+{
+    std::error_code ec;
+    const auto root = records::dataRoot();
+    if (!platform::folderExists(root))
+        return;
+    platform::removeStaleTemporaries(root);
+    for (std::filesystem::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec))
+            platform::removeStaleTemporaries(it->path());
+}
+} // namespace
+
 void startProgram()
 {
+    sweepDataTree();
     // Loading the main window runs the start-up sequence, which creates
     // every work window hidden before the main window first shows.
     platform::showForm("Form1");

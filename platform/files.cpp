@@ -1,10 +1,12 @@
 #include "platform/files.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <set>
 #include <unistd.h>
 
 namespace platform {
@@ -113,9 +115,52 @@ FileResult writeAll(int fd, const std::string& bytes)
 }
 } // namespace
 
-FileResult writeWhole(const fs::path& p, const std::string& bytes)
+namespace {
+
+// ".NAME.XXXXXX": the temporary file a whole write goes through.
+std::string temporaryTemplate(const fs::path& p)
 {
-    std::string tmpl = (p.parent_path() / ("." + p.filename().string() + ".XXXXXX")).string();
+    // Built by appends: GCC 12 at -O3 warns falsely (-Wrestrict) about the
+    // same text put together with operator+.
+    std::string name;
+    name.reserve(p.filename().native().size() + 8);
+    name.push_back('.');
+    name.append(p.filename().native());
+    name.append(".XXXXXX");
+    return (p.parent_path() / name).native();
+}
+
+bool isTemporaryName(const std::string& name)
+{
+    // mkstemp's six characters are letters and digits.
+    if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.')
+        return false;
+    for (std::size_t i = name.size() - 6; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+// Folders already rid of stale temporary files by this process; a write of
+// this process never leaves one behind, so once per folder is enough.
+std::set<std::string>& sweptFolders()
+{
+    static std::set<std::string> swept;
+    return swept;
+}
+
+void sweepOnce(const fs::path& folder)
+{
+    if (sweptFolders().insert(folder.native()).second)
+        removeStaleTemporaries(folder);
+}
+
+// The temporary file of a whole write, filled, flushed to the disk and
+// closed; its path in tmpl. The caller moves it into place.
+FileResult writeTemporary(const fs::path& p, const std::string& bytes, std::string& tmpl)
+{
+    sweepOnce(p.parent_path());
+    tmpl = temporaryTemplate(p);
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0)
         return FileResult::failure(errno);
@@ -125,11 +170,72 @@ FileResult writeWhole(const fs::path& p, const std::string& bytes)
         r = FileResult::failure(errno);
     if (::close(fd) != 0 && r)
         r = FileResult::failure(errno);
-    if (r && ::rename(tmpl.c_str(), p.c_str()) != 0)
-        r = FileResult::failure(errno);
+    if (r && interruption())
+        interruption()(WriteStep::Written);
     if (!r)
         ::unlink(tmpl.c_str());
     return r;
+}
+
+} // namespace
+
+std::function<void(WriteStep)>& interruption()
+{
+    static std::function<void(WriteStep)> hook;
+    return hook;
+}
+
+int removeStaleTemporaries(const fs::path& folder)
+{
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().native();
+        if (isTemporaryName(name) && it->is_regular_file(ec) && ::unlink(it->path().c_str()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+void forgetSweptFolders()
+{
+    sweptFolders().clear();
+}
+
+FileResult writeWhole(const fs::path& p, const std::string& bytes)
+{
+    std::string tmpl;
+    FileResult r = writeTemporary(p, bytes, tmpl);
+    if (!r)
+        return r;
+    if (::rename(tmpl.c_str(), p.c_str()) != 0) {
+        r = FileResult::failure(errno);
+        ::unlink(tmpl.c_str());
+    }
+    return r;
+}
+
+FileResult createWhole(const fs::path& p, const std::string& bytes)
+{
+    std::string tmpl;
+    FileResult r = writeTemporary(p, bytes, tmpl);
+    if (!r)
+        return r;
+    // Moved into place only where no file stands: the file appears whole or
+    // not at all, and an existing one is never replaced.
+    if (::renameat2(AT_FDCWD, tmpl.c_str(), AT_FDCWD, p.c_str(), RENAME_NOREPLACE) != 0) {
+        int err = errno;
+        // File systems without the flag still offer a hard link, which also
+        // fails on an existing name.
+        if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
+            err = ::link(tmpl.c_str(), p.c_str()) == 0 ? 0 : errno;
+            ::unlink(tmpl.c_str());
+            return err ? FileResult::failure(err) : FileResult::success();
+        }
+        ::unlink(tmpl.c_str());
+        return FileResult::failure(err);
+    }
+    return FileResult::success();
 }
 
 std::optional<std::string> readWhole(const fs::path& p, FileResult* result)

@@ -5,6 +5,7 @@
 // described in Japanese for the warnings that show them.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -41,6 +42,20 @@ FileResult createNew(const fs::path& p);
 // Writes the bytes through a temporary file in the same folder and a rename,
 // so a failed write leaves the old file as it was. Mode 0600.
 FileResult writeWhole(const fs::path& p, const std::string& bytes);
+// As writeWhole for a file that must not exist yet: fails with EEXIST when
+// it does, and never leaves an empty or partial file under its name.
+FileResult createWhole(const fs::path& p, const std::string& bytes);
+// Removes the temporary files (".NAME.XXXXXX") that an interrupted write
+// left in the folder; returns how many. Each write sweeps its folder the
+// first time this process writes there.
+int removeStaleTemporaries(const fs::path& folder);
+// Lets the next write in every folder sweep it again (tests).
+void forgetSweptFolders();
+
+// Test hook: called between the steps of a whole write, so that a test can
+// stop the process there as a crash would.
+enum class WriteStep { Written };
+std::function<void(WriteStep)>& interruption();
 // The whole content; std::nullopt with the failure when it cannot be read.
 std::optional<std::string> readWhole(const fs::path& p, FileResult* result = nullptr);
 FileResult removeFile(const fs::path& p);

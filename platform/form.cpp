@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QPalette>
+#include <QScreen>
+#include <algorithm>
 
 namespace platform {
 
@@ -35,8 +37,38 @@ void Form::setBackColor(std::uint32_t bgr)
     setAutoFillBackground(true);
 }
 
+namespace {
+// Room for the frame that the window manager draws around a window: its
+// title bar above, thin borders on the other sides.
+constexpr int kFrameTop = 40, kFrameSide = 8;
+} // namespace
+
+QPoint placementOnScreen(const QRect& available, const QSize& size, const QPoint& wanted,
+                         bool placed)
+{
+    // A window's position is that of its frame's top-left corner.
+    const int right = available.right() + 1 - size.width() - 2 * kFrameSide;
+    const int bottom = available.bottom() + 1 - size.height() - kFrameTop - kFrameSide;
+    QPoint p = placed ? wanted
+                      : QPoint(available.left() + (available.width() - size.width()) / 2,
+                               available.top() + (available.height() - size.height()) / 2);
+    // Too big a window keeps its top-left corner (title bar and first
+    // controls) on the screen.
+    p.setX(std::max(std::min(p.x(), right), available.left()));
+    p.setY(std::max(std::min(p.y(), bottom), available.top()));
+    return p;
+}
+
 void Form::showForm()
 {
+    // Windows open wholly inside the screen's available area, whatever the
+    // window manager would choose.
+    if (QScreen* s = screen()) {
+        const QPoint at = placementOnScreen(s->availableGeometry(), size(), pos(),
+                                            testAttribute(Qt::WA_Moved));
+        if (at != pos() || !testAttribute(Qt::WA_Moved))
+            move(at);
+    }
     show();
     raise();
     activateWindow();

@@ -6,6 +6,9 @@
 
 #include "platform/controls.h"
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -76,6 +79,12 @@ private:
     std::string name_;
     std::map<std::string, Control*> controls_;
 };
+
+// Where a window of that size opens inside the available area: centred on
+// its first showing (placed false), else where it was, moved in as far as
+// needed; the window manager's frame is allowed for.
+QPoint placementOnScreen(const QRect& available, const QSize& size, const QPoint& wanted,
+                         bool placed);
 
 using FormFactory = std::function<std::unique_ptr<Form>()>;
 

@@ -66,12 +66,17 @@ Reply QtHost::messageBox(const std::string& text, const std::string& title, Butt
 std::optional<std::string> QtHost::inputBox(const std::string& prompt, const std::string& title,
                                             const std::string& initial)
 {
-    bool ok = false;
-    QString s = QInputDialog::getText(QApplication::activeWindow(), orAppTitle(title), q(prompt),
-                                      QLineEdit::Normal, q(initial), &ok);
-    if (!ok)
+    QInputDialog box(QApplication::activeWindow());
+    box.setWindowTitle(orAppTitle(title));
+    box.setLabelText(q(prompt));
+    box.setTextValue(q(initial));
+    // Named here like the message boxes' buttons, whatever translations
+    // the system has.
+    box.setOkButtonText(QStringLiteral("OK"));
+    box.setCancelButtonText(QStringLiteral("キャンセル"));
+    if (box.exec() != QDialog::Accepted)
         return std::nullopt;
-    return s.toStdString();
+    return box.textValue().toStdString();
 }
 
 void QtHost::beep() { QApplication::beep(); }

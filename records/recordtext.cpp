@@ -7,7 +7,29 @@
 
 namespace records {
 
-std::optional<std::string> textProblem(const std::string& utf8)
+namespace {
+
+// The first character (a whole UTF-8 sequence) that cannot be stored as it is.
+std::string firstUnsavable(const std::string& utf8)
+{
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t n = 1;
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0xF0)
+            n = 4;
+        else if (c >= 0xE0)
+            n = 3;
+        else if (c >= 0xC0)
+            n = 2;
+        const std::string one = utf8.substr(i, n);
+        if (!toCp932Exactly(one))
+            return one;
+        i += n;
+    }
+    return {};
+}
+
+std::optional<std::string> controlProblem(const std::string& utf8)
 {
     for (unsigned char c : utf8) {
         if (c == '"')
@@ -15,51 +37,89 @@ std::optional<std::string> textProblem(const std::string& utf8)
         if (c < 0x20 || c == 0x7F)
             return std::string("改行や制御文字は使えません。");
     }
-    if (!toCp932(utf8))
-        return std::string("Shift-JIS で表せない文字は使えません。");
+    return std::nullopt;
+}
+
+std::string encodingProblem(const std::string& utf8)
+{
+    const std::string bad = firstUnsavable(utf8);
+    // Tag and other invisible characters would only show as a blank quote.
+    const bool printable = !bad.empty() && !(bad.size() == 4 && bad.compare(0, 3, "\xF3\xA0\x80") == 0) &&
+                           !(bad.size() == 4 && bad.compare(0, 3, "\xF3\xA0\x81") == 0);
+    return (printable ? "「" + bad + "」のように、" : std::string()) +
+           "Shift-JIS で表せない文字や、保存すると別の文字に変わる文字は使えません。";
+}
+
+} // namespace
+
+std::optional<std::string> textProblem(const std::string& utf8)
+{
+    if (auto p = controlProblem(utf8))
+        return p;
+    if (!toCp932Exactly(utf8))
+        return encodingProblem(utf8);
     return std::nullopt;
 }
 
 RecordWriter& RecordWriter::number(std::int64_t v)
 {
-    lines_.push_back({std::to_string(v), false, {}});
+    lines_.push_back({std::to_string(v), {}, {}});
     return *this;
 }
 
 RecordWriter& RecordWriter::text(const std::string& utf8, const std::string& field)
 {
-    lines_.push_back({utf8, true, field});
+    // Converted once, here: the check and the bytes both use the result.
+    Line line{{}, field, {}};
+    if (auto p = controlProblem(utf8)) {
+        line.problem = *p;
+    } else if (auto enc = toCp932Exactly(utf8)) {
+        line.bytes.reserve(enc->size() + 2);
+        line.bytes.push_back('"');
+        line.bytes.append(*enc);
+        line.bytes.push_back('"');
+    } else {
+        line.problem = encodingProblem(utf8);
+    }
+    lines_.push_back(std::move(line));
     return *this;
 }
 
 RecordWriter& RecordWriter::placeholders(int from)
 {
+    // "予備" in CP932, converted once for every record.
+    static const std::string spare = *toCp932("予備");
     for (int i = from; i <= 12; ++i)
-        text("予備" + std::to_string(i));
+        lines_.push_back({"\"" + spare + std::to_string(i) + "\"", {}, {}});
     return *this;
+}
+
+std::optional<RecordWriter::Refusal> RecordWriter::refusal() const
+{
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line& l = lines_[i];
+        if (!l.problem.empty())
+            return Refusal{l.field.empty() ? std::to_string(i + 1) + " 行目" : l.field, l.problem};
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> RecordWriter::refusedField() const
 {
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const Line& l = lines_[i];
-        if (l.isText && textProblem(l.utf8))
-            return l.field.empty() ? std::to_string(i + 1) + " 行目" : l.field;
-    }
+    if (auto r = refusal())
+        return r->field;
     return std::nullopt;
 }
 
 std::string RecordWriter::bytes() const
 {
+    std::size_t size = 0;
+    for (const Line& l : lines_)
+        size += l.bytes.size() + 2;
     std::string out;
+    out.reserve(size);
     for (const Line& l : lines_) {
-        if (l.isText) {
-            out += '"';
-            out += toCp932(l.utf8).value_or(std::string());
-            out += '"';
-        } else {
-            out += l.utf8;
-        }
+        out += l.bytes;
         out += "\r\n";
     }
     return out;
@@ -67,7 +127,7 @@ std::string RecordWriter::bytes() const
 
 platform::FileResult RecordWriter::writeTo(const fs::path& p) const
 {
-    if (refusedField())
+    if (refusal())
         return platform::FileResult::failure(EINVAL);
     return platform::writeWhole(p, bytes());
 }

@@ -16,7 +16,8 @@ namespace records {
 namespace fs = std::filesystem;
 
 // Why a text cannot go into a record: it would end its field or its line
-// early, or it has no CP932 form. std::nullopt when it can.
+// early, or it has no CP932 form that reads back as typed. std::nullopt
+// when it can.
 std::optional<std::string> textProblem(const std::string& utf8);
 
 class RecordWriter {
@@ -28,17 +29,25 @@ public:
     RecordWriter& placeholders(int from = 1);
 
     std::size_t lineCount() const { return lines_.size(); }
-    // The field (by name, else "<line> 行目") of the first text that cannot be stored.
+    // The first text that cannot be stored: its field (by name, else
+    // "<line> 行目") and why.
+    struct Refusal {
+        std::string field;
+        std::string problem;
+    };
+    std::optional<Refusal> refusal() const;
     std::optional<std::string> refusedField() const;
     // The file's bytes; only meaningful when refusedField() is empty.
     std::string bytes() const;
     platform::FileResult writeTo(const fs::path& p) const;
 
 private:
+    // A line's bytes in the file, without its CR LF; for a text that
+    // cannot be stored, why not.
     struct Line {
-        std::string utf8;
-        bool isText;
+        std::string bytes;
         std::string field;
+        std::string problem;
     };
     std::vector<Line> lines_;
 };

@@ -20,11 +20,10 @@ platform::FileResult createDataTree(const std::string& yearCode)
 
 bool checkRecordTexts(const RecordWriter& record, const std::string& actionTitle)
 {
-    auto field = record.refusedField();
-    if (!field)
+    auto refused = record.refusal();
+    if (!refused)
         return true;
-    platform::warning("「" + *field + "」に保存できない文字があります。\n"
-                      "ダブルクォート、改行、Shift-JIS で表せない文字は使えません。",
+    platform::warning("「" + refused->field + "」に保存できない文字があります。\n" + refused->problem,
                       actionTitle);
     return false;
 }
@@ -45,7 +44,9 @@ bool registrationWrite(const fs::path& path, const RecordWriter& record,
 {
     if (!checkRecordTexts(record, actionTitle))
         return false;
-    auto created = platform::createNew(path);
+    // The creation is the existence test, and it writes the whole record at
+    // once: a crash leaves either no file or the complete record.
+    auto created = platform::createWhole(path, record.bytes());
     if (!created) {
         if (created.error != EEXIST) {
             platform::warning(created.description, actionTitle);
@@ -57,12 +58,6 @@ bool registrationWrite(const fs::path& path, const RecordWriter& record,
                                         platform::Icon::Question) != platform::Reply::OK)
             return false;
         return saveRecord(path, record, actionTitle);
-    }
-    if (auto r = record.writeTo(path); !r) {
-        // Leave no empty record behind for a later load to misread.
-        platform::removeFile(path);
-        platform::warning(r.description, actionTitle);
-        return false;
     }
     return true;
 }

@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev
-          libgtest-dev fonts-ipafont-mincho fonts-ipafont-gothic cups-client)
+          libgtest-dev fonts-ipafont-mincho fonts-ipafont-gothic cups-client
+          qt6-translations-l10n)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -18,7 +19,11 @@ if ((${#missing[@]})); then
 fi
 
 build=${RAKUMORE_BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Warnings are errors where the developers look (the tests, CI), not in a
+# plain build.
+werror=OFF
+[[ "${1:-run}" == test ]] && werror=ON
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAKUMORE_WERROR="$werror" >/dev/null
 cmake --build "$build" --parallel
 
 case "${1:-run}" in

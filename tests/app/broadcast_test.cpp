@@ -26,7 +26,7 @@ public:
                 // A press records the year the window holds at that moment.
                 std::string entry = formName() + "." + b;
                 if (auto* y = dynamic_cast<TextBox*>(control(yearBox())))
-                    entry += "@" + y->text().toStdString();
+                    (entry += '@') += y->text().toStdString();
                 trace.push_back(entry);
             };
             buttons_.push_back(std::move(button));

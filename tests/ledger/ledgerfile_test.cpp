@@ -18,8 +18,11 @@ LedgerRecord sample()
             r.row.at(row, col) = row * 100 + col; // each entry tells where it stands
     for (int row : {13, 17, 18})
         r.row.at(row, DependantCount) = 0; // no totals of dependants
-    for (int i = 0; i < 18; ++i)
-        r.payDays[i] = "d" + std::to_string(i + 1);
+    for (int i = 0; i < 18; ++i) {
+        std::string day = "d"; // no "d" + …: GCC 12 -O3 warns falsely
+        day += std::to_string(i + 1);
+        r.payDays[i] = day;
+    }
     r.payDays[0] = "25,26";
     return r;
 }

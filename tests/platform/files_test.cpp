@@ -2,7 +2,11 @@
 #include "tests/support/tempdrive.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace platform;
 
@@ -51,4 +55,79 @@ TEST(Files, WholeWritesLeaveTheOldFileWhenTheyFail)
         ++n;
     }
     EXPECT_EQ(n, 1);
+}
+
+namespace {
+// Runs the write in a child process that dies at the hook, as a crash
+// between the write's steps would; returns once the child is gone.
+template <class Write>
+void crashDuring(Write write)
+{
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        interruption() = [](WriteStep) { ::_exit(0); };
+        write();
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    interruption() = nullptr;
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+} // namespace
+
+TEST(Files, ANewFileKilledHalfWayIsAbsentNeverEmpty)
+{
+    testing_support::TempDrive drive;
+    auto p = drive.root() / "101.txt";
+    crashDuring([&] { createWhole(p, "record"); });
+    EXPECT_FALSE(std::filesystem::exists(p));
+    // The next write in the folder clears what the crash left behind.
+    forgetSweptFolders();
+    ASSERT_TRUE(createWhole(p, "record"));
+    EXPECT_EQ(namesIn(drive.root()), std::vector<std::string>{"101.txt"});
+    EXPECT_EQ(readWhole(p), "record");
+    // A replacement killed half-way leaves the old record.
+    crashDuring([&] { writeWhole(p, "other"); });
+    EXPECT_EQ(readWhole(p), "record");
+}
+
+TEST(Files, CreateWholeNeverReplacesAFile)
+{
+    testing_support::TempDrive drive;
+    auto p = drive.root() / "a.txt";
+    ASSERT_TRUE(createWhole(p, "first"));
+    auto again = createWhole(p, "second");
+    EXPECT_EQ(again.error, EEXIST);
+    EXPECT_EQ(readWhole(p), "first");
+    EXPECT_EQ(namesIn(drive.root()).size(), 1u);
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(createWhole(drive.root() / "none" / "a.txt", "x").error, ENOENT);
+}
+
+TEST(Files, StaleTemporariesGoWithTheNextWriteInTheirFolder)
+{
+    testing_support::TempDrive drive;
+    auto folder = drive.root() / "H18";
+    ASSERT_TRUE(createFolder(folder));
+    for (const char* name : {".1010.txt.Ab12Cd", ".12030004.txt.zzzzzz"})
+        ASSERT_TRUE(writeWhole(folder / name, "torn"));
+    // Names that only look alike stay.
+    for (const char* name : {".hidden", "1010.txt.Ab12Cd", ".x.txt.ab-123"})
+        ASSERT_TRUE(writeWhole(folder / name, "keep"));
+    forgetSweptFolders();
+    ASSERT_TRUE(writeWhole(folder / "1010.txt", "ledger"));
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{".hidden", ".x.txt.ab-123", "1010.txt",
+                                                         "1010.txt.Ab12Cd"}));
 }

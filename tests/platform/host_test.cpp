@@ -1,4 +1,11 @@
+#include "platform/form.h"
 #include "platform/host.h"
+#include "platform/qthost.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -45,4 +52,39 @@ TEST(ScriptHost, DefaultPrinterMustBeOneOfThePrinters)
     EXPECT_TRUE(h.setDefaultPrinter("Office"));
     EXPECT_EQ(h.defaultPrinter(), "Office");
     EXPECT_EQ(h.takeEvents(), std::vector<std::string>{"default-printer Office"});
+}
+
+TEST(QtHost, InputBoxButtonsSpeakJapanese)
+{
+    QStringList captions;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (auto* b : box->findChildren<QPushButton*>())
+            captions << b->text();
+        box->reject();
+    });
+    QtHost h;
+    EXPECT_FALSE(h.inputBox("扶養家族は何人ですか(配偶者を含む）？", "", ""));
+    captions.sort();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("OK"), QStringLiteral("キャンセル")}));
+}
+
+TEST(WindowPlacement, WindowsOpenInsideTheAvailableArea)
+{
+    const QRect screen(0, 0, 1600, 1170); // 1200 pixels less a 30-pixel panel
+    const QSize ledger(675, 474);
+    struct Case {
+        QPoint wanted;
+        bool placed;
+    } cases[] = {{{0, 0}, false}, {{100, 900}, true}, {{1500, 1100}, true}, {{-50, -20}, true}};
+    for (const auto& c : cases) {
+        const QPoint at = placementOnScreen(screen, ledger, c.wanted, c.placed);
+        // The frame (a title bar above, borders around) must fit as well.
+        EXPECT_TRUE(screen.contains(QRect(at, ledger + QSize(16, 48)))) << at.x() << "," << at.y();
+    }
+    // A window already inside stays where the operator put it.
+    EXPECT_EQ(placementOnScreen(screen, ledger, {200, 300}, true), QPoint(200, 300));
+    // One larger than the screen keeps its title bar on it.
+    EXPECT_EQ(placementOnScreen({0, 0, 640, 480}, ledger, {300, 300}, true), QPoint(0, 0));
 }

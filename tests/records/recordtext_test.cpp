@@ -39,6 +39,11 @@ TEST(RecordText, RefusesTextsThatWouldBreakARecord)
         {"山田 太郎", false}, {"", false},       {"A\"B", true},  {"一行\n二行", true},
         {"tab\there", true},  {"\xF0\x9F\x98\x80", true}, // an emoji has no CP932 form
         {"①髙", false},        // NEC and IBM extensions are part of CP932
+        // Characters that CP932 stores as another one, and a tag character
+        // that it drops: none would read back as typed.
+        {"〜", true}, {"−", true}, {"¥", true}, {"‖", true}, {"¢", true}, {"£", true},
+        {"¬", true}, {"—", true}, {"‾", true}, {"A\xF3\xA0\x80\x81", true},
+        {"～－￥∥￠￡￢―￣", false}, // the forms that do read back
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

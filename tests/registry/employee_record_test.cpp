@@ -38,10 +38,16 @@ EmployeeRecord everySlotSet()
     r.birthMonth = 4;
     r.birthDay = -15;
     r.position = "P";
+    // Built by appends: "s" + … makes GCC 12 -O3 warn falsely.
+    auto tagged = [](const char* tag, int n) {
+        std::string t = tag;
+        t += std::to_string(n);
+        return t;
+    };
     for (int s = 1; s <= kStatusSlots; ++s)
-        r.status[s] = "s" + std::to_string(s);
+        r.status[s] = tagged("s", s);
     for (int k = 1; k <= kPayKindSlots; ++k)
-        r.payKind[k] = "k" + std::to_string(k);
+        r.payKind[k] = tagged("k", k);
     r.address2 = "A2";
     return r;
 }

@@ -119,7 +119,10 @@ protected:
                             : s == 16 ? "1"
                             : s == 17 ? "乙欄"
                                       : "";
-            l.push_back("\"" + std::string(v) + "\"");
+            std::string quoted = "\""; // no "\"" + …: GCC 12 -O3 warns falsely
+            quoted += v;
+            quoted += '"';
+            l.push_back(quoted);
         }
         for (int k = 1; k <= 4; ++k)
             l.push_back(k == 3 ? "\"給与\"" : "\"\"");
