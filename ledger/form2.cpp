@@ -43,6 +43,70 @@ Form2::Form2() : Form("Form2")
     layOut();
     connectHandlers();
     connectRowTools();
+    platform::declareHolder(
+        *this,
+        [this]() -> std::optional<platform::Holding> {
+            if (!bound_)
+                return std::nullopt;
+            return platform::Holding{bound_->company, bound_->employee, bound_->yearCode};
+        },
+        [this] { release(); });
+    platform::declarePostingCheck(*this, [this](const platform::PostedCells& cells) {
+        return postingProblem(cells);
+    });
+}
+
+void Form2::release()
+{
+    bound_.reset();
+    clearDisplay();
+    if (auto* payslip = platform::existingForm("Form10"))
+        payslip->hideForm();
+}
+
+void Form2::refuseUnbound()
+{
+    ++refusals_;
+    platform::warning("源泉徴収簿が呼び出されていません。"
+                      "「データ呼出」で呼び出してから操作してください。",
+                      "源泉徴収簿");
+}
+
+std::optional<std::string> Form2::badAmountCell(const CellReader& text, bool months) const
+{
+    static const char* const kColumns[] = {"社会保険料等", "差引金額", "扶養親族等の数", "税額"};
+    const int rows = months ? kMonths : kBonuses;
+    for (int r = 1; r <= rows; ++r) {
+        const int b = months ? monthBase(r) : bonusBase(r);
+        for (int k = 1; k <= 4; ++k) {
+            if (isBadAmount(text(b + k)))
+                return (months ? std::to_string(r) + "月" : "賞与" + std::to_string(r)) + "の" +
+                       kColumns[k - 1];
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Form2::postingProblem(const platform::PostedCells& cells)
+{
+    if (!boundRow())
+        return std::string("源泉徴収簿が呼び出されていません。"
+                           "「データ呼出」で呼び出してからやり直してください。");
+    const CellReader text = [&](int cell) {
+        const std::string name = "Text" + std::to_string(cell);
+        for (const auto& [control, value] : cells)
+            if (control == name)
+                return value.toStdString();
+        return cellText(cell);
+    };
+    for (bool months : {true, false})
+        if (auto bad = badAmountCell(text, months))
+            return "源泉徴収簿の「" + *bad + "」が数字ではありません。";
+    auto months = withMonthTotals(*boundRow(), monthCells(text));
+    auto bonuses = months ? withBonusTotals(*months, bonusCells(text)) : std::nullopt;
+    if (!bonuses || !withGrandTotal(*bonuses))
+        return kOverflow;
+    return std::nullopt;
 }
 
 void Form2::Form_Load()
@@ -164,10 +228,25 @@ void Form2::showLedger(const LedgerRow& row, const PayDayStrings& days)
 
 std::array<RowCells, kMonths> Form2::monthCells() const
 {
+    return monthCells([this](int cell) { return cellText(cell); });
+}
+
+std::array<RowCells, kMonths> Form2::monthCells(const CellReader& text) const
+{
     std::array<RowCells, kMonths> cells;
     for (int m = 1; m <= kMonths; ++m) {
         const int b = monthBase(m);
-        cells[m - 1] = {cellText(b + 1), cellText(b + 2), cellText(b + 3), cellText(b + 4)};
+        cells[m - 1] = {text(b + 1), text(b + 2), text(b + 3), text(b + 4)};
+    }
+    return cells;
+}
+
+std::array<RowCells, kBonuses> Form2::bonusCells(const CellReader& text) const
+{
+    std::array<RowCells, kBonuses> cells;
+    for (int n = 1; n <= kBonuses; ++n) {
+        const int b = bonusBase(n);
+        cells[n - 1] = {text(b + 1), text(b + 2), text(b + 3), text(b + 4)};
     }
     return cells;
 }
@@ -328,8 +407,13 @@ void Form2::monthTotals()
 {
     LedgerRow* row = boundRow();
     if (!row) {
+        refuseUnbound();
+        return;
+    }
+    // A cell that holds no amount would be totalled, and saved, as 0.
+    if (auto bad = badAmountCell([this](int c) { return cellText(c); }, true)) {
         ++refusals_;
-        platform::host().beep();
+        platform::warning("「" + *bad + "」の金額を数字で入力してください。", "源泉徴収簿");
         return;
     }
     auto totalled = withMonthTotals(*row, monthCells());
@@ -351,16 +435,16 @@ void Form2::bonusTotals()
 {
     LedgerRow* row = boundRow();
     if (!row) {
-        ++refusals_;
-        platform::host().beep();
+        refuseUnbound();
         return;
     }
-    std::array<RowCells, kBonuses> cells;
-    for (int n = 1; n <= kBonuses; ++n) {
-        const int b = bonusBase(n);
-        cells[n - 1] = {cellText(b + 1), cellText(b + 2), cellText(b + 3), cellText(b + 4)};
+    const CellReader text = [this](int c) { return cellText(c); };
+    if (auto bad = badAmountCell(text, false)) {
+        ++refusals_;
+        platform::warning("「" + *bad + "」の金額を数字で入力してください。", "源泉徴収簿");
+        return;
     }
-    auto totalled = withBonusTotals(*row, cells);
+    auto totalled = withBonusTotals(*row, bonusCells(text));
     if (!totalled) {
         ++refusals_;
         platform::warning(kOverflow, "源泉徴収簿");

@@ -3,6 +3,9 @@
 
 #include "ledger/ledgertable.h"
 #include "platform/form.h"
+#include "platform/holding.h"
+
+#include <functional>
 
 #include <map>
 #include <memory>
@@ -56,8 +59,24 @@ class Form2 : public platform::Form
     void nextPayDayPreset();
     void showPayslip(int month);
 
-    // True when the key boxes still name the bound ledger; beeps otherwise.
+    // True when the key boxes still name the bound ledger; otherwise says
+    // why (a cleared display must be called up again) or beeps.
     bool keyBoxesNameBoundLedger();
+    void refuseUnbound();
+    // Lets go of the ledger shown: Form12 deletes or renumbers its employee.
+    void release();
+
+    // What the totals read from the cells, through a reader of cell texts
+    // (the cells as they are, or as a posting would leave them).
+    using CellReader = std::function<std::string(int)>;
+    std::array<RowCells, kMonths> monthCells(const CellReader& text) const;
+    std::array<RowCells, kBonuses> bonusCells(const CellReader& text) const;
+    // The first cell that the month (or bonus) totals read and that holds
+    // no amount, by the name the warning gives it.
+    std::optional<std::string> badAmountCell(const CellReader& text, bool months) const;
+    // Why a posting of these cells, with the totals and the save after it,
+    // would be refused; nothing when it would go through.
+    std::optional<std::string> postingProblem(const platform::PostedCells& cells);
     // The row of the bound ledger; nullptr when nothing is bound.
     LedgerRow* boundRow();
     bool holdsBoundLedger(const char* formName, const char* yearBox) const;

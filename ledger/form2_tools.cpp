@@ -51,6 +51,10 @@ void Form2::connectRowTools()
 
 bool Form2::keyBoxesNameBoundLedger()
 {
+    if (!bound_) {
+        refuseUnbound();
+        return false;
+    }
     const bool same = bound_ &&
                       records::parseCompanyCode(cellText(kCompanyBox)) == bound_->company &&
                       records::parseEmployeeNumber(cellText(kEmployeeBox)) == bound_->employee &&
@@ -97,6 +101,9 @@ void Form2::bonusHandOff(int bonus)
     platform::showForm("Form9");
     platform::setText("Form9.Label3", amountText(*amount));
     platform::setText("Form9.Text3", QString::number(bonus));
+    // Form9 takes this ledger's employee as the one it posts for when its
+    // row box is written: written afresh even for the same row.
+    platform::setText("Form9.Text28", QString());
     platform::setText("Form9.Text28", QString::number(bonus));
 }
 

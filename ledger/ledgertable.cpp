@@ -13,16 +13,6 @@ bool fits(std::int64_t v)
     return records::fitsAmount(v);
 }
 
-std::string trimmed(const std::string& s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t'))
-        ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
-        --e;
-    return s.substr(b, e - b);
-}
-
 // Sums of columns 1–4 over rows first..last into row `total`.
 bool sumInto(LedgerRow& row, int first, int last, int total)
 {
@@ -49,30 +39,8 @@ void takeCells(LedgerRow& row, int tableRow, const RowCells& c)
 
 std::optional<Amount> parseCellAmount(const std::string& text)
 {
-    std::string whole = trimmed(text), fraction;
-    if (auto dot = whole.find('.'); dot != std::string::npos) {
-        fraction = whole.substr(dot + 1);
-        whole.erase(dot);
-        if (fraction.find_first_not_of("0123456789") != std::string::npos)
-            return std::nullopt;
-        if (whole.empty() || whole == "-" || whole == "+")
-            whole += "0";
-    }
-    auto v = records::tryParseAmount(whole);
-    if (!v)
-        return std::nullopt;
-    if (!fraction.empty()) {
-        // Round the magnitude to the nearest yen, a half to the even one.
-        const bool negative = *v < 0 || whole.rfind("-", 0) == 0 || whole.rfind("－", 0) == 0 ||
-                              whole.rfind("−", 0) == 0;
-        std::int64_t m = negative ? -*v : *v;
-        const char first = fraction[0];
-        const bool restNonZero = fraction.find_first_not_of('0', 1) != std::string::npos;
-        if (first > '5' || (first == '5' && (restNonZero || m % 2 == 1)))
-            ++m;
-        *v = negative ? -m : m;
-    }
-    if (!fits(*v))
+    auto v = records::tryParseAmount(text, records::Fraction::HalfToEven);
+    if (!v || !fits(*v))
         return std::nullopt;
     return static_cast<Amount>(*v);
 }

@@ -1,5 +1,8 @@
 #include "payroll/form8.h"
 
+#include "platform/holding.h"
+#include "records/keys.h"
+
 #include "payroll/ledgerrow.h"
 
 namespace payroll
@@ -58,6 +61,21 @@ Form8::Form8() : Form("Form8")
     Command4.onClick = [this] { hideForm(); };
     for (platform::TextBox* box : {&Text1, &Text2, &Text7})
         box->enterAsTab = true;
+    // The key boxes that the ledger's hand-off wrote name whom the window
+    // posts for; letting go empties them, so that nothing can be posted.
+    platform::declareHolder(
+        *this,
+        [this]() -> std::optional<platform::Holding> {
+            auto company = records::parseCompanyCode(Text161.text().toStdString());
+            auto employee = records::parseEmployeeNumber(Text162.text().toStdString());
+            if (!company || !employee)
+                return std::nullopt;
+            return platform::Holding{*company, *employee, Text11.text().toStdString()};
+        },
+        [this] {
+            Text161.setText(QString());
+            Text162.setText(QString());
+        });
 }
 
 void Form8::layOut()

@@ -106,6 +106,19 @@ void Form8::runAutomatic(bool withNursingCare)
         return;
     }
 
+    const LedgerRowValues row{
+        .pay = month->grossPay,
+        .socialInsurance = month->premiums.socialInsurance,
+        .payAfterInsurance = month->tax.payAfterInsurance,
+        .dependants = month->dependants,
+        .withholdingTax = month->tax.withholdingTax,
+    };
+    // Everything the ledger will do with the row is checked before the
+    // payslip file or any cell is written.
+    if (auto problem = ledgerRefuses(ledgerMonthCell(target->month), row)) {
+        refuse(*problem);
+        return;
+    }
     const MonthlyPayRecord payslip = monthlyPayRecord(target->month, *month);
     if (!records::saveRecord(monthlyPayFilePath(target->yearCode, target->personKey, target->month),
                              monthlyPayFileRecord(payslip), kTitle))
@@ -114,15 +127,7 @@ void Form8::runAutomatic(bool withNursingCare)
     monthlyPayTable[static_cast<std::size_t>(target->month)] = payslip;
 
     hideForm();
-    postToLedger(ledgerMonthCell(target->month),
-                 {
-                     .pay = month->grossPay,
-                     .socialInsurance = month->premiums.socialInsurance,
-                     .payAfterInsurance = month->tax.payAfterInsurance,
-                     .dependants = month->dependants,
-                     .withholdingTax = month->tax.withholdingTax,
-                 },
-                 "Command17");
+    postToLedger(ledgerMonthCell(target->month), row, "Command17");
 }
 
 void Form8::Command2_Click()
@@ -139,6 +144,10 @@ void Form8::Command2_Click()
                            });
     if (!posting.values) {
         refuse(posting.problem);
+        return;
+    }
+    if (auto problem = ledgerRefuses(ledgerMonthCell(target->month), *posting.values)) {
+        refuse(*problem);
         return;
     }
 

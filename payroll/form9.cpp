@@ -59,6 +59,13 @@ Form9::Form9() : Form("Form9")
     Command3.onClick = [this] { hideForm(); };
     for (platform::TextBox* box : {&Text8, &Text2, &Text7})
         box->enterAsTab = true;
+    // The ledger writes the row box last at every hand-off.
+    Text28.onChange = [this] {
+        if (!Text28.text().isEmpty())
+            handedOff_ = platform::heldBy("Form2");
+    };
+    platform::declareHolder(
+        *this, [this] { return handedOff_; }, [this] { handedOff_.reset(); });
 }
 
 void Form9::layOut()

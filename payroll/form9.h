@@ -4,7 +4,9 @@
 // posted back into the ledger's bonus row.
 
 #include "payroll/rules/bonus.h"
+#include "payroll/ledgerrow.h"
 #include "platform/form.h"
+#include "platform/holding.h"
 
 #include <optional>
 
@@ -60,6 +62,10 @@ class Form9 : public platform::Form
     void layOut();
     void Command1_Click();
     void Command4_Click();
+    // The hand-off still stands and the ledger takes the row.
+    bool postable(int row, const LedgerRowValues& values);
+    // The ledger's employee and year when it handed the bonus over.
+    std::optional<platform::Holding> handedOff_;
 };
 
 } // namespace payroll

@@ -5,6 +5,7 @@
 #include "payroll/form9.h"
 #include "payroll/ledgerlink.h"
 #include "payroll/ledgerrow.h"
+#include "platform/holding.h"
 #include "platform/host.h"
 #include "records/amounts.h"
 
@@ -39,6 +40,22 @@ Yen bonusAmount(const platform::Label& label)
 
 } // namespace
 
+bool Form9::postable(int row, const LedgerRowValues& values)
+{
+    // The bonus belongs to the employee and year the ledger held when it
+    // handed the bonus over; a ledger reloaded since holds someone else.
+    if (!handedOff_ || platform::heldBy("Form2") != handedOff_) {
+        refuse("源泉徴収簿に表示されている社員または年分が、この賞与を渡した時と違います。"
+               "源泉徴収簿の賞与の「計算実行」からやり直してください。");
+        return false;
+    }
+    if (auto problem = ledgerRefuses(ledgerBonusCell(row), values)) {
+        refuse(*problem);
+        return false;
+    }
+    return true;
+}
+
 void Form9::Command1_Click()
 {
     const Yen bonus = bonusAmount(Label3);
@@ -49,7 +66,7 @@ void Form9::Command1_Click()
     // withhold nothing.
     const std::string typed = Text1.text().toStdString();
     const std::optional<Yen> previousPay =
-        records::isBlank(typed) ? std::nullopt : records::tryParseAmount(typed);
+        records::parseWhole(typed, records::Fraction::HalfToEven);
     if (!previousPay || !fitsInt32(*previousPay)) {
         refuse("前月給与額を数字で入力してください。");
         return;
@@ -67,20 +84,21 @@ void Form9::Command1_Click()
         return;
     }
 
+    const LedgerRowValues posted{
+        .pay = result->bonusAmount,
+        .socialInsurance = result->socialInsurance,
+        .payAfterInsurance = result->payAfterInsurance,
+        .dependants = dependants,
+        .withholdingTax = result->withholdingTax,
+    };
+    if (!postable(*row, posted))
+        return;
     lastCalculation = *result;
     // A typed 0 stays visible, so that the next bonus is not refused for it.
     Text1.setText(*previousPay == 0 ? QStringLiteral("0")
                                     : QString::fromStdString(records::formatAmount(*previousPay)));
     hideForm();
-    postToLedger(ledgerBonusCell(*row),
-                 {
-                     .pay = result->bonusAmount,
-                     .socialInsurance = result->socialInsurance,
-                     .payAfterInsurance = result->payAfterInsurance,
-                     .dependants = dependants,
-                     .withholdingTax = result->withholdingTax,
-                 },
-                 kBonusTotals);
+    postToLedger(ledgerBonusCell(*row), posted, kBonusTotals);
 }
 
 void Form9::Command4_Click()
@@ -99,6 +117,8 @@ void Form9::Command4_Click()
         refuse(posting.problem);
         return;
     }
+    if (!postable(*row, *posting.values))
+        return;
     // The typed amounts stay in their boxes until the next hand-off.
     hideForm();
     postToLedger(ledgerBonusCell(*row), *posting.values, kBonusTotals);

@@ -1,6 +1,7 @@
 #include "payroll/ledgerlink.h"
 
 #include "platform/form.h"
+#include "platform/holding.h"
 #include "records/keys.h"
 
 namespace payroll
@@ -11,22 +12,21 @@ namespace
 
 constexpr const char* kLedger = "Form2";
 
-std::string ledgerBoxText(const platform::Form& ledger, const std::string& name)
-{
-    const auto* box = dynamic_cast<const platform::TextBox*>(ledger.control(name));
-    return box ? box->text().toStdString() : std::string();
-}
-
 } // namespace
 
 bool ledgerHolds(int companyCode, int employeeNumber, const std::string& yearCode)
 {
-    const platform::Form* ledger = platform::existingForm(kLedger);
-    if (!ledger)
-        return false;
-    return records::parseCompanyCode(ledgerBoxText(*ledger, "Text161")) == companyCode &&
-           records::parseEmployeeNumber(ledgerBoxText(*ledger, "Text162")) == employeeNumber &&
-           ledgerBoxText(*ledger, "Text10") == yearCode;
+    // The ledger's binding, not its key boxes: those still name the
+    // employee after "データ表示クリア" has let go of the ledger.
+    return platform::heldBy(kLedger) == platform::Holding{companyCode, employeeNumber, yearCode};
+}
+
+std::optional<std::string> ledgerRefuses(int amountCell, const LedgerRowValues& values)
+{
+    platform::PostedCells cells;
+    for (const LedgerCell& cell : ledgerRowCells(amountCell, values))
+        cells.emplace_back(cell.control, QString::fromStdString(cell.text));
+    return platform::checkPosting(kLedger, cells);
 }
 
 void postToLedger(int amountCell, const LedgerRowValues& values, const std::string& totalButton)

@@ -8,9 +8,11 @@
 #include "yearend/spousehousingfile.h"
 #include "yearend/yearendresultfile.h"
 
-namespace printing {
+namespace printing
+{
 
-namespace {
+namespace
+{
 
 std::string describe(const char* what, const records::fs::path& p)
 {
@@ -32,7 +34,11 @@ InsurancePrintValues insuranceValues(const yearend::InsuranceRecord& r)
     InsurancePrintValues v;
     fromZeroBased(v.lifeTexts, r.lifeTexts);
     fromZeroBased(v.pensionTexts, r.pensionTexts);
-    v.lifePremium = {0, r.lifePremium[0], r.lifePremium[1], r.lifePremium[2], r.lifePremiumTotal,
+    v.lifePremium = {0,
+                     r.lifePremium[0],
+                     r.lifePremium[1],
+                     r.lifePremium[2],
+                     r.lifePremiumTotal,
                      r.lifeDeduction};
     v.pensionPremium = {0, r.pensionPremium[0], r.pensionPremium[1], r.pensionPremiumTotal,
                         r.pensionDeduction};

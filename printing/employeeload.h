@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-namespace printing {
+namespace printing
+{
 
 struct EmployeePrintLoad {
     EmployeePrint state;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace printing {
+namespace printing
+{
 
 std::int32_t otherDependants(const DependantsPrintValues& d, std::int32_t spouseFlag)
 {

@@ -20,7 +20,8 @@
 #include <optional>
 #include <string>
 
-namespace printing {
+namespace printing
+{
 
 // The insurance and mutual-aid declaration of the year (the "...1.txt" file).
 struct InsurancePrintValues {
@@ -64,8 +65,14 @@ struct DependantsPrintValues {
     static constexpr int kGridRows = 6; // row 1 the spouse, rows 2–6 dependants 1–5
     // Grid columns, 1-based.
     enum GridColumn : int {
-        Name = 1, Relationship = 2, BirthDate = 3, Mark = 4, // "老人", "特定" or empty
-        Occupation = 5, Address = 6, AnnualIncome = 7, Other = 8,
+        Name = 1,
+        Relationship = 2,
+        BirthDate = 3,
+        Mark = 4, // "老人", "特定" or empty
+        Occupation = 5,
+        Address = 6,
+        AnnualIncome = 7,
+        Other = 8,
     };
     static constexpr int cell(int row, int column) { return (row - 1) * kGridColumns + column; }
 
@@ -124,7 +131,7 @@ struct EmployeePrint {
 
     registry::CompanyRecord company;
     registry::EmployeeRecord employee; // status[1..18], payKind[1..4]
-    registry::Remarks remarks;          // the statement's two remark lines
+    registry::Remarks remarks;         // the statement's two remark lines
 
     // The employee's ledger: rows 1–12 months, 13 month total, 14–16
     // bonuses, 17 bonus total, 18 grand total; ledger::Column columns.

@@ -7,14 +7,19 @@
 
 #include <QFontMetrics>
 
-namespace printing {
+namespace printing
+{
 
-namespace {
+namespace
+{
 constexpr std::uint32_t kButtonFace = 0x8000000F;
 constexpr std::uint32_t kRed = 0x000000FF;
 constexpr const char* kLoadTitle = "データ呼出";
 
-QString qstr(const std::string& s) { return QString::fromStdString(s); }
+QString qstr(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
 } // namespace
 
 Form7::Form7() : Form("Form7")

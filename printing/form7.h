@@ -11,10 +11,12 @@
 #include <optional>
 #include <string>
 
-namespace printing {
+namespace printing
+{
 
-class Form7 : public platform::Form {
-public:
+class Form7 : public platform::Form
+{
+  public:
     Form7();
     void Form_QueryUnload(int& cancel, int reason) override;
 
@@ -32,7 +34,7 @@ public:
 
     // The on-screen statement and everything shown in it.
     platform::Frame Frame1{this, "Frame1"};
-    platform::TextBox Text1{this, "Text1", &Frame1}; // the name
+    platform::TextBox Text1{this, "Text1", &Frame1};   // the name
     platform::Label Label31{this, "Label31", &Frame1}; // position
     platform::Label Label50{this, "Label50", &Frame1}; // birth date
     platform::Label Label6{this, "Label6", &Frame1};
@@ -81,12 +83,12 @@ public:
     platform::Label Label54{this, "Label54", &Frame1};
 
     // The statement's hidden buttons.
-    platform::CommandButton Command3{this, "Command3"}; // 表示実行
-    platform::CommandButton Command4{this, "Command4"}; // 配偶者あり
-    platform::CommandButton Command6{this, "Command6"}; // 配偶者なし
-    platform::CommandButton Command7{this, "Command7"}; // クリア
-    platform::CommandButton Command8{this, "Command8"}; // 特記事項呼出
-    platform::CommandButton Command5{this, "Command5"}; // データ呼出
+    platform::CommandButton Command3{this, "Command3"};   // 表示実行
+    platform::CommandButton Command4{this, "Command4"};   // 配偶者あり
+    platform::CommandButton Command6{this, "Command6"};   // 配偶者なし
+    platform::CommandButton Command7{this, "Command7"};   // クリア
+    platform::CommandButton Command8{this, "Command8"};   // 特記事項呼出
+    platform::CommandButton Command5{this, "Command5"};   // データ呼出
     platform::CommandButton Command36{this, "Command36"}; // nenGO
 
     // The shift of the statement prints.
@@ -117,7 +119,7 @@ public:
     // The tax year this window loads, taken from its year box by "nenGO".
     QString yearCode;
 
-private:
+  private:
     void layOut();
     void wirePrintButtons();
 

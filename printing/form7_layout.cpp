@@ -3,9 +3,11 @@
 // navigation on the right.
 #include "printing/form7.h"
 
-namespace printing {
+namespace printing
+{
 
-namespace {
+namespace
+{
 constexpr std::uint32_t kCaptionGrey = 0x00E0E0E0;
 constexpr std::uint32_t kValueWhite = 0x00FFFFFF;
 constexpr std::uint32_t kLightCyan = 0x00FFFFC0;
@@ -130,9 +132,10 @@ void Form7::layOut()
 
     // Insurance, housing and the three notes of the statement.
     y = 2820;
-    const Column secondRow[] = {{"生命保険", &Label22, 1560},       {"損害保険", &Label23, 1560},
-                                {"住宅取得控除", &Label24, 1560},   {"配偶者合計所得", &Label25, 1560},
-                                {"個人年金保険料", &Label26, 1620}, {"長期損害保険料", &Label27, 1620}};
+    const Column secondRow[] = {
+        {"生命保険", &Label22, 1560},       {"損害保険", &Label23, 1560},
+        {"住宅取得控除", &Label24, 1560},   {"配偶者合計所得", &Label25, 1560},
+        {"個人年金保険料", &Label26, 1620}, {"長期損害保険料", &Label27, 1620}};
     const char* secondNames[] = {"Label13(5)", "Label13(6)", "Label13(7)",
                                  "Label13(8)", "Label13(9)", "Label13(10)"};
     x = kLeft;
@@ -234,10 +237,11 @@ void Form7::layOut()
         const char* caption;
     };
     y = 300;
-    for (const Sheet& s : {Sheet{&Command12, "源泉徴収票の印刷"}, Sheet{&Command11, "データのみ印刷"},
-                           Sheet{&Command1, "源泉徴収票のフォームのみ印刷"},
-                           Sheet{&Command16, "源泉徴収簿"}, Sheet{&Command17, "扶養控除等申告書"},
-                           Sheet{&Command18, "保険控除 兼 配偶者特別控除申告書"}}) {
+    for (const Sheet& s :
+         {Sheet{&Command12, "源泉徴収票の印刷"}, Sheet{&Command11, "データのみ印刷"},
+          Sheet{&Command1, "源泉徴収票のフォームのみ印刷"}, Sheet{&Command16, "源泉徴収簿"},
+          Sheet{&Command17, "扶養控除等申告書"},
+          Sheet{&Command18, "保険控除 兼 配偶者特別控除申告書"}}) {
         s.button->setCaption(QString::fromUtf8(s.caption));
         s.button->setWordWrap(true);
         s.button->place(120, y, rw - 240, 480);

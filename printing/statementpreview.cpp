@@ -2,9 +2,11 @@
 
 #include "records/amounts.h"
 
-namespace printing {
+namespace printing
+{
 
-namespace {
+namespace
+{
 
 std::string amount(std::int64_t v)
 {

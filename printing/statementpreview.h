@@ -8,7 +8,8 @@
 #include <map>
 #include <string>
 
-namespace printing {
+namespace printing
+{
 
 struct StatementPreview {
     // Every value label of the statement, and Text1 (the name); labels the

@@ -22,32 +22,39 @@ std::string formatAmount(Yen v)
 }
 
 namespace {
-// Folds the full-width digits, comma, minus and blank that a Japanese input
-// method types into their ASCII forms.
+// Folds the full-width digits, signs, comma, full stop and blank that a
+// Japanese input method types into their ASCII forms.
 std::string foldWidth(const std::string& s)
 {
     std::string out;
+    out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c == 0xEF && i + 2 < s.size()) {
-            unsigned char c1 = static_cast<unsigned char>(s[i + 1]);
-            unsigned char c2 = static_cast<unsigned char>(s[i + 2]);
-            if (c1 == 0xBC && c2 >= 0x90 && c2 <= 0x99) { // ０-９
-                out += static_cast<char>('0' + (c2 - 0x90));
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c == 0xEF && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0xBC) {
+            const unsigned char c2 = static_cast<unsigned char>(s[i + 2]);
+            char ascii = 0;
+            if (c2 >= 0x90 && c2 <= 0x99) // ０-９
+                ascii = static_cast<char>('0' + (c2 - 0x90));
+            else if (c2 == 0x8B) // ＋
+                ascii = '+';
+            else if (c2 == 0x8C) // ，
+                ascii = ',';
+            else if (c2 == 0x8D) // －
+                ascii = '-';
+            else if (c2 == 0x8E) // ．
+                ascii = '.';
+            if (ascii) {
+                out += ascii;
                 i += 3;
                 continue;
             }
-            if (c1 == 0xBC && c2 == 0x8C) { out += ','; i += 3; continue; } // ，
-            if (c1 == 0xBC && c2 == 0x8D) { out += '-'; i += 3; continue; } // －
         }
-        if (c == 0xE3 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
-            static_cast<unsigned char>(s[i + 2]) == 0x80) { // ideographic space
+        if (s.compare(i, 3, "\u3000") == 0) { // ideographic space
             out += ' ';
             i += 3;
             continue;
         }
-        if (c == 0xE2 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x88 &&
-            static_cast<unsigned char>(s[i + 2]) == 0x92) { // − minus sign
+        if (s.compare(i, 3, "\u2212") == 0) { // − minus sign
             out += '-';
             i += 3;
             continue;
@@ -56,74 +63,104 @@ std::string foldWidth(const std::string& s)
     }
     return out;
 }
+
+bool isBlankChar(char c)
+{
+    return c == ' ' || c == '\t';
+}
 } // namespace
 
 bool isBlank(const std::string& text)
 {
     for (char c : foldWidth(text))
-        if (c != ' ' && c != '\t')
+        if (!isBlankChar(c))
             return false;
     return true;
 }
 
-std::optional<Yen> tryParseAmount(const std::string& text)
+std::optional<Yen> parseWhole(const std::string& text, Fraction fraction)
 {
-    std::string s = foldWidth(text);
+    const std::string s = foldWidth(text);
     std::size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t'))
+    while (b < e && isBlankChar(s[b]))
         ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
+    while (e > b && isBlankChar(s[e - 1]))
         --e;
     if (b == e)
-        return 0;
+        return std::nullopt;
     bool negative = false;
     if (s[b] == '-' || s[b] == '+') {
         negative = s[b] == '-';
         ++b;
     }
-    Yen v = 0;
-    bool anyDigit = false;
-    for (std::size_t i = b; i < e; ++i) {
-        char c = s[i];
-        if (c == ',')
+    // The whole part: digits, with commas only between groups of three.
+    std::uint64_t v = 0;
+    int digits = 0, group = 0;
+    bool grouped = false;
+    std::size_t i = b;
+    for (; i < e && s[i] != '.'; ++i) {
+        const char c = s[i];
+        if (c == ',') {
+            if (group == 0 || group > 3 || (grouped && group != 3))
+                return std::nullopt;
+            grouped = true;
+            group = 0;
             continue;
+        }
         if (c < '0' || c > '9')
             return std::nullopt;
-        anyDigit = true;
-        if (v > (INT64_MAX - 9) / 10)
+        if (v > (static_cast<std::uint64_t>(INT64_MAX) - 9) / 10)
             return std::nullopt;
-        v = v * 10 + (c - '0');
+        v = v * 10 + static_cast<unsigned>(c - '0');
+        ++digits;
+        ++group;
     }
-    if (!anyDigit)
+    if (grouped && group != 3)
         return std::nullopt;
-    return negative ? -v : v;
+    if (i < e) {
+        // A fraction: rounded to the nearest whole number, a half to the even one.
+        if (fraction != Fraction::HalfToEven)
+            return std::nullopt;
+        const std::size_t first = i + 1;
+        bool above = false, nonzero = false;
+        for (std::size_t k = first; k < e; ++k) {
+            if (s[k] < '0' || s[k] > '9')
+                return std::nullopt;
+            if (k > first && s[k] != '0')
+                above = true;
+        }
+        if (first == e) // "2." is no number
+            return std::nullopt;
+        if (first < e) {
+            const char d = s[first];
+            nonzero = d > '5' || (d == '5' && (above || v % 2 == 1));
+        }
+        if (nonzero)
+            ++v;
+    } else if (digits == 0) {
+        return std::nullopt;
+    }
+    if (v > static_cast<std::uint64_t>(INT64_MAX))
+        return std::nullopt;
+    const Yen out = static_cast<Yen>(v);
+    return negative ? -out : out;
 }
 
-Yen parseAmount(const std::string& text) { return tryParseAmount(text).value_or(0); }
+std::optional<Yen> tryParseAmount(const std::string& text, Fraction fraction)
+{
+    if (isBlank(text))
+        return 0;
+    return parseWhole(text, fraction);
+}
+
+Yen parseAmount(const std::string& text, Fraction fraction)
+{
+    return tryParseAmount(text, fraction).value_or(0);
+}
 
 std::optional<Yen> tryParseWhole(const std::string& text)
 {
-    std::string whole = foldWidth(text), fraction;
-    const auto dot = whole.find('.');
-    if (dot == std::string::npos)
-        return tryParseAmount(whole);
-    fraction = whole.substr(dot + 1);
-    whole.erase(dot);
-    while (!fraction.empty() && (fraction.back() == ' ' || fraction.back() == '\t'))
-        fraction.pop_back();
-    if (fraction.empty() || fraction.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    const bool negative = whole.find('-') != std::string::npos;
-    if (whole.find_first_of("0123456789") == std::string::npos)
-        whole += '0';
-    auto v = tryParseAmount(whole);
-    if (!v)
-        return std::nullopt;
-    Yen m = negative ? -*v : *v;
-    const bool restNonZero = fraction.find_first_not_of('0', 1) != std::string::npos;
-    if (fraction[0] > '5' || (fraction[0] == '5' && (restNonZero || m % 2 == 1)))
-        ++m;
-    return negative ? -m : m;
+    return tryParseAmount(text, Fraction::HalfToEven);
 }
 
 } // namespace records

@@ -1,6 +1,6 @@
 #include "records/keys.h"
 
-#include <cctype>
+#include "records/amounts.h"
 
 namespace records {
 
@@ -24,35 +24,23 @@ std::optional<std::int32_t> monthlyPayFileNumber(std::int32_t key, int month)
 }
 
 namespace {
-std::optional<int> parseWhole(const std::string& text, int min, int max)
+std::optional<int> parseKey(const std::string& text, int min, int max, Fraction fraction)
 {
-    size_t b = 0, e = text.size();
-    while (b < e && (text[b] == ' ' || text[b] == '\t'))
-        ++b;
-    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t'))
-        --e;
-    if (b == e || e - b > 6)
+    auto v = parseWhole(text, fraction);
+    if (!v || *v < min || *v > max)
         return std::nullopt;
-    int v = 0;
-    for (size_t i = b; i < e; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(text[i])))
-            return std::nullopt;
-        v = v * 10 + (text[i] - '0');
-    }
-    if (v < min || v > max)
-        return std::nullopt;
-    return v;
+    return static_cast<int>(*v);
 }
 } // namespace
 
-std::optional<int> parseCompanyCode(const std::string& text)
+std::optional<int> parseCompanyCode(const std::string& text, Fraction fraction)
 {
-    return parseWhole(text, kMinCompany, kMaxCompany);
+    return parseKey(text, kMinCompany, kMaxCompany, fraction);
 }
 
-std::optional<int> parseEmployeeNumber(const std::string& text)
+std::optional<int> parseEmployeeNumber(const std::string& text, Fraction fraction)
 {
-    return parseWhole(text, kMinEmployee, kMaxEmployee);
+    return parseKey(text, kMinEmployee, kMaxEmployee, fraction);
 }
 
 } // namespace records

@@ -3,6 +3,8 @@
 // 32-bit arithmetic and only from valid parts, so that no company's files
 // can be named by another company's employee.
 
+#include "records/amounts.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,9 +26,11 @@ std::int32_t fileNumber(std::int32_t personKey, YearFile suffix);
 // Nothing for a month outside 1–12.
 std::optional<std::int32_t> monthlyPayFileNumber(std::int32_t personKey, int month);
 
-// A whole number 1–999 typed by the operator ("12", " 7 "); nothing for
-// blank, fractional or other text.
-std::optional<int> parseCompanyCode(const std::string& text);
-std::optional<int> parseEmployeeNumber(const std::string& text);
+// A company code 1–999 or an employee number 1–99 typed by the operator
+// ("12", " 7 ", "１２"), read as every whole-number box is (parseWhole);
+// nothing for blank or other text.
+std::optional<int> parseCompanyCode(const std::string& text, Fraction fraction = Fraction::Refused);
+std::optional<int> parseEmployeeNumber(const std::string& text,
+                                       Fraction fraction = Fraction::Refused);
 
 } // namespace records

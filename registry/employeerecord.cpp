@@ -1,5 +1,7 @@
 #include "registry/employeerecord.h"
 
+#include "records/amounts.h"
+
 #include "records/keys.h"
 #include "records/paths.h"
 
@@ -66,49 +68,12 @@ EmployeeRecordRead readEmployeeRecord(const records::fs::path& p)
 
 std::optional<std::int64_t> wholeNumber(const std::string& utf8)
 {
-    // Full-width digits, minus and blanks map onto their ASCII forms first.
-    std::string s;
-    for (std::size_t i = 0; i < utf8.size();) {
-        auto c = static_cast<unsigned char>(utf8[i]);
-        if (c == 0xEF && i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0xBC) {
-            auto d = static_cast<unsigned char>(utf8[i + 2]);
-            if (d >= 0x90 && d <= 0x99) {
-                s += static_cast<char>('0' + (d - 0x90));
-                i += 3;
-                continue;
-            }
-            if (d == 0x8D) { // －
-                s += '-';
-                i += 3;
-                continue;
-            }
-        }
-        if (c == 0xE3 && utf8.compare(i, 3, "\u3000") == 0) {
-            s += ' ';
-            i += 3;
-            continue;
-        }
-        s += static_cast<char>(c);
-        ++i;
-    }
-    std::size_t b = s.find_first_not_of(" \t");
-    if (b == std::string::npos)
+    // Twelve digits are more than any box of the record holds.
+    constexpr std::int64_t kLimit = 999'999'999'999;
+    auto v = records::parseWhole(utf8);
+    if (v && (*v > kLimit || *v < -kLimit))
         return std::nullopt;
-    std::size_t e = s.find_last_not_of(" \t") + 1;
-    bool negative = false;
-    if (s[b] == '-' || s[b] == '+') {
-        negative = s[b] == '-';
-        ++b;
-    }
-    if (b == e || e - b > 12)
-        return std::nullopt;
-    std::int64_t v = 0;
-    for (std::size_t i = b; i < e; ++i) {
-        if (s[i] < '0' || s[i] > '9')
-            return std::nullopt;
-        v = v * 10 + (s[i] - '0');
-    }
-    return negative ? -v : v;
+    return v;
 }
 
 std::int32_t birthField(const std::string& utf8)

@@ -179,7 +179,7 @@ void Form11::registerCompany()
 {
     // A code that is no whole number 1–999 would name no company, or
     // another one: refuse it before anything changes.
-    auto code = records::parseCompanyCode(str(Text1));
+    auto code = records::parseCompanyCode(str(Text1), records::Fraction::HalfToEven);
     if (!code) {
         platform::warning("会社コードは 1 から 999 までの数字で入力してください。", kRegisterTitle);
         return;

@@ -1,6 +1,7 @@
 #include "registry/form12.h"
 #include "registry/listitem.h"
 
+#include "platform/holding.h"
 #include "platform/host.h"
 #include "records/amounts.h"
 #include "records/keys.h"
@@ -240,6 +241,8 @@ void Form12::deleteEmployee()
         platform::host().beep();
         return;
     }
+    // No window may save the employee's records back after they are gone.
+    platform::releaseHolders(*company, *number);
     auto run = deleteEmployeeFiles(yearCode(), key);
     if (!run.ok) {
         platform::warning(run.description + "\n" + fileName(run.failedPath), kEmployeeDeletion);
@@ -264,6 +267,7 @@ void Form12::deleteCompany()
     const std::string name = h.ok() ? h.value.name : "会社コード " + std::to_string(*company);
     if (!platform::askOkCancel("", name + " を削除しますか"))
         return;
+    platform::releaseHolders(*company, std::nullopt);
     auto run = deleteCompanyFiles(yearCode(), *company);
     if (run.ok)
         Label3.show();
@@ -321,6 +325,10 @@ void Form12::changeNumber()
     if (!platform::askOkCancel("", name + " 氏の個人コードを " + std::to_string(*from) + " から " +
                                        std::to_string(*to) + " に変更しますか"))
         return;
+    // The copy replaces the target's files and removes the source's: no
+    // window may save over either afterwards.
+    platform::releaseHolders(*company, *from);
+    platform::releaseHolders(*company, *to);
     if (refuse(changeEmployeeNumber(yearCode(), *company, *from, *to)))
         return;
     platform::host().beep();

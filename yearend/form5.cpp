@@ -57,6 +57,8 @@ void Form5::connectHandlers()
     button(14).onClick = [] { platform::host().endProgram(0); };
     button(3).onClick = [this] { compute(); };
     button(9).onClick = [this] { loadDeclaration(); };
+    button(12).onClick = [this] { importPreviousYear(); };
+    button(22).onClick = [this] { showOwnConditions(); };
 }
 
 void Form5::showTotalCaption(const QString& caption)

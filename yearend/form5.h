@@ -54,7 +54,13 @@ private:
 
     // "計算実行" and the loads.
     void compute();
+    // "表示", "データ呼出" and "前年度データ取込".
+    void showOwnConditions();
     void loadDeclaration();
+    void importPreviousYear();
+    // The shared steps of the two loads; false when the load ends early.
+    bool load(const std::string& fileYear, const std::string& title);
+    void restore(const struct DependantsRecord& record, bool previousYear);
     void showTotalCaption(const QString& caption);
 
     std::optional<platform::HeldKeys> keysInBoxes() const;

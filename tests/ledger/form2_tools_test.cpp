@@ -160,8 +160,9 @@ TEST_F(LedgerTools, AClearedDisplayCannotBeSavedOverTheFile)
     platform::press("Form2.Command22");
     auto events = drive.host().takeEvents();
     ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0], "beep");
-    EXPECT_EQ(events[1], "beep");
+    // Each refusal says that the ledger must be called up again.
+    for (int i : {0, 1})
+        EXPECT_NE(events[i].find("「データ呼出」で呼び出して"), std::string::npos) << events[i];
     EXPECT_NE(events[2].find("title=メモリー不足により登録不可"), std::string::npos);
     EXPECT_EQ(saved(), fixture());
     // Reloading binds it again.

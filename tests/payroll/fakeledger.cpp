@@ -1,5 +1,7 @@
 #include "tests/payroll/fakeledger.h"
 
+#include "platform/holding.h"
+
 namespace payroll_test
 {
 
@@ -11,6 +13,16 @@ FakeLedger::FakeLedger() : Form("Form2")
     Command17.onClick = [this] { record("Command17"); };
     Command21.onClick = [this] { record("Command21"); };
     Command22.onClick = [this] { record("Command22"); };
+    // Holds the employee its key boxes name, as the real ledger holds the
+    // one it loaded; with empty boxes it holds "someone" all the same.
+    platform::declareHolder(
+        *this,
+        [this] {
+            return platform::Holding{Text161.text().toInt(), Text162.text().toInt(),
+                                     Text10.text().toStdString()};
+        },
+        {});
+    platform::declarePostingCheck(*this, [this](const platform::PostedCells&) { return refusal; });
 }
 
 std::string FakeLedger::cell(int number) const

@@ -6,6 +6,7 @@
 #include "platform/form.h"
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ class FakeLedger : public platform::Form
         std::map<std::string, std::string> cells; // every non-empty cell at the press
     };
     std::vector<Press> presses;
+    // What the ledger's check answers a posting; nothing takes it.
+    std::optional<std::string> refusal;
 
     std::string cell(int number) const;
     void setCell(int number, const std::string& text);

@@ -31,6 +31,7 @@ class BonusWindow : public ::testing::Test
     // What the ledger's bonus "計算実行" does before the operator acts.
     void handOff(int bonus, const QString& amount)
     {
+        fakeLedger(); // the ledger is there before it hands anything over
         platform::press("Form9.Command10");
         platform::showForm("Form9");
         auto& w = window();

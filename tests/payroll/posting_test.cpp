@@ -101,12 +101,20 @@ TEST(ManualPosting, ReadsTheThreeBoxes)
     EXPECT_EQ(typed.values->withholdingTax, 5'000);
     EXPECT_EQ(typed.values->dependants, 2);
 
+    // The boxes round a fraction half to even and take full-width digits.
+    const ManualPosting rounded = manualPosting(300'000, {"1.5", "２,５００.５", "２"});
+    ASSERT_TRUE(rounded.values.has_value());
+    EXPECT_EQ(rounded.values->socialInsurance, 2);
+    EXPECT_EQ(rounded.values->withholdingTax, 2'500);
+    EXPECT_EQ(rounded.values->dependants, 2);
+
     const ManualPosting blank = manualPosting(0, {"", " ", ""});
     ASSERT_TRUE(blank.values.has_value());
     EXPECT_EQ(blank.values->payAfterInsurance, 0);
 
     for (const ManualEntry& bad : std::vector<ManualEntry>{{"x", "", ""},
-                                                           {"", "1.5", ""},
+                                                           {"", "1.5x", ""},
+                                                           {"25,00,00", "", ""},
                                                            {"", "", "100"},
                                                            {"", "", "-1"},
                                                            {"2,147,483,648", "", ""}}) {

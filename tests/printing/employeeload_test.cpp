@@ -13,12 +13,13 @@
 
 using namespace printing;
 
-namespace {
+namespace
+{
 
 std::vector<std::string> employeeLines(const std::string& name)
 {
-    std::vector<std::string> l = {"3", "\"ヤマダ\"", "\"" + name + "\"", "\"東京都\"", "\"昭和\"",
-                                  "45", "3", "7", "\"\""};
+    std::vector<std::string> l = {
+        "3", "\"ヤマダ\"", "\"" + name + "\"", "\"東京都\"", "\"昭和\"", "45", "3", "7", "\"\""};
     for (int s = 1; s <= 18; ++s)
         l.push_back(s == 11 ? "\"外国人\"" : "\"\"");
     for (const char* k : {"\"\"", "\"\"", "\"給与\"", "\"\""})
@@ -43,8 +44,9 @@ std::vector<std::string> ledgerLines()
 
 } // namespace
 
-class EmployeeLoad : public ::testing::Test {
-protected:
+class EmployeeLoad : public ::testing::Test
+{
+  protected:
     testing_support::TempDrive drive;
 };
 
@@ -190,8 +192,8 @@ TEST_F(EmployeeLoad, YearEndFilesLandInTheirSlots)
     EXPECT_EQ(s.dependants.reservedZero[1], 480000);
 
     const std::pair<int, std::int32_t> slots[] = {
-        {1, 1},   {3, 3},   {4, 0},   {5, 5},   {10, 10}, {14, 14}, {15, 0},  {16, 16},
-        {17, 17}, {18, 0},  {20, 0},  {21, 21}, {24, -24}, {25, 25}, {29, 29}, {30, 30},
+        {1, 1},   {3, 3},  {4, 0},  {5, 5},   {10, 10},  {14, 14}, {15, 0},  {16, 16},
+        {17, 17}, {18, 0}, {20, 0}, {21, 21}, {24, -24}, {25, 25}, {29, 29}, {30, 30},
     };
     for (auto [slot, value] : slots)
         EXPECT_EQ(s.yearEnd.y[slot], value) << "Y" << slot;
@@ -207,10 +209,10 @@ TEST_F(EmployeeLoad, DamagedYearEndFilesAreNamed)
     for (const char* file : {"12031.txt", "12032.txt", "12033.txt", "12035.txt"})
         drive.writeRecord(std::string("年末調整/H18年末調整/") + file, {"1", "2"});
     const EmployeePrintLoad r = loadEmployeePrint("H18", 12, 3);
-    EXPECT_EQ(r.unreadable,
-              (std::vector<std::string>{"保険料控除の申告 (12031.txt)", "扶養控除等の申告 (12032.txt)",
-                                        "年末調整の結果 (12033.txt)",
-                                        "配偶者特別控除・住宅取得控除 (12035.txt)"}));
+    EXPECT_EQ(r.unreadable, (std::vector<std::string>{"保険料控除の申告 (12031.txt)",
+                                                      "扶養控除等の申告 (12032.txt)",
+                                                      "年末調整の結果 (12033.txt)",
+                                                      "配偶者特別控除・住宅取得控除 (12035.txt)"}));
     EXPECT_EQ(r.state.yearEnd.y[1], 0);
     EXPECT_EQ(r.state.insurance.lifePremium[1], 0);
 }

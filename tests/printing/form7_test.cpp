@@ -10,6 +10,7 @@
 #include "registry/employeerecord.h"
 #include "registry/remarks.h"
 #include "tests/support/tempdrive.h"
+#include "yearend/dependants.h"
 #include "yearend/dependantsfile.h"
 #include "yearend/spousehousingfile.h"
 #include "yearend/yearendresultfile.h"
@@ -19,15 +20,17 @@
 using platform::press;
 using platform::setText;
 
-namespace {
+namespace
+{
 
 std::string get(const std::string& path)
 {
     return platform::text(path).toStdString();
 }
 
-class PrintWindow : public ::testing::Test {
-protected:
+class PrintWindow : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         app::registerAllForms();
@@ -90,6 +93,7 @@ protected:
         d.grid[9] = "山田 一郎";
         d.categoryCounts[7] = 3;
         d.categoryCounts[4] = 1;
+        d.dependantCounts[yearend::kRowSpecific] = 1; // as the dependants window stores it
         ASSERT_TRUE(yearend::dependantsRecord(d).writeTo(
             records::yearFilePath("H18", key, records::YearFile::Dependants)));
         yearend::SpouseHousingRecord h;
@@ -115,10 +119,10 @@ TEST_F(PrintWindow, OpensOnTheChosenEmployeeWithRemarks)
 
     EXPECT_TRUE(window().visibleForm());
     const std::pair<const char*, const char*> shown[] = {
-        {"Form7.Text1", "山田 太郎"},   {"Form7.Label50", "昭和 45年 3月 7日生"},
-        {"Form7.Label31", "役職なし"},  {"Form7.Label6", "給与"},
-        {"Form7.Label45", "外国人"},    {"Form7.Label42", "前職あり"},
-        {"Form7.Label43", "二行目"},    {"Form7.Label14", "無"},
+        {"Form7.Text1", "山田 太郎"},  {"Form7.Label50", "昭和 45年 3月 7日生"},
+        {"Form7.Label31", "役職なし"}, {"Form7.Label6", "給与"},
+        {"Form7.Label45", "外国人"},   {"Form7.Label42", "前職あり"},
+        {"Form7.Label43", "二行目"},   {"Form7.Label14", "無"},
         {"Form7.Label38", "還 付 額"},
     };
     for (const auto& [path, text] : shown)
@@ -249,7 +253,7 @@ TEST_F(PrintWindow, ShiftBoxesAreCheckedBeforeAStatementPrints)
         const char *right, *down;
         bool accepted;
     } cases[] = {
-        {"0", "0", true}, {"", "", true}, {"2.5", "-3", true},
+        {"0", "0", true},    {"", "", true},        {"2.5", "-3", true},
         {"abc", "0", false}, {"0", "40000", false},
     };
     for (const auto& c : cases) {

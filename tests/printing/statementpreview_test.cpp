@@ -4,7 +4,8 @@
 
 using namespace printing;
 
-namespace {
+namespace
+{
 std::string caption(const StatementPreview& p, const std::string& label)
 {
     auto it = p.captions.find(label);
@@ -87,18 +88,18 @@ TEST(StatementPreview, FiguresOfAFilledEmployee)
 
     const StatementPreview p = statementPreview(e);
     const std::pair<const char*, const char*> expected[] = {
-        {"Text1", "山田 太郎"},     {"Label50", "昭和 45年 3月 7日生"},
-        {"Label31", "役職なし"},    {"Label6", "給与"},
-        {"Label7", "12,345,678"},   {"Label8", "9,876,543"},
-        {"Label9", "2,397,000"},    {"Label10", "110,000"},
-        {"Label15", "30,000"},      {"Label21", "2,147,483,648"},
-        {"Label30", "内 "},         {"Label22", "100,000"},
-        {"Label23", "15,000"},      {"Label24", "200,000"},
-        {"Label25", ""},            {"Label26", "150,000"},
-        {"Label27", "30,000"},      {"Label28", "山田 花子"},
-        {"Label33", "山田 一郎"},   {"Label34", ""},
-        {"Label37", "山田 五郎"},   {"Label42", "前職あり"},
-        {"Label43", "二行目"},      {"Label29", ""},
+        {"Text1", "山田 太郎"},   {"Label50", "昭和 45年 3月 7日生"},
+        {"Label31", "役職なし"},  {"Label6", "給与"},
+        {"Label7", "12,345,678"}, {"Label8", "9,876,543"},
+        {"Label9", "2,397,000"},  {"Label10", "110,000"},
+        {"Label15", "30,000"},    {"Label21", "2,147,483,648"},
+        {"Label30", "内 "},       {"Label22", "100,000"},
+        {"Label23", "15,000"},    {"Label24", "200,000"},
+        {"Label25", ""},          {"Label26", "150,000"},
+        {"Label27", "30,000"},    {"Label28", "山田 花子"},
+        {"Label33", "山田 一郎"}, {"Label34", ""},
+        {"Label37", "山田 五郎"}, {"Label42", "前職あり"},
+        {"Label43", "二行目"},    {"Label29", ""},
     };
     for (const auto& [label, text] : expected)
         EXPECT_EQ(caption(p, label), text) << label;
@@ -140,8 +141,12 @@ TEST(StatementPreview, ConditionMarksFollowTheirSlotsAndLaterOnesWin)
         {{1}, {{"Label29", "特別障害者"}}},
         {{1, 4}, {{"Label29", "寡婦"}}},
         {{8, 9, 10, 11, 17, 18},
-         {{"Label40", "夫あり"}, {"Label46", "未成年者"}, {"Label48", "死亡退職"},
-          {"Label45", "外国人"}, {"Label47", "乙欄"}, {"Label49", "災害者"}}},
+         {{"Label40", "夫あり"},
+          {"Label46", "未成年者"},
+          {"Label48", "死亡退職"},
+          {"Label45", "外国人"},
+          {"Label47", "乙欄"},
+          {"Label49", "災害者"}}},
         {{12}, {{"Label41", "就　職"}}},
         {{12, 13}, {{"Label41", "退　職"}}},
     };

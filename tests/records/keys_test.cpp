@@ -40,12 +40,17 @@ TEST(Keys, TypedCodes)
     } cases[] = {
         {"12", 12, 12}, {" 7 ", 7, 7}, {"999", 999, {}}, {"100", 100, {}}, {"0", {}, {}},
         {"", {}, {}},   {"abc", {}, {}}, {"12.5", {}, {}}, {"-3", {}, {}}, {"1000", {}, {}},
+        // Full-width digits, as the input method types them, in every key box.
+        {"２", 2, 2},   {"\u3000１２\u3000", 12, 12}, {"９９９", 999, {}}, {"1,0", {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(parseCompanyCode(c.text), c.company);
         EXPECT_EQ(parseEmployeeNumber(c.text), c.employee);
     }
+    // Where a key box rounds a fraction, a half goes to the even number.
+    EXPECT_EQ(parseCompanyCode("12.5", Fraction::HalfToEven), 12);
+    EXPECT_EQ(parseCompanyCode("13.5", Fraction::HalfToEven), 14);
 }
 
 TEST(Paths, LiveUnderDriveC)

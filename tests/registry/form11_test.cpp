@@ -92,7 +92,8 @@ TEST_F(CompanyWindow, RegistrationWritesItsCodeIntoThePrintWindowsNameBox)
 
 TEST_F(CompanyWindow, RefusedCodesWriteNothing)
 {
-    for (const char* code : {"", "abc", "12.5", "0", "1000", "-3", "7a"}) {
+    // "0.4" rounds to 0; the code box takes "12.5" as 12, as it rounds every fraction.
+    for (const char* code : {"", "abc", "0.4", "0", "1000", "-3", "7a", "1,2"}) {
         registerCompany(QString::fromUtf8(code), QStringLiteral("株式会社甲"));
         auto events = drive.host().takeEvents();
         ASSERT_EQ(events.size(), 1u) << code;

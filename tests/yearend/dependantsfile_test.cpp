@@ -20,7 +20,7 @@ DependantsRecord sample()
         r.categoryCounts[i] = 100 + i;
     for (int cell = 1; cell <= kGridCells; ++cell)
         if (cell != kSpouseIncomeCell)
-            r.grid[cell] = "c" + std::to_string(cell);
+            r.grid[cell] = std::string("c").append(std::to_string(cell));
     r.grid[1] = "山田　花子";
     r.grid[2] = "妻";
     r.spouseIncome = 1200000;
@@ -103,7 +103,7 @@ TEST(DependantsFile, MissingIsToldApartFromShortOrDamaged)
     EXPECT_EQ(readDependantsFile(drive.root() / "big.txt").status, DependantsLoad::Status::Unreadable);
 
     std::string bytes = drive.readBytes("f.txt");
-    std::ofstream(drive.root() / "bad.txt", std::ios::binary) << "\x81\x7f\r\n" + bytes;
+    std::ofstream(drive.root() / "bad.txt", std::ios::binary) << "\x81\x7f\r\n" << bytes;
     EXPECT_EQ(readDependantsFile(drive.root() / "bad.txt").status, DependantsLoad::Status::Unreadable);
 }
 

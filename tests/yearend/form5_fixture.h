@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace form5_test {
 
 using Lines = std::vector<std::string>;
@@ -24,6 +26,8 @@ protected:
         w = &platform::formAs<yearend::Form5>("Form5");
         w->box(73).setText("H18");
         w->button(36).press();
+        writeEmployee(101);
+        writeEmployee(102);
         choose("1", "1");
     }
     void TearDown() override { platform::unloadAllForms(); }
@@ -52,6 +56,32 @@ protected:
             at = end + 2;
         }
         return out;
+    }
+
+    // An employee record of 43 lines holding `status` (1–7) or no status.
+    void writeEmployee(int key, int status = 0)
+    {
+        static const char* kWords[] = {"", "特別障害者", "障害者", "老年者", "寡婦", "特別寡婦", "寡夫", "勤労学生"};
+        Lines lines = {std::to_string(key % 100), "\"ヤマダ\"", "\"山田\"", "\"東京都\"", "\"昭和\"", "40", "4", "1", "\"\""};
+        for (int s = 1; s <= 18; ++s)
+            lines.push_back(s == status ? std::string("\"") + kWords[s] + "\"" : "\"\"");
+        for (int i = 0; i < 5; ++i)
+            lines.push_back("\"\"");
+        for (int i = 2; i <= 12; ++i)
+            lines.push_back("\"予備" + std::to_string(i) + "\"");
+        drive.writeRecord("年末調整/個人名/" + std::to_string(key) + ".txt", lines);
+    }
+    // A dependants file of 92 lines: `amounts` at their lines, `cells` at theirs.
+    void writeDeclaration(int key, const std::string& year, std::map<int, std::string> lines)
+    {
+        Lines out;
+        for (int line = 1; line <= 92; ++line) {
+            std::string fallback = line >= 26 && line <= 72 ? "\"\"" : "0";
+            if (line > 80)
+                fallback = "\"予備" + std::to_string(line - 80) + "\"";
+            out.push_back(lines.count(line) ? lines[line] : fallback);
+        }
+        drive.writeRecord("年末調整/" + year + "年末調整/" + std::to_string(key * 10 + 2) + ".txt", out);
     }
 
     testing_support::TempDrive drive;

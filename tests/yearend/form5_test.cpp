@@ -186,8 +186,7 @@ TEST_F(DependantsWindow, EachPersonsConditionCountsOnce)
     EXPECT_EQ(drive.readBytes(filePath()), before);
 
     // A spouse aged 70 or more with a head count of 1.
-    press(10);
-    choose("1", "1");
+    choose("1", "2");
     w->box(48).setText("1");
     w->box(95).setText("1"); // as a load restores it
     press(20);

@@ -1,0 +1,172 @@
+#include "tests/yearend/form5_fixture.h"
+
+using namespace form5_test;
+
+namespace {
+
+// The main window's opener: the year, the clear, the load, the employee's own conditions.
+void open(yearend::Form5& w)
+{
+    for (int b : {36, 10, 9, 22})
+        w.button(b).press();
+}
+
+} // namespace
+
+TEST_F(DependantsWindow, OwnConditionsFromTheRegister)
+{
+    struct Case {
+        int status;
+        const char *shown, *loaded, *command1, *command2;
+        int amountIndex;
+        std::int32_t amount;
+    } cases[] = {
+        {1, "特別障害者", "特別障害者", "", "〇", yearend::kEmployeeSpecialDisabled, 400000},
+        {2, "障害者", "障害者", "〇", "", yearend::kEmployeeDisabled, 270000},
+        {3, "老年者", "", "", "", yearend::kEmployeeDisabled, 0},
+        {4, "寡  婦", "寡婦", "", "", yearend::kEmployeeDisabled, 270000},
+        {5, "特別寡婦", "特別寡婦", "", "", yearend::kEmployeeSpecialWidow, 350000},
+        {6, "寡  夫", "寡夫", "", "", yearend::kEmployeeDisabled, 270000},
+        {7, "勤労学生", "勤労学生", "〇", "", yearend::kEmployeeDisabled, 270000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        writeEmployee(101, c.status);
+        press(10);
+        press(9);
+        EXPECT_EQ(text(50), c.loaded);
+        EXPECT_EQ(caption(1), c.command1);
+        EXPECT_EQ(caption(2), c.command2);
+        press(22);
+        EXPECT_EQ(text(50), c.shown);
+        EXPECT_EQ(caption(1), c.command1);
+        EXPECT_EQ(caption(2), c.command2);
+        EXPECT_EQ(w->amounts[c.amountIndex], c.amount);
+    }
+}
+
+TEST_F(DependantsWindow, LoadingAndComputingAgainStoresTheSameBytes)
+{
+    // A working student: the register's mark and the selector are one condition.
+    writeEmployee(101, 7);
+    open(*w);
+    press(3);
+    EXPECT_EQ(text(23), "650,000円");
+    const std::string first = drive.readBytes(filePath());
+    for (int load = 0; load < 3; ++load) {
+        press(9);
+        EXPECT_EQ(text(23), "650,000円");
+        EXPECT_EQ(text(80), "1");
+        EXPECT_EQ(drive.readBytes(filePath()), first) << load;
+    }
+
+    // A spouse aged 70 or more with a head count of 1.
+    writeEmployee(102);
+    choose("1", "2");
+    w->box(48).setText("1");
+    press(20);
+    press(3);
+    EXPECT_EQ(text(23), "860,000円");
+    const std::string spouse = drive.readBytes(filePath(102));
+    for (int load = 0; load < 3; ++load) {
+        press(9);
+        EXPECT_EQ(text(23), "860,000円");
+        EXPECT_EQ(caption(13), "〇");
+        EXPECT_EQ(text(95), "1");
+        EXPECT_EQ(drive.readBytes(filePath(102)), spouse) << load;
+    }
+    EXPECT_TRUE(events().empty());
+}
+
+TEST_F(DependantsWindow, RestoresTheStoredDeclaration)
+{
+    writeEmployee(101);
+    writeDeclaration(101, "H18",
+                     {{7, "400000"}, {17, "1180000"}, {24, "1"}, {26, "\"山田　花子\""}, {27, "\"妻\""},
+                      {36, "\"特定\""}, {33, "\"太郎\""}, {73, "1200000"}, {79, "1"}, {81, "\"予備1\""}});
+    press(9);
+    EXPECT_EQ(caption(26), "〇");
+    EXPECT_EQ(text(107), "1");
+    EXPECT_EQ(text(98), "1");
+    EXPECT_EQ(text(99), "0");
+    EXPECT_EQ(text(13), "山田　花子");
+    EXPECT_EQ(text(24), "太郎");
+    EXPECT_EQ(text(38), "特定");
+    EXPECT_EQ(caption(19), "特定");
+    EXPECT_EQ(text(21), "1,200,000");
+    EXPECT_EQ(text(87), "1");
+    EXPECT_EQ(text(48), "1");
+    // 380,000 × 2 for the employee and the spouse, the specific dependant
+    // counted by head only (the head count says 1), 400,000 for the spouse.
+    EXPECT_EQ(w->amounts[yearend::kSpouseSpecialDisabled], 400000);
+    EXPECT_EQ(text(59), "1");
+}
+
+TEST_F(DependantsWindow, AnEmployeeWithoutAFileShowsOnlyTheOwnPart)
+{
+    writeEmployee(101);
+    writeDeclaration(101, "H18", {{9, "100000"}, {24, "1"}, {26, "\"花子\""}, {29, "\"老人\""}});
+    press(9);
+    ASSERT_EQ(caption(13), "〇");
+    writeEmployee(102, 2);
+    choose("1", "2");
+    EXPECT_EQ(caption(1), "〇");
+    EXPECT_EQ(text(50), "障害者");
+    for (int b : {25, 26, 27, 13, 20})
+        EXPECT_EQ(caption(b), "") << b;
+    for (int n : {99, 98, 97, 95})
+        EXPECT_EQ(text(n), "0") << n;
+    EXPECT_EQ(text(13), "");
+    EXPECT_EQ(text(48), "");
+    EXPECT_EQ(w->amounts[yearend::kSpouseElderly], 0);
+    EXPECT_FALSE(drive.exists(filePath(102)));
+    EXPECT_EQ(w->heldKeys(), (platform::HeldKeys{1, 2, "H18"}));
+}
+
+TEST_F(DependantsWindow, PreviousYearIsTheYearBeforeTheWindowsAndStoresNothing)
+{
+    writeEmployee(101);
+    std::filesystem::create_directories(records::yearFolder("H17"));
+    std::filesystem::create_directories(records::yearFolder("H12"));
+    writeDeclaration(101, "H17", {{1, "0"}, {24, "3"}, {26, "\"前年の妻\""}});
+    writeDeclaration(101, "H12", {{24, "2"}, {26, "\"平成12年の妻\""}});
+    press(12);
+    EXPECT_EQ(text(13), "前年の妻");
+    EXPECT_EQ(text(48), "3");
+    EXPECT_FALSE(drive.exists(filePath()));
+    press(3);
+    EXPECT_EQ(text(23), "1,520,000円");
+    EXPECT_EQ(fileLines()[25], "\"前年の妻\"");
+
+    w->box(73).setText("H13");
+    press(36);
+    press(12);
+    EXPECT_EQ(text(13), "平成12年の妻");
+    EXPECT_EQ(w->heldKeys(), (platform::HeldKeys{1, 1, "H13"}));
+}
+
+TEST_F(DependantsWindow, ADamagedFileIsReportedAndNeverWrittenOver)
+{
+    writeEmployee(101);
+    drive.writeRecord(filePath(), {"0", "0", "0"});
+    const std::string before = drive.readBytes(filePath());
+    press(9);
+    auto ev = events();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_NE(ev[0].find("title=データ呼出"), std::string::npos) << ev[0];
+    EXPECT_FALSE(w->heldKeys());
+    press(3);
+    events();
+    EXPECT_EQ(drive.readBytes(filePath()), before);
+
+    // A damaged employee record likewise.
+    drive.writeRecord("年末調整/個人名/102.txt", {"2", "\"ヤマダ\""});
+    choose("1", "2");
+    EXPECT_FALSE(w->heldKeys());
+    // A missing one is silent and gives an empty declaration, whatever is stored.
+    writeDeclaration(103, "H18", {{24, "3"}});
+    choose("1", "3");
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(w->heldKeys(), (platform::HeldKeys{1, 3, "H18"}));
+    EXPECT_EQ(text(48), "");
+}
