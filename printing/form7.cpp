@@ -39,6 +39,7 @@ Form7::Form7() : Form("Form7")
     Command10.onClick = [this] { step(+1); };
     Command13.onClick = [this] { step(-1); };
     Command14.onClick = [this] { backToMainWindow(); };
+    Command2.onClick = [this] { handOverToBatch(); };
     Command15.onClick = [] {
         platform::host().beep();
         platform::host().endProgram(0);
@@ -149,6 +150,29 @@ void Form7::backToMainWindow()
     for (int n = 2; n <= 14; ++n)
         platform::hideForm("Form" + std::to_string(n));
     platform::press("Form1.Command11");
+}
+
+void Form7::handOverToBatch()
+{
+    const std::string title = Command2.caption().toStdString();
+    const auto company = records::parseCompanyCode(Text161.text().toStdString());
+    if (!company) {
+        platform::warning("会社が選ばれていません。", title);
+        return;
+    }
+    const auto employee = records::parseEmployeeNumber(Text162.text().toStdString());
+    const int number = employee ? *employee : loaded_.employeeNumber;
+    // One attempt: a failure is reported and the batch window stays as it was.
+    try {
+        platform::setText("Form17.Text10", Text10.text());
+        platform::setText("Form17.Text161", QString::number(*company));
+        platform::setText("Form17.Text162", number > 0 ? QString::number(number) : QString());
+        platform::press("Form17.Command36");
+        platform::press("Form17.Command5");
+        platform::showForm("Form17");
+    } catch (const std::exception& e) {
+        platform::warning(std::string("全員の印刷の画面を開けませんでした。\n") + e.what(), title);
+    }
 }
 
 void Form7::show(platform::Label& label, const std::string& text)

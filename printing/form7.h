@@ -115,6 +115,7 @@ class Form7 : public platform::Form
     platform::CommandButton Command10{this, "Command10"}; // 次の人
     platform::CommandButton Command14{this, "Command14"}; // 初期画面に戻る
     platform::CommandButton Command15{this, "Command15"}; // 終了
+    platform::CommandButton Command2{this, "Command2"};   // 全員の一括印刷
 
     // The tax year this window loads, taken from its year box by "nenGO".
     QString yearCode;
@@ -130,6 +131,7 @@ class Form7 : public platform::Form
     void readRemarks();
     void step(int direction);
     void backToMainWindow();
+    void handOverToBatch();
 
     // Shows a caption whole, in a smaller font when it would not fit.
     void show(platform::Label& label, const std::string& text);

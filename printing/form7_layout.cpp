@@ -32,7 +32,7 @@ void boxed(platform::Label& l)
 void Form7::layOut()
 {
     setCaption(QStringLiteral("年末調整印刷"));
-    setSizeTwips(13200, 7800);
+    setSizeTwips(13200, 8100);
 
     for (platform::TextBox* t : {&Text9, &Text10, &Text161, &Text162})
         t->hide();
@@ -248,14 +248,16 @@ void Form7::layOut()
         y += 540;
     }
 
+    Command2.setCaption(QStringLiteral("全員の一括印刷"));
+    Command2.place(rx, 5880, rw, 420);
     Command13.setCaption(QStringLiteral("前の人"));
-    Command13.place(rx, 5880, 1440, 420);
+    Command13.place(rx, 6420, 1440, 420);
     Command10.setCaption(QStringLiteral("次の人"));
-    Command10.place(rx + 1500, 5880, 1440, 420);
+    Command10.place(rx + 1500, 6420, 1440, 420);
     Command14.setCaption(QStringLiteral("初期画面に戻る"));
-    Command14.place(rx, 6420, rw, 420);
+    Command14.place(rx, 6960, rw, 420);
     Command15.setCaption(QStringLiteral("終　　了"));
-    Command15.place(rx, 6960, rw, 420);
+    Command15.place(rx, 7500, rw, 420);
 }
 
 } // namespace printing

@@ -87,24 +87,32 @@ void SheetWriter::rule(int x1, int y1, int x2, int y2)
                   static_cast<float>(add16(originX_, x2)), static_cast<float>(add16(originY_, y2)));
 }
 
-bool printSheet(platform::Printer& printer, const std::string& caption,
-                const std::function<void(SheetWriter&)>& sheet)
+std::optional<std::string> tryPrintSheet(platform::Printer& printer,
+                                         const std::function<void(SheetWriter&)>& sheet)
 {
     try {
         SheetWriter writer(printer);
         printer.setFontName(kSheetTypeface);
         sheet(writer);
         printer.endDocument();
-        return true;
+        return std::nullopt;
     } catch (const std::exception& e) {
         // The half-drawn page is thrown away, never left for the next job.
         try {
             printer.abortDocument();
         } catch (const std::exception&) {
         }
-        platform::warning(std::string("印刷できませんでした。\n") + e.what(), caption);
-        return false;
+        return std::string(e.what());
     }
+}
+
+bool printSheet(platform::Printer& printer, const std::string& caption,
+                const std::function<void(SheetWriter&)>& sheet)
+{
+    const auto failure = tryPrintSheet(printer, sheet);
+    if (failure)
+        platform::warning("印刷できませんでした。\n" + *failure, caption);
+    return !failure;
 }
 
 } // namespace printing

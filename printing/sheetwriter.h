@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace printing {
@@ -74,5 +75,9 @@ inline constexpr const char* kSheetTypeface = "MS 明朝";
 // warning titled with the action's caption that names the cause; false then.
 bool printSheet(platform::Printer& printer, const std::string& caption,
                 const std::function<void(SheetWriter&)>& sheet);
+// The same job without the warning, for a run that reports its failures
+// together at its end: the cause of a failure, or nothing.
+std::optional<std::string> tryPrintSheet(platform::Printer& printer,
+                                         const std::function<void(SheetWriter&)>& sheet);
 
 } // namespace printing

@@ -1,6 +1,7 @@
 #include "yearend/form5.h"
 #include "yearend/form5_names.h"
 
+#include "platform/holding.h"
 #include "platform/host.h"
 #include "records/amounts.h"
 #include "records/keys.h"
@@ -31,6 +32,15 @@ Form5::Form5() : Form("Form5")
     connectHandlers();
     connectMarks();
     clearWindow();
+    // A deletion or renumbering in the data window lets go of its employee.
+    platform::declareHolder(
+        *this,
+        [this]() -> std::optional<platform::Holding> {
+            if (!bound_)
+                return std::nullopt;
+            return platform::Holding{bound_->company, bound_->employee, bound_->yearCode};
+        },
+        [this] { bound_.reset(); });
 }
 
 platform::TextBox& Form5::box(int number) const { return *boxes_.at(number); }

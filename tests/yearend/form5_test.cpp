@@ -1,5 +1,7 @@
 #include "tests/yearend/form5_fixture.h"
 
+#include "platform/holding.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -271,4 +273,16 @@ TEST(DependantAgeNotice, ShowsItsFiveLinesOnEveryOpening)
         EXPECT_EQ(platform::existingForm("Form18"), nullptr);
     }
     platform::unloadAllForms();
+}
+
+TEST_F(DependantsWindow, LetsGoOfAnEmployeeTheDataWindowDeletes)
+{
+    w->showForm();
+    platform::releaseHolders(1, 2);
+    EXPECT_TRUE(w->heldKeys());
+    platform::releaseHolders(1, 1);
+    EXPECT_FALSE(w->heldKeys());
+    EXPECT_FALSE(w->visibleForm());
+    press(3);
+    EXPECT_FALSE(drive.exists(filePath()));
 }

@@ -1,0 +1,76 @@
+#include "printing/batchprint.h"
+
+#include "records/keys.h"
+#include "records/paths.h"
+#include "registry/employeerecord.h"
+
+#include <filesystem>
+
+namespace printing {
+
+EmployeeOnFile employeeOnFile(int company, int employee)
+{
+    const auto key = records::personKey(company, employee);
+    if (!key)
+        return EmployeeOnFile::Missing;
+    const auto read = registry::readEmployeeRecord(records::employeeRecordPath(*key));
+    switch (read.status) {
+    case records::RecordReader::Status::Ok:
+        return EmployeeOnFile::Present;
+    case records::RecordReader::Status::Missing:
+        return EmployeeOnFile::Missing;
+    default:
+        return EmployeeOnFile::Unreadable;
+    }
+}
+
+int lastEmployeeNumber(int company)
+{
+    for (int n = records::kMaxEmployee; n >= records::kMinEmployee; --n) {
+        if (employeeOnFile(company, n) != EmployeeOnFile::Missing)
+            return n;
+    }
+    return 0;
+}
+
+std::optional<std::pair<int, int>> batchRange(const std::string& start, const std::string& end)
+{
+    const auto first = records::parseEmployeeNumber(start);
+    const auto last = records::parseEmployeeNumber(end);
+    if (!first || !last)
+        return std::nullopt;
+    return std::pair{*first, *last};
+}
+
+std::string yearDigits(const std::string& yearCode)
+{
+    // The year code is ASCII ("H18"); its last two characters are the digits.
+    return yearCode.size() <= 2 ? yearCode : yearCode.substr(yearCode.size() - 2);
+}
+
+EmployeePrintLoad loadBatchEmployee(const std::string& yearCode, int company, int employee)
+{
+    EmployeePrintLoad out = loadEmployeePrint(yearCode, company, employee);
+    EmployeePrint& s = out.state;
+    if (s.personKey == 0)
+        return out;
+    PrintRemarksLoad remarks = readPrintRemarks(yearCode, s.personKey);
+    s.remarks = remarks.remarks;
+    out.unreadable.insert(out.unreadable.end(), remarks.unreadable.begin(),
+                          remarks.unreadable.end());
+    s.spouseFlag = s.dependants.spouseName().empty() ? 0 : 1;
+    s.otherDependantCount = otherDependants(s.dependants, s.spouseFlag);
+    return out;
+}
+
+std::string batchFailureMessage(const std::vector<BatchFailure>& failures)
+{
+    if (failures.empty())
+        return {};
+    std::string text = "次の人は印刷できませんでした。";
+    for (const BatchFailure& f : failures)
+        text += "\n" + std::to_string(f.employee) + " 人目: " + f.reason;
+    return text;
+}
+
+} // namespace printing

@@ -1,0 +1,46 @@
+#pragma once
+// The rules of the batch print window: which employees of a company a run
+// walks, how each one is loaded (through the print window's own load, from
+// empty values, so that a batch sheet equals the one-employee sheet), and
+// the warning that ends a run which could not print everyone. Plain C++.
+
+#include "printing/employeeload.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace printing {
+
+// An employee's register record as a run finds it.
+enum class EmployeeOnFile { Missing, Present, Unreadable };
+EmployeeOnFile employeeOnFile(int company, int employee);
+
+// The highest employee number (1–99) of the company that has a register
+// record, readable or not; 0 when there is none. Gaps below it are walked
+// past, never a reason to stop.
+int lastEmployeeNumber(int company);
+
+// The first and last number of a range run from its two boxes: nothing when
+// a box holds no employee number 1–99 (numbers beyond would name another
+// company's employees). A start above the end walks no one.
+std::optional<std::pair<int, int>> batchRange(const std::string& start, const std::string& end);
+
+// The tax year's two digits as the statement prints them: "H18" → "18".
+std::string yearDigits(const std::string& yearCode);
+
+// One employee as the batch prints him: the print window's load from empty
+// values, the remarks, and the spouse flag and count of other dependants
+// that the print window derives after its load.
+EmployeePrintLoad loadBatchEmployee(const std::string& yearCode, int company, int employee);
+
+// An employee a run could not print, and why.
+struct BatchFailure {
+    int employee = 0;
+    std::string reason;
+};
+// The one warning at the end of a run; empty when everyone printed.
+std::string batchFailureMessage(const std::vector<BatchFailure>& failures);
+
+} // namespace printing

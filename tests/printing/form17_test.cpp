@@ -1,0 +1,221 @@
+// The batch print window as the program runs it: handed over from the print
+// window over the records of a small company, then run over every employee
+// or a range of them.
+
+#include "app/startup.h"
+#include "platform/form.h"
+#include "printing/batchprint.h"
+#include "printing/form17.h"
+#include "tests/support/tempdrive.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+using platform::press;
+using platform::setText;
+
+namespace {
+
+std::string get(const std::string& path)
+{
+    return platform::text(path).toStdString();
+}
+
+// Company 12 with employees 1 (every file of the year), 2 (his register
+// record only), 4 and 5; no 3; company 13 with an employee 1.
+class BatchWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::ifstream seed(RAKUMORE_GOLDEN_DIR "/batch-print-company/seed.txt");
+        ASSERT_TRUE(seed) << "no seed";
+        std::string line, path;
+        std::vector<std::string> lines;
+        auto flush = [&] {
+            if (!path.empty())
+                drive.writeRecord(path, lines);
+            lines.clear();
+        };
+        while (std::getline(seed, line)) {
+            if (line.rfind("== ", 0) == 0) {
+                flush();
+                path = line.substr(3);
+            } else {
+                lines.push_back(line);
+            }
+        }
+        flush();
+        app::registerAllForms();
+        platform::form("Form1");
+    }
+    void TearDown() override { platform::unloadAllForms(); }
+
+    // The main window's employee 1 of company 12, its print window, and the
+    // hand-over to the batch window.
+    void openBatchWindow()
+    {
+        setText("Form1.Text161", "12");
+        press("Form1.Command12");
+        setText("Form1.Text162", "1");
+        press("Form1.Command11");
+        press("Form1.Command6");
+        press("Form7.Command2");
+        events();
+    }
+    printing::Form17& window() { return platform::formAs<printing::Form17>("Form17"); }
+    std::vector<std::string> events() { return drive.host().takeEvents(); }
+    std::vector<std::string> prints() { return drive.host().takePrints(); }
+    // The jobs of a run, one list of lines each.
+    std::vector<std::vector<std::string>> jobs()
+    {
+        std::vector<std::vector<std::string>> out;
+        for (const std::string& l : prints()) {
+            if (l == "job begin")
+                out.emplace_back();
+            else if (!out.empty() && l != "job end")
+                out.back().push_back(l);
+        }
+        return out;
+    }
+    static bool prints(const std::vector<std::string>& job, const std::string& text)
+    {
+        return std::any_of(job.begin(), job.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    }
+
+    testing_support::TempDrive drive;
+};
+
+} // namespace
+
+TEST_F(BatchWindow, HandOverFillsTheWindowAndLoadsTheEmployee)
+{
+    openBatchWindow();
+    EXPECT_TRUE(window().visibleForm());
+    EXPECT_EQ(get("Form17.Text10"), "H18");
+    EXPECT_EQ(get("Form17.Text161"), "12");
+    EXPECT_EQ(get("Form17.Text162"), "1");
+    EXPECT_EQ(get("Form17.Text9"), "18");
+    EXPECT_EQ(window().loaded().employee.name, "山田 太郎");
+    EXPECT_EQ(window().loaded().remarks, (registry::Remarks{"前職 株式会社サンプル 支払 1,200,000円", "二行目の摘要"}));
+
+    // Without a company there is nothing to hand over.
+    platform::unloadForm("Form17");
+    setText("Form7.Text161", "");
+    press("Form7.Command2");
+    const auto e = events();
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_NE(e[0].find("title=全員の一括印刷"), std::string::npos) << e[0];
+    EXPECT_EQ(platform::existingForm("Form17"), nullptr);
+}
+
+// The batch statement is the print window's complete statement of the same
+// employee, but for the shorter note: same data, remarks, texts and rules.
+TEST_F(BatchWindow, BatchStatementIsThePrintWindowsStatementButForTheNote)
+{
+    openBatchWindow();
+    setText("Form7.Text3", "0");
+    setText("Form7.Text6", "0");
+    press("Form7.Command12");
+    auto single = jobs();
+    setText("Form17.Text1", "1");
+    setText("Form17.Text3", "1");
+    press("Form17.Command9");
+    auto batch = jobs();
+    EXPECT_TRUE(events().empty());
+    ASSERT_EQ(single.size(), 1u);
+    ASSERT_EQ(batch.size(), 1u);
+
+    auto notes = [](std::vector<std::string>& job) {
+        std::vector<std::string> out;
+        for (auto it = job.begin(); it != job.end();) {
+            if (it->find("年調定率控除額") != std::string::npos) {
+                out.push_back(*it);
+                it = job.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return out;
+    };
+    const auto singleNotes = notes(single[0]);
+    const auto batchNotes = notes(batch[0]);
+    EXPECT_EQ(batch[0], single[0]);
+    ASSERT_EQ(singleNotes.size(), 4u);
+    EXPECT_NE(singleNotes[0].find("国民年金等の額"), std::string::npos);
+    EXPECT_EQ(batchNotes, (std::vector<std::string>{
+                              "text 23.00 49.00 年調定率控除額  12,000  円",
+                              "text 170.00 49.00 年調定率控除額  12,000  円",
+                              "text 23.00 152.00 年調定率控除額  12,000  円",
+                              "text 170.00 152.00 年調定率控除額  12,000  円"}));
+}
+
+TEST_F(BatchWindow, EveryEmployeeOfTheCompanyPrintsOnHisOwnValues)
+{
+    openBatchWindow();
+    press("Form17.Command4"); // the insurance declaration for everyone
+    const auto sheets = jobs();
+    EXPECT_TRUE(events().empty());
+    ASSERT_EQ(sheets.size(), 4u); // 1, 2, 4, 5
+    const char* names[] = {"山田 太郎", "鈴木 次郎", "佐藤 四郎", "伊藤 五郎"};
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+        EXPECT_TRUE(prints(sheets[i], names[i])) << names[i];
+    EXPECT_FALSE(prints(sheets[0], "他社 一郎"));
+    // Employee 2 has no declarations: nothing of employee 1's spouse or policies.
+    EXPECT_TRUE(prints(sheets[0], "山田 花子"));
+    for (std::size_t i = 1; i < sheets.size(); ++i)
+        EXPECT_FALSE(prints(sheets[i], "山田")) << names[i];
+    EXPECT_EQ(get("Form17.Text11"), "5");
+    EXPECT_EQ(get("Form17.Text162"), "5");
+}
+
+TEST_F(BatchWindow, DamagedRecordsAreNamedAtTheEndAndTheRunGoesOn)
+{
+    drive.writeRecord("年末調整/個人名/1204.txt", {"4", "\"サトウ\""});
+    drive.writeRecord("年末調整/H18年末調整/12050.txt", {"1"});
+    openBatchWindow();
+    press("Form17.Command1"); // the ledger sheet for everyone
+    const auto sheets = jobs();
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_TRUE(prints(sheets[0], "山田 太郎"));
+    EXPECT_TRUE(prints(sheets[1], "鈴木 次郎"));
+    const auto e = events();
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_NE(e[0].find("title=源泉徴収簿"), std::string::npos) << e[0];
+    EXPECT_NE(e[0].find("4 人目"), std::string::npos) << e[0];
+    EXPECT_NE(e[0].find("5 人目"), std::string::npos) << e[0];
+    EXPECT_NE(e[0].find("12050.txt"), std::string::npos) << e[0];
+    EXPECT_EQ(e[0].find("1 人目"), std::string::npos) << e[0];
+}
+
+TEST_F(BatchWindow, LastNumberIsFoundAfreshOnEachScan)
+{
+    openBatchWindow();
+    press("Form17.Command7");
+    EXPECT_EQ(get("Form17.Text11"), "5");
+    // Company 14 has no one: an empty box, not the 5 of company 12.
+    setText("Form17.Text161", "14");
+    press("Form17.Command7");
+    EXPECT_EQ(get("Form17.Text11"), "");
+    setText("Form17.Text161", "13");
+    press("Form17.Command7");
+    EXPECT_EQ(get("Form17.Text11"), "1");
+}
+
+TEST(BatchRules, RangesAndYearDigits)
+{
+    struct Case {
+        const char *start, *end;
+        std::optional<std::pair<int, int>> range;
+    } cases[] = {
+        {"1", "5", std::pair{1, 5}},  {"3", "1", std::pair{3, 1}}, {"99", "99", std::pair{99, 99}},
+        {"", "5", std::nullopt},      {"1", "", std::nullopt},     {"0", "5", std::nullopt},
+        {"1", "100", std::nullopt},   {"101", "101", std::nullopt}, {"x", "2", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(printing::batchRange(c.start, c.end), c.range) << c.start << "-" << c.end;
+    EXPECT_EQ(printing::yearDigits("H18"), "18");
+    EXPECT_EQ(printing::yearDigits("H13"), "13");
+}
