@@ -33,6 +33,8 @@ Form10::Form10() : Form("Form10")
             amounts[i] = std::make_unique<platform::TextBox>(this, "Text" + std::to_string(1 + i)));
         amount.place(1440, top, 1335, 375);
         amount.setRightAligned(true);
+        amount.setVbFont(QStringLiteral("ＭＳ Ｐゴシック"), 12);
+        amount.setShrinkToFit();
         for (auto* b : {&caption, &amount}) {
             b->setBackColor(kRows[i].back);
             b->setFocusPolicy(Qt::ClickFocus);

@@ -87,6 +87,8 @@ void Form2::layOut()
             b.setBackColor(back);
         b.setRightAligned(true);
         b.setVbFont(kGothic, k < 0 ? kSmallPoints : kAmountPoints);
+        // Any 32-bit amount shows whole in the column's width.
+        b.setShrinkToFit();
         return &b;
     };
 

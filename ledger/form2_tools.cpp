@@ -167,26 +167,29 @@ void Form2::zeroLedger()
     };
 
     clearDisplay();
-    // January is posted as zeros through the typed-in posting of the monthly
-    // window, which asks nothing, and its payslip record becomes zeros.
+    // January is computed from a pay of 0 by the monthly window, which
+    // posts the dependants count of its choice ("５人以上" asks for it) and
+    // writes January's payslip record as zeros; the copy forward then gives
+    // every month the same. A step that does not end in a save (the
+    // question cancelled, a refusal) stops the zeroing, and the ledger is
+    // shown again as its file stands.
+    const auto stopped = [this] {
+        if (bound_)
+            load();
+    };
     if (!saved([this] {
             button(kMonthCalcButtons[0]).press();
-            platform::press("Form8.Command2");
+            platform::press("Form8.Command1");
         }))
-        return;
-    MonthlyPay zero;
-    zero.month = 1;
-    if (!records::saveRecord(records::monthlyPayPath(bound_->yearCode, bound_->personKey, 1),
-                             monthlyPayRecord(zero), "源泉徴収簿データ削除"))
-        return;
+        return stopped();
     if (!saved([this] { button(kCopyForwardButtons[0]).press(); }))
-        return;
+        return stopped();
     for (int n = 1; n <= kBonuses; ++n)
         if (!saved([this, n] {
                 button(kBonusCalcButtons[n - 1]).press();
                 platform::press("Form9.Command4");
             }))
-            return;
+            return stopped();
 }
 
 void Form2::nextPayDayPreset()

@@ -1,5 +1,7 @@
 #include "platform/controls.h"
 
+#include <QFontMetrics>
+
 #include "platform/form.h"
 
 #include <QKeyEvent>
@@ -137,6 +139,40 @@ TextBox::TextBox(Form* form, std::string name, QWidget* parent)
 }
 
 void TextBox::setText(const QString& t) { QLineEdit::setText(t); }
+
+void TextBox::setShrinkToFit()
+{
+    if (!fullFont_)
+        connect(this, &QLineEdit::textChanged, this, [this] { fitText(); });
+    fullFont_ = font();
+    fitText();
+}
+
+int TextBox::textRoom() const
+{
+    // QLineEdit keeps two pixels each side inside its frame, and one more
+    // for the cursor.
+    const QMargins m = textMargins();
+    return contentsRect().width() - m.left() - m.right() - 2 * 2 - 1;
+}
+
+void TextBox::fitText()
+{
+    if (!fullFont_)
+        return;
+    QFont f = *fullFont_;
+    const QString t = text();
+    while (f.pointSizeF() > 4 && QFontMetrics(f).horizontalAdvance(t) > textRoom())
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    if (f != font())
+        setFont(f);
+}
+
+void TextBox::resizeEvent(QResizeEvent* e)
+{
+    QLineEdit::resizeEvent(e);
+    fitText();
+}
 
 void TextBox::setRightAligned(bool right)
 {

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -69,6 +70,11 @@ public:
     void setText(const QString& t);
     void setRightAligned(bool right);
     void setLocked(bool locked) { setReadOnly(locked); }
+    // From now on a text too wide for the box is drawn in a smaller font,
+    // never clipped; the font at this call is the one used when it fits.
+    void setShrinkToFit();
+    // The width that the box's text has to fit into, in pixels.
+    int textRoom() const;
 
     // Gets the key as an ASCII code; set it to 0 to swallow the key.
     std::function<void(int& key)> onKeyPress;
@@ -82,6 +88,11 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void fitText();
+    std::optional<QFont> fullFont_;
 };
 
 class Label : public QLabel, public Control {

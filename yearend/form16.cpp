@@ -1,5 +1,6 @@
 #include "yearend/form16.h"
 
+#include "platform/holding.h"
 #include "platform/host.h"
 #include "records/amounts.h"
 #include "records/keys.h"
@@ -34,6 +35,16 @@ Form16::Form16() : Form("Form16")
 {
     layOut();
     Command36.onClick = [this] { yearCode = Text85.text(); };
+    // A deletion or renumbering of the employee shown lets go of him, so
+    // that nothing of his is stored back afterwards.
+    platform::declareHolder(
+        *this,
+        [this]() -> std::optional<platform::Holding> {
+            if (!bound_)
+                return std::nullopt;
+            return platform::Holding{bound_->keys.company, bound_->keys.employee, bound_->keys.yearCode};
+        },
+        [this] { bound_.reset(); });
     Command4.onClick = [this] { Text5.setText(QString()); };
     Command8.onClick = [this] { Text6.setText(QString()); };
     Command6.onClick = [this] { Text2.setText(QString()); };

@@ -1,6 +1,7 @@
 #include "yearend/form4.h"
 
 #include "ledger/ledgerfile.h"
+#include "platform/holding.h"
 #include "platform/host.h"
 #include "records/amounts.h"
 #include "records/keys.h"
@@ -47,6 +48,16 @@ Form4::Form4() : Form("Form4")
 {
     layOut();
     Command36.onClick = [this] { yearCode = Text85.text(); };
+    // A deletion or renumbering of the employee shown lets go of him, so
+    // that nothing of his is stored back afterwards.
+    platform::declareHolder(
+        *this,
+        [this]() -> std::optional<platform::Holding> {
+            if (!bound_)
+                return std::nullopt;
+            return platform::Holding{bound_->keys.company, bound_->keys.employee, bound_->keys.yearCode};
+        },
+        [this] { bound_.reset(); });
     Command1.onClick = [this] { store(!platform::pressedByAnotherHandler()); };
     Command2.onClick = [this] { load(); };
     Command3.onClick = [this] {

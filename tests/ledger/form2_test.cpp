@@ -2,6 +2,8 @@
 
 #include "tests/ledger/ledger_fixture.h"
 
+#include <QFontMetrics>
+
 using namespace ledger_test;
 
 TEST_F(LedgerWindow, LoadShowsTheLedgerAndPostsTheYearsTotals)
@@ -234,4 +236,37 @@ TEST_F(LedgerWindow, EndBeepsAndEndsTheProgramWithoutSaving)
     EXPECT_EQ(events[0], "beep");
     EXPECT_EQ(events[1], "exit 0");
     EXPECT_EQ(fileBytes(101), before);
+}
+
+TEST_F(LedgerWindow, EveryAmountCellShowsAnyAmountWhole)
+{
+    // Month and bonus rows (pay to second tax), then the three total rows.
+    std::vector<int> cells;
+    for (int base = 12; base <= 111; base += 9)
+        for (int k : {0, 1, 2, 4, 6})
+            cells.push_back(base + k);
+    for (int base : {129, 138, 147, 120, 154, 165})
+        for (int k : {0, 1, 2, 4, 6})
+            cells.push_back(base + k);
+    for (int cell : cells) {
+        auto& box = platform::ctl<platform::TextBox>("Form2.Text" + std::to_string(cell));
+        for (const char* amount : {"12,000,000", "-2,147,483,648", "1,052,604"}) {
+            box.setText(QString::fromUtf8(amount));
+            EXPECT_LE(QFontMetrics(box.font()).horizontalAdvance(box.text()), box.textRoom())
+                << cell << " " << amount;
+        }
+    }
+    // A short amount keeps the column's own size.
+    auto& pay = platform::ctl<platform::TextBox>("Form2.Text12");
+    const double full = pay.font().pointSizeF();
+    pay.setText(QStringLiteral("-2,147,483,648"));
+    pay.setText(QStringLiteral("5"));
+    EXPECT_EQ(pay.font().pointSizeF(), full);
+
+    // The payslip's amounts too.
+    for (int i = 1; i <= 7; ++i) {
+        auto& box = platform::ctl<platform::TextBox>("Form10.Text" + std::to_string(i));
+        box.setText(QStringLiteral("-2,147,483,648"));
+        EXPECT_LE(QFontMetrics(box.font()).horizontalAdvance(box.text()), box.textRoom()) << i;
+    }
 }

@@ -226,12 +226,15 @@ TEST_F(LedgerTools, ZeroingNeedsTheLoadedLedgerAndStopsAtAFailedSave)
     drive.host().queueReply(platform::Reply::OK);
     platform::press("Form2.Command59");
     auto events = drive.host().takeEvents();
-    // The question, the beep, and the failed saves of January's posting
-    // (its totals save, then the monthly window saves once more); nothing after it.
-    ASSERT_GE(events.size(), 3u);
-    for (std::size_t i = 2; i < events.size(); ++i)
+    // The question, the beep, the failed saves of January's posting, and
+    // the ledger called up again as its file stands (here: unreadable).
+    ASSERT_GE(events.size(), 4u);
+    for (std::size_t i = 2; i + 1 < events.size(); ++i)
         EXPECT_NE(events[i].find("メモリー不足により登録不可"), std::string::npos) << events[i];
-    EXPECT_FALSE(std::filesystem::exists(records::monthlyPayPath("H18", 101, 1)));
+    EXPECT_NE(events.back().find("title=データ呼出"), std::string::npos) << events.back();
+    // January's payslip record, written by its calculation, holds zeros.
+    auto jan = readMonthlyPayFile(records::monthlyPayPath("H18", 101, 1));
+    EXPECT_EQ(jan.pay, (MonthlyPay{1, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_FALSE(shown("Form9"));
 }
 
@@ -292,4 +295,30 @@ TEST_F(LedgerTools, ALoadPutsAwayThePayslipOfTheLedgerShownBefore)
         load(company, employee);
         EXPECT_FALSE(shown("Form10")) << company << "/" << employee;
     }
+}
+
+TEST_F(LedgerTools, ZeroingPostsTheMonthlyWindowsDependantsCount)
+{
+    const std::string before = drive.readBytes("年末調整/H18年末調整/1010.txt");
+    platform::ctl<platform::OptionButton>("Form8.optFu5").setValue(true); // "５人以上"
+    // Cancelling the count ends the zeroing before anything is written.
+    drive.host().queueReply(platform::Reply::OK);
+    platform::press("Form2.Command59");
+    EXPECT_EQ(drive.readBytes("年末調整/H18年末調整/1010.txt"), before);
+    EXPECT_EQ(get("Form2.Text12"), "250,000");
+    drive.host().takeEvents();
+
+    drive.host().queueReply(platform::Reply::OK);
+    drive.host().queueText("6");
+    platform::press("Form2.Command59");
+    int asked = 0;
+    for (const std::string& e : drive.host().takeEvents())
+        asked += e.rfind("input ", 0) == 0;
+    EXPECT_EQ(asked, 1);
+    const LedgerRecord r = saved();
+    for (int m = 1; m <= 12; ++m) {
+        EXPECT_EQ(r.row.at(m, DependantCount), 6) << m;
+        EXPECT_EQ(r.row.at(m, GrossPay), 0) << m;
+    }
+    EXPECT_EQ(r.row.at(bonusRow(1), DependantCount), 0);
 }
