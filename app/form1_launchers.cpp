@@ -60,19 +60,24 @@ void Form1::openYearEnd()
     setText("Form3.Text16", yearCode_);
     setText("Form3.Text161", keyText(loadedCompany_));
     setText("Form3.Text162", keyText(loadedEmployee_));
+    // The status shown is this employee's: another's "年調しない" would blank
+    // the declared deductions of one who has no result yet.
+    setText("Form3.Text40", QString());
     press("Form3.Command6");
     press("Form3.Command10");
     if (auto key = records::personKey(loadedCompany_, loadedEmployee_)) {
-        // Opening an adjusted employee recomputes from the current records.
+        // Opening an employee with a result redoes it from the current records.
         const std::string status = readYearEndStatus(yearCode_.toStdString(), *key);
         if (status == "年末調整実行") {
             setText("Form3.Text40", QStringLiteral("年末調整実行"));
             press("Form3.Command6");
             press("Form3.Command1");
         } else if (status == "年調しない") {
+            // "年末調整しない" loads the employee's files and works out what it
+            // keeps by itself; computing first would only ask the operator to
+            // close the limit and missing-declaration boxes on every opening.
             setText("Form3.Text40", QStringLiteral("年調しない"));
             press("Form3.Command6");
-            press("Form3.Command1");
             press("Form3.Command7");
         }
     }

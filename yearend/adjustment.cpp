@@ -95,9 +95,12 @@ Adjustment computeAdjustment(const AdjustmentInput& in)
     }
     out.roundedTotalPay = *rounded;
     out.incomeAfterEmploymentDeduction = employmentIncome(*rounded);
+    out.spouseSpecialDeduction = out.incomeAfterEmploymentDeduction > kSpouseDeductionIncomeLimit
+                                     ? 0
+                                     : in.spouseSpecialDeduction;
     out.deductionsTotal = in.socialInsuranceWithheld + out.declaredSocialInsurance + out.mutualAid +
                           in.lifeInsuranceDeduction + in.nonLifeInsuranceDeduction +
-                          in.spouseSpecialDeduction + in.basicAndDependantsDeduction;
+                          out.spouseSpecialDeduction + in.basicAndDependantsDeduction;
     if (!records::fitsAmount(out.deductionsTotal)) {
         out.outcome = AdjustmentOutcome::OutOfRange;
         return out;

@@ -15,6 +15,9 @@ using records::Yen;
 inline constexpr Yen kPayLimit = 20'000'000;
 inline constexpr Yen kTaxableIncomeLimit = 16'920'000;
 inline constexpr Yen kFixedRateReductionCap = 125'000;
+// Above this own income the employee gets no spouse special deduction,
+// whatever the spouse's declaration works out.
+inline constexpr Yen kSpouseDeductionIncomeLimit = 10'000'000;
 
 // Total pay after the step rounding that the employment-income table uses
 // between 1,619,000 and 6,600,000 yen; nothing above the pay limit.
@@ -54,15 +57,16 @@ enum class AdjustmentOutcome {
     OutOfRange,      // a sum or a result does not fit a 32-bit amount
 };
 
-// The results of one computation. The three declared amounts are given as
-// they were counted (premiums paid and credits below 0 count 0), so that a
-// stored record adds up. Where a limit stopped the computation, the values
+// The results of one computation. The declared amounts given here are given
+// as they were counted (premiums paid and credits below 0 count 0, no spouse
+// special deduction above the income limit), so that a stored record adds up. Where a limit stopped the computation, the values
 // computed before the stop are set and the rest are 0, with the rounded pay
 // 0 as the record of a stopped adjustment holds it.
 struct Adjustment {
     AdjustmentOutcome outcome = AdjustmentOutcome::Adjusted;
     Yen declaredSocialInsurance = 0;
     Yen mutualAid = 0;
+    Yen spouseSpecialDeduction = 0;
     Yen housingLoanCredit = 0;
     Yen roundedTotalPay = 0;
     Yen incomeAfterEmploymentDeduction = 0;

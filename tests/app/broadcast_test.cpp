@@ -147,7 +147,7 @@ TEST_F(Broadcast, TheYearEndLauncherReplaysTheStoredStatus)
         {"年末調整実行", {"Form3.Command6@H13", "Form3.Command10@H13", "Form3.Command6@H13",
                     "Form3.Command1@H13"}},
         {"年調しない", {"Form3.Command6@H13", "Form3.Command10@H13", "Form3.Command6@H13",
-                   "Form3.Command1@H13", "Form3.Command7@H13"}},
+                   "Form3.Command7@H13"}},
         {nullptr, {"Form3.Command6@H13", "Form3.Command10@H13"}},
     };
     f1->Text161.setText("2");
@@ -164,6 +164,8 @@ TEST_F(Broadcast, TheYearEndLauncherReplaysTheStoredStatus)
         trace.clear();
         f1->Command2.press();
         EXPECT_EQ(trace, c.presses);
+        // The last case follows a "年調しない" one: its status must not linger.
+        EXPECT_EQ(text("Form3.Text40").toStdString(), c.status ? c.status : "");
         EXPECT_TRUE(form("Form3").isVisible());
     }
 }

@@ -152,6 +152,27 @@ TEST(Adjustment, DeductionsAboveIncomeRefundAllTheTaxWithheld)
     EXPECT_EQ(a.difference, -45'000);
 }
 
+TEST(Adjustment, NoSpouseSpecialDeductionAboveTenMillionOwnIncome)
+{
+    struct Case {
+        Yen totalPaid, income, spouseCounted;
+    } cases[] = {
+        {12'315'790, 10'000'000, 310'000}, // at the limit the deduction stands
+        {12'315'791, 10'000'001, 0},
+        {12'400'000, 10'080'000, 0},
+    };
+    for (const Case& c : cases) {
+        AdjustmentInput in;
+        in.totalPaid = c.totalPaid;
+        in.spouseSpecialDeduction = 310'000;
+        in.basicAndDependantsDeduction = 380'000;
+        Adjustment a = computeAdjustment(in);
+        EXPECT_EQ(a.incomeAfterEmploymentDeduction, c.income) << c.totalPaid;
+        EXPECT_EQ(a.spouseSpecialDeduction, c.spouseCounted) << c.totalPaid;
+        EXPECT_EQ(a.deductionsTotal, 380'000 + c.spouseCounted) << c.totalPaid;
+    }
+}
+
 TEST(Adjustment, HousingCreditAboveTheTaxLeavesNothingDue)
 {
     AdjustmentInput in;
