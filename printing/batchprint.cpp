@@ -69,7 +69,7 @@ std::string batchFailureMessage(const std::vector<BatchFailure>& failures)
         return {};
     std::string text = "次の人は印刷できませんでした。";
     for (const BatchFailure& f : failures)
-        text += "\n" + std::to_string(f.employee) + " 人目: " + f.reason;
+        text.append("\n").append(std::to_string(f.employee)).append(" 人目: ").append(f.reason);
     return text;
 }
 

@@ -44,7 +44,8 @@ Form17::Form17() : Form("Form17")
     struct Sheet {
         platform::CommandButton *all, *range, *print;
     };
-    for (const Sheet& s : {Sheet{&Command2, &Command9, &Command12}, Sheet{&Command1, &Command10, &Command16},
+    for (const Sheet& s : {Sheet{&Command2, &Command9, &Command12},
+                           Sheet{&Command1, &Command10, &Command16},
                            Sheet{&Command3, &Command11, &Command17},
                            Sheet{&Command4, &Command13, &Command18}}) {
         s.all->onClick = [this, s] { runAll(*s.all, *s.print); };
@@ -164,7 +165,8 @@ void Form17::readRemarks()
     // Only the loaded employee's remarks, never another one's beside his values.
     if (loaded_.state.personKey == 0)
         return;
-    loaded_.state.remarks = readPrintRemarks(loaded_.state.yearCode, loaded_.state.personKey).remarks;
+    EmployeePrint& s = loaded_.state;
+    s.remarks = readPrintRemarks(s.yearCode, s.personKey).remarks;
 }
 
 void Form17::scanLastNumber()

@@ -45,7 +45,9 @@ void SheetWriter::text(int x, int y, const std::string& s)
 
 std::string numberText(std::int64_t n)
 {
-    return (n < 0 ? "-" + std::to_string(-n) : " " + std::to_string(n)) + " ";
+    // to_string already gives a negative number its minus sign.
+    std::string text = n < 0 ? std::string() : std::string(" ");
+    return text.append(std::to_string(n)).append(" ");
 }
 
 void SheetWriter::number(int x, int y, std::int64_t n) { text(x, y, numberText(n)); }
@@ -111,7 +113,7 @@ bool printSheet(platform::Printer& printer, const std::string& caption,
 {
     const auto failure = tryPrintSheet(printer, sheet);
     if (failure)
-        platform::warning("印刷できませんでした。\n" + *failure, caption);
+        platform::warning(std::string("印刷できませんでした。\n").append(*failure), caption);
     return !failure;
 }
 

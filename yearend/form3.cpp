@@ -1,6 +1,7 @@
 #include "yearend/form3.h"
 
 #include "ledger/ledgerfile.h"
+#include "platform/holding.h"
 #include "platform/host.h"
 #include "records/amounts.h"
 #include "records/keys.h"
@@ -58,6 +59,22 @@ Form3::Form3() : Form("Form3")
     Command10.onClick = [this] { load(); };
     Command1.onClick = [this] { adjust(); };
     Command7.onClick = [this] { notAdjusted(); };
+    // A deletion or renumbering of the employee shown lets go of him: both
+    // actions load from the key boxes before they store, so those go too.
+    platform::declareHolder(
+        *this,
+        [this]() -> std::optional<platform::Holding> {
+            if (!loaded_)
+                return std::nullopt;
+            return platform::Holding{loaded_->company, loaded_->employee, loaded_->yearCode};
+        },
+        [this] {
+            loaded_.reset();
+            slotsOwner_.reset();
+            Text161.setText(QString());
+            Text162.setText(QString());
+            clearValues();
+        });
 }
 
 void Form3::clearValues()

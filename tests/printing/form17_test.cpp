@@ -99,7 +99,8 @@ TEST_F(BatchWindow, HandOverFillsTheWindowAndLoadsTheEmployee)
     EXPECT_EQ(get("Form17.Text162"), "1");
     EXPECT_EQ(get("Form17.Text9"), "18");
     EXPECT_EQ(window().loaded().employee.name, "山田 太郎");
-    EXPECT_EQ(window().loaded().remarks, (registry::Remarks{"前職 株式会社サンプル 支払 1,200,000円", "二行目の摘要"}));
+    EXPECT_EQ(window().loaded().remarks,
+              (registry::Remarks{"前職 株式会社サンプル 支払 1,200,000円", "二行目の摘要"}));
 
     // Without a company there is nothing to hand over.
     platform::unloadForm("Form17");

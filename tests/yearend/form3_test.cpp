@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "ledger/ledgerfile.h"
 #include "platform/form.h"
+#include "platform/holding.h"
 #include "records/paths.h"
 #include "tests/support/tempdrive.h"
 #include "yearend/dependantsfile.h"
@@ -296,6 +297,25 @@ TEST_F(YearEndWindow, AFailedWriteIsReportedAndChangesNothingElse)
     f3->Command1.press();
     EXPECT_EQ(drive.host().takeEvents().size(), 1u);
     EXPECT_EQ(get("Form7.Label24"), "before");
+}
+
+TEST_F(YearEndWindow, ADeletedEmployeeIsLetGo)
+{
+    storeWorkedCase();
+    select("1", "1");
+    f3->Command1.press();
+    f3->showForm();
+    std::filesystem::remove(path(101, records::YearFile::YearEndResult));
+    platform::releaseHolders(1, 2); // another employee: nothing happens
+    EXPECT_TRUE(f3->isVisible());
+    platform::releaseHolders(1, 1);
+    EXPECT_FALSE(f3->isVisible());
+    EXPECT_EQ(get("Form3.Text25"), "");
+    for (auto* button : {&f3->Command1, &f3->Command7}) {
+        button->press();
+        EXPECT_EQ(drive.host().takeEvents(), std::vector<std::string>{"beep"});
+    }
+    EXPECT_FALSE(anyResultStored());
 }
 
 TEST_F(YearEndWindow, ClearEmptiesTheValuesOnly)
