@@ -88,7 +88,13 @@ Form1::Form1() : Form("Form1")
     Command28.onClick = [] { links::openSupportForum(); };
 }
 
-void Form1::Form_Load() { applyYear(QStringLiteral("H18"), YearTrigger::StartUp); }
+void Form1::Form_Load()
+{
+    // The year hand-over loads the data window, which lists the companies
+    // too: one reading of the register serves both lists.
+    registry::SharedCompanyRegister oneReading;
+    applyYear(QStringLiteral("H18"), YearTrigger::StartUp);
+}
 
 void Form1::Form_QueryUnload(int& cancel, int reason)
 {
@@ -131,19 +137,12 @@ void Form1::companyListScan()
 {
     Command7.press();
     List1.clear();
-    std::vector<int> unreadable;
-    for (int code = records::kMinCompany; code <= records::kMaxCompany; ++code) {
-        auto heading = registry::readCompanyHeading(records::companyRecordPath(code));
-        if (heading.outcome == registry::ReadOutcome::Unreadable)
-            unreadable.push_back(code);
-        if (!heading.ok())
-            continue;
-        List1.addItem(
-            QString::fromStdString(registry::listItem(heading.value.code, heading.value.name)));
-    }
-    if (!unreadable.empty()) {
+    const registry::CompanyRegister reg = registry::scanCompanyRegister();
+    for (const registry::CompanyHeading& heading : reg.companies)
+        List1.addItem(QString::fromStdString(registry::listItem(heading.code, heading.name)));
+    if (!reg.unreadable.empty()) {
         std::string codes;
-        for (int c : unreadable)
+        for (int c : reg.unreadable)
             codes += (codes.empty() ? "" : ", ") + std::to_string(c);
         platform::warning("読み取れない会社データがあるため、一覧に表示していません。\n会社コード: " + codes,
                           "会社一覧");

@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+namespace registry {
+struct CompanyHeading;
+}
+
 namespace app {
 
 class Form1 : public platform::Form {
@@ -75,6 +79,7 @@ private:
     // Selection (form1_selection.cpp).
     void wireSelection();
     bool companyPart();
+    void showCompany(int code, const registry::CompanyHeading& heading);
     void employeePart();
     void employeeListScan(bool skipGaps);
     void step(int direction);

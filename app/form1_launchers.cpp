@@ -49,7 +49,7 @@ void Form1::openLedger()
         return;
     }
     giveYear("Form2.Text10", "Form2.Command36");
-    press("Form2.Command3");
+    // The load starts from the display clear itself.
     press("Form2.Command2");
     platform::showForm("Form2");
 }

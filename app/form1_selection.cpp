@@ -89,21 +89,26 @@ bool Form1::companyPart()
     auto heading = companyHeading(*code);
     if (!heading)
         return false;
+    showCompany(*code, *heading);
+    return true;
+}
+
+void Form1::showCompany(int code, const registry::CompanyHeading& heading)
+{
     // Another company's windows must not stay on screen under this code.
-    if (loadedCompany_ != 0 && loadedCompany_ != *code) {
+    if (loadedCompany_ != 0 && loadedCompany_ != code) {
         for (const char* f : kWorkWindows)
             platform::hideForm(f);
     }
-    loadedCompany_ = *code;
-    const QString name = QString::fromStdString(heading->name);
+    loadedCompany_ = code;
+    const QString name = QString::fromStdString(heading.name);
     Command12.setCaption(name);
-    const QString c = number(*code);
+    const QString c = number(code);
     for (const char* box : {"Form2.Text161", "Form3.Text161", "Form4.Text161", "Form5.Text161",
                             "Form6.Text1", "Form11.Text23", "Form7.Text161", "Form13.Text161"})
         setText(box, c);
     setText("Form13.Text4", name);
     setText("Form16.Text161", c);
-    return true;
 }
 
 void Form1::employeeListScan(bool skipGaps)
@@ -140,12 +145,13 @@ void Form1::employeePart()
     auto company = companyIn(Text161);
     auto employee = employeeIn(Text162);
     std::string problem;
+    std::optional<registry::CompanyHeading> companyRecord;
     std::optional<registry::EmployeeHeading> heading;
     if (!company)
         problem = "会社コードは 1 から 999 の数字で指定してください。";
     else if (!employee)
         problem = "個人コードは 1 から 99 の数字で指定してください。";
-    else if (!companyHeading(*company))
+    else if (!(companyRecord = companyHeading(*company)))
         problem = "会社のデータが見つかりません。(会社コード " + std::to_string(*company) + ")";
     else if (!(heading = employeeHeading(*company, *employee)))
         problem = "個人のデータが見つかりません。(個人コード " + std::to_string(*employee) + ")";
@@ -154,7 +160,8 @@ void Form1::employeePart()
         return;
     }
 
-    Command12.press();
+    // The company part of the choice, from the record just read.
+    showCompany(*company, *companyRecord);
     loadedEmployee_ = *employee;
     const QString n = number(*employee);
     setText("Form6.Text2", n);

@@ -155,12 +155,21 @@ LedgerRow* Form2::boundRow()
 
 void Form2::clearDisplay()
 {
+    hideCalculations();
+    blankCells();
+}
+
+void Form2::hideCalculations()
+{
     // A calculation still open for the ledger shown must not post into
     // whatever the ledger shows next.
     for (const char* calc : {"Form8", "Form9"})
         if (auto* f = platform::existingForm(calc))
             f->hideForm();
+}
 
+void Form2::blankCells()
+{
     auto blank = [this](int cell) { box(cell).setText(QString()); };
     for (int m = 1; m <= kMonths; ++m) {
         const int b = monthBase(m);
@@ -187,12 +196,15 @@ void Form2::showMonthRow(const LedgerRow& row, int month)
     showDataRow(row, month, monthBase(month));
 }
 
-void Form2::showDataRow(const LedgerRow& row, int tableRow, int base)
+void Form2::showDataRow(const LedgerRow& row, int tableRow, int base, CountShown count)
 {
     showAmount(base, row.at(tableRow, GrossPay));
     showAmount(base + 1, row.at(tableRow, SocialInsuranceWithheld));
     showAmount(base + 2, row.at(tableRow, PayAfterSocialInsurance));
-    showAmount(base + 3, row.at(tableRow, DependantCount));
+    if (count == CountShown::AsNumber)
+        box(base + 3).setText(QString::number(row.at(tableRow, DependantCount)));
+    else
+        showAmount(base + 3, row.at(tableRow, DependantCount));
     showAmount(base + 4, row.at(tableRow, WithholdingTax));
     showAmount(base + 6, row.at(tableRow, WithholdingTax));
 }
@@ -211,17 +223,14 @@ void Form2::showTotalRow(const LedgerRow& row, int tableRow)
 
 void Form2::showLedger(const LedgerRow& row, const PayDayStrings& days)
 {
+    // Every cell that blankCells() empties is written here, each once.
     for (int i = 0; i < kPayDayCount; ++i)
         box(payDayCell(i)).setText(QString::fromStdString(days[i]));
     // The load shows a count of none as "0", unlike the amounts.
-    for (int m = 1; m <= kMonths; ++m) {
-        showMonthRow(row, m);
-        box(monthBase(m) + 3).setText(QString::number(row.at(m, DependantCount)));
-    }
-    for (int n = 1; n <= kBonuses; ++n) {
-        showDataRow(row, bonusRow(n), bonusBase(n));
-        box(bonusBase(n) + 3).setText(QString::number(row.at(bonusRow(n), DependantCount)));
-    }
+    for (int m = 1; m <= kMonths; ++m)
+        showDataRow(row, m, monthBase(m), CountShown::AsNumber);
+    for (int n = 1; n <= kBonuses; ++n)
+        showDataRow(row, bonusRow(n), bonusBase(n), CountShown::AsNumber);
     for (int r : {kMonthTotalRow, kBonusTotalRow, kGrandTotalRow})
         showTotalRow(row, r);
 }
@@ -301,9 +310,10 @@ void Form2::postToYearEnd(const char* boxPath, Amount value)
 void Form2::load()
 {
     // Whatever happens below, the ledger shown before is gone: its grid is
-    // blanked and nothing is saved under the new selection from it.
+    // blanked (or every cell written anew) and nothing is saved under the
+    // new selection from it.
     bound_.reset();
-    clearDisplay();
+    hideCalculations();
     // The payslip names no one: left beside another employee's ledger it
     // would read as that employee's.
     if (auto* payslip = platform::existingForm("Form10"))
@@ -314,6 +324,7 @@ void Form2::load()
     auto key = company && employee ? records::personKey(*company, *employee) : std::nullopt;
     LedgerRow* row = key ? table_.row(*employee) : nullptr;
     if (!row) {
+        blankCells();
         ++refusals_;
         platform::host().beep();
         return;
@@ -323,6 +334,8 @@ void Form2::load()
     LedgerLoad loaded = readLedgerFile(path);
     *row = loaded.record.row;
     payDays_ = loaded.record.payDays;
+    if (loaded.status != LedgerLoad::Status::Ok)
+        blankCells();
     if (loaded.status == LedgerLoad::Status::Unreadable) {
         platform::warning(
             "源泉徴収簿のファイルを最後まで読めません。壊れているか、途中で切れています。\n" +

@@ -48,6 +48,8 @@ class Form2 : public platform::Form
     void monthTotals();
     void bonusTotals();
     void clearDisplay();
+    void hideCalculations();
+    void blankCells();
 
     // The calculation hand-offs, copy forward, row clear, zeroing, presets
     // and payslip.
@@ -88,7 +90,9 @@ class Form2 : public platform::Form
     void showAmount(int cell, Amount value);
     void showLedger(const LedgerRow& row, const PayDayStrings& days);
     void showMonthRow(const LedgerRow& row, int month);
-    void showDataRow(const LedgerRow& row, int tableRow, int base);
+    enum class CountShown { AsAmount, AsNumber };
+    void showDataRow(const LedgerRow& row, int tableRow, int base,
+                     CountShown count = CountShown::AsAmount);
     void showTotalRow(const LedgerRow& row, int tableRow);
     std::string cellText(int cell) const;
     std::array<RowCells, kMonths> monthCells() const;

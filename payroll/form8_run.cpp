@@ -127,7 +127,7 @@ void Form8::runAutomatic(bool withNursingCare)
     monthlyPayTable[static_cast<std::size_t>(target->month)] = payslip;
 
     hideForm();
-    postToLedger(ledgerMonthCell(target->month), row, "Command17");
+    postToLedger(ledgerMonthCell(target->month), row, LedgerTotals::Months);
 }
 
 void Form8::Command2_Click()
@@ -152,7 +152,7 @@ void Form8::Command2_Click()
     }
 
     hideForm();
-    postToLedger(ledgerMonthCell(target->month), *posting.values, "Command17");
+    postToLedger(ledgerMonthCell(target->month), *posting.values, LedgerTotals::Months);
     Command7.press();
 }
 

@@ -16,7 +16,6 @@ namespace
 {
 
 constexpr const char* kTitle = "賞与計算";
-constexpr const char* kBonusTotals = "Command21";
 
 void refuse(const std::string& text)
 {
@@ -98,7 +97,7 @@ void Form9::Command1_Click()
     Text1.setText(*previousPay == 0 ? QStringLiteral("0")
                                     : QString::fromStdString(records::formatAmount(*previousPay)));
     hideForm();
-    postToLedger(ledgerBonusCell(*row), posted, kBonusTotals);
+    postToLedger(ledgerBonusCell(*row), posted, LedgerTotals::Bonuses);
 }
 
 void Form9::Command4_Click()
@@ -121,7 +120,7 @@ void Form9::Command4_Click()
         return;
     // The typed amounts stay in their boxes until the next hand-off.
     hideForm();
-    postToLedger(ledgerBonusCell(*row), *posting.values, kBonusTotals);
+    postToLedger(ledgerBonusCell(*row), *posting.values, LedgerTotals::Bonuses);
 }
 
 } // namespace payroll

@@ -29,13 +29,19 @@ std::optional<std::string> ledgerRefuses(int amountCell, const LedgerRowValues& 
     return platform::checkPosting(kLedger, cells);
 }
 
-void postToLedger(int amountCell, const LedgerRowValues& values, const std::string& totalButton)
+void postToLedger(int amountCell, const LedgerRowValues& values, LedgerTotals totals)
 {
     const std::string prefix = std::string(kLedger) + ".";
     for (const LedgerCell& cell : ledgerRowCells(amountCell, values))
         platform::setText(prefix + cell.control, QString::fromStdString(cell.text));
-    // The totals must stand before the save writes them.
-    platform::press(prefix + totalButton);
+    // The totals must stand before the save writes them. The month totals
+    // end with the ledger's own save; saving again would only write the
+    // same file a second time.
+    if (totals == LedgerTotals::Months) {
+        platform::press(prefix + "Command17");
+        return;
+    }
+    platform::press(prefix + "Command21");
     platform::press(prefix + "Command22");
 }
 

@@ -19,8 +19,11 @@ bool ledgerHolds(int companyCode, int employeeNumber, const std::string& yearCod
 // nothing when the posting, its totals and its save would go through.
 std::optional<std::string> ledgerRefuses(int amountCell, const LedgerRowValues& values);
 
-// Writes the row's six cells, then presses the ledger's total button
-// (Command17 for the months, Command21 for the bonuses) and its save button.
-void postToLedger(int amountCell, const LedgerRowValues& values, const std::string& totalButton);
+enum class LedgerTotals { Months, Bonuses };
+
+// Writes the row's six cells, then has the ledger total them and save
+// itself, once: the month totals (Command17) save by themselves, the bonus
+// totals (Command21) are followed by the save button (Command22).
+void postToLedger(int amountCell, const LedgerRowValues& values, LedgerTotals totals);
 
 } // namespace payroll

@@ -139,13 +139,22 @@ TextBox::TextBox(Form* form, std::string name, QWidget* parent)
     });
 }
 
-void TextBox::setText(const QString& t) { QLineEdit::setText(t); }
+void TextBox::setText(const QString& t)
+{
+    // The same text again changes nothing and runs no change handler; only
+    // the text layout would be redone, and windows full of amounts set most
+    // of their boxes to what they already hold (blank over blank).
+    if (t == QLineEdit::text())
+        return;
+    QLineEdit::setText(t);
+}
 
 void TextBox::setShrinkToFit()
 {
     if (!fullFont_)
         connect(this, &QLineEdit::textChanged, this, [this] { fitText(); });
     fullFont_ = font();
+    fullMetrics_.emplace(*fullFont_);
     fitText();
 }
 
@@ -163,8 +172,14 @@ void TextBox::fitText()
         return;
     QFont f = *fullFont_;
     const QString t = text();
-    while (f.pointSizeF() > 4 && QFontMetrics(f).horizontalAdvance(t) > textRoom())
-        f.setPointSizeF(f.pointSizeF() - 0.5);
+    const int room = textRoom();
+    // Nearly every text fits at the full size: one measure with the kept
+    // metrics, and none for an empty box.
+    const bool fits = t.isEmpty() ? room >= 0 : fullMetrics_->horizontalAdvance(t) <= room;
+    if (!fits) {
+        while (f.pointSizeF() > 4 && QFontMetrics(f).horizontalAdvance(t) > room)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+    }
     if (f != font())
         setFont(f);
 }
@@ -363,6 +378,12 @@ QString ListBox::itemText(int i) const
 {
     auto* it = item(i);
     return it ? it->text() : QString();
+}
+
+int ListBox::listIndex() const
+{
+    const int row = currentRow();
+    return row >= 0 && item(row)->isSelected() ? row : -1;
 }
 
 void ListBox::setListIndex(int i)

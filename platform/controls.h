@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -93,6 +94,7 @@ protected:
 private:
     void fitText();
     std::optional<QFont> fullFont_;
+    std::optional<QFontMetrics> fullMetrics_;
 };
 
 class Label : public QLabel, public Control {
@@ -174,7 +176,10 @@ public:
     void addItem(const QString& s) { QListWidget::addItem(s); }
     int listCount() const { return count(); }
     QString itemText(int i) const;
-    int listIndex() const { return currentRow(); }
+    // The chosen item, -1 for none. Qt makes the first item current when
+    // the list first takes the focus, without choosing it: only a selected
+    // item counts as chosen.
+    int listIndex() const;
     // Selecting by code runs the click as a click by hand does; -1 unselects.
     void setListIndex(int i);
     std::function<void()> onClick;

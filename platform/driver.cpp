@@ -3,7 +3,9 @@
 #include "platform/form.h"
 #include "platform/host.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QWidget>
 #include <QKeyEvent>
 #include <istream>
 #include <ostream>
@@ -243,6 +245,15 @@ int runDriver(std::istream& in, std::ostream& out, ScriptHost& host)
             out << "error: " << e.what() << "\n";
             ++errors;
         }
+        // What the command queued (layouts, deletions and the like) runs
+        // before the next command, as the program's event loop runs it before
+        // the next input; left queued it piles up, and every later event
+        // posted searches the pile. Nothing is drawn: no one sees these
+        // windows, and drawing them would cost more than the work itself.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->updatesEnabled())
+                w->setUpdatesEnabled(false);
+        QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         out.flush();
     }

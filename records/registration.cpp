@@ -39,6 +39,20 @@ bool saveRecord(const fs::path& path, const RecordWriter& record, const std::str
     return true;
 }
 
+bool saveRecordIfChanged(const fs::path& path, const RecordWriter& record,
+                         const std::string& actionTitle)
+{
+    if (!checkRecordTexts(record, actionTitle))
+        return false;
+    // A file that is not yet private is written anew, which makes it so.
+    std::error_code ec;
+    const auto perms = fs::status(path, ec).permissions();
+    if (!ec && perms == (fs::perms::owner_read | fs::perms::owner_write) &&
+        platform::readWhole(path) == record.bytes())
+        return true;
+    return saveRecord(path, record, actionTitle);
+}
+
 bool registrationWrite(const fs::path& path, const RecordWriter& record,
                        const std::string& actionTitle)
 {

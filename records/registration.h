@@ -25,5 +25,10 @@ bool checkRecordTexts(const RecordWriter& record, const std::string& actionTitle
 
 // Writes a record whole, warning under actionTitle when it fails.
 bool saveRecord(const fs::path& path, const RecordWriter& record, const std::string& actionTitle);
+// As saveRecord, but a file that already holds exactly these bytes is left
+// as it stands: for the stores that follow a load, which mostly write back
+// what they have just read.
+bool saveRecordIfChanged(const fs::path& path, const RecordWriter& record,
+                         const std::string& actionTitle);
 
 } // namespace records

@@ -121,11 +121,8 @@ std::string Form12::yearCode() const
 void Form12::fillCompanyList()
 {
     List1.clear();
-    for (int code = records::kMinCompany; code <= records::kMaxCompany; ++code) {
-        auto h = readCompanyHeading(records::companyRecordPath(code));
-        if (h.ok())
-            List1.addItem(item(h.value.code, h.value.name));
-    }
+    for (const CompanyHeading& h : scanCompanyRegister().companies)
+        List1.addItem(item(h.code, h.name));
 }
 
 void Form12::pickCompany()

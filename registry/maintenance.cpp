@@ -45,6 +45,55 @@ ReadResult<CompanyHeading> readCompanyHeading(const fs::path& companyRecord)
 
 namespace {
 
+struct SharedScan {
+    bool active = false;
+    std::optional<CompanyRegister> reading;
+};
+
+SharedScan& sharedScan()
+{
+    static SharedScan shared;
+    return shared;
+}
+
+CompanyRegister readCompanyRegister()
+{
+    CompanyRegister out;
+    for (int code = records::kMinCompany; code <= records::kMaxCompany; ++code) {
+        auto heading = readCompanyHeading(records::companyRecordPath(code));
+        if (heading.outcome == ReadOutcome::Unreadable)
+            out.unreadable.push_back(code);
+        if (heading.ok())
+            out.companies.push_back(std::move(heading.value));
+    }
+    return out;
+}
+
+} // namespace
+
+CompanyRegister scanCompanyRegister()
+{
+    SharedScan& shared = sharedScan();
+    if (!shared.active)
+        return readCompanyRegister();
+    if (!shared.reading)
+        shared.reading = readCompanyRegister();
+    return *shared.reading;
+}
+
+SharedCompanyRegister::SharedCompanyRegister() : outermost_(!sharedScan().active)
+{
+    sharedScan().active = true;
+}
+
+SharedCompanyRegister::~SharedCompanyRegister()
+{
+    if (outermost_)
+        sharedScan() = SharedScan{};
+}
+
+namespace {
+
 // Removes a file; one that is not there counts as removed.
 bool removeIfThere(const fs::path& p, FileRun& run)
 {

@@ -38,6 +38,30 @@ struct CompanyHeading {
 };
 ReadResult<CompanyHeading> readCompanyHeading(const fs::path& companyRecord);
 
+// The company register, codes 1 to 999 in order: the records that read,
+// and the codes whose records are there but do not read.
+struct CompanyRegister {
+    std::vector<CompanyHeading> companies;
+    std::vector<int> unreadable;
+};
+CompanyRegister scanCompanyRegister();
+
+// While one lives, the register is read once and every list filled
+// meanwhile is filled from that reading: start-up fills the main window's
+// list and the data window's, and reading a thousand names twice is what
+// kept the program slower to start than it needs to be. Only for work that
+// writes no company record.
+class SharedCompanyRegister {
+public:
+    SharedCompanyRegister();
+    ~SharedCompanyRegister();
+    SharedCompanyRegister(const SharedCompanyRegister&) = delete;
+    SharedCompanyRegister& operator=(const SharedCompanyRegister&) = delete;
+
+private:
+    bool outermost_;
+};
+
 // How a run over files ended; failedPath and description name the first
 // real failure (a missing file is never one).
 struct FileRun {

@@ -278,7 +278,11 @@ void Form4::store(bool byOperator)
     const auto path = records::yearFilePath(bound_->keys.yearCode,
                                             *records::personKey(*company, *employee),
                                             records::YearFile::Insurance);
-    if (records::saveRecord(path, writer, kStoreTitle))
+    // Set off by the ledger's save or the main window, the store writes
+    // only a change; the operator's own press always writes.
+    const bool saved = byOperator ? records::saveRecord(path, writer, kStoreTitle)
+                                  : records::saveRecordIfChanged(path, writer, kStoreTitle);
+    if (saved)
         bound_->damagedFile = false;
 }
 

@@ -133,7 +133,13 @@ void Form5::compute()
 
     const auto key = records::personKey(bound_->company, bound_->employee);
     const auto path = records::yearFilePath(bound_->yearCode, *key, records::YearFile::Dependants);
-    if (!records::saveRecord(path, writer, kTitle))
+    // Set off by another window's work (a load, the ledger's save, the
+    // main window), the store mostly writes back the bytes the file holds:
+    // only a change is written then. The operator's own press always writes.
+    const bool saved = platform::pressedByAnotherHandler()
+                           ? records::saveRecordIfChanged(path, writer, kTitle)
+                           : records::saveRecord(path, writer, kTitle);
+    if (!saved)
         return;
     keptSpouseIncome = record.spouseIncome;
     platform::Form& print = platform::form("Form7");

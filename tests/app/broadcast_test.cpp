@@ -88,10 +88,11 @@ TEST_F(Broadcast, ChoosingAnEmployeeLoadsEachWindowInOrderInTheCurrentYear)
     f1->Text161.setText("2");
     f1->Text162.setText("2");
     f1->Command11.press();
+    // The ledger's load clears the ledger first; no separate clear is pressed.
     EXPECT_EQ(trace, (std::vector<std::string>{
                          "Form4.Command36@H13", "Form4.Command2@H13", "Form5.Command36@H13",
-                         "Form5.Command9@H13", "Form2.Command36@H13", "Form2.Command3@H13",
-                         "Form2.Command2@H13", "Form7.Command36@H13", "Form7.Command3@H13"}));
+                         "Form5.Command9@H13", "Form2.Command36@H13", "Form2.Command2@H13",
+                         "Form7.Command36@H13", "Form7.Command3@H13"}));
     EXPECT_TRUE(form("Form2").isVisible());
     EXPECT_EQ(f1->loadedCompanyCode(), 2);
     EXPECT_EQ(f1->loadedEmployeeNumber(), 2);
@@ -106,9 +107,9 @@ TEST_F(Broadcast, StepsRecomputeTheDeclarationsAndStayWithinTheNumbers)
     f1->Command24.press();
     EXPECT_EQ(trace, (std::vector<std::string>{
                          "Form4.Command36@H13", "Form4.Command2@H13", "Form5.Command36@H13",
-                         "Form5.Command9@H13", "Form2.Command36@H13", "Form2.Command3@H13",
-                         "Form2.Command2@H13", "Form4.Command1@H13", "Form5.Command3@H13",
-                         "Form7.Command36@H13", "Form7.Command3@H13"}));
+                         "Form5.Command9@H13", "Form2.Command36@H13", "Form2.Command2@H13",
+                         "Form4.Command1@H13", "Form5.Command3@H13", "Form7.Command36@H13",
+                         "Form7.Command3@H13"}));
     EXPECT_EQ(text("Form2.Text162"), "3");
 
     f1->Text162.setText("99");

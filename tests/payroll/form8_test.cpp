@@ -100,7 +100,9 @@ TEST_F(MonthlyWindow, PostsTheMonthWritesThePayslipThenTotalsAndSaves)
     EXPECT_EQ(ledger.cell(17), "120");
     EXPECT_EQ(payFile("1010001.txt"),
               "1\r\n250000\r\n10660\r\n17654\r\n0\r\n3610\r\n31924\r\n218076\r\n");
-    EXPECT_EQ(ledger.pressedButtons(), (std::vector<std::string>{"Command17", "Command22"}));
+    // The month totals save the ledger; a save press after them would write
+    // the same file twice.
+    EXPECT_EQ(ledger.pressedButtons(), (std::vector<std::string>{"Command17"}));
     // The cells stand before the ledger totals them.
     EXPECT_EQ(ledger.presses[0].cells.at("Text16"), "3,610");
     EXPECT_FALSE(window().visibleForm());
@@ -380,13 +382,13 @@ TEST_F(MonthlyWindow, ManualPostings)
         w.Text7.setText(c.dependants);
         platform::press("Form8.Command2");
         EXPECT_EQ(fakeLedger().row(48), c.row);
-        EXPECT_EQ(fakeLedger().pressedButtons().back(), "Command22");
+        EXPECT_EQ(fakeLedger().pressedButtons().back(), "Command17");
         EXPECT_TRUE(w.Text1.text().isEmpty() && w.Text2.text().isEmpty() &&
                     w.Text7.text().isEmpty());
         EXPECT_FALSE(w.visibleForm());
         EXPECT_TRUE(events().empty());
     }
-    EXPECT_EQ(fakeLedger().presses.size(), 2 * cases.size());
+    EXPECT_EQ(fakeLedger().presses.size(), cases.size());
     // A manual posting leaves no payslip.
     EXPECT_FALSE(drive.exists("年末調整/H18年末調整/1010005.txt"));
     EXPECT_FALSE(window().lastCalculation.has_value());

@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# Sets the program's start-up, its choice of an employee and its monthly
+# posting against bare references that do the least each must do, whole
+# processes side by side, and prints the ratios with the figures behind
+# them. Not a test: the figures depend on the machine, its disk and its load.
+#
+#   tools/bench.sh [ROUNDS]      (default 10 rounds of every command)
+#
+# Builds a Release tree in build-bench/ (the program's driver and the
+# references of tools/bench/), makes a data tree of 200 companies with 99
+# employees in the first, then times, round by round in turn:
+#   start-up   the program started on that tree and ended at once, against a
+#              Qt window that shows and closes;
+#   selection  99 employees chosen 5 times over, against reading and
+#              decoding the company record, the employee record and the
+#              ledger (50 times over);
+#   posting    a month's pay posted for 99 employees x 12 months, against
+#              writing the pay file and rewriting the ledger once each,
+#              durably.
+# Selection and posting are counted per operation: the same script without
+# the operations is timed too and taken off, on both sides.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+rounds=${1:-10}
+
+build=$root/build-bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target rakumore-driver >/dev/null
+cmake -S tools/bench -B "$build/references" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build/references" >/dev/null
+driver=$build/app/rakumore-driver
+refs=$build/references
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export RAKUMORE_DRIVE_C=$work/c QT_QPA_PLATFORM=offscreen
+mkdir -p "$RAKUMORE_DRIVE_C"
+data=$RAKUMORE_DRIVE_C/年末調整
+year=H18年末調整
+company=1 employees=99 passes=5
+# The reference reads more often than the program chooses, so that its
+# small cost stands clear of the noise of starting a process.
+reader_passes=50
+month_calc=(1 6 7 8 9 10 11 12 13 14 15 16)
+
+# --- the scripts --------------------------------------------------------
+{
+  for c in $(seq 1 200); do
+    printf 'press Form1.Command5\nset Form11.Text1 %d\nset Form11.Text3 株式会社ベンチマーク商事%03d\n' "$c" "$c"
+    printf 'set Form11.Text5 東京都千代田区丸の内一丁目%d番%d号\nset Form11.Text12 03-3210-%04d\npress Form11.Command4\n' "$c" "$c" "$c"
+  done
+  printf 'press Form1.Command17\nselect Form1.List1 0\npress Form1.Command13\n'
+  for n in $(seq 1 "$employees"); do
+    printf 'set Form6.Text5 %d\nset Form6.Text6 ヤマダ　タロウ%d\nset Form6.Text7 山田　太郎%d\n' "$n" "$n" "$n"
+    printf 'set Form6.Text8 東京都港区芝公園四丁目%d番\npress Form6.Command3\n' "$n"
+  done
+} >"$work/register.txt"
+
+choose() { # passes, then a line to run after each choice
+  echo "select Form1.List1 0"
+  for _ in $(seq 1 "$1"); do
+    for n in $(seq 0 $((employees - 1))); do
+      echo "select Form1.List2 $n"
+      [[ -z ${2:-} ]] || "$2" "$n"
+    done
+  done
+  echo "press Form1.Command8"
+}
+post_year() {
+  for m in $(seq 1 12); do
+    printf 'set Form2.Text%d %d\npress Form2.Command%d\npress Form8.optFu2\npress Form8.Command1\n' \
+      $((12 + 9 * (m - 1))) $((250000 + $1 * 1000 + m)) "${month_calc[$((m - 1))]}"
+  done
+}
+echo "press Form1.Command8" >"$work/start.txt"
+choose "$passes" >"$work/select.txt"
+choose 0 >"$work/select0.txt"
+choose 1 post_year >"$work/post.txt"
+choose 1 >"$work/post0.txt"
+
+check() { # a script must run without an error or a message box
+  local out
+  out=$("$driver" <"$1" 2>/dev/null) || { echo "bench: $1 failed" >&2; exit 1; }
+  if grep -q '^error:\|^box ' <<<"$out"; then
+    echo "bench: $1 did not run cleanly:" >&2
+    grep '^error:\|^box ' <<<"$out" | head >&2
+    exit 1
+  fi
+}
+"$driver" <"$work/register.txt" >/dev/null 2>&1
+for s in start select select0 post post0; do check "$work/$s.txt"; done
+
+# --- timing -------------------------------------------------------------
+now_us() { local t=${EPOCHREALTIME/[.,]/}; echo "$t"; }
+elapsed() { # microseconds of one whole run of "$@" (stdin from $script)
+  local t0 t1
+  t0=$(now_us)
+  "$@" <"${script:-/dev/null}" >/dev/null 2>&1
+  t1=$(now_us)
+  echo $((t1 - t0))
+}
+median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+range() { sort -n | awk 'NR == 1 {lo = $1} {hi = $1} END {printf "%.2f-%.2f", lo, hi}'; }
+
+declare -A t
+for r in $(seq 1 "$rounds"); do
+  t[start_a]+="$(script=$work/start.txt elapsed "$driver") "
+  t[start_b]+="$(elapsed "$refs/bare-window") "
+  t[sel_a]+="$(script=$work/select.txt elapsed "$driver") "
+  t[sel_a0]+="$(script=$work/select0.txt elapsed "$driver") "
+  t[sel_b]+="$(elapsed "$refs/bare-reader" "$data" $company $employees $reader_passes $year) "
+  t[sel_b0]+="$(elapsed "$refs/bare-reader" "$data" $company $employees 0 $year) "
+  t[post_a]+="$(script=$work/post.txt elapsed "$driver") "
+  t[post_a0]+="$(script=$work/post0.txt elapsed "$driver") "
+  t[post_b]+="$(elapsed "$refs/bare-writer" "$data/$year" $company $employees 12) "
+  t[post_b0]+="$(elapsed "$refs/bare-writer" "$data/$year" $company $employees 0) "
+  printf '.' >&2
+done
+echo >&2
+
+# The cost of one operation on each side: the median run with the work less
+# the median run without it, over the operations counted; the ratio is the
+# program's over the reference's. In brackets, the ratio's spread over the
+# rounds taken one by one, which shows how noisy the machine was.
+report() { # name, program ops, program, program without, reference ops, reference, reference without
+  local name=$1 opsA=$2 opsB=$5
+  local ma mb ma0=0 mb0=0
+  ma=$(tr ' ' '\n' <<<"${t[$3]}" | grep . | median)
+  mb=$(tr ' ' '\n' <<<"${t[$6]}" | grep . | median)
+  [[ -n $4 ]] && ma0=$(tr ' ' '\n' <<<"${t[$4]}" | grep . | median)
+  [[ -n $7 ]] && mb0=$(tr ' ' '\n' <<<"${t[$7]}" | grep . | median)
+  local a b a0=() b0=() spread=()
+  read -ra a <<<"${t[$3]}"
+  read -ra b <<<"${t[$6]}"
+  [[ -n $4 ]] && read -ra a0 <<<"${t[$4]}"
+  [[ -n $7 ]] && read -ra b0 <<<"${t[$7]}"
+  for i in "${!a[@]}"; do
+    spread+=("$(awk -v x=$((a[i] - ${a0[i]:-0})) -v y=$((b[i] - ${b0[i]:-0})) -v na="$opsA" -v nb="$opsB" \
+      'BEGIN {printf "%.3f", (y > 0 ? (x / na) / (y / nb) : 0)}')")
+  done
+  awk -v name="$name" -v a="$ma" -v a0="$ma0" -v b="$mb" -v b0="$mb0" -v na="$opsA" -v nb="$opsB" \
+    -v spread="$(printf '%s\n' "${spread[@]}" | range)" -v unit="$([[ $opsA == 1 ]] && echo run || echo operation)" \
+    'BEGIN {
+       pa = (a - a0) / na / 1000; pb = (b - b0) / nb / 1000
+       printf "%-10s  ratio %5.2f (%s)   program %8.3f ms   reference %8.3f ms   per %s\n",
+              name, pa / pb, spread, pa, pb, unit
+     }'
+}
+echo "medians of $rounds rounds; $(nproc) processors, load $(cut -d' ' -f1-3 /proc/loadavg)"
+report start-up 1 start_a "" 1 start_b ""
+report selection $((employees * passes)) sel_a sel_a0 $((employees * reader_passes)) sel_b sel_b0
+report posting $((employees * 12)) post_a post_a0 $((employees * 12)) post_b post_b0
