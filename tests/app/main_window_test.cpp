@@ -1,5 +1,6 @@
 #include "app/form1.h"
 #include "app/startup.h"
+#include "platform/files.h"
 #include "tests/support/captionfit.h"
 #include "tests/support/tempdrive.h"
 
@@ -69,4 +70,54 @@ TEST_F(MainWindow, LongButtonCaptionsBreakBetweenWordsAndFit)
                                           QStringLiteral("個人名全員表示\n(とび番個人コードを有する時使用)"));
     // The caption itself stays as the window names it.
     EXPECT_EQ(f1.Command21.caption(), QStringLiteral("配偶者特別控除住宅取得控除"));
+}
+
+TEST_F(MainWindow, ChoosingAndPostingWriteEachFileOnce)
+{
+    auto& f1 = start();
+    press("Form1.Command5");
+    setText("Form11.Text1", "1");
+    setText("Form11.Text3", "株式会社ラクモア");
+    press("Form11.Command4");
+    press("Form1.Command17");
+    f1.List1.setListIndex(0);
+    press("Form1.Command13");
+    setText("Form6.Text5", "1");
+    setText("Form6.Text6", "ヤマダ　タロウ");
+    setText("Form6.Text7", "山田　太郎");
+    press("Form6.Command3");
+    f1.List1.setListIndex(0);
+    f1.List2.setListIndex(0);
+
+    int written = 0;
+    interruption() = [&](WriteStep) { ++written; };
+    // The declarations read back at a second choice are the ones stored.
+    f1.List2.setListIndex(0);
+    EXPECT_EQ(written, 0);
+
+    // January's save also stores the declarations of the insurance and
+    // dependants windows for the first time; from then on a month writes
+    // its pay file and the ledger, each once.
+    setText("Form2.Text12", "250,000");
+    press("Form2.Command1");
+    ctl<OptionButton>("Form8.optFu2").setValue(true);
+    press("Form8.Command1");
+    written = 0;
+    setText("Form2.Text21", "260,000");
+    press("Form2.Command6");
+    ctl<OptionButton>("Form8.optFu2").setValue(true);
+    press("Form8.Command1");
+    EXPECT_EQ(written, 2);
+    EXPECT_EQ(text("Form2.Text25"), "4,170");
+
+    // A bonus: the ledger once.
+    written = 0;
+    setText("Form2.Text129", "300,000");
+    press("Form2.Command18");
+    setText("Form9.Text1", "300,000");
+    ctl<OptionButton>("Form9.optFu0").setValue(true);
+    press("Form9.Command1");
+    EXPECT_EQ(written, 1);
+    interruption() = nullptr;
+    EXPECT_NE(text("Form2.Text165"), "");
 }

@@ -127,6 +127,19 @@ TEST_F(Controls, ListSelectionByCodeClicks)
     EXPECT_EQ(trace, (std::vector<std::string>{"load", "List1=1"}));
 }
 
+TEST_F(Controls, AListTakingTheFocusHasNothingChosen)
+{
+    auto& p = formAs<Probe>("Probe");
+    p.List1.addItem("a");
+    p.List1.addItem("b");
+    // What the list does when it first takes the focus: the first item
+    // becomes current without being chosen.
+    p.List1.setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    EXPECT_EQ(p.List1.listIndex(), -1);
+    p.List1.setListIndex(1);
+    EXPECT_EQ(p.List1.listIndex(), 1);
+}
+
 TEST_F(Controls, EnterMovesOnAndKeyPressCanSwallow)
 {
     auto& p = formAs<Probe>("Probe");

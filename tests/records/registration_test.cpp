@@ -92,3 +92,40 @@ TEST_F(Registration, ARefusedTextWritesNothing)
     ASSERT_EQ(ev.size(), 1u);
     EXPECT_NE(ev[0].find("「会社名」"), std::string::npos);
 }
+
+TEST_F(Registration, AStoreSetOffByOtherWorkWritesOnlyAChange)
+{
+    createDataTree("H18");
+    const auto path = companyRecordPath(7);
+    int writes = 0;
+    platform::interruption() = [&](platform::WriteStep) { ++writes; };
+    struct Case {
+        const char* name;
+        const char* stored; // nullptr: no file yet
+        mode_t mode;
+        const char* saved;
+        int writes;
+    };
+    const Case cases[] = {
+        {"no file yet", nullptr, 0600, "甲", 1},
+        {"the same bytes, private", "甲", 0600, "甲", 0},
+        {"another text", "甲", 0600, "乙", 1},
+        // Written anew so that it becomes private like every record.
+        {"the same bytes, readable by others", "甲", 0644, "甲", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path);
+        if (c.stored) {
+            ASSERT_TRUE(saveRecord(path, company(c.stored), "計算実行"));
+            ::chmod(path.c_str(), c.mode);
+        }
+        writes = 0;
+        ASSERT_TRUE(saveRecordIfChanged(path, company(c.saved), "計算実行"));
+        EXPECT_EQ(writes, c.writes);
+        EXPECT_EQ(drive.readBytes("年末調整/年調法人名/7.txt"), company(c.saved).bytes());
+        EXPECT_EQ(modeOf(path), 0600u);
+    }
+    platform::interruption() = nullptr;
+    EXPECT_TRUE(drive.host().events().empty());
+}

@@ -1,6 +1,7 @@
 #include "records/cp932.h"
 #include "records/paths.h"
 #include "registry/companyrecord.h"
+#include "registry/maintenance.h"
 #include "tests/support/tempdrive.h"
 
 #include <gtest/gtest.h>
@@ -145,4 +146,37 @@ TEST(CompanyRegistrationValues, FixedPeriodAndZerosAroundTheHeldTexts)
     EXPECT_EQ(r.companyName, held.companyName);
     EXPECT_EQ(r.representativeName, held.representativeName);
     EXPECT_EQ(r.phone, held.phone);
+}
+
+TEST(CompanyRegister, OneReadingServesTheListsOfOnePieceOfWorkOnly)
+{
+    testing_support::TempDrive drive;
+    auto company = [&](int code, const char* name) {
+        drive.writeRecord("年末調整/年調法人名/" + std::to_string(code) + ".txt",
+                          {std::to_string(code), "0", "0", "0", "0", "0", "0", "0", "\"フ\"",
+                           std::string("\"") + name + "\""});
+    };
+    company(3, "甲");
+    drive.writeRecord("年末調整/年調法人名/5.txt", {"5", "0"});
+    auto names = [](const CompanyRegister& r) {
+        std::vector<std::string> out;
+        for (const auto& c : r.companies)
+            out.push_back(std::to_string(c.code) + c.name);
+        return out;
+    };
+    {
+        SharedCompanyRegister oneReading;
+        const CompanyRegister first = scanCompanyRegister();
+        EXPECT_EQ(names(first), std::vector<std::string>{"3甲"});
+        EXPECT_EQ(first.unreadable, std::vector<int>{5});
+        company(4, "乙");
+        {
+            SharedCompanyRegister nested;
+            EXPECT_EQ(names(scanCompanyRegister()), std::vector<std::string>{"3甲"});
+        }
+        // The inner scope ending does not end the reading of the outer one.
+        EXPECT_EQ(names(scanCompanyRegister()), std::vector<std::string>{"3甲"});
+    }
+    // Afterwards every list reads the register as it stands.
+    EXPECT_EQ(names(scanCompanyRegister()), (std::vector<std::string>{"3甲", "4乙"}));
 }
