@@ -6,6 +6,7 @@
 #include "platform/printers.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdlib>
 #include <iostream>
 
@@ -48,6 +49,10 @@ public:
             printer->line(153, 108, 286, 108);
             printer->endDocument();
         };
+        // Work queued for the event loop, as Qt queues its own.
+        Command7.onClick = [this] {
+            QTimer::singleShot(0, this, [this] { Label1.setCaption(QStringLiteral("待ち行列")); });
+        };
         Option1.onClick = [this] { Label1.setCaption(QStringLiteral("Option1")); };
         Option2.onClick = [this] { Label1.setCaption(QStringLiteral("Option2")); };
         Check1.onClick = [this] { Label1.setCaption(QStringLiteral("Check1=%1").arg(Check1.value())); };
@@ -71,6 +76,7 @@ public:
     platform::CommandButton Command4{this, "Command4"};
     platform::CommandButton Command5{this, "Command5"};
     platform::CommandButton Command6{this, "Command6"};
+    platform::CommandButton Command7{this, "Command7"};
     platform::Frame Frame1{this, "Frame1"};
     platform::OptionButton Option1{this, "Option1", &Frame1};
     platform::OptionButton Option2{this, "Option2", &Frame1};
