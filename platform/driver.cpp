@@ -3,9 +3,7 @@
 #include "platform/form.h"
 #include "platform/host.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QWidget>
 #include <QKeyEvent>
 #include <istream>
 #include <ostream>
@@ -250,9 +248,9 @@ int runDriver(std::istream& in, std::ostream& out, ScriptHost& host)
         // the next input; left queued it piles up, and every later event
         // posted searches the pile. Nothing is drawn: no one sees these
         // windows, and drawing them would cost more than the work itself.
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->updatesEnabled())
-                w->setUpdatesEnabled(false);
+        for (const std::string& name : registeredForms())
+            if (Form* f = existingForm(name); f && f->updatesEnabled())
+                f->setUpdatesEnabled(false);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         out.flush();
