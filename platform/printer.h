@@ -25,6 +25,9 @@ inline constexpr double kMillimetresPerDot = 25.4 / 300.0;
 class Printer {
 public:
     virtual ~Printer() = default;
+    // Names the next job, as a clerk finds it among files or on a print
+    // queue ("源泉徴収票 12-1"); empty leaves it unnamed.
+    virtual void setJobTitle(const std::string& title) = 0;
     virtual void setFontName(const std::string& family) = 0;
     virtual void setFontSize(float points) = 0;
     // The text's top-left corner at (x, y); an empty text draws nothing.

@@ -263,9 +263,10 @@ void PdfPrinter::deliver(const std::vector<Item>& items)
     localtime_r(&t, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string title = jobTitle().empty() ? std::string() : " " + jobTitle();
     fs::path file;
     do
-        file = folder_ / (std::string(stamp) + "-" + std::to_string(++sequence_) + ".pdf");
+        file = folder_ / (std::string(stamp) + "-" + std::to_string(++sequence_) + title + ".pdf");
     while (fs::exists(file));
 
     QBuffer buffer;
@@ -275,6 +276,7 @@ void PdfPrinter::deliver(const std::vector<Item>& items)
         writer.setPageLayout(a4Landscape());
         writer.setResolution(1200);
         writer.setCreator(QStringLiteral("ラクモア"));
+        writer.setTitle(QString::fromStdString(jobTitle()));
         QPainter painter;
         if (!painter.begin(&writer))
             throw PrintError("PDF を作れません。");
@@ -294,7 +296,8 @@ void SystemPrinter::deliver(const std::vector<Item>& items)
     printer.setPrinterName(QString::fromStdString(name_));
     printer.setFullPage(true);
     printer.setPageLayout(a4Landscape());
-    printer.setDocName(QStringLiteral("ラクモア"));
+    printer.setDocName(jobTitle().empty() ? QStringLiteral("ラクモア")
+                                          : QString::fromStdString(jobTitle()));
     QPainter painter;
     if (!printer.isValid() || !painter.begin(&printer))
         throw PrintError("プリンタ「" + name_ + "」に印刷できません。");

@@ -29,6 +29,7 @@ double textAscentMm(const std::string& family, double points);
 class PrintRecorder : public Printer {
 public:
     explicit PrintRecorder(std::function<void(std::string)> sink);
+    void setJobTitle(const std::string&) override {}
     void setFontName(const std::string& family) override { family_ = family; }
     void setFontSize(float points) override { points_ = points; }
     void printText(float x, float y, const std::string& text) override;
@@ -53,6 +54,7 @@ private:
 // job never reaches the device.
 class PagePrinter : public Printer {
 public:
+    void setJobTitle(const std::string& title) override { title_ = title; }
     void setFontName(const std::string& family) override { family_ = family; }
     void setFontSize(float points) override { points_ = points; }
     void printText(float x, float y, const std::string& text) override;
@@ -75,16 +77,21 @@ public:
 protected:
     // Puts one job's page on the device; throws PrintError when it cannot.
     virtual void deliver(const std::vector<Item>& items) = 0;
+    // The title of the job being delivered.
+    const std::string& jobTitle() const { return title_; }
 
 private:
     std::vector<Item> items_;
+    std::string title_;
     std::string family_ = "MS 明朝";
     float points_ = 9;
     int dots_ = 1;
 };
 
 // The "PDF" printer: each job a one-page A4 landscape PDF with its fonts
-// embedded, in the folder, named by date, time and a sequence number.
+// embedded, in the folder, named by date, time and a sequence number, then
+// the job's title ("20070115-100000-1 源泉徴収票 12-1.pdf"), which also
+// titles the document.
 class PdfPrinter : public PagePrinter {
 public:
     explicit PdfPrinter(std::filesystem::path folder) : folder_(std::move(folder)) {}
@@ -120,6 +127,7 @@ public:
         : a_(std::move(first)), b_(std::move(second))
     {
     }
+    void setJobTitle(const std::string& t) override { a_->setJobTitle(t), b_->setJobTitle(t); }
     void setFontName(const std::string& f) override { a_->setFontName(f), b_->setFontName(f); }
     void setFontSize(float p) override { a_->setFontSize(p), b_->setFontSize(p); }
     void printText(float x, float y, const std::string& t) override
