@@ -30,10 +30,24 @@ public:
     virtual void setJobTitle(const std::string& title) = 0;
     virtual void setFontName(const std::string& family) = 0;
     virtual void setFontSize(float points) = 0;
+    // The width of the glyphs, in percent of their natural width (100): a
+    // text too long for its cell is printed narrower in the same typeface.
+    // Kept, like the font size, until the next setting.
+    virtual void setStretch(int percent) = 0;
     // The text's top-left corner at (x, y); an empty text draws nothing.
     virtual void printText(float x, float y, const std::string& text) = 0;
-    // The width of the text in the current typeface and size, in mm.
+    // The width of the text in the current typeface, size and stretch, in mm.
     virtual float textWidth(const std::string& text) = 0;
+    // The distance from a text's top to its baseline in the current
+    // typeface and size, in mm.
+    virtual float textAscent() = 0;
+    // Where the text's glyphs put ink, from its start, in the current
+    // typeface, size and stretch, in mm: blanks and the glyphs' side
+    // bearings take room but leave the paper white. {0, 0} for no ink.
+    struct Ink {
+        float left = 0, right = 0;
+    };
+    virtual Ink textInk(const std::string& text) = 0;
     virtual void setLineWidth(int dots) = 0;
     virtual void line(float x1, float y1, float x2, float y2) = 0;
     // The form picture NAME (see formpictures.h) scaled into a rectangle; an

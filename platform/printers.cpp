@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QRawFont>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -87,9 +88,9 @@ QPageLayout a4Landscape()
                        QPageLayout::Millimeter);
 }
 
-// Lays one job's items on a page whose device has `dpi` dots per inch and
-// its origin at the sheet's top-left corner.
-void paintItems(QPainter& painter, double dpi, const std::vector<PagePrinter::Item>& items)
+} // namespace
+
+void paintPage(QPainter& painter, double dpi, const std::vector<PagePrinter::Item>& items)
 {
     const double unit = dpi / 25.4; // device units per mm
     painter.setRenderHint(QPainter::Antialiasing);
@@ -110,7 +111,12 @@ void paintItems(QPainter& painter, double dpi, const std::vector<PagePrinter::It
             run.setGlyphIndexes(g.indexes);
             run.setPositions(positions);
             const double baseline = it.y1 + textAscentMm(it.family, it.points);
-            painter.drawGlyphRun(QPointF(it.x1 * unit, baseline * unit), run);
+            // A narrowed text is the same run squeezed from its start.
+            painter.save();
+            painter.translate(it.x1 * unit, baseline * unit);
+            painter.scale(it.stretch / 100.0, 1.0);
+            painter.drawGlyphRun(QPointF(0, 0), run);
+            painter.restore();
             break;
         }
         case PagePrinter::Item::Line: {
@@ -134,8 +140,6 @@ void paintItems(QPainter& painter, double dpi, const std::vector<PagePrinter::It
     }
 }
 
-} // namespace
-
 std::vector<double> textAdvancesMm(const std::string& family, double pts, const std::string& text)
 {
     return glyphsOf(family, pts, text).advancesMm;
@@ -148,6 +152,33 @@ double textWidthMm(const std::string& family, double pts, const std::string& tex
         w += a;
     return w;
 }
+
+Printer::Ink textInkMm(const std::string& family, double pts, const std::string& text)
+{
+    const QRawFont& f = rawFont(family);
+    const Glyphs g = glyphsOf(family, pts, text);
+    const double scale = pts * kMillimetresPerPoint / kReferencePixels;
+    double pen = 0, left = 0, right = 0;
+    bool any = false;
+    for (qsizetype i = 0; i < g.indexes.size(); ++i) {
+        const QRectF box = f.boundingRect(g.indexes[i]);
+        if (!box.isEmpty()) {
+            const double l = pen + box.left() * scale, r = pen + box.right() * scale;
+            left = any ? std::min(left, l) : l;
+            right = any ? std::max(right, r) : r;
+            any = true;
+        }
+        pen += g.advancesMm[std::size_t(i)];
+    }
+    return {static_cast<float>(left), static_cast<float>(right)};
+}
+
+namespace {
+Printer::Ink stretched(Printer::Ink ink, int stretch)
+{
+    return {ink.left * stretch / 100.0f, ink.right * stretch / 100.0f};
+}
+} // namespace
 
 double textAscentMm(const std::string& family, double pts)
 {
@@ -178,12 +209,21 @@ void PrintRecorder::printText(float x, float y, const std::string& text)
         lastFont_ = font;
         sink_("font " + font);
     }
+    if (stretch_ != 100)
+        sink_("stretch " + std::to_string(stretch_));
     sink_("text " + mm(x) + " " + mm(y) + " " + text);
+}
+
+float PrintRecorder::textAscent() { return static_cast<float>(textAscentMm(family_, points_)); }
+
+Printer::Ink PrintRecorder::textInk(const std::string& text)
+{
+    return stretched(textInkMm(family_, points_, text), stretch_);
 }
 
 float PrintRecorder::textWidth(const std::string& text)
 {
-    return static_cast<float>(textWidthMm(family_, points_, text));
+    return static_cast<float>(textWidthMm(family_, points_, text) * stretch_ / 100.0);
 }
 
 void PrintRecorder::line(float x1, float y1, float x2, float y2)
@@ -223,23 +263,30 @@ void PagePrinter::printText(float x, float y, const std::string& text)
     if (text.empty())
         return;
     rawFont(family_);
-    items_.push_back({Item::Text, family_, points_, dots_, x, y, 0, 0, text});
+    items_.push_back({Item::Text, family_, points_, stretch_, dots_, x, y, 0, 0, text});
+}
+
+float PagePrinter::textAscent() { return static_cast<float>(textAscentMm(family_, points_)); }
+
+Printer::Ink PagePrinter::textInk(const std::string& text)
+{
+    return stretched(textInkMm(family_, points_, text), stretch_);
 }
 
 float PagePrinter::textWidth(const std::string& text)
 {
-    return static_cast<float>(textWidthMm(family_, points_, text));
+    return static_cast<float>(textWidthMm(family_, points_, text) * stretch_ / 100.0);
 }
 
 void PagePrinter::line(float x1, float y1, float x2, float y2)
 {
-    items_.push_back({Item::Line, family_, points_, dots_, x1, y1, x2, y2, {}});
+    items_.push_back({Item::Line, family_, points_, stretch_, dots_, x1, y1, x2, y2, {}});
 }
 
 void PagePrinter::picture(const std::string& name, float x, float y, float w, float h)
 {
     pictureNamed(name);
-    items_.push_back({Item::Picture, family_, points_, dots_, x, y, w, h, name});
+    items_.push_back({Item::Picture, family_, points_, stretch_, dots_, x, y, w, h, name});
 }
 
 void PagePrinter::endDocument()
@@ -263,10 +310,24 @@ void PdfPrinter::deliver(const std::vector<Item>& items)
     localtime_r(&t, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    // The sequence orders the jobs of one second whatever their titles: it
+    // follows the highest one already in the folder.
+    const std::string prefix = std::string(stamp) + "-";
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder_, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0)
+            continue;
+        std::size_t digits = 0;
+        while (prefix.size() + digits < name.size() && std::isdigit(static_cast<unsigned char>(name[prefix.size() + digits])))
+            ++digits;
+        if (digits > 0 && digits < 9)
+            sequence_ = std::max(sequence_, std::stoi(name.substr(prefix.size(), digits)));
+    }
     const std::string title = jobTitle().empty() ? std::string() : " " + jobTitle();
     fs::path file;
     do
-        file = folder_ / (std::string(stamp) + "-" + std::to_string(++sequence_) + title + ".pdf");
+        file = folder_ / (prefix + std::to_string(++sequence_) + title + ".pdf");
     while (fs::exists(file));
 
     QBuffer buffer;
@@ -280,7 +341,7 @@ void PdfPrinter::deliver(const std::vector<Item>& items)
         QPainter painter;
         if (!painter.begin(&writer))
             throw PrintError("PDF を作れません。");
-        paintItems(painter, writer.resolution(), items);
+        paintPage(painter, writer.resolution(), items);
         painter.end();
     }
     const QByteArray& bytes = buffer.data();
@@ -301,7 +362,7 @@ void SystemPrinter::deliver(const std::vector<Item>& items)
     QPainter painter;
     if (!printer.isValid() || !painter.begin(&printer))
         throw PrintError("プリンタ「" + name_ + "」に印刷できません。");
-    paintItems(painter, printer.resolution(), items);
+    paintPage(painter, printer.resolution(), items);
     if (!painter.end())
         throw PrintError("プリンタ「" + name_ + "」に印刷できません。");
 }

@@ -13,27 +13,36 @@
 #include <string>
 #include <vector>
 
+class QPainter;
+
 namespace platform {
 
 // The advance of each character of the text (one per UTF-16 unit that maps
-// to a glyph) and their sum, in mm, for a typeface by the sheets' name.
+// to a glyph) and their sum, in mm, for a typeface by the sheets' name, at
+// the natural width.
 std::vector<double> textAdvancesMm(const std::string& family, double points,
                                    const std::string& text);
 double textWidthMm(const std::string& family, double points, const std::string& text);
+// The span of the text's ink from its start, natural width, in mm.
+Printer::Ink textInkMm(const std::string& family, double points, const std::string& text);
 // The distance from a text's top to its baseline, in mm.
 double textAscentMm(const std::string& family, double points);
 
 // Writes every job as lines: "job begin", "font FAMILY SIZE" before the
-// first text in a new font, "text X Y TEXT", "line X1 Y1 X2 Y2 WIDTH",
-// "picture NAME X Y W H", "job end" or "job abort".
+// first text in a new font, "stretch PERCENT" before each narrowed text,
+// "text X Y TEXT", "line X1 Y1 X2 Y2 WIDTH", "picture NAME X Y W H",
+// "job end" or "job abort".
 class PrintRecorder : public Printer {
 public:
     explicit PrintRecorder(std::function<void(std::string)> sink);
     void setJobTitle(const std::string&) override {}
     void setFontName(const std::string& family) override { family_ = family; }
     void setFontSize(float points) override { points_ = points; }
+    void setStretch(int percent) override { stretch_ = percent; }
     void printText(float x, float y, const std::string& text) override;
     float textWidth(const std::string& text) override;
+    float textAscent() override;
+    Ink textInk(const std::string& text) override;
     void setLineWidth(int dots) override { dots_ = dots; }
     void line(float x1, float y1, float x2, float y2) override;
     void picture(const std::string& name, float x, float y, float width, float height) override;
@@ -45,6 +54,7 @@ private:
     std::function<void(std::string)> sink_;
     std::string family_ = "MS 明朝";
     float points_ = 9;
+    int stretch_ = 100;
     int dots_ = 1;
     bool open_ = false;
     std::string lastFont_;
@@ -57,8 +67,11 @@ public:
     void setJobTitle(const std::string& title) override { title_ = title; }
     void setFontName(const std::string& family) override { family_ = family; }
     void setFontSize(float points) override { points_ = points; }
+    void setStretch(int percent) override { stretch_ = percent; }
     void printText(float x, float y, const std::string& text) override;
     float textWidth(const std::string& text) override;
+    float textAscent() override;
+    Ink textInk(const std::string& text) override;
     void setLineWidth(int dots) override { dots_ = dots; }
     void line(float x1, float y1, float x2, float y2) override;
     void picture(const std::string& name, float x, float y, float width, float height) override;
@@ -69,6 +82,7 @@ public:
         enum Kind { Text, Line, Picture } kind;
         std::string family;
         float points;
+        int stretch; // percent of the glyphs' natural width
         int dots;
         float x1, y1, x2, y2; // a picture's rectangle is x1, y1, width x2, height y2
         std::string text;     // the text, or the picture's name
@@ -85,6 +99,7 @@ private:
     std::string title_;
     std::string family_ = "MS 明朝";
     float points_ = 9;
+    int stretch_ = 100;
     int dots_ = 1;
 };
 
@@ -130,11 +145,14 @@ public:
     void setJobTitle(const std::string& t) override { a_->setJobTitle(t), b_->setJobTitle(t); }
     void setFontName(const std::string& f) override { a_->setFontName(f), b_->setFontName(f); }
     void setFontSize(float p) override { a_->setFontSize(p), b_->setFontSize(p); }
+    void setStretch(int s) override { a_->setStretch(s), b_->setStretch(s); }
     void printText(float x, float y, const std::string& t) override
     {
         a_->printText(x, y, t), b_->printText(x, y, t);
     }
     float textWidth(const std::string& t) override { return a_->textWidth(t); }
+    float textAscent() override { return a_->textAscent(); }
+    Ink textInk(const std::string& t) override { return a_->textInk(t); }
     void setLineWidth(int d) override { a_->setLineWidth(d), b_->setLineWidth(d); }
     void line(float x1, float y1, float x2, float y2) override
     {
@@ -153,6 +171,11 @@ private:
     std::unique_ptr<Printer> a_;
     std::unique_ptr<Printer> b_;
 };
+
+// Lays one job's items on a page whose device has `dpi` dots per inch and
+// its origin where the sheet's positions start: what the PDF and the system
+// printers put on paper (tests look at it too).
+void paintPage(QPainter& painter, double dpi, const std::vector<PagePrinter::Item>& items);
 
 // The folder the "PDF" printer writes into: 年末調整印刷 on drive C.
 std::filesystem::path pdfFolder();

@@ -73,4 +73,21 @@ std::string batchFailureMessage(const std::vector<BatchFailure>& failures)
     return text;
 }
 
+std::string batchRunMessage(const std::vector<BatchFailure>& failures,
+                            const std::vector<BatchCut>& cuts)
+{
+    std::string text = batchFailureMessage(failures);
+    if (cuts.empty())
+        return text;
+    if (!text.empty())
+        text.append("\n\n");
+    text.append("次の人は欄に収まらない項目を、入るところまで印刷しました。");
+    for (const BatchCut& c : cuts) {
+        text.append("\n").append(std::to_string(c.employee)).append(" 人目: ").append(c.sheet).append(" ");
+        for (std::size_t i = 0; i < c.items.size(); ++i)
+            text.append(i ? "、" : "").append(c.items[i]);
+    }
+    return text;
+}
+
 } // namespace printing

@@ -43,4 +43,15 @@ struct BatchFailure {
 // The one warning at the end of a run; empty when everyone printed.
 std::string batchFailureMessage(const std::vector<BatchFailure>& failures);
 
+// An employee whose sheet printed with items cut to fit their boxes.
+struct BatchCut {
+    int employee = 0;
+    std::string sheet;
+    std::vector<std::string> items;
+};
+// The end of a run: who could not be printed, then whose sheets had items
+// cut; empty when every sheet printed whole.
+std::string batchRunMessage(const std::vector<BatchFailure>& failures,
+                            const std::vector<BatchCut>& cuts);
+
 } // namespace printing

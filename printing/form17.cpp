@@ -56,18 +56,15 @@ Form17::Form17() : Form("Form17")
     Command12.onClick = [this] {
         const StatementOptions options{StatementNote::FixedRateOnly, std::nullopt,
                                        Text9.text().toStdString()};
-        printOne(Command12.caption().toStdString(),
+        printOne(Command12.caption().toStdString(), jobOf(kStatementSheet),
                  [&](SheetWriter& w) { drawStatement(w, loaded(), options); });
     };
-    using Draw = void (*)(SheetWriter&, const EmployeePrint&);
-    const std::pair<platform::CommandButton*, Draw> sheets[] = {
-        {&Command16, drawLedgerSheet},
-        {&Command17, drawDependantsDeclaration},
-        {&Command18, drawInsuranceDeclaration},
-    };
-    for (const auto& [button, draw] : sheets) {
-        button->onClick = [this, button = button, draw = draw] {
-            printOne(button->caption().toStdString(), [&](SheetWriter& w) { draw(w, loaded()); });
+    for (const auto& [button, sheet] : {std::pair{&Command16, &kLedgerSheet},
+                                        std::pair{&Command17, &kDependantsSheet},
+                                        std::pair{&Command18, &kInsuranceSheet}}) {
+        button->onClick = [this, button = button, sheet = sheet] {
+            printOne(button->caption().toStdString(), jobOf(sheet->name),
+                     [&](SheetWriter& w) { sheet->draw(w, loaded()); });
         };
     }
 }
@@ -227,6 +224,7 @@ void Form17::run(platform::CommandButton& runButton, const std::vector<int>& num
     if (!runPrinter_)
         return;
     failures_.clear();
+    cuts_.clear();
     struct EndOfRun {
         Form17& f;
         ~EndOfRun() { f.runPrinter_.reset(); }
@@ -250,20 +248,29 @@ void Form17::run(platform::CommandButton& runButton, const std::vector<int>& num
         printButton.press();
     }
     runPrinter_.reset();
-    const std::string message = batchFailureMessage(failures_);
+    const std::string message = batchRunMessage(failures_, cuts_);
     if (!message.empty())
         platform::warning(message, caption);
 }
 
-void Form17::printOne(const std::string& caption, const std::function<void(SheetWriter&)>& sheet)
+SheetJob Form17::jobOf(const char* sheet) const
+{
+    return {sheet, loaded().companyCode, loaded().employeeNumber};
+}
+
+void Form17::printOne(const std::string& caption, const SheetJob& job,
+                      const std::function<void(SheetWriter&)>& sheet)
 {
     if (!runPrinter_) {
-        printOnDefaultPrinter(caption, sheet);
+        printOnDefaultPrinter(caption, job, sheet);
         return;
     }
-    // In a run a failed sheet is discarded quietly; the run names it at its end.
-    if (const auto failure = tryPrintSheet(*runPrinter_, sheet))
-        failures_.push_back({loaded_.state.employeeNumber, *failure});
+    // In a run a failed or cut sheet is reported together at its end.
+    const SheetOutcome outcome = tryPrintSheet(*runPrinter_, job, sheet);
+    if (outcome.failure)
+        failures_.push_back({loaded_.state.employeeNumber, *outcome.failure});
+    else if (!outcome.cutItems.empty())
+        cuts_.push_back({loaded_.state.employeeNumber, job.sheet, outcome.cutItems});
 }
 
 } // namespace printing

@@ -79,12 +79,15 @@ private:
     void runRange(platform::CommandButton& runButton, platform::CommandButton& printButton);
     // One sheet of the loaded employee: into the run's job when a run is
     // going, else on its own with the printer's warnings.
-    void printOne(const std::string& caption, const std::function<void(SheetWriter&)>& sheet);
+    SheetJob jobOf(const char* sheet) const;
+    void printOne(const std::string& caption, const SheetJob& job,
+                  const std::function<void(SheetWriter&)>& sheet);
 
     EmployeePrintLoad loaded_;
     // While a run goes: its printer, and the employees it could not print.
     std::unique_ptr<platform::Printer> runPrinter_;
     std::vector<BatchFailure> failures_;
+    std::vector<BatchCut> cuts_;
 };
 
 } // namespace printing

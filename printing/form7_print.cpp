@@ -8,6 +8,13 @@
 
 namespace printing {
 
+namespace {
+SheetJob jobOf(const char* sheet, const EmployeePrint& d)
+{
+    return {sheet, d.companyCode, d.employeeNumber};
+}
+} // namespace
+
 void Form7::wirePrintButtons()
 {
     Command12.onClick = [this] {
@@ -18,33 +25,30 @@ void Form7::wirePrintButtons()
         const StatementOptions options{StatementNote::WithPension,
                                        StatementShift{shift->first, shift->second},
                                        Text9.text().toStdString()};
-        printOnDefaultPrinter(title, [&](SheetWriter& w) { drawStatement(w, loaded(), options); });
+        printOnDefaultPrinter(title, jobOf(kStatementSheet, loaded()),
+                              [&](SheetWriter& w) { drawStatement(w, loaded(), options); });
     };
     Command11.onClick = [this] {
         const std::string title = Command11.caption().toStdString();
         const auto shift = statementShifts(title);
         if (!shift)
             return;
-        printOnDefaultPrinter(title, [&](SheetWriter& w) {
+        printOnDefaultPrinter(title, jobOf(kStatementDataSheet, loaded()), [&](SheetWriter& w) {
             drawStatementData(w, loaded(), StatementShift{shift->first, shift->second});
         });
     };
     Command1.onClick = [this] {
         const std::string year = Text9.text().toStdString();
-        printOnDefaultPrinter(Command1.caption().toStdString(),
+        printOnDefaultPrinter(Command1.caption().toStdString(), SheetJob{kBlankStatementSheet},
                               [&](SheetWriter& w) { drawBlankStatement(w, year); });
     };
     // The sheets over paper forms: the ledger, and the two declarations.
-    using Draw = void (*)(SheetWriter&, const EmployeePrint&);
-    const std::pair<platform::CommandButton*, Draw> sheets[] = {
-        {&Command16, drawLedgerSheet},
-        {&Command17, drawDependantsDeclaration},
-        {&Command18, drawInsuranceDeclaration},
-    };
-    for (const auto& [button, draw] : sheets) {
-        button->onClick = [this, button = button, draw = draw] {
-            printOnDefaultPrinter(button->caption().toStdString(),
-                                  [&](SheetWriter& w) { draw(w, loaded()); });
+    for (const auto& [button, sheet] : {std::pair{&Command16, &kLedgerSheet},
+                                        std::pair{&Command17, &kDependantsSheet},
+                                        std::pair{&Command18, &kInsuranceSheet}}) {
+        button->onClick = [this, button = button, sheet = sheet] {
+            printOnDefaultPrinter(button->caption().toStdString(), jobOf(sheet->name, loaded()),
+                                  [&](SheetWriter& w) { sheet->draw(w, loaded()); });
         };
     }
 }

@@ -18,4 +18,13 @@ void drawDependantsDeclaration(SheetWriter& w, const EmployeePrint& d);
 // the social insurance and mutual aid, and the spouse special deduction.
 void drawInsuranceDeclaration(SheetWriter& w, const EmployeePrint& d);
 
+// A sheet by the name its jobs carry and its drawing.
+struct FormSheet {
+    const char* name;
+    void (*draw)(SheetWriter&, const EmployeePrint&);
+};
+inline constexpr FormSheet kLedgerSheet{"源泉徴収簿", drawLedgerSheet};
+inline constexpr FormSheet kDependantsSheet{"扶養控除等申告書", drawDependantsDeclaration};
+inline constexpr FormSheet kInsuranceSheet{"保険料控除申告書", drawInsuranceDeclaration};
+
 } // namespace printing

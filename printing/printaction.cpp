@@ -4,13 +4,13 @@
 
 namespace printing {
 
-bool printOnDefaultPrinter(const std::string& caption,
+bool printOnDefaultPrinter(const std::string& caption, const SheetJob& job,
                            const std::function<void(SheetWriter&)>& sheet)
 {
     auto printer = platform::openDefaultPrinter(caption);
     if (!printer)
         return false;
-    return printSheet(*printer, caption, sheet);
+    return printSheet(*printer, caption, job, sheet);
 }
 
 } // namespace printing

@@ -7,7 +7,7 @@
 
 namespace printing {
 
-bool printOnDefaultPrinter(const std::string& caption,
+bool printOnDefaultPrinter(const std::string& caption, const SheetJob& job,
                            const std::function<void(SheetWriter&)>& sheet);
 
 } // namespace printing

@@ -3,6 +3,8 @@
 #include "platform/host.h"
 #include "records/amounts.h"
 
+#include <cmath>
+
 namespace printing {
 
 namespace {
@@ -16,7 +18,47 @@ int add16(int a, int b)
 }
 
 int check16(int v) { return add16(v, 0); }
+
+// Drops the last character (a whole UTF-8 sequence).
+void dropLastCharacter(std::string& s)
+{
+    while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80)
+        s.pop_back();
+    if (!s.empty())
+        s.pop_back();
+}
 } // namespace
+
+FittedText fitText(const std::string& text, float points, double room,
+                   const std::function<double(const std::string&)>& extent)
+{
+    // A text reaches further in proportion to its size and its stretch: the
+    // design metrics are not hinted.
+    const auto reach = [&](const std::string& t, float pt, int stretch) {
+        return extent(t) * pt / points * stretch / 100.0;
+    };
+    if (reach(text, points, 100) <= room)
+        return {text, points, 100, false};
+    if (room > 0) {
+        int stretch = static_cast<int>(std::floor(100.0 * room / reach(text, points, 100)));
+        while (stretch >= kNarrowestStretch && reach(text, points, stretch) > room)
+            --stretch;
+        if (stretch >= kNarrowestStretch)
+            return {text, points, stretch, false};
+        // Tenths of a point: the largest size that fits at the narrowest.
+        int tenths = static_cast<int>(
+            std::floor(points * 10 * room / reach(text, points, kNarrowestStretch)));
+        while (tenths >= kSmallestPoints * 10 && reach(text, tenths / 10.0f, kNarrowestStretch) > room)
+            --tenths;
+        if (tenths >= kSmallestPoints * 10)
+            return {text, tenths / 10.0f, kNarrowestStretch, false};
+    }
+    const float pt = std::min(points, kSmallestPoints);
+    std::string cut = text;
+    while (!cut.empty() && reach(cut, pt, kNarrowestStretch) > room)
+        dropLastCharacter(cut);
+    return {cut, pt, kNarrowestStretch, true};
+}
 
 void SheetWriter::setOffsets(int x, int y)
 {
@@ -77,6 +119,75 @@ void SheetWriter::amountRightFixedEdge(int edge, int y, std::int64_t yen)
     printer_.printText(x, static_cast<float>(py), s);
 }
 
+void SheetWriter::fitted(double x, int y, const std::string& s, double left, double right,
+                         bool rightAligned, const std::string& item)
+{
+    if (s.empty())
+        return;
+    const float points = points_;
+    // Measured at the natural width whatever the last text left.
+    printer_.setStretch(100);
+    // A text starting at x reaches as far as its ink; one ending at x
+    // reaches back to where its ink begins.
+    const double room = rightAligned ? x - (left + kCellClearance) : right - kCellClearance - x;
+    const FittedText fit = fitText(s, points, room, [&](const std::string& t) {
+        const platform::Printer::Ink ink = printer_.textInk(t);
+        return static_cast<double>(rightAligned ? printer_.textWidth(t) - ink.left : ink.right);
+    });
+    if (fit.cut)
+        cuts_.push_back(item);
+    if (fit.text.empty())
+        return;
+    if (fit.points == points && fit.stretch == 100) {
+        const float px = rightAligned ? static_cast<float>(x) - printer_.textWidth(s) : static_cast<float>(x);
+        printer_.printText(px, static_cast<float>(y), s);
+        return;
+    }
+    // A smaller text stands on the same baseline.
+    const float ascent = printer_.textAscent();
+    printer_.setFontSize(fit.points);
+    const float top = static_cast<float>(y) + ascent - printer_.textAscent();
+    printer_.setStretch(fit.stretch);
+    const float px =
+        rightAligned ? static_cast<float>(x) - printer_.textWidth(fit.text) : static_cast<float>(x);
+    printer_.printText(px, top, fit.text);
+    printer_.setStretch(100);
+    printer_.setFontSize(points);
+}
+
+void SheetWriter::text(int x, int y, const std::string& s, const Cell& cell)
+{
+    const int px = placeX(x);
+    const int py = placeY(y);
+    const int moved = px - x;
+    fitted(px, py, s, cell.left + moved, cell.right + moved, false, cell.item);
+}
+
+void SheetWriter::number(int x, int y, std::int64_t n, const Cell& cell)
+{
+    text(x, y, numberText(n), cell);
+}
+
+void SheetWriter::amount(int x, int y, std::int64_t yen, const Cell& cell)
+{
+    text(x, y, records::formatAmount(yen), cell);
+}
+
+void SheetWriter::amountRight(int edge, int y, std::int64_t yen, const Cell& cell)
+{
+    const int px = placeX(edge);
+    const int py = placeY(y);
+    const int moved = px - edge;
+    fitted(px, py, records::formatAmount(yen), cell.left + moved, cell.right + moved, true, cell.item);
+}
+
+void SheetWriter::amountRightFixedEdge(int edge, int y, std::int64_t yen, const Cell& cell)
+{
+    const int px = check16(edge);
+    const int py = placeY(y);
+    fitted(px, py, records::formatAmount(yen), cell.left, cell.right, true, cell.item);
+}
+
 void SheetWriter::picture(const std::string& name, int x, int y, int width, int height)
 {
     printer_.picture(name, static_cast<float>(x), static_cast<float>(y),
@@ -89,32 +200,53 @@ void SheetWriter::rule(int x1, int y1, int x2, int y2)
                   static_cast<float>(add16(originX_, x2)), static_cast<float>(add16(originY_, y2)));
 }
 
-std::optional<std::string> tryPrintSheet(platform::Printer& printer,
-                                         const std::function<void(SheetWriter&)>& sheet)
+std::string SheetJob::title() const
 {
+    if (company <= 0)
+        return sheet;
+    return sheet + " " + std::to_string(company) + "-" + std::to_string(employee);
+}
+
+SheetOutcome tryPrintSheet(platform::Printer& printer, const SheetJob& job,
+                           const std::function<void(SheetWriter&)>& sheet)
+{
+    SheetOutcome outcome;
     try {
         SheetWriter writer(printer);
+        printer.setJobTitle(job.title());
         printer.setFontName(kSheetTypeface);
+        printer.setStretch(100);
         sheet(writer);
         printer.endDocument();
-        return std::nullopt;
+        outcome.cutItems = writer.cutItems();
     } catch (const std::exception& e) {
         // The half-drawn page is thrown away, never left for the next job.
         try {
             printer.abortDocument();
         } catch (const std::exception&) {
         }
-        return std::string(e.what());
+        outcome.failure = std::string(e.what());
     }
+    return outcome;
 }
 
-bool printSheet(platform::Printer& printer, const std::string& caption,
+std::string cutItemsMessage(const std::string& sheet, const std::vector<std::string>& items)
+{
+    std::string text = "次の項目は欄に収まらないため、入るところまでを印刷しました。\n" + sheet + ": ";
+    for (std::size_t i = 0; i < items.size(); ++i)
+        text.append(i ? "、" : "").append(items[i]);
+    return text;
+}
+
+bool printSheet(platform::Printer& printer, const std::string& caption, const SheetJob& job,
                 const std::function<void(SheetWriter&)>& sheet)
 {
-    const auto failure = tryPrintSheet(printer, sheet);
-    if (failure)
-        platform::warning(std::string("印刷できませんでした。\n").append(*failure), caption);
-    return !failure;
+    const SheetOutcome outcome = tryPrintSheet(printer, job, sheet);
+    if (outcome.failure)
+        platform::warning(std::string("印刷できませんでした。\n").append(*outcome.failure), caption);
+    else if (!outcome.cutItems.empty())
+        platform::warning(cutItemsMessage(job.sheet, outcome.cutItems), caption);
+    return !outcome.failure;
 }
 
 } // namespace printing

@@ -11,15 +11,49 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace printing {
+
+// The box of the form a printed item must stay inside: its left and right
+// bound, in the coordinates of the item's own position, so that whatever
+// moves the item (the copy origin, the offsets) moves its cell alike; and
+// the item's name, for the warning when it cannot be printed whole.
+struct Cell {
+    double left = 0, right = 0;
+    std::string item;
+};
+
+// How a text is made to fit its room: the same text at the given size when
+// it fits; else narrower, to no less than 50 %; else smaller too, to no
+// less than 6 pt; else cut at a character so that it fits at 6 pt and 50 %.
+struct FittedText {
+    std::string text;
+    float points = 0;
+    int stretch = 100; // percent of the natural width
+    bool cut = false;
+};
+inline constexpr int kNarrowestStretch = 50;
+inline constexpr float kSmallestPoints = 6;
+// `extent` measures how far a text reaches from its anchor at `points` and
+// its natural width; the text is fitted to reach no further than `room`.
+FittedText fitText(const std::string& text, float points, double room,
+                   const std::function<double(const std::string&)>& extent);
+
+// How far a printed text's ink keeps from the bounds of its cell (a
+// frame's half width), in mm.
+inline constexpr double kCellClearance = 0.3;
 
 class SheetWriter {
 public:
     // Offsets and copy origin start at 0: every print action starts clean.
     explicit SheetWriter(platform::Printer& printer) : printer_(printer) {}
 
-    void setFontSize(float points) { printer_.setFontSize(points); }
+    void setFontSize(float points)
+    {
+        points_ = points;
+        printer_.setFontSize(points);
+    }
     // The print offsets, whole millimetres added to every positioned item.
     void setOffsets(int x, int y);
     void setOffsetX(int x);
@@ -42,6 +76,17 @@ public:
     // An amount ending exactly at an edge fixed on the sheet, whatever the
     // x offset (the sheets over form pictures); its y takes the offset.
     void amountRightFixedEdge(int edge, int y, std::int64_t yen);
+
+    // The same items kept inside their cell of the form: printed exactly as
+    // above when they fit, else fitted (fitText) on the same start, or the
+    // same right edge, and the same baseline.
+    void text(int x, int y, const std::string& s, const Cell& cell);
+    void number(int x, int y, std::int64_t n, const Cell& cell);
+    void amount(int x, int y, std::int64_t yen, const Cell& cell);
+    void amountRight(int edge, int y, std::int64_t yen, const Cell& cell);
+    void amountRightFixedEdge(int edge, int y, std::int64_t yen, const Cell& cell);
+    // The items that had to be cut to fit, by name, in printing order.
+    const std::vector<std::string>& cutItems() const { return cuts_; }
     // A form picture filling its rectangle; no origin or offset moves it.
     void picture(const std::string& name, int x, int y, int width, int height);
     // A ruled line at copy-relative positions in the current line width
@@ -57,7 +102,14 @@ public:
     platform::Printer& printer() { return printer_; }
 
 private:
+    // Prints s with its start (or, right-aligned, its end) at x, kept
+    // between the placed bounds.
+    void fitted(double x, int y, const std::string& s, double left, double right, bool rightAligned,
+                const std::string& item);
+
     platform::Printer& printer_;
+    float points_ = 9;
+    std::vector<std::string> cuts_;
     int offsetX_ = 0;
     int offsetY_ = 0;
     int originX_ = 0;
@@ -70,14 +122,33 @@ std::string numberText(std::int64_t n);
 // The typeface every sheet is printed in.
 inline constexpr const char* kSheetTypeface = "MS 明朝";
 
+// A print job as a clerk finds it among the PDF files or on a print queue:
+// the sheet's name and, for an employee's sheet, his keys ("源泉徴収票 12-1").
+struct SheetJob {
+    std::string sheet;
+    int company = 0, employee = 0; // 0: the blank form, no one's
+    std::string title() const;
+};
+
+// What became of one job: the cause of a failure (the job then discarded),
+// or the items that printed cut.
+struct SheetOutcome {
+    std::optional<std::string> failure;
+    std::vector<std::string> cutItems;
+};
+
 // One print action: a fresh writer in the sheets' typeface, the sheet drawn,
 // the document ended. A failure anywhere discards the job and shows a
 // warning titled with the action's caption that names the cause; false then.
-bool printSheet(platform::Printer& printer, const std::string& caption,
+// A job that had to cut an item still prints and ends with a warning that
+// names the sheet and the items.
+bool printSheet(platform::Printer& printer, const std::string& caption, const SheetJob& job,
                 const std::function<void(SheetWriter&)>& sheet);
-// The same job without the warning, for a run that reports its failures
-// together at its end: the cause of a failure, or nothing.
-std::optional<std::string> tryPrintSheet(platform::Printer& printer,
-                                         const std::function<void(SheetWriter&)>& sheet);
+// The same job without the warnings, for a run that reports together at
+// its end.
+SheetOutcome tryPrintSheet(platform::Printer& printer, const SheetJob& job,
+                           const std::function<void(SheetWriter&)>& sheet);
+// "次の項目は…\n源泉徴収簿: 氏名、住所(上段)": the warning for cut items.
+std::string cutItemsMessage(const std::string& sheet, const std::vector<std::string>& items);
 
 } // namespace printing

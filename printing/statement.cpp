@@ -34,6 +34,77 @@ std::int64_t checked16(std::int64_t v)
     return v;
 }
 
+// ---- the boxes of a copy, taken from its ruled lines (kCopyRules and the
+// frame below): each item's left and right bound, copy-relative. Items
+// that share a box end where the next one begins.
+
+// 支払を受ける者
+const Cell kAddressLine1{23, 83, "住所(1行目)"};
+const Cell kAddressLine2{23, 83, "住所(2行目)"};
+constexpr int kNameX = 108;
+const Cell kTitle{87, kNameX, "役職名"};
+const Cell kName{87, 141, "氏名"};
+const Cell kReading{100, 141, "フリガナ"};
+// The amount row: 種別, 支払金額, 給与所得控除後の金額, 所得控除の額の合計額,
+// 源泉徴収税額.
+const Cell kPayKind{8, 32, "種別"};
+const Cell kTotalPaid{32, 60, "支払金額"};
+const Cell kIncomeAfterDeduction{60, 87, "給与所得控除後の金額"};
+const Cell kDeductionsTotal{87, 114, "所得控除の額の合計額"};
+const Cell kTaxWithheld{114, 141, "源泉徴収税額"};
+// The deductions row; the mutual aid part stands after its mark "内".
+const Cell kSpouseSpecial{25, 37, "配偶者特別控除の額"};
+const std::array<Cell, 5> kCounts{{{37, 47, "扶養親族の数(特定)"},
+                                   {47, 61, "扶養親族の数(老人)"},
+                                   {61, 70, "扶養親族の数(その他)"},
+                                   {70, 80, "障害者の数(特別)"},
+                                   {70, 80, "障害者の数(他)"}}};
+constexpr int kMutualAidMarkX = 85;
+constexpr float kMutualAidMarkPoints = 6;
+const Cell kSocialInsurance{84, 103, "社会保険料等の金額"};
+const Cell kMutualAid{kMutualAidMarkX + kMutualAidMarkPoints * 25.4 / 72, 103,
+                      "社会保険料等の金額(内)"};
+const Cell kLifeInsurance{103, 115, "生命保険料の控除額"};
+const Cell kNonLifeInsurance{115, 128, "損害保険料の控除額"};
+const Cell kHousingCredit{128, 141, "住宅借入金等特別控除の額"};
+// 摘要 (x 8 to 82) and the three amounts on its right.
+constexpr int kRemarksRight = 82;
+constexpr std::array<Origin, 6> kDependantNamePlaces{{{20, 52}, {35, 52}, {50, 52}, {65, 52}, {20, 55}, {35, 55}}};
+const Cell kSpouseIncome{114, 141, "配偶者の合計所得"};
+const Cell kPensionPremiums{114, 141, "個人年金保険料の金額"};
+const Cell kLongTermPremiums{114, 141, "長期損害保険料の金額"};
+// 中途就・退職 and 受給者生年月日.
+const Cell kChangeMonth{100, 105, "中途就・退職の月"};
+const Cell kChangeDay{105, 110, "中途就・退職の日"};
+const Cell kBirthYear{126, 131, "生年月日の年"};
+const Cell kBirthMonth{131, 136, "生年月日の月"};
+const Cell kBirthDay{136, 141, "生年月日の日"};
+// 支払者: the telephone closes the name's line.
+const Cell kPayerAddress{32, 141, "支払者の住所(居所)又は所在地"};
+Cell payerName(int phoneX) { return {32, double(phoneX), "支払者の氏名又は名称"}; }
+Cell phone(int phoneX) { return {double(phoneX), 141, "支払者の電話番号"}; }
+
+// The dependants' names share the 摘要 line: each ends where the next on
+// its line begins, the last at the box's right rule.
+Cell dependantName(std::size_t i)
+{
+    const Origin p = kDependantNamePlaces[i];
+    double right = kRemarksRight;
+    for (const Origin& q : kDependantNamePlaces)
+        if (q.y == p.y && q.x > p.x && q.x < right)
+            right = q.x;
+    return {double(p.x), right, (i == 0 ? std::string("控除対象配偶者の氏名")
+                                        : "扶養親族" + std::to_string(i) + "の氏名")};
+}
+
+// A place given on the whole sheet (the notes, the remark lines): 摘要 of
+// the copy it stands in.
+Cell remarksOfCopyAt(int x, const char* item)
+{
+    const int copyX = x >= kCopyOrigins[1].x ? kCopyOrigins[1].x : 0;
+    return {double(copyX + 8), double(copyX + kRemarksRight), item};
+}
+
 // The two notes stand in the same place of every copy and never take a shift.
 void drawNotes(SheetWriter& w, const EmployeePrint& d, StatementNote form)
 {
@@ -45,7 +116,7 @@ void drawNotes(SheetWriter& w, const EmployeePrint& d, StatementNote form)
     const std::array<Origin, 4> places = full ? std::array<Origin, 4>{{{17, 49}, {162, 49}, {17, 152}, {162, 152}}}
                                               : std::array<Origin, 4>{{{23, 49}, {170, 49}, {23, 152}, {170, 152}}};
     for (const Origin& p : places)
-        w.text(p.x, p.y, note);
+        w.text(p.x, p.y, note, remarksOfCopyAt(p.x, "摘要の注記"));
 }
 
 void takeShift(SheetWriter& w, const std::optional<StatementShift>& shift)
@@ -83,46 +154,47 @@ void drawCopyData(SheetWriter& w, const EmployeePrint& d, int copy, bool dataOnl
     w.setCopyOrigin(o.x, o.y);
 
     w.setFontSize(11);
-    w.text(25, 10, e.address1);
-    w.text(25, 15, e.address2);
-    w.text(108, 15, e.name);
-    w.text(36, 80, c.taxPlace);
-    w.text(36, 88, c.companyName);
+    w.text(25, 10, e.address1, kAddressLine1);
+    w.text(25, 15, e.address2, kAddressLine2);
+    w.text(kNameX, 15, e.name, kName);
+    w.text(36, 80, c.taxPlace, kPayerAddress);
+    const int phoneX = isMunicipal(copy) ? 98 : 108;
+    w.text(36, 88, c.companyName, payerName(phoneX));
     if (e.payKind[1] == "役員報酬")
-        w.text(11, 27, "役員報酬");
+        w.text(11, 27, "役員報酬", kPayKind);
     if (e.payKind[2] == "給与賞与")
-        w.text(11, 27, "給与賞与");
+        w.text(11, 27, "給与賞与", kPayKind);
     if (e.payKind[3] == "給与")
-        w.text(11, 27, "給    与");
+        w.text(11, 27, "給    与", kPayKind);
     if (e.payKind[4] == "専従者給与")
-        w.text(11, 27, "専従者給与");
-    w.amountRight(54, 27, y[3]);
-    w.amountRight(81, 27, y[7]);
-    w.amountRight(108, 27, y[16]);
-    w.amountRight(136, 27, y[30]);
+        w.text(11, 27, "専従者給与", kPayKind);
+    w.amountRight(54, 27, y[3], kTotalPaid);
+    w.amountRight(81, 27, y[7], kIncomeAfterDeduction);
+    w.amountRight(108, 27, y[16], kDeductionsTotal);
+    w.amountRight(136, 27, y[30], kTaxWithheld);
 
     w.setFontSize(9);
-    constexpr std::array<Origin, 6> namePlaces = {{{20, 52}, {35, 52}, {50, 52}, {65, 52}, {20, 55}, {35, 55}}};
     for (int row = 1; row <= 6; ++row)
-        w.text(namePlaces[row - 1].x, namePlaces[row - 1].y,
-               d.dependants.grid[DependantsPrintValues::cell(row, DependantsPrintValues::Name)]);
+        w.text(kDependantNamePlaces[std::size_t(row - 1)].x, kDependantNamePlaces[std::size_t(row - 1)].y,
+               d.dependants.grid[DependantsPrintValues::cell(row, DependantsPrintValues::Name)],
+               dependantName(std::size_t(row - 1)));
     for (const char* title : {"代表取締役", "取締役", "監査役"})
         if (e.position == title)
-            w.text(87, 16, title);
-    w.text(102, 10, e.furigana);
-    w.text(isMunicipal(copy) ? 98 : 108, 88, "(Tel) " + c.phone);
-    w.amountRight(99, 43, checked32(std::int64_t{y[8]} + y[9] + y[10]));
-    w.amountRight(99, 40, y[10]);
-    w.setFontSize(6);
-    w.text(85, 40, "内");
+            w.text(87, 16, title, kTitle);
+    w.text(102, 10, e.furigana, kReading);
+    w.text(phoneX, 88, "(Tel) " + c.phone, phone(phoneX));
+    w.amountRight(99, 43, checked32(std::int64_t{y[8]} + y[9] + y[10]), kSocialInsurance);
+    w.amountRight(99, 40, y[10], kMutualAid);
+    w.setFontSize(kMutualAidMarkPoints);
+    w.text(kMutualAidMarkX, 40, "内");
     w.setFontSize(9);
-    w.amount(103, 43, y[11]);
-    w.amount(118, 43, y[12]);
-    w.amount(129, 43, y[22]);
+    w.amount(103, 43, y[11], kLifeInsurance);
+    w.amount(118, 43, y[12], kNonLifeInsurance);
+    w.amount(129, 43, y[22], kHousingCredit);
     // The spouse's total income as the dependants window stores it.
-    w.amountRight(135, 50, d.dependants.reservedZero[1]);
-    w.amountRight(135, 56, d.insurance.pensionPremiumTotal());
-    w.amountRight(135, 62, d.insurance.longTermNonLifePremium());
+    w.amountRight(135, 50, d.dependants.reservedZero[1], kSpouseIncome);
+    w.amountRight(135, 56, d.insurance.pensionPremiumTotal(), kPensionPremiums);
+    w.amountRight(135, 62, d.insurance.longTermNonLifePremium(), kLongTermPremiums);
     if (d.spouseFlag == 1)
         w.text(8, 44, "〇");
     if (d.spouseFlag == 0)
@@ -132,26 +204,26 @@ void drawCopyData(SheetWriter& w, const EmployeePrint& d, int copy, bool dataOnl
             w.text(m.x, 75, "〇");
 
     w.setFontSize(8);
-    w.amount(26, 43, y[13]);
-    w.amount(42, 43, counts[4]);
-    w.amount(55, 43, checked16(std::int64_t{counts[6]} + counts[5]));
-    w.amount(63, 43, d.otherDependantCount);
-    w.amount(71, 43, checked16(std::int64_t{counts[3]} + counts[2]));
-    w.amount(78, 43, counts[1]);
+    w.amount(26, 43, y[13], kSpouseSpecial);
+    w.amount(42, 43, counts[4], kCounts[0]);
+    w.amount(55, 43, checked16(std::int64_t{counts[6]} + counts[5]), kCounts[1]);
+    w.amount(63, 43, d.otherDependantCount, kCounts[2]);
+    w.amount(71, 43, checked16(std::int64_t{counts[3]} + counts[2]), kCounts[3]);
+    w.amount(78, 43, counts[1], kCounts[4]);
     if (e.status[registry::kJoinedSlot] == "就　職")
         w.text(86, 75, "〇");
     if (e.status[registry::kLeftSlot] == "退　職")
         w.text(91, 75, "〇");
-    w.text(100, 75, e.status[registry::kChangeMonthSlot]);
-    w.text(105, 75, e.status[registry::kChangeDaySlot]);
+    w.text(100, 75, e.status[registry::kChangeMonthSlot], kChangeMonth);
+    w.text(105, 75, e.status[registry::kChangeDaySlot], kChangeDay);
     constexpr std::array<Mark, 4> eraMarks = {{{0, 109}, {1, 113}, {2, 118}, {3, 123}}};
     for (const Mark& m : eraMarks)
         if (e.birthEra == registry::kBirthEras[m.slot])
             w.text(m.x, 75, "〇");
     const int birthX = dataOnly ? 125 : 126;
-    w.number(birthX, 75, e.birthYear);
-    w.number(birthX + 6, 75, e.birthMonth);
-    w.number(birthX + 11, 75, e.birthDay);
+    w.number(birthX, 75, e.birthYear, kBirthYear);
+    w.number(birthX + 6, 75, e.birthMonth, kBirthMonth);
+    w.number(birthX + 11, 75, e.birthDay, kBirthDay);
 }
 
 // Between the upper and the lower copies, at sheet places moved by the shift.
@@ -161,8 +233,8 @@ void drawRemarks(SheetWriter& w, const EmployeePrint& d)
     w.setCopyOrigin(0, 0);
     constexpr std::array<Origin, 4> places = {{{10, 162}, {10, 58}, {157, 59}, {157, 162}}};
     for (const Origin& p : places) {
-        w.text(p.x, p.y, d.remarks.line1);
-        w.text(p.x, p.y + 3, d.remarks.line2);
+        w.text(p.x, p.y, d.remarks.line1, remarksOfCopyAt(p.x, "摘要(1行目)"));
+        w.text(p.x, p.y + 3, d.remarks.line2, remarksOfCopyAt(p.x, "摘要(2行目)"));
     }
 }
 

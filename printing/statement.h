@@ -17,6 +17,11 @@
 
 namespace printing {
 
+// The names its jobs carry: the complete sheet, the data alone, the form.
+inline constexpr const char* kStatementSheet = "源泉徴収票";
+inline constexpr const char* kStatementDataSheet = "源泉徴収票データ";
+inline constexpr const char* kBlankStatementSheet = "源泉徴収票フォーム";
+
 // The 摘要 note of each copy.
 enum class StatementNote {
     // "年調定率控除額  12,000円   国民年金等の額  180,000円" at x 17 (copy-relative)

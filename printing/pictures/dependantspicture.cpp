@@ -2,6 +2,7 @@
 // with its blank year, the payer's and the employee's header, the grid of
 // the spouse and five dependants, and the parts the sheet leaves empty.
 
+#include "printing/pictures/dependantsform.h"
 #include "printing/pictures/formkit.h"
 #include "printing/pictures/formpictures.h"
 
@@ -10,10 +11,9 @@
 namespace printing {
 
 using namespace kit;
+using namespace dependantsform;
 
 namespace {
-
-constexpr double kHeadTop = 25.9, kHeadMid = 38.0, kHeadBottom = 48.8;
 
 void title(QPainter& p)
 {
@@ -26,55 +26,56 @@ void title(QPainter& p)
 void header(QPainter& p)
 {
     const QRectF frame(14.0, kHeadTop, 280.5 - 14.0, kHeadBottom - kHeadTop);
-    shade(p, QRectF(50.0, kHeadTop, 25.2, frame.height()));
-    shade(p, QRectF(160.4, kHeadTop, 22.4, frame.height()));
-    shade(p, QRectF(225.7, kHeadTop, 47.8, 3.6));
-    shade(p, QRectF(273.5, kHeadTop, 7.0, frame.height()));
+    shade(p, QRectF(50.0, kHeadTop, kPayerLeft - 50.0, frame.height()));
+    shade(p, QRectF(kPayerRight, kHeadTop, kEmployeeLeft - kPayerRight, frame.height()));
+    shade(p, QRectF(kBirthDateLeft, kHeadTop, kAddressRight - kBirthDateLeft, 3.6));
+    shade(p, QRectF(kAddressRight, kHeadTop, 7.0, frame.height()));
 
     // The tax office the declaration goes to.
     caption(p, QRectF(14.0, kHeadTop, 36.0, 4.0), QStringLiteral("所轄税務署長等"), 6);
     text(p, 33.0, 31.5, QStringLiteral("税務署長"), 7);
     text(p, 30.5, 41.5, QStringLiteral("市区町村長"), 7);
-    for (double x : {50.0, 75.2, 160.4, 182.8, 273.5})
+    for (double x : {50.0, kPayerLeft, kPayerRight, kEmployeeLeft, kAddressRight})
         rule(p, x, kHeadTop, x, kHeadBottom);
-    rule(p, 50.0, kHeadMid, 273.5, kHeadMid);
-    caption(p, QRectF(50.0, kHeadTop, 25.2, kHeadMid - kHeadTop),
+    rule(p, 50.0, kHeadMid, kAddressRight, kHeadMid);
+    caption(p, QRectF(50.0, kHeadTop, kPayerLeft - 50.0, kHeadMid - kHeadTop),
             QStringLiteral("給与の支払者\nの名称(氏名)"), 6.5);
-    caption(p, QRectF(50.0, kHeadMid, 25.2, kHeadBottom - kHeadMid),
+    caption(p, QRectF(50.0, kHeadMid, kPayerLeft - 50.0, kHeadBottom - kHeadMid),
             QStringLiteral("給与の支払者\nの所在地(住所)"), 6.5);
-    caption(p, QRectF(160.4, kHeadTop, 22.4, kHeadMid - kHeadTop),
+    caption(p, QRectF(kPayerRight, kHeadTop, kEmployeeLeft - kPayerRight, kHeadMid - kHeadTop),
             QStringLiteral("(フリガナ)\nあなたの氏名"), 6.5);
-    caption(p, QRectF(160.4, kHeadMid, 22.4, kHeadBottom - kHeadMid),
+    caption(p, QRectF(kPayerRight, kHeadMid, kEmployeeLeft - kPayerRight, kHeadBottom - kHeadMid),
             QStringLiteral("あなたの住所\n又は居所"), 6.5);
 
     // The name box: the reading above a dashed rule, the name below it.
-    dashedRule(p, 182.8, 31.2, 225.7, 31.2, 0.15);
-    circled(p, QPointF(224.2, 36.5), 2.4, QStringLiteral("印"));
+    dashedRule(p, kEmployeeLeft, 31.2, kBirthDateLeft, 31.2, 0.15);
+    circled(p, QPointF(kSealX, kSealY), kSealDiameter, QStringLiteral("印"));
 
     // Date of birth, head of household and relationship: for the hand.
-    for (double x : {225.7, 245.0, 262.0})
+    for (double x : {kBirthDateLeft, 245.0, 262.0})
         rule(p, x, kHeadTop, x, kHeadMid);
-    rule(p, 225.7, kHeadTop + 3.6, 273.5, kHeadTop + 3.6);
-    caption(p, QRectF(225.7, kHeadTop, 19.3, 3.6), QStringLiteral("あなたの生年月日"), 5.5);
+    rule(p, kBirthDateLeft, kHeadTop + 3.6, kAddressRight, kHeadTop + 3.6);
+    caption(p, QRectF(kBirthDateLeft, kHeadTop, 245.0 - kBirthDateLeft, 3.6),
+            QStringLiteral("あなたの生年月日"), 5.5);
     caption(p, QRectF(245.0, kHeadTop, 17.0, 3.6), QStringLiteral("世帯主の氏名"), 5.5);
-    caption(p, QRectF(262.0, kHeadTop, 11.5, 3.6), QStringLiteral("あなたとの続柄"), 5.5);
-    caption(p, QRectF(225.7, kHeadTop + 3.6, 19.3, 4.0), QStringLiteral("明・大・昭・平"), 5);
-    caption(p, QRectF(225.7, kHeadTop + 7.6, 19.3, 4.4), QStringLiteral("　年　月　日"), 5.5,
-            Qt::AlignRight | Qt::AlignVCenter);
+    caption(p, QRectF(262.0, kHeadTop, kAddressRight - 262.0, 3.6), QStringLiteral("あなたとの続柄"), 5.5);
+    caption(p, QRectF(kBirthDateLeft, kHeadTop + 3.6, 245.0 - kBirthDateLeft, 4.0),
+            QStringLiteral("明・大・昭・平"), 5);
+    caption(p, QRectF(kBirthDateLeft, kHeadTop + 7.6, 245.0 - kBirthDateLeft, 4.4),
+            QStringLiteral("　年　月　日"), 5.5, Qt::AlignRight | Qt::AlignVCenter);
 
     // The address: the postal code bracket at its upper left.
-    text(p, 183.5, kHeadMid + 0.6, QStringLiteral("(郵便番号　　　－　　　　)"), 5.5);
+    text(p, kEmployeeLeft + 0.7, kHeadMid + 0.6, QStringLiteral("(郵便番号　　　－　　　　)"), 5.5);
 
     // Whether the employee has a spouse.
-    verticalCaption(p, QRectF(273.5, kHeadTop + 0.5, 7.0, 12.0), QStringLiteral("配偶者の有無"), 5.5);
-    verticalCaption(p, QRectF(273.5, kHeadTop + 13.5, 7.0, 8.5), QStringLiteral("有・無"), 6);
-    rule(p, 273.5, kHeadTop + 13.0, 280.5, kHeadTop + 13.0);
+    verticalCaption(p, QRectF(kAddressRight, kHeadTop + 0.5, 7.0, 12.0), QStringLiteral("配偶者の有無"), 5.5);
+    verticalCaption(p, QRectF(kAddressRight, kHeadTop + 13.5, 7.0, 8.5), QStringLiteral("有・無"), 6);
+    rule(p, kAddressRight, kHeadTop + 13.0, 280.5, kHeadTop + 13.0);
     box(p, frame, kFrame);
 }
 
 // The grid: columns after 区分, and the rows of the spouse and dependants.
-constexpr std::array<double, 10> kCols{52.2,  83.1,  97.1,  119.0, 138.5,
-                                       152.9, 169.9, 225.2, 246.1, 280.5};
+constexpr const auto& kCols = kGridColumns;
 constexpr double kGridLeft = 30.0, kDivision = 38.3, kGridTop = 55.5, kGridHeadBottom = 65.6;
 constexpr std::array<double, 7> kRows{65.6, 74.6, 81.5, 88.5, 95.4, 102.4, 109.3};
 
@@ -101,8 +102,8 @@ void grid(QPainter& p)
         const double top = kRows[r], bottom = kRows[r + 1];
         rule(p, r == 0 || r == 1 ? kDivision : kCols[0], top, kCols.back(), top);
         // Era choices at the left of each date of birth.
-        caption(p, QRectF(97.2, top + 0.2, 4.5, bottom - top - 0.4), QStringLiteral("明・大\n昭・平"),
-                4);
+        caption(p, QRectF(kEraChoicesLeft, top + 0.2, kEraChoicesWidth, bottom - top - 0.4),
+                QStringLiteral("明・大\n昭・平"), 4);
         text(p, 244.0, top + 0.3, QStringLiteral("円"), 5);
         if (r > 0)
             caption(p, QRectF(kCols[0], top, 2.4, bottom - top), QString::number(int(r)), 5);

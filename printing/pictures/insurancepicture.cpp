@@ -5,12 +5,14 @@
 
 #include "printing/pictures/formkit.h"
 #include "printing/pictures/formpictures.h"
+#include "printing/pictures/insuranceform.h"
 
 #include <array>
 
 namespace printing {
 
 using namespace kit;
+using namespace insuranceform;
 
 namespace {
 
@@ -28,39 +30,41 @@ void header(QPainter& p)
 {
     const double top = 14.7, mid = 25.3, bottom = 35.6;
     const QRectF frame(kLabelLeft, top, 282.5 - kLabelLeft, bottom - top);
-    shade(p, QRectF(45.0, top, 23.4, bottom - top));
-    shade(p, QRectF(142.6, top, 24.7, bottom - top));
-    shade(p, QRectF(242.0, top, 40.5, 3.6));
-    shade(p, QRectF(242.0, mid, 40.5, 3.6));
+    shade(p, QRectF(45.0, top, kPayerLeft - 45.0, bottom - top));
+    shade(p, QRectF(kPayerRight, top, kEmployeeLeft - kPayerRight, bottom - top));
+    shade(p, QRectF(kEmployeeRight, top, 282.5 - kEmployeeRight, 3.6));
+    shade(p, QRectF(kEmployeeRight, mid, 282.5 - kEmployeeRight, 3.6));
     caption(p, QRectF(kLabelLeft, top, 25.0, 4.0), QStringLiteral("所轄税務署長"), 6);
     text(p, 31.5, 26.0, QStringLiteral("税務署長"), 7);
-    for (double x : {45.0, 68.4, 142.6, 167.3, 242.0})
+    for (double x : {45.0, kPayerLeft, kPayerRight, kEmployeeLeft, kEmployeeRight})
         rule(p, x, top, x, bottom);
     rule(p, 45.0, mid, 282.5, mid);
-    caption(p, QRectF(45.0, top, 23.4, mid - top), QStringLiteral("給与の支払者\nの名称(氏名)"), 6.5);
-    caption(p, QRectF(45.0, mid, 23.4, bottom - mid), QStringLiteral("給与の支払者\nの所在地(住所)"),
+    caption(p, QRectF(45.0, top, kPayerLeft - 45.0, mid - top), QStringLiteral("給与の支払者\nの名称(氏名)"),
             6.5);
-    caption(p, QRectF(142.6, top, 24.7, mid - top), QStringLiteral("(フリガナ)\nあなたの氏名"), 6.5);
-    caption(p, QRectF(142.6, mid, 24.7, bottom - mid), QStringLiteral("あなたの住所\n又は居所"), 6.5);
-    dashedRule(p, 167.3, 19.2, 242.0, 19.2, 0.15);
-    circled(p, QPointF(240.6, 23.9), 2.4, QStringLiteral("印"));
-    rule(p, 242.0, top + 3.6, 282.5, top + 3.6);
-    rule(p, 242.0, mid + 3.6, 282.5, mid + 3.6);
-    caption(p, QRectF(242.0, top, 40.5, 3.6), QStringLiteral("あなたの生年月日"), 5.5);
-    caption(p, QRectF(242.0, top + 3.6, 40.5, mid - top - 3.6),
+    caption(p, QRectF(45.0, mid, kPayerLeft - 45.0, bottom - mid),
+            QStringLiteral("給与の支払者\nの所在地(住所)"), 6.5);
+    caption(p, QRectF(kPayerRight, top, kEmployeeLeft - kPayerRight, mid - top),
+            QStringLiteral("(フリガナ)\nあなたの氏名"), 6.5);
+    caption(p, QRectF(kPayerRight, mid, kEmployeeLeft - kPayerRight, bottom - mid),
+            QStringLiteral("あなたの住所\n又は居所"), 6.5);
+    dashedRule(p, kEmployeeLeft, 19.2, kEmployeeRight, 19.2, 0.15);
+    circled(p, QPointF(kSealX, kSealY), kSealDiameter, QStringLiteral("印"));
+    const double birth = 282.5 - kEmployeeRight;
+    rule(p, kEmployeeRight, top + 3.6, 282.5, top + 3.6);
+    rule(p, kEmployeeRight, mid + 3.6, 282.5, mid + 3.6);
+    caption(p, QRectF(kEmployeeRight, top, birth, 3.6), QStringLiteral("あなたの生年月日"), 5.5);
+    caption(p, QRectF(kEmployeeRight, top + 3.6, birth, mid - top - 3.6),
             QStringLiteral("明・大・昭・平　　年　　月　　日"), 6);
-    caption(p, QRectF(242.0, mid, 40.5, 3.6), QStringLiteral("世帯主の氏名　(あなたとの続柄)"), 5.5);
+    caption(p, QRectF(kEmployeeRight, mid, birth, 3.6), QStringLiteral("世帯主の氏名　(あなたとの続柄)"), 5.5);
     box(p, frame, kFrame);
 }
 
-// The column edges of the life table, after its label column.
-constexpr std::array<double, 10> kLifeCols{28.3,  34.4,  59.1,  80.9,  90.0,
-                                           111.6, 133.4, 142.1, 169.4, 183.0};
+constexpr const auto& kLifeCols = kLifeColumns;
 
 void lifeTable(QPainter& p)
 {
     const double top = 45.9, sub = 51.0, head = 59.3, bottom = 117.0;
-    const std::array<double, 7> rows{59.3, 64.8, 70.3, 75.7, 81.2, 86.7, 92.2};
+    const std::array<double, 7> rows{59.3, 64.8, 70.3, kLifeTotalTop, kPensionTop, 86.7, 92.2};
     const double pensionBottom = 97.7;
     shade(p, QRectF(kLeft, top, kRight - kLeft, head - top));
     verticalCaption(p, QRectF(kLabelLeft, top, kLeft - kLabelLeft, bottom - top),
@@ -76,24 +80,25 @@ void lifeTable(QPainter& p)
     caption(p, QRectF(142.1, top, 27.3, head - top),
             QStringLiteral("あなたが本年中に\n支払った保険料等\nの金額(分配を受けた\n剰余金等の控除後)"), 5.5);
     caption(p, QRectF(169.4, top, 13.6, head - top), QStringLiteral("給与の支払\n者の確認印"), 5.5);
-    verticalCaption(p, QRectF(kLeft, head, 6.1, 81.2 - head), QStringLiteral("一般の生命保険料"), 6.5);
-    verticalCaption(p, QRectF(kLeft, 81.2, 6.1, pensionBottom - 81.2),
+    verticalCaption(p, QRectF(kLeft, head, 6.1, kPensionTop - head), QStringLiteral("一般の生命保険料"),
+                    6.5);
+    verticalCaption(p, QRectF(kLeft, kPensionTop, 6.1, pensionBottom - kPensionTop),
                     QStringLiteral("個人年金保険料"), 6);
 
     for (std::size_t i = 0; i < kLifeCols.size(); ++i)
         rule(p, kLifeCols[i], i == 7 || i == 6 ? sub : top, kLifeCols[i], pensionBottom);
     for (double y : rows)
-        rule(p, y == 81.2 ? kLeft : 34.4, y, kRight, y);
+        rule(p, y == kPensionTop ? kLeft : 34.4, y, kRight, y);
     rule(p, kLeft, head, kRight, head);
     // The totals of the two kinds, with the unit mark of the premium column.
     const std::array<std::pair<double, const char*>, 2> totals{
-        {{75.7, "一般の生命保険料の合計　(a)"}, {92.2, "個人年金保険料の合計　(b)"}}};
+        {{kLifeTotalTop, "一般の生命保険料の合計　(a)"}, {92.2, "個人年金保険料の合計　(b)"}}};
     for (const auto& [y, words] : totals) {
-        shade(p, QRectF(34.4 + 0.1, y + 0.1, 107.6, 5.3));
-        caption(p, QRectF(34.4, y, 107.7, 5.5), QString::fromUtf8(words), 7,
-                Qt::AlignRight | Qt::AlignVCenter);
+        const double h = y == kLifeTotalTop ? kPensionTop - kLifeTotalTop : 5.5;
+        shade(p, QRectF(34.4 + 0.1, y + 0.1, 107.6, h - 0.2));
+        caption(p, QRectF(34.4, y, 107.7, h), QString::fromUtf8(words), 7, Qt::AlignRight | Qt::AlignVCenter);
     }
-    for (double y : {59.3, 81.2})
+    for (double y : {59.3, kPensionTop})
         text(p, 167.2, y + 0.2, QStringLiteral("円"), 5);
 
     // The deduction: ① and ② computed from (a) and (b), and their sum.
@@ -101,7 +106,7 @@ void lifeTable(QPainter& p)
     const double half = (pensionBottom + bottom) / 2;
     rule(p, kLeft, half, 157.0, half);
     rule(p, 130.0, pensionBottom, 130.0, bottom);
-    rule(p, 157.0, pensionBottom, 157.0, bottom);
+    rule(p, kLifeDeductionLeft, pensionBottom, kLifeDeductionLeft, bottom);
     circled(p, QPointF(kLeft + 2.5, (pensionBottom + half) / 2), 3.0, QStringLiteral("1"));
     caption(p, QRectF(kLeft + 4.5, pensionBottom, 97.2, half - pensionBottom),
             QStringLiteral("一般の生命保険料の控除額\n((a)の金額を計算式に当てはめて計算した金額)"), 6.5,
@@ -126,7 +131,7 @@ void nonLifeTable(QPainter& p)
     shade(p, QRectF(kLeft, top, kRight - kLeft, head - top));
     verticalCaption(p, QRectF(kLabelLeft, top, kLeft - kLabelLeft, bottom - top),
                     QStringLiteral("損害保険料控除"), 8);
-    const std::array<double, 10> cols{28.3, 50.0, 71.9, 80.7, 102.5, 124.5, 133.3, 142.1, 169.6, 183.0};
+    const auto& cols = kNonLifeColumns;
     caption(p, QRectF(28.3, top, 21.7, head - top), QStringLiteral("保険会社等\nの名称"), 6.5);
     caption(p, QRectF(50.0, top, 21.9, head - top), QStringLiteral("保険等の種類\n(目的)"), 6.5);
     caption(p, QRectF(71.9, top, 8.8, head - top), QStringLiteral("保険\n期間"), 6.5);
@@ -153,13 +158,13 @@ void nonLifeTable(QPainter& p)
     caption(p, QRectF(121.2, rowA, 32.5, rowB - rowA), QStringLiteral("短期損害保険料の合計"), 7,
             Qt::AlignRight | Qt::AlignVCenter);
     circled(p, QPointF(155.6, (rowA + rowB) / 2), 3.6, QStringLiteral("B"));
-    for (double x : {96.8, 121.2, 157.9})
+    for (double x : {kLongTermLeft, kLongTermRight, kShortTermLeft})
         rule(p, x, rowA, x, rowB);
-    box(p, QRectF(157.9, rowA, 183.5 - 157.9, rowB - rowA));
+    box(p, QRectF(kShortTermLeft, rowA, kShortTermRight - kShortTermLeft, rowB - rowA));
     text(p, 118.6, rowA + 1.6, QStringLiteral("円"), 6);
     text(p, 180.8, rowA + 1.6, QStringLiteral("円"), 6);
     rule(p, kLeft, rowB, kRight, rowB);
-    for (double x : {71.9, 92.2, 124.6, 144.9, 151.8})
+    for (double x : {kLongResultLeft, kLongResultRight, kShortResultLeft, kShortResultRight, kNonLifeTotalLeft})
         rule(p, x, rowB, x, bottom);
     caption(p, QRectF(kLeft + 4.6, rowB, 39.0, bottom - rowB),
             QStringLiteral("の金額を計算式Ⅰに\n当てはめて計算した金\n額(最高15,000円)"), 6.5,
@@ -184,7 +189,7 @@ void socialAndMutualAid(QPainter& p)
     verticalCaption(p, QRectF(kLabelLeft, top, kLeft - kLabelLeft, bottom - top),
                     QStringLiteral("社会保険料控除"), 7);
     shade(p, QRectF(kLeft, top, 119.0 - kLeft, head - top));
-    const std::array<double, 6> cols{28.3, 47.0, 65.7, 85.0, 96.3, 119.0};
+    const auto& cols = kSocialColumns;
     caption(p, QRectF(28.3, top, 18.7, head - top), QStringLiteral("社会保険\nの種類"), 6.5);
     caption(p, QRectF(47.0, top, 18.7, head - top), QStringLiteral("保険料支払\n先の名称"), 6.5);
     caption(p, QRectF(65.7, top, 30.6, 4.6), QStringLiteral("保険料を負担することに\nなっている人"), 5.5);
@@ -205,7 +210,7 @@ void socialAndMutualAid(QPainter& p)
     box(p, QRectF(kLeft, top, 119.0 - kLeft, bottom - top), kFrame);
 
     // Small-enterprise mutual aid and the like.
-    const double left = 121.0, right = 183.5, amount = 164.2;
+    const double left = 121.0, right = kMutualAidRight, amount = kMutualAidAmountLeft;
     shade(p, QRectF(left, top, 6.0, bottom - top));
     shade(p, QRectF(left + 6.0, top, right - left - 6.0, head - top));
     verticalCaption(p, QRectF(left, top, 6.0, bottom - top), QStringLiteral("小規模企業共済等掛金控除"),
@@ -233,7 +238,7 @@ void socialAndMutualAid(QPainter& p)
 
 void spousePart(QPainter& p)
 {
-    const double left = 188.0, right = 275.2, caption2 = 220.6;
+    const double left = 188.0, right = kSpouseRight, caption2 = kSpouseValueLeft;
     const double top = 45.9, own = 52.5, name = 59.2, address = 70.1, income = 81.0;
     const double amount = 100.0, amountBottom = 106.6;
     shade(p, QRectF(left, top, right - left, own - top));
@@ -273,12 +278,12 @@ void spousePart(QPainter& p)
     rule(p, left, amount, right, amount);
 
     // The deduction, in ten-thousands of yen: two one-digit boxes.
-    shade(p, QRectF(left, amount, 251.7 - left, amountBottom - amount));
-    caption(p, QRectF(left, amount, 251.7 - left - 1.0, amountBottom - amount),
+    shade(p, QRectF(left, amount, kDigit1Left - left, amountBottom - amount));
+    caption(p, QRectF(left, amount, kDigit1Left - left - 1.0, amountBottom - amount),
             QStringLiteral("配偶者特別控除額 (下の表で求めた金額)"), 7, Qt::AlignLeft | Qt::AlignVCenter);
-    box(p, QRectF(251.7, amount, 4.0, amountBottom - amount));
-    box(p, QRectF(255.9, amount, 4.0, amountBottom - amount));
-    text(p, 260.4, amount + 1.6, QStringLiteral("万円"), 9);
+    box(p, QRectF(kDigit1Left, amount, kDigit1Right - kDigit1Left, amountBottom - amount));
+    box(p, QRectF(kDigit2Left, amount, kDigit2Right - kDigit2Left, amountBottom - amount));
+    text(p, kDigit2Right + 0.5, amount + 1.6, QStringLiteral("万円"), 9);
     box(p, QRectF(left, top, right - left, amountBottom - top), kFrame);
 
     // How the deduction follows the spouse's income.

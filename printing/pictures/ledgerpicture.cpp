@@ -4,21 +4,17 @@
 
 #include "printing/pictures/formkit.h"
 #include "printing/pictures/formpictures.h"
+#include "printing/pictures/ledgerform.h"
 
 #include <array>
 
 namespace printing {
 
 using namespace kit;
+using namespace ledgerform;
 
 namespace {
 
-// The pay table's column edges, left to right; the dependants column is
-// set off from the amounts before it by a double rule (111.2 and 111.7).
-constexpr double kTableLeft = 32.7, kTableRight = 166.7;
-constexpr double kDivision = 37.4, kMonth = 41.7, kPayDay = 53.0, kDayRule = 47.0;
-constexpr double kPay = 53.0, kInsurance = 74.3, kAfterInsurance = 90.3, kDependantsLeft = 111.7;
-constexpr double kAfterInsuranceRight = 111.2, kTax = 119.8, kAdjustment = 136.4, kNetTax = 149.5;
 constexpr double kHeadTop = 21.0, kHeadBottom = 32.5;
 constexpr double kMonthTotalTop = 153.1, kMonthTotalBottom = 160.1;
 constexpr double kBonusTop = 160.6, kBonusTotalTop = 190.8, kBonusTotalBottom = 198.0;
@@ -43,31 +39,33 @@ void header(QPainter& p)
     caption(p, QRectF(kind.left(), 9.7, kind.width(), 5.45), QStringLiteral("甲 欄"), 6);
     caption(p, QRectF(kind.left(), 15.15, kind.width(), 5.45), QStringLiteral("乙 欄"), 6);
 
-    const QRectF frame(32.7, 9.7, 281.0 - 32.7, 10.9);
-    shade(p, QRectF(32.7, 9.7, 41.7 - 32.7, 10.9));
-    shade(p, QRectF(68.7, 9.7, 74.7 - 68.7, 10.9));
-    shade(p, QRectF(101.6, 9.7, 107.8 - 101.6, 10.9));
-    shade(p, QRectF(191.3, 9.7, 197.5 - 191.3, 10.9));
-    for (double x : {41.7, 68.7, 74.7, 101.6, 107.8, 191.3, 197.5, 246.4})
+    const double h = kHeaderBottom - kHeaderTop;
+    const QRectF frame(kTableLeft, kHeaderTop, kHeaderRight - kTableLeft, h);
+    shade(p, QRectF(kTableLeft, kHeaderTop, kMonth - kTableLeft, h));
+    shade(p, QRectF(68.7, kHeaderTop, 74.7 - 68.7, h));
+    shade(p, QRectF(kAddressCaption, kHeaderTop, kAddressLeft - kAddressCaption, h));
+    shade(p, QRectF(kNameCaption, kHeaderTop, kNameLeft - kNameCaption, h));
+    for (double x : {kMonth, 68.7, 74.7, kAddressCaption, kAddressLeft, kNameCaption, kNameLeft, kNumberLeft})
         rule(p, x, frame.top(), x, frame.bottom());
     box(p, frame, kFrame);
-    caption(p, QRectF(32.7, 9.7, 9.0, 10.9), QStringLiteral("所 属"), 7);
-    dashedRule(p, 41.7, 15.15, 68.7, 15.15);
-    caption(p, QRectF(68.7, 9.7, 6.0, 10.9), QStringLiteral("職\n名"), 7);
-    dashedRule(p, 74.7, 15.15, 101.6, 15.15);
-    caption(p, QRectF(101.6, 9.7, 6.2, 10.9), QStringLiteral("住\n所"), 7);
-    text(p, 108.3, 9.9, QStringLiteral("(郵便番号　　　－　　　　)"), 5);
-    caption(p, QRectF(191.3, 9.7, 6.2, 10.9), QStringLiteral("氏\n名"), 7);
-    text(p, 197.9, 9.9, QStringLiteral("(フリガナ)"), 5);
+    caption(p, QRectF(kTableLeft, kHeaderTop, 9.0, h), QStringLiteral("所 属"), 7);
+    dashedRule(p, kMonth, 15.15, 68.7, 15.15);
+    caption(p, QRectF(68.7, kHeaderTop, 6.0, h), QStringLiteral("職\n名"), 7);
+    dashedRule(p, 74.7, 15.15, kAddressCaption, 15.15);
+    caption(p, QRectF(kAddressCaption, kHeaderTop, kAddressLeft - kAddressCaption, h),
+            QStringLiteral("住\n所"), 7);
+    text(p, kAddressLeft + 0.5, 9.9, QStringLiteral("(郵便番号　　　－　　　　)"), 5);
+    caption(p, QRectF(kNameCaption, kHeaderTop, kNameLeft - kNameCaption, h), QStringLiteral("氏\n名"), 7);
+    text(p, kNameLeft + 0.4, 9.9, QStringLiteral("(フリガナ)"), 5);
     // The birth date line: the era and the numbers print between these.
-    text(p, 197.8, 17.9, QStringLiteral("(生年月日"), 4.5);
-    text(p, 205.7, 17.9, QStringLiteral("明・大・昭・平"), 4.5);
-    text(p, 229.0, 17.9, QStringLiteral("年"), 5);
-    text(p, 236.0, 17.9, QStringLiteral("月"), 5);
-    text(p, 242.2, 17.9, QStringLiteral("日)"), 5);
-    caption(p, QRectF(246.4, 9.7, 34.6, 3.6), QStringLiteral("整 理 番 号"), 5.5,
-            Qt::AlignLeft | Qt::AlignVCenter);
-    dashedRule(p, 246.4, 13.3, 281.0, 13.3);
+    text(p, kNameLeft + 0.3, kBirthLineTop, QStringLiteral("(生年月日"), 4.5);
+    text(p, kEraChoicesLeft, kBirthLineTop, QStringLiteral("明・大・昭・平"), 4.5);
+    text(p, kYearMark, kBirthLineTop, QStringLiteral("年"), 5);
+    text(p, kMonthMark, kBirthLineTop, QStringLiteral("月"), 5);
+    text(p, kDayMark, kBirthLineTop, QStringLiteral("日)"), 5);
+    caption(p, QRectF(kNumberLeft, kHeaderTop, kHeaderRight - kNumberLeft, 3.6),
+            QStringLiteral("整 理 番 号"), 5.5, Qt::AlignLeft | Qt::AlignVCenter);
+    dashedRule(p, kNumberLeft, 13.3, kHeaderRight, 13.3);
 }
 
 void payTableHeader(QPainter& p)
@@ -242,7 +240,6 @@ struct YearEndRow {
     bool wide;          // the caption runs across the 金額 column
 };
 
-constexpr double kYeLeft = 171.8, kYeAmount = 211.1, kYeTax = 246.8, kYeRight = 281.9;
 constexpr double kYeTop = 65.1, kYeHeadBottom = 69.9, kYeBottom = 198.0;
 constexpr double kNotesTop = 84.5, kNotesBottom = 130.8;
 
@@ -325,10 +322,11 @@ void yearEndBlock(QPainter& p)
         if (!row.wide)
             rule(p, kYeAmount, row.top, kYeAmount, row.bottom);
         if (row.amount)
-            circled(p, QPointF(kYeAmount + 1.8, row.top + h / 2), 2.8,
+            circled(p, QPointF(kYeAmount + kYeCircleCentre, row.top + h / 2), kYeCircleDiameter,
                     QString::fromUtf8(row.amount));
         if (row.tax)
-            circled(p, QPointF(kYeTax + 1.8, row.top + h / 2), 2.8, QString::fromUtf8(row.tax));
+            circled(p, QPointF(kYeTax + kYeCircleCentre, row.top + h / 2), kYeCircleDiameter,
+                    QString::fromUtf8(row.tax));
         if (*row.text)
             caption(p, QRectF(kYeLeft + 0.6, row.top, (row.wide ? kYeTax : kYeAmount) - kYeLeft - 1.2, h),
                     QString::fromUtf8(row.text), 6.5, Qt::AlignLeft | Qt::AlignVCenter);
@@ -355,8 +353,8 @@ void yearEndBlock(QPainter& p)
             dashedRule(p, kYeTax, n.top, kYeRight, n.top, 0.15);
         caption(p, QRectF(kYeTax + 0.4, n.top + 0.1, kYeRight - kYeTax - 0.8, n.amountTop - n.top - 0.2),
                 QString::fromUtf8(n.caption), 5.5, Qt::AlignLeft | Qt::AlignVCenter);
-        text(p, kYeTax + 1.0, n.amountTop, QStringLiteral("("), 11);
-        text(p, 275.4, n.amountTop + 1.0, QStringLiteral("円)"), 7);
+        text(p, kNoteOpenLeft, n.amountTop, QStringLiteral("("), kNoteOpenPoints);
+        text(p, kNoteCloseLeft, n.amountTop + 1.0, QStringLiteral("円)"), 7);
     }
     box(p, QRectF(kYeLeft, kYeTop, kYeRight - kYeLeft, kYeBottom - kYeTop), kFrame);
 }

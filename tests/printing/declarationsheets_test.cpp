@@ -83,7 +83,7 @@ std::vector<std::string> job(void (*sheet)(SheetWriter&, const EmployeePrint&),
                              const EmployeePrint& d)
 {
     Recorded r;
-    EXPECT_TRUE(printSheet(r.printer, "申告書", [&](SheetWriter& w) { sheet(w, d); }));
+    EXPECT_TRUE(printSheet(r.printer, "申告書", {"申告書"}, [&](SheetWriter& w) { sheet(w, d); }));
     return r.take();
 }
 
@@ -317,7 +317,7 @@ TEST_F(DeclarationSheets, SocialInsuranceRowsAndTheirSum)
     d.ledger.at(ledger::kGrandTotalRow, ledger::SocialInsuranceWithheld) = INT32_MAX;
     d.insurance.declaredSocialInsurance = 1;
     Recorded r;
-    EXPECT_FALSE(printSheet(r.printer, "保険控除 兼 配偶者特別控除申告書",
+    EXPECT_FALSE(printSheet(r.printer, "保険控除 兼 配偶者特別控除申告書", {"保険控除 兼 配偶者特別控除申告書"},
                             [&](SheetWriter& w) { drawInsuranceDeclaration(w, d); }));
     EXPECT_EQ(r.lines.back(), "job abort");
     ASSERT_EQ(drive.host().events().size(), 1u);

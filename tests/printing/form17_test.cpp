@@ -191,6 +191,48 @@ TEST_F(BatchWindow, DamagedRecordsAreNamedAtTheEndAndTheRunGoesOn)
     EXPECT_EQ(e[0].find("1 人目"), std::string::npos) << e[0];
 }
 
+TEST_F(BatchWindow, ItemsCutToFitAreNamedAtTheEndAndEverySheetPrints)
+{
+    // Employee 4's name is far longer than any box of the sheet takes.
+    std::ifstream seed(RAKUMORE_GOLDEN_DIR "/batch-print-company/seed.txt");
+    std::vector<std::string> record;
+    bool inRecord = false;
+    for (std::string l; std::getline(seed, l);) {
+        if (l.rfind("== ", 0) == 0)
+            inRecord = l == "== 年末調整/個人名/1204.txt";
+        else if (inRecord)
+            record.push_back(l);
+    }
+    ASSERT_GT(record.size(), 3u);
+    std::string name(60, 'X');
+    for (int i = 0; i < 40; ++i)
+        name += "佐藤";
+    record[2] = "\"" + name + "\"";
+    drive.writeRecord("年末調整/個人名/1204.txt", record);
+    openBatchWindow();
+    press("Form17.Command1"); // the ledger sheet for everyone
+    const auto sheets = jobs();
+    ASSERT_EQ(sheets.size(), 4u);
+    EXPECT_TRUE(prints(sheets[2], "XXXX"));
+    const auto e = events();
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_NE(e[0].find("title=源泉徴収簿"), std::string::npos) << e[0];
+    EXPECT_NE(e[0].find("4 人目: 源泉徴収簿 氏名"), std::string::npos) << e[0];
+    EXPECT_EQ(e[0].find("印刷できませんでした"), std::string::npos) << e[0];
+}
+
+TEST(BatchRules, TheEndOfARunNamesFailuresThenCuts)
+{
+    using printing::batchRunMessage;
+    EXPECT_EQ(batchRunMessage({}, {}), "");
+    EXPECT_EQ(batchRunMessage({{3, "理由"}}, {}), "次の人は印刷できませんでした。\n3 人目: 理由");
+    EXPECT_EQ(batchRunMessage({}, {{4, "源泉徴収簿", {"氏名", "住所(1行目)"}}}),
+              "次の人は欄に収まらない項目を、入るところまで印刷しました。\n4 人目: 源泉徴収簿 氏名、住所(1行目)");
+    EXPECT_EQ(batchRunMessage({{3, "理由"}}, {{4, "源泉徴収票", {"氏名"}}}),
+              "次の人は印刷できませんでした。\n3 人目: 理由\n\n"
+              "次の人は欄に収まらない項目を、入るところまで印刷しました。\n4 人目: 源泉徴収票 氏名");
+}
+
 TEST_F(BatchWindow, LastNumberIsFoundAfreshOnEachScan)
 {
     openBatchWindow();

@@ -72,7 +72,7 @@ EmployeePrint fullLedgerEmployee()
 std::vector<std::string> ledgerJob(const EmployeePrint& d)
 {
     Recorded r;
-    EXPECT_TRUE(printSheet(r.printer, "源泉徴収簿", [&](SheetWriter& w) { drawLedgerSheet(w, d); }));
+    EXPECT_TRUE(printSheet(r.printer, "源泉徴収簿", {"源泉徴収簿"}, [&](SheetWriter& w) { drawLedgerSheet(w, d); }));
     return r.take();
 }
 

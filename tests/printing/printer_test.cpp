@@ -133,6 +133,29 @@ TEST(PdfPrinter, EachJobIsOneLandscapeA4FileWithIpaMinchoEmbedded)
     EXPECT_EQ(again.lastFile().filename(), "20070115-100000-3.pdf");
 }
 
+TEST(PdfPrinter, FilesAndDocumentsAreTitledByTheSheetAndTheEmployee)
+{
+    testing_support::TempDrive drive;
+    // Each print action opens a printer of its own; the sequence of the
+    // second still follows the first's file, whatever their titles.
+    for (const char* title : {"源泉徴収票 12-1", "源泉徴収票フォーム"}) {
+        PdfPrinter pdf(pdfFolder());
+        pdf.setJobTitle(title);
+        pdf.printText(10, 10, "欄");
+        pdf.endDocument();
+    }
+    const auto folder = drive.root() / "年末調整印刷";
+    EXPECT_TRUE(std::filesystem::exists(folder / "20070115-100000-1 源泉徴収票 12-1.pdf"));
+    const auto second = folder / "20070115-100000-2 源泉徴収票フォーム.pdf";
+    ASSERT_TRUE(std::filesystem::exists(second));
+    // The document's title in the PDF's information: UTF-16, big-endian.
+    std::string title = "/Title (\xFE\xFF";
+    for (char16_t c : u"源泉徴収票フォーム")
+        if (c)
+            title += {char(c >> 8), char(c & 0xFF)};
+    EXPECT_NE(slurp(second).find(title), std::string::npos);
+}
+
 TEST(DefaultPrinter, NoPrinterIsAnErrorMessageAndNoJob)
 {
     testing_support::TempDrive drive;

@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <QRectF>
 #include <QString>
 
@@ -26,47 +27,61 @@ struct FormBox {
 struct PrintedText {
     std::string text;
     double points = 0, x = 0, y = 0;
-    QRectF ink; // where the glyphs' ink lies on the sheet
+    int stretch = 100; // percent of the natural width
+    QRectF ink;        // where the glyphs' ink lies on the sheet
 };
 
-// The ink of a text printed with its top-left at (x, y): the glyphs' tight
-// bounds in IPA Mincho (leading and trailing blanks carry none), from their
-// top down to the baseline the printers draw on. A comma's tail below the
-// baseline may touch the rule under its box, as on any printed form.
-inline QRectF inkOf(const std::string& text, double points, double x, double y)
+// The ink of a text printed with its top-left at (x, y): the glyphs' own
+// bounds in IPA Mincho laid at their design advances, as the printers lay
+// them (leading and trailing blanks carry none), from their top down to the
+// baseline the printers draw on. A comma's tail below the baseline may
+// touch the rule under its box, as on any printed form. A narrowed text is
+// squeezed from its start.
+inline QRectF inkOf(const std::string& text, double points, double x, double y, int stretch = 100)
 {
-    QFont font(QStringLiteral("IPAMincho"));
-    font.setPixelSize(1000);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    const QFontMetricsF metrics(font);
-    const QString all = QString::fromStdString(text);
-    qsizetype lead = 0;
-    while (lead < all.size() && all[lead].isSpace())
-        ++lead;
-    const QString body = all.mid(lead).trimmed();
+    static const QRawFont font = [] {
+        QRawFont f = QRawFont::fromFont(QFont(QStringLiteral("IPAMincho")));
+        f.setPixelSize(1000);
+        return f;
+    }();
+    const QList<quint32> glyphs = font.glyphIndexesForString(QString::fromStdString(text));
+    const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
     const double scale = points * 25.4 / 72.0 / 1000.0;
-    const double ascent = platform::textAscentMm("MS 明朝", points);
-    if (body.isEmpty())
+    const double baseline = y + platform::textAscentMm("MS 明朝", points);
+    double pen = 0;
+    QRectF ink;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        const QRectF box = font.boundingRect(glyphs[i]);
+        if (!box.isEmpty())
+            ink = ink.united(box.translated(pen, 0));
+        pen += advances[i].x();
+    }
+    if (ink.isEmpty())
         return QRectF(x, y, 0, 0);
-    const QRectF tight = metrics.tightBoundingRect(body);
-    const double left = x + (metrics.horizontalAdvance(all.left(lead)) + tight.left()) * scale;
-    const double top = y + ascent + tight.top() * scale;
-    return QRectF(left, top, tight.width() * scale, y + ascent - top);
+    const double squeeze = stretch / 100.0;
+    const double top = baseline + ink.top() * scale;
+    return QRectF(x + ink.left() * scale * squeeze, top, ink.width() * scale * squeeze, baseline - top);
 }
 
 inline std::vector<PrintedText> printedTexts(const std::vector<std::string>& lines)
 {
     std::vector<PrintedText> out;
     double points = 0;
+    int stretch = 100;
     for (const auto& l : lines) {
         if (l.rfind("font ", 0) == 0) {
             points = std::stod(l.substr(l.rfind(' ') + 1));
             continue;
         }
+        if (l.rfind("stretch ", 0) == 0) {
+            stretch = std::stoi(l.substr(8));
+            continue;
+        }
         TextLine t;
         if (!parseText(l, t))
             continue;
-        out.push_back({t.text, points, t.x, t.y, inkOf(t.text, points, t.x, t.y)});
+        out.push_back({t.text, points, t.x, t.y, stretch, inkOf(t.text, points, t.x, t.y, stretch)});
+        stretch = 100; // the recorder names the stretch before every narrowed text
     }
     return out;
 }
@@ -80,14 +95,14 @@ inline bool inside(const QRectF& ink, const FormBox& b)
 
 // RAKUMORE_PICTURE_DIR=folder also prints the sheet as a PDF file there,
 // to look at.
-template <typename Writer>
+template <typename Writer, typename Job>
 void printPdfToLookAt(const std::function<void(Writer&)>& sheet, const char* caption,
-                      bool (*print)(platform::Printer&, const std::string&,
+                      bool (*print)(platform::Printer&, const std::string&, const Job&,
                                     const std::function<void(Writer&)>&))
 {
     if (const char* dir = std::getenv("RAKUMORE_PICTURE_DIR")) {
         platform::PdfPrinter pdf(dir);
-        print(pdf, caption, sheet);
+        print(pdf, caption, Job{caption}, sheet);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "platform/formpictures.h"
 #include "printing/sheetwriter.h"
+#include "records/amounts.h"
 #include "tests/printing/recorded.h"
+#include "tests/printing/sheetboxes.h"
 #include "tests/support/tempdrive.h"
 
 #include <QFont>
@@ -132,19 +134,19 @@ TEST(PrintSheet, EveryActionStartsFromZeroOffsetsAndGivesTheSameJob)
 {
     testing_support::TempDrive drive;
     Recorded r;
-    ASSERT_TRUE(printSheet(r.printer, "源泉徴収票の印刷", shiftingSheet));
+    ASSERT_TRUE(printSheet(r.printer, "源泉徴収票の印刷", {"源泉徴収票の印刷"}, shiftingSheet));
     const auto first = r.take();
     EXPECT_EQ(first.front(), "job begin");
     EXPECT_EQ(first.back(), "job end");
-    ASSERT_TRUE(printSheet(r.printer, "源泉徴収票の印刷", shiftingSheet));
+    ASSERT_TRUE(printSheet(r.printer, "源泉徴収票の印刷", {"源泉徴収票の印刷"}, shiftingSheet));
     EXPECT_EQ(r.take(), first);
-    ASSERT_TRUE(printSheet(r.printer, "x", [](SheetWriter& w) {
+    ASSERT_TRUE(printSheet(r.printer, "x", {"x"}, [](SheetWriter& w) {
         w.setOffsets(-7, 9);
         w.setCopyOrigin(145, 103);
         w.text(1, 1, "x");
     }));
     r.take();
-    ASSERT_TRUE(printSheet(r.printer, "源泉徴収票の印刷", shiftingSheet));
+    ASSERT_TRUE(printSheet(r.printer, "源泉徴収票の印刷", {"源泉徴収票の印刷"}, shiftingSheet));
     EXPECT_EQ(r.take(), first);
     EXPECT_TRUE(drive.host().takeEvents().empty());
 }
@@ -153,7 +155,7 @@ TEST(PrintSheet, AFailureHalfWayDiscardsTheJobAndWarns)
 {
     testing_support::TempDrive drive;
     Recorded r;
-    EXPECT_FALSE(printSheet(r.printer, "データのみ印刷", [](SheetWriter& w) {
+    EXPECT_FALSE(printSheet(r.printer, "データのみ印刷", {"データのみ印刷"}, [](SheetWriter& w) {
         w.text(17, 49, "前半");
         w.setOffsets(32767, 0);
         w.text(17, 49, "後半");
@@ -164,9 +166,143 @@ TEST(PrintSheet, AFailureHalfWayDiscardsTheJobAndWarns)
               std::vector<std::string>{"box title=データのみ印刷 text=印刷できませんでした。\\n"
                                        "印刷位置が範囲を超えました。 buttons=OK "
                                        "icon=exclamation reply=OK"});
-    ASSERT_TRUE(printSheet(r.printer, "源泉徴収票の印刷", shiftingSheet));
+    ASSERT_TRUE(printSheet(r.printer, "源泉徴収票の印刷", {"源泉徴収票の印刷"}, shiftingSheet));
     const auto next = r.take();
     EXPECT_EQ(textsOf(next).size(), 3u);
     EXPECT_EQ(next.front(), "job begin");
     EXPECT_EQ(next.back(), "job end");
+}
+
+namespace {
+// A text whose every character reaches 2 mm at 10 pt, in proportion.
+double twoMillimetresEach(const std::string& t)
+{
+    std::size_t characters = 0;
+    for (unsigned char c : t)
+        characters += (c & 0xC0) != 0x80;
+    return 2.0 * double(characters);
+}
+} // namespace
+
+TEST(FitText, NarrowsThenShrinksThenCuts)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        double room;
+        const char* printed;
+        float points;
+        int stretch;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"fits: as given", "あいう", 6.0, "あいう", 10, 100, false},
+        {"narrowed just enough", "あいう", 5.0, "あいう", 10, 83, false},
+        {"narrowed to the half at most", "あいうえ", 4.0, "あいうえ", 10, 50, false},
+        {"then smaller, in tenths of a point", "あいうえお", 4.0, "あいうえお", 8, 50, false},
+        {"to 6 pt at least", "あいうえおかきくけこ", 6.0, "あいうえおかきくけこ", 6, 50, false},
+        {"cut at a character beyond", "あいうえおかきくけこさ", 6.0, "あいうえおかきくけこ", 6, 50, true},
+        {"no room: nothing printed", "あ", 0.0, "", 6, 50, true},
+    };
+    for (const Case& c : cases) {
+        const FittedText f = fitText(c.text, 10, c.room, twoMillimetresEach);
+        EXPECT_EQ(f.text, c.printed) << c.what;
+        EXPECT_FLOAT_EQ(f.points, c.points) << c.what;
+        EXPECT_EQ(f.stretch, c.stretch) << c.what;
+        EXPECT_EQ(f.cut, c.cut) << c.what;
+        EXPECT_LE(twoMillimetresEach(f.text) * f.points / 10 * f.stretch / 100, c.room + 1e-9) << c.what;
+    }
+}
+
+TEST(SheetWriter, TextsKeepInsideTheirCells)
+{
+    struct Case {
+        const char* what;
+        bool rightAligned;
+        std::string text;
+        double left, right;
+    };
+    const Case cases[] = {
+        {"a short text", false, "山田", 100, 120},
+        {"a long name", false, "長谷川部左衛門太郎兵衛之助", 100, 141},
+        {"a name for 6 pt", false, std::string(60, 'W'), 100, 141},
+        {"an amount", true, "12345678", 53, 71},
+        {"an eight-digit amount in a narrow box", true, "98765432", 60, 71},
+    };
+    for (const Case& c : cases) {
+        Recorded r;
+        SheetWriter w(r.printer);
+        r.printer.setFontName(kSheetTypeface);
+        w.setFontSize(11);
+        const Cell cell{c.left, c.right, "欄"};
+        if (c.rightAligned)
+            w.amountRightFixedEdge(int(c.right) - 2, 20, std::stoll(c.text), cell);
+        else
+            w.text(int(c.left) + 1, 20, c.text, cell);
+        w.text(10, 30, "後");
+        const auto printed = testing_support::printedTexts(r.lines);
+        ASSERT_EQ(printed.size(), 2u) << c.what;
+        const auto& p = printed[0];
+        EXPECT_EQ(p.text, c.rightAligned ? records::formatAmount(std::stoll(c.text)) : c.text) << c.what;
+        EXPECT_GE(p.ink.left(), c.left + kCellClearance - 0.01) << c.what;
+        EXPECT_LE(p.ink.right(), c.right - kCellClearance + 0.01) << c.what;
+        // The baseline stays where the sheet's own size puts it.
+        EXPECT_NEAR(p.y + platform::textAscentMm(kSheetTypeface, p.points),
+                    20 + platform::textAscentMm(kSheetTypeface, 11), 0.01)
+            << c.what;
+        if (c.rightAligned)
+            EXPECT_NEAR(p.x + minchoWidth(p.text, p.points) * p.stretch / 100, c.right - 2, 0.01) << c.what;
+        else
+            EXPECT_EQ(p.x, c.left + 1) << c.what;
+        // The next text prints at the sheet's own size and full width.
+        EXPECT_EQ(printed[1].points, 11) << c.what;
+        EXPECT_EQ(printed[1].stretch, 100) << c.what;
+    }
+}
+
+TEST(SheetWriter, ATextThatFitsPrintsExactlyAsWithoutItsCell)
+{
+    Recorded a, b;
+    for (Recorded* r : {&a, &b}) {
+        SheetWriter w(r->printer);
+        r->printer.setFontName(kSheetTypeface);
+        w.setFontSize(11);
+        w.setCopyOrigin(145, 103);
+        w.setOffsets(3, -2);
+        if (r == &a) {
+            w.text(25, 10, "東京都港区芝公園");
+            w.amountRight(54, 27, 1234567);
+            w.setFontSize(8);
+            w.number(126, 75, 47);
+        } else {
+            w.text(25, 10, "東京都港区芝公園", Cell{23, 83, "住所"});
+            w.amountRight(54, 27, 1234567, Cell{32, 60, "支払金額"});
+            w.setFontSize(8);
+            w.number(126, 75, 47, Cell{126, 131, "年"});
+        }
+    }
+    EXPECT_EQ(a.lines, b.lines);
+}
+
+TEST(PrintSheet, AnItemCutToFitPrintsAndWarnsNamingTheSheetAndTheItem)
+{
+    testing_support::TempDrive drive;
+    Recorded r;
+    EXPECT_TRUE(printSheet(r.printer, "源泉徴収簿", {"源泉徴収簿", 12, 3}, [](SheetWriter& w) {
+        w.setFontSize(11);
+        w.text(211, 13, std::string(100, 'W') + "末尾", Cell{197.5, 246.4, "氏名"});
+        w.text(115, 12, "東京都", Cell{107.8, 191.3, "住所(1行目)"});
+    }));
+    const auto lines = r.take();
+    EXPECT_EQ(lines.back(), "job end");
+    const auto texts = textsOf(lines);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text.find("末尾"), std::string::npos);
+    EXPECT_EQ(texts[1].text, "東京都");
+    EXPECT_EQ(drive.host().takeEvents(),
+              std::vector<std::string>{"box title=源泉徴収簿 text=次の項目は欄に収まらないため、"
+                                       "入るところまでを印刷しました。\\n源泉徴収簿: 氏名 "
+                                       "buttons=OK icon=exclamation reply=OK"});
+    EXPECT_EQ(SheetJob({"源泉徴収簿", 12, 3}).title(), "源泉徴収簿 12-3");
+    EXPECT_EQ(SheetJob({"源泉徴収票フォーム"}).title(), "源泉徴収票フォーム");
 }

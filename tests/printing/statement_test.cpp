@@ -68,7 +68,7 @@ double minchoWidth(const std::string& text, double points)
 std::vector<std::string> job(const std::function<void(SheetWriter&)>& sheet)
 {
     Recorded r;
-    EXPECT_TRUE(printSheet(r.printer, "源泉徴収票の印刷", sheet));
+    EXPECT_TRUE(printSheet(r.printer, "源泉徴収票の印刷", {"源泉徴収票の印刷"}, sheet));
     return r.take();
 }
 
@@ -208,7 +208,7 @@ TEST(CompleteStatement, AShiftBeyondTheSheetsRangeDiscardsTheJobWithAWarning)
     Recorded r;
     StatementOptions o = kComplete;
     o.shift = StatementShift{32767, 0};
-    EXPECT_FALSE(printSheet(r.printer, "源泉徴収票の印刷",
+    EXPECT_FALSE(printSheet(r.printer, "源泉徴収票の印刷", {"源泉徴収票の印刷"},
                             [&](SheetWriter& w) { drawStatement(w, fixtureEmployee(), o); }));
     const auto lines = r.take();
     EXPECT_EQ(textsOf(lines).size(), 4u); // the notes came first
@@ -257,7 +257,7 @@ TEST(CompleteStatement, SumsBeyondTheirRangeFailTheJob)
     d.yearEnd.y[8] = INT32_MAX;
     d.yearEnd.y[10] = 1;
     Recorded r;
-    EXPECT_FALSE(printSheet(r.printer, "源泉徴収票の印刷",
+    EXPECT_FALSE(printSheet(r.printer, "源泉徴収票の印刷", {"源泉徴収票の印刷"},
                             [&](SheetWriter& w) { drawStatement(w, d, kComplete); }));
     EXPECT_EQ(r.take().back(), "job abort");
     EXPECT_EQ(drive.host().takeEvents().size(), 1u);
@@ -298,11 +298,11 @@ TEST(Statement, TheSameSheetTwiceAndAfterAnyOtherPrint)
     const EmployeePrint d = fixtureEmployee();
     auto complete = [&](SheetWriter& w) { drawStatement(w, d, kComplete); };
     Recorded r;
-    ASSERT_TRUE(printSheet(r.printer, "a", complete));
+    ASSERT_TRUE(printSheet(r.printer, "a", {"a"}, complete));
     const auto first = r.take();
-    ASSERT_TRUE(printSheet(r.printer, "b", [&](SheetWriter& w) { drawStatementData(w, d, {9, 9}); }));
+    ASSERT_TRUE(printSheet(r.printer, "b", {"b"}, [&](SheetWriter& w) { drawStatementData(w, d, {9, 9}); }));
     r.take();
-    ASSERT_TRUE(printSheet(r.printer, "a", complete));
+    ASSERT_TRUE(printSheet(r.printer, "a", {"a"}, complete));
     EXPECT_EQ(r.take(), first);
     // The batch's sheet: the short note, nothing shifted, its own year digits.
     const auto batch = job([&](SheetWriter& w) {

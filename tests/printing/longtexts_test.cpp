@@ -1,0 +1,315 @@
+// Every sheet with an employee whose texts are as long as the windows take
+// them and whose amounts have eight digits: each data text stays on blank
+// paper of its form (no rule, no caption, no other text under its ink) and
+// on the part of the page that a printer with 5 mm margins prints.
+
+#include "platform/printers.h"
+#include "printing/formsheets.h"
+#include "printing/forms.h"
+#include "printing/statement.h"
+#include "records/amounts.h"
+#include "tests/printing/sheetboxes.h"
+#include "tests/support/tempdrive.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+using namespace printing;
+using namespace testing_support;
+
+namespace {
+
+using G = DependantsPrintValues;
+
+// Realistic texts at their longest: names of 20 characters, addresses of
+// the employee window's 15, the company's of 30, full dates, long remarks.
+EmployeePrint longestEmployee()
+{
+    EmployeePrint d;
+    d.companyCode = 999;
+    d.employeeNumber = 99;
+    auto& e = d.employee;
+    e.name = "長谷川部左衛門太郎兵衛之助五郎丸八幡";
+    e.furigana = "ハセガワベサエモンタロウベエノスケゴロウ";
+    e.address1 = "北海道札幌市中央区北一条西二十丁";
+    e.address2 = "目札幌中央ハイツ一〇〇一号室";
+    e.position = "代表取締役";
+    e.birthEra = "昭和";
+    e.birthYear = 63;
+    e.birthMonth = 12;
+    e.birthDay = 31;
+    e.payKind[4] = "専従者給与";
+    e.status[12] = "就　職";
+    e.status[15] = "12";
+    e.status[16] = "31";
+    d.company.companyName = "株式会社ラクモア商事東日本支店営業本部第一";
+    d.company.taxPlace = "北海道札幌市中央区北一条西二十丁目三番地四号ラクモアビル";
+    d.company.phone = "011-123-4567";
+
+    for (int r = 1; r <= 18; ++r) {
+        d.ledger.at(r, ledger::GrossPay) = 98765432;
+        d.ledger.at(r, ledger::SocialInsuranceWithheld) = 12345678;
+        d.ledger.at(r, ledger::PayAfterSocialInsurance) = 86419754;
+        d.ledger.at(r, ledger::WithholdingTax) = 23456789;
+        d.ledger.at(r, ledger::DependantCount) = 12;
+    }
+    for (int m = 0; m < 12; ++m)
+        d.payDays[std::size_t(m)] = "31日";
+    for (int b = 0; b < 3; ++b) {
+        d.payDays[std::size_t(12 + 2 * b)] = "12月";
+        d.payDays[std::size_t(13 + 2 * b)] = "31日";
+    }
+    for (std::size_t i = 1; i < d.yearEnd.y.size(); ++i)
+        d.yearEnd.y[i] = 87654321;
+    d.yearEnd.y[24] = -12345678;
+    d.yearEnd.y[3] = 98765432; // the year's pay
+
+    auto& ins = d.insurance;
+    const char* policy[6] = {"第一フロンティア生命保険株式会社", "無配当終身医療保険特約付", "平成38年まで",
+                             "長谷川部左衛門太郎兵衛", "長谷川部左衛門花子", "長男の妻"};
+    for (int c = 0; c < 6; ++c) {
+        for (int p = 1; p <= 3; ++p)
+            ins.lifeTexts[std::size_t(c * 3 + p)] = policy[c];
+        for (int p = 1; p <= 2; ++p)
+            ins.pensionTexts[std::size_t(c * 2 + p)] = policy[c];
+    }
+    const char* nonLife[7] = {"東京海上日動火災保険株式会社", "長期総合火災保険地震特約付", "平成28年まで",
+                              "長谷川部左衛門太郎兵衛", "長谷川部左衛門花子", "長男の妻", "有"};
+    for (int c = 0; c < 7; ++c)
+        for (int p = 1; p <= 2; ++p)
+            ins.nonLifeTexts[std::size_t(c * 2 + p)] = nonLife[c];
+    ins.lifePremium = {0, 12345678, 23456789, 34567890, 70370357, 50000};
+    ins.pensionPremium = {0, 12345678, 23456789, 35802467, 50000};
+    ins.lifeDeductionTotal = 87654321;
+    ins.nonLifeAmounts = {0, 12345678, 23456789, 34567890, 45678901, 56789012, 67890123};
+    ins.nonLifeDeductionTotal = 78901234;
+    ins.mutualAidPremium = 89012345;
+    ins.declaredSocialInsurance = 12345678;
+    ins.nationalPensionPremium = 23456789;
+
+    auto& g = d.dependants.grid;
+    const char* row[8] = {"長谷川部左衛門太郎兵衛之助五郎丸八幡", "長男の妻", "昭和47年12月25日", "特定",
+                          "会社員兼大学院生", "北海道札幌市中央区北一条西二十丁目三番地", "12,345,678",
+                          "平成18年12月31日転入により異動"};
+    for (int r = 1; r <= G::kGridRows; ++r)
+        for (int c = 1; c <= G::kGridColumns; ++c)
+            g[std::size_t(G::cell(r, c))] = r == 1 && c == G::AnnualIncome ? "" : row[c - 1];
+    g[std::size_t(G::cell(6, G::Mark))] = "老人";
+    d.dependants.reservedZero[1] = 12345678;
+    for (std::size_t i = 1; i < d.dependants.categoryCounts.size(); ++i)
+        d.dependants.categoryCounts[i] = 12;
+    d.spouseFlag = 1;
+    d.otherDependantCount = 12;
+    d.remarks.line1 = "前職分を含む。前職：株式会社ラクモア商事東日本支店営業本部";
+    d.remarks.line2 = "平成18年12月31日退職、退職金支払済、住宅借入金等特別控除あり";
+
+    d.spouseHousing.spouseFurigana = "ハセガワベサエモンタロウベエノスケハナコ";
+    d.spouseHousing.spouseName = "長谷川部左衛門太郎兵衛之助花子";
+    d.spouseHousing.spouseSpecialDeduction = 380000;
+    return d;
+}
+
+struct Job {
+    std::vector<std::string> lines;
+    std::vector<std::string> events;
+};
+
+Job print(const char* sheet, const std::function<void(SheetWriter&)>& draw)
+{
+    printPdfToLookAt<SheetWriter>(draw, sheet, printSheet);
+    TempDrive drive;
+    Recorded r;
+    EXPECT_TRUE(printSheet(r.printer, sheet, {sheet}, draw)) << sheet;
+    return {r.take(), drive.host().takeEvents()};
+}
+
+bool isMark(const std::string& t) { return t == "〇" || t == "＝＝＝＝" || t == "内"; }
+
+// The texts of `job` that `form` does not print: its data.
+std::vector<PrintedText> dataTexts(const std::vector<std::string>& job, const std::vector<std::string>& form)
+{
+    std::map<std::string, int> formTexts;
+    for (const PrintedText& t : printedTexts(form))
+        ++formTexts[t.text + "@" + std::to_string(t.x) + "," + std::to_string(t.y)];
+    std::vector<PrintedText> out;
+    for (const PrintedText& t : printedTexts(job)) {
+        auto it = formTexts.find(t.text + "@" + std::to_string(t.x) + "," + std::to_string(t.y));
+        if (it != formTexts.end() && it->second > 0)
+            --it->second;
+        else if (!isMark(t.text))
+            out.push_back(t);
+    }
+    return out;
+}
+
+std::string where(const PrintedText& t)
+{
+    return "\"" + t.text + "\" at " + std::to_string(t.x) + ", " + std::to_string(t.y) + " (" +
+           std::to_string(t.points) + " pt, " + std::to_string(t.stretch) + " %) ink " +
+           std::to_string(t.ink.left()) + ".." + std::to_string(t.ink.right()) + " x " +
+           std::to_string(t.ink.top()) + ".." + std::to_string(t.ink.bottom());
+}
+
+// Two inks that share more than a hair.
+bool overlap(const QRectF& a, const QRectF& b)
+{
+    const QRectF i = a.intersected(b);
+    return i.width() > 0.05 && i.height() > 0.05;
+}
+
+void expectOnPrintablePaper(const std::vector<PrintedText>& data)
+{
+    for (const PrintedText& t : data) {
+        EXPECT_GE(t.ink.left(), 0) << where(t);
+        EXPECT_GE(t.ink.top(), 0) << where(t);
+        // A4 landscape less a printer's margins of 5 mm on every side.
+        EXPECT_LE(t.ink.right(), 287) << where(t);
+        EXPECT_LE(t.ink.bottom(), 200) << where(t);
+    }
+}
+
+void expectApart(const std::vector<PrintedText>& data, const std::vector<PrintedText>& others)
+{
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        for (std::size_t j = i + 1; j < data.size(); ++j)
+            EXPECT_FALSE(overlap(data[i].ink, data[j].ink)) << where(data[i]) << " over " << where(data[j]);
+        for (const PrintedText& o : others)
+            EXPECT_FALSE(overlap(data[i].ink, o.ink)) << where(data[i]) << " over the form's " << where(o);
+    }
+}
+
+// The statement's ruled lines as the rectangles their width covers.
+std::vector<QRectF> rulesOf(const std::vector<std::string>& lines)
+{
+    std::vector<QRectF> out;
+    for (const auto& l : lines) {
+        if (l.rfind("line ", 0) != 0)
+            continue;
+        std::istringstream in(l.substr(5));
+        double x1, y1, x2, y2;
+        int dots;
+        in >> x1 >> y1 >> x2 >> y2 >> dots;
+        const double half = dots * platform::kMillimetresPerDot / 2;
+        out.push_back(QRectF(QPointF(x1 - half, y1 - half), QPointF(x2 + half, y2 + half)));
+    }
+    return out;
+}
+
+void expectOffTheRules(const std::vector<PrintedText>& data, const std::vector<QRectF>& rules)
+{
+    // Less than a hundredth of a millimetre is less than any printer's dot.
+    const auto crosses = [](const QRectF& ink, const QRectF& rule) {
+        const QRectF i = ink.intersected(rule);
+        return i.width() > 0.01 && i.height() > 0.01;
+    };
+    for (const PrintedText& t : data)
+        for (const QRectF& r : rules)
+            EXPECT_FALSE(crosses(t.ink, r)) << where(t) << " crosses the rule " << r.left() << ","
+                                              << r.top() << " " << r.right() << "," << r.bottom();
+}
+
+// The paper form drawn at 10 dots per mm; each data text's ink must lie on
+// white paper (a shaded caption cell is light grey, a rule or a caption dark).
+constexpr double kDotsPerMm = 10;
+
+QImage formImage(const char* picture, double width, double height)
+{
+    QImage image(int(297 * kDotsPerMm), int(210 * kDotsPerMm), QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    platform::PagePrinter::Item item{platform::PagePrinter::Item::Picture, "", 0, 100, 1, 0, 0,
+                                     float(width), float(height), picture};
+    platform::paintPage(painter, kDotsPerMm * 25.4, {item});
+    painter.end();
+    return image;
+}
+
+void expectOnBlankPaper(const std::vector<PrintedText>& data, const QImage& form)
+{
+    for (const PrintedText& t : data) {
+        const QRectF ink = t.ink.adjusted(0.02, 0.02, -0.02, -0.02);
+        int dark = 0;
+        for (int y = int(ink.top() * kDotsPerMm); y <= int(ink.bottom() * kDotsPerMm); ++y)
+            for (int x = int(ink.left() * kDotsPerMm); x <= int(ink.right() * kDotsPerMm); ++x)
+                if (form.valid(x, y) && qGray(form.pixel(x, y)) < 160)
+                    ++dark;
+        EXPECT_EQ(dark, 0) << where(t) << " lies over the form's lines or captions";
+    }
+}
+
+int countOf(const std::vector<PrintedText>& texts, const std::string& s)
+{
+    return int(std::count_if(texts.begin(), texts.end(), [&](const PrintedText& t) { return t.text == s; }));
+}
+
+class LongTexts : public ::testing::Test {
+protected:
+    void SetUp() override { registerPrintingForms(); }
+    const EmployeePrint d = longestEmployee();
+};
+
+} // namespace
+
+TEST_F(LongTexts, TheStatementKeepsEveryTextInItsBox)
+{
+    const Job blank = print(kBlankStatementSheet, [](SheetWriter& w) { drawBlankStatement(w, "18"); });
+    const auto form = printedTexts(blank.lines);
+    const auto rules = rulesOf(blank.lines);
+    struct Case {
+        const char* sheet;
+        std::function<void(SheetWriter&)> draw;
+    };
+    const Case cases[] = {
+        {kStatementSheet,
+         [&](SheetWriter& w) { drawStatement(w, d, {StatementNote::WithPension, StatementShift{}, "18"}); }},
+        {"全員の印刷の源泉徴収票",
+         [&](SheetWriter& w) { drawStatement(w, d, {StatementNote::FixedRateOnly, std::nullopt, "18"}); }},
+        // The data alone lands on paper that carries the same form.
+        {kStatementDataSheet, [&](SheetWriter& w) { drawStatementData(w, d, StatementShift{}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        const Job job = print(c.sheet, c.draw);
+        const auto data = dataTexts(job.lines, blank.lines);
+        expectOnPrintablePaper(data);
+        expectApart(data, form);
+        expectOffTheRules(data, rules);
+        // The year's pay, eight digits, prints whole in every copy.
+        EXPECT_EQ(countOf(data, records::formatAmount(d.yearEnd.y[3])), 4);
+        // Only the dependants' names, four to a line of 摘要, are too long
+        // for any print.
+        ASSERT_EQ(job.events.size(), 1u);
+        EXPECT_NE(job.events[0].find("扶養親族1の氏名"), std::string::npos) << job.events[0];
+        EXPECT_EQ(job.events[0].find("住所"), std::string::npos) << job.events[0];
+    }
+}
+
+TEST_F(LongTexts, TheSheetsOverPaperFormsKeepEveryTextInItsBox)
+{
+    struct Case {
+        FormSheet sheet;
+        const char* picture;
+        double width, height;
+        std::vector<std::string> cut; // items too long for any print
+    };
+    const Case cases[] = {
+        {kLedgerSheet, "LedgerTemplate", 296, 209, {}},
+        {kDependantsSheet, "DependantsDeclarationTemplate", 296, 209, {}},
+        {kInsuranceSheet, "InsuranceDeclarationTemplate", 291, 208, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet.name);
+        const Job job = print(c.sheet.name, [&](SheetWriter& w) { c.sheet.draw(w, d); });
+        const auto data = dataTexts(job.lines, {});
+        expectOnPrintablePaper(data);
+        expectApart(data, {});
+        expectOnBlankPaper(data, formImage(c.picture, c.width, c.height));
+        // Nothing cut: every amount, the year's eight-digit pay among them,
+        // prints whole.
+        EXPECT_EQ(job.events, std::vector<std::string>{}) << c.sheet.name;
+    }
+}
