@@ -313,3 +313,32 @@ TEST_F(LongTexts, TheSheetsOverPaperFormsKeepEveryTextInItsBox)
         EXPECT_EQ(job.events, std::vector<std::string>{}) << c.sheet.name;
     }
 }
+
+TEST_F(LongTexts, TheShiftMovesEachTextWithItsBox)
+{
+    // The operator's shift moves the data onto paper whose boxes stand
+    // elsewhere: each text is fitted to its box moved alike, so it prints
+    // exactly as unshifted, only moved.
+    const auto shifted = [&](int right, int down) {
+        return printedTexts(print(kStatementDataSheet, [&](SheetWriter& w) {
+                                drawStatementData(w, d, StatementShift{right, down});
+                            }).lines);
+    };
+    const auto still = shifted(0, 0);
+    const auto moved = shifted(3, -2);
+    ASSERT_EQ(moved.size(), still.size());
+    std::size_t notes = 0;
+    for (std::size_t i = 0; i < still.size(); ++i) {
+        EXPECT_EQ(moved[i].text, still[i].text);
+        EXPECT_EQ(moved[i].points, still[i].points) << where(still[i]);
+        EXPECT_EQ(moved[i].stretch, still[i].stretch) << where(still[i]);
+        // The notes of 摘要 never take the shift.
+        const bool note = moved[i].x == still[i].x && moved[i].y == still[i].y;
+        notes += note;
+        if (!note) {
+            EXPECT_NEAR(moved[i].x - still[i].x, 3, 0.006) << where(still[i]);
+            EXPECT_NEAR(moved[i].y - still[i].y, -2, 0.006) << where(still[i]);
+        }
+    }
+    EXPECT_EQ(notes, 4u);
+}
