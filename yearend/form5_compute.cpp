@@ -30,7 +30,9 @@ std::string countsText(const DependantsResult& r)
     for (int row = 1; row <= kConditionRows; ++row)
         if (r.rowTotals[row] != 0)
             out += std::string(kNames[row]) + " " + std::to_string(r.rowTotals[row]) + "\n";
-    if (r.conditionsCounted > r.grandCount)
+    if (r.employeeBySelector)
+        out += "本人の条件 1\n";
+    if (r.spouseBySelector)
         out += "配偶者の条件 1\n";
     return out;
 }

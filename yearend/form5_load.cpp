@@ -95,11 +95,10 @@ bool Form5::load(const std::string& fileYear, const std::string& title)
 
     const auto employeePath = records::employeeRecordPath(key);
     const auto own = readOwnConditions(employeePath);
-    if (own.status == LoadStatus::Missing) {
-        // No one registered under this number: an empty declaration.
-        bound_ = keys;
+    // No one registered under this number: the window holds no one, so a
+    // later "計算実行" cannot replace what is stored under the number.
+    if (own.status == LoadStatus::Missing)
         return false;
-    }
     if (own.status == LoadStatus::Unreadable) {
         platform::warning("社員の記録が読めません。\n" + employeePath.filename().string(), title);
         return false;
