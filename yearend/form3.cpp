@@ -132,7 +132,7 @@ void Form3::load()
     const auto insurance = readInsuranceFile(insurancePath);
     note(insurance.status == LoadStatus::Unreadable, insurancePath);
     const auto dependantsPath = path(records::YearFile::Dependants);
-    const auto dependants = readDependantsFile(dependantsPath);
+    const auto dependants = readDependantsFile(dependantsPath, DependantsReader::YearEndLoad);
     note(dependants.status == DependantsLoad::Status::Unreadable, dependantsPath);
     l.dependantsMissing = dependants.status == DependantsLoad::Status::Missing;
     const auto spousePath = path(records::YearFile::SpouseHousing);
