@@ -3,10 +3,10 @@
 #include "ledger/ledgerfile.h"
 #include "records/keys.h"
 #include "records/paths.h"
-#include "yearend/dependantsfile.h"
-#include "yearend/insurancefile.h"
-#include "yearend/spousehousingfile.h"
-#include "yearend/yearendresultfile.h"
+#include "yearend/rules/dependantsfile.h"
+#include "yearend/rules/insurancefile.h"
+#include "yearend/rules/spousehousingfile.h"
+#include "yearend/rules/yearendresultfile.h"
 
 namespace printing
 {

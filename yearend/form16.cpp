@@ -6,7 +6,7 @@
 #include "records/keys.h"
 #include "records/paths.h"
 #include "records/registration.h"
-#include "yearend/deductions.h"
+#include "yearend/rules/deductions.h"
 
 namespace yearend {
 

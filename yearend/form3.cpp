@@ -7,12 +7,12 @@
 #include "records/keys.h"
 #include "records/paths.h"
 #include "records/registration.h"
-#include "yearend/adjustment.h"
-#include "yearend/dependants.h"
-#include "yearend/dependantsfile.h"
-#include "yearend/insurancefile.h"
-#include "yearend/spousehousingfile.h"
-#include "yearend/yearendresultfile.h"
+#include "yearend/rules/adjustment.h"
+#include "yearend/rules/dependants.h"
+#include "yearend/rules/dependantsfile.h"
+#include "yearend/rules/insurancefile.h"
+#include "yearend/rules/spousehousingfile.h"
+#include "yearend/rules/yearendresultfile.h"
 
 namespace yearend {
 

@@ -1,9 +1,9 @@
 // "計算実行": the window's marks and counts into the deduction total and
 // the dependants file.
 
-#include "yearend/dependantsfile.h"
 #include "yearend/form5.h"
 #include "yearend/form5_names.h"
+#include "yearend/rules/dependantsfile.h"
 
 #include "platform/host.h"
 #include "records/amounts.h"

@@ -2,10 +2,10 @@
 // stored declaration of the year ("データ呼出") and that of the year before
 // ("前年度データ取込").
 
-#include "yearend/dependantsfile.h"
-#include "yearend/employeeconditions.h"
 #include "yearend/form5.h"
 #include "yearend/form5_names.h"
+#include "yearend/rules/dependantsfile.h"
+#include "yearend/rules/employeeconditions.h"
 
 #include "platform/host.h"
 #include "records/amounts.h"

@@ -10,10 +10,10 @@
 #include "registry/employeerecord.h"
 #include "registry/remarks.h"
 #include "tests/support/tempdrive.h"
-#include "yearend/dependants.h"
-#include "yearend/dependantsfile.h"
-#include "yearend/spousehousingfile.h"
-#include "yearend/yearendresultfile.h"
+#include "yearend/rules/dependants.h"
+#include "yearend/rules/dependantsfile.h"
+#include "yearend/rules/spousehousingfile.h"
+#include "yearend/rules/yearendresultfile.h"
 
 #include <gtest/gtest.h>
 

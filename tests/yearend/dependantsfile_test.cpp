@@ -1,4 +1,4 @@
-#include "yearend/dependantsfile.h"
+#include "yearend/rules/dependantsfile.h"
 #include "records/cp932.h"
 #include "tests/support/tempdrive.h"
 

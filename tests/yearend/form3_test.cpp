@@ -8,11 +8,11 @@
 #include "platform/holding.h"
 #include "records/paths.h"
 #include "tests/support/tempdrive.h"
-#include "yearend/dependantsfile.h"
 #include "yearend/form3.h"
-#include "yearend/insurancefile.h"
-#include "yearend/spousehousingfile.h"
-#include "yearend/yearendresultfile.h"
+#include "yearend/rules/dependantsfile.h"
+#include "yearend/rules/insurancefile.h"
+#include "yearend/rules/spousehousingfile.h"
+#include "yearend/rules/yearendresultfile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "yearend/deductions.h"
+#include "yearend/rules/deductions.h"
 
 #include <algorithm>
 

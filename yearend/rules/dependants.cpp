@@ -1,4 +1,4 @@
-#include "yearend/dependants.h"
+#include "yearend/rules/dependants.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "yearend/dependantsfile.h"
+#include "yearend/rules/dependantsfile.h"
 
 namespace yearend {
 
