@@ -3,10 +3,10 @@
 #include "ledger/ledgerfile.h"
 #include "records/keys.h"
 #include "records/paths.h"
-#include "yearend/dependantsfile.h"
-#include "yearend/insurancefile.h"
-#include "yearend/spousehousingfile.h"
-#include "yearend/yearendresultfile.h"
+#include "yearend/rules/dependantsfile.h"
+#include "yearend/rules/insurancefile.h"
+#include "yearend/rules/spousehousingfile.h"
+#include "yearend/rules/yearendresultfile.h"
 
 namespace printing
 {
@@ -155,7 +155,7 @@ EmployeePrintLoad loadEmployeePrint(const std::string& yearCode, int company, in
 
     const auto dependantsPath =
         records::yearFilePath(yearCode, s.personKey, records::YearFile::Dependants);
-    if (auto r = yearend::readDependantsFile(dependantsPath);
+    if (auto r = yearend::readDependantsFile(dependantsPath, yearend::DependantsReader::Print);
         r.status == yearend::DependantsLoad::Status::Ok)
         s.dependants = dependantsValues(r.record);
     else if (r.status == yearend::DependantsLoad::Status::Unreadable)

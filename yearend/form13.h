@@ -3,7 +3,7 @@
 // and bonus, the half-year subtotals and the net of its year-end differences.
 
 #include "platform/form.h"
-#include "yearend/summary.h"
+#include "yearend/rules/summary.h"
 
 #include <map>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "records/keys.h"
 #include "records/paths.h"
 #include "records/registration.h"
-#include "yearend/deductions.h"
+#include "yearend/rules/deductions.h"
 
 namespace yearend {
 
@@ -139,7 +139,7 @@ void Form16::deductionFromIncome(bool byOperator)
     auto income = boxAmount(Text2, "配偶者の所得金額");
     if (!income)
         return;
-    Text2.setText(amountText(*income));
+    Text2.setText(amountText(spouseTotalIncome(*income)));
     Text3.setText(amountText(spouseSpecialDeduction(*income)));
     store(byOperator);
 }
@@ -158,7 +158,7 @@ void Form16::store(bool byOperator)
         return;
     r.housingLoanCredit = *credit;
     r.spousePayReceived = *pay;
-    r.spouseIncome = *income;
+    r.spouseIncome = static_cast<Amount>(spouseTotalIncome(*income));
     // The deduction always follows the income stored beside it, whatever
     // its box was left holding.
     r.spouseSpecialDeduction = static_cast<Amount>(spouseSpecialDeduction(*income));
@@ -169,6 +169,7 @@ void Form16::store(bool byOperator)
     if (!records::checkRecordTexts(writer, kStoreTitle))
         return;
     Text1.setText(amountText(r.housingLoanCredit));
+    Text2.setText(amountText(r.spouseIncome));
     Text3.setText(amountText(r.spouseSpecialDeduction));
     const auto path = records::yearFilePath(bound_->keys.yearCode,
                                             *records::personKey(bound_->keys.company, bound_->keys.employee),

@@ -4,7 +4,7 @@
 // housing loan credit, stored in the employee's spouse and housing file.
 
 #include "platform/form.h"
-#include "yearend/spousehousingfile.h"
+#include "yearend/rules/spousehousingfile.h"
 
 #include <optional>
 

@@ -7,12 +7,12 @@
 #include "records/keys.h"
 #include "records/paths.h"
 #include "records/registration.h"
-#include "yearend/adjustment.h"
-#include "yearend/dependants.h"
-#include "yearend/dependantsfile.h"
-#include "yearend/insurancefile.h"
-#include "yearend/spousehousingfile.h"
-#include "yearend/yearendresultfile.h"
+#include "yearend/rules/adjustment.h"
+#include "yearend/rules/dependants.h"
+#include "yearend/rules/dependantsfile.h"
+#include "yearend/rules/insurancefile.h"
+#include "yearend/rules/spousehousingfile.h"
+#include "yearend/rules/yearendresultfile.h"
 
 namespace yearend {
 
@@ -132,7 +132,7 @@ void Form3::load()
     const auto insurance = readInsuranceFile(insurancePath);
     note(insurance.status == LoadStatus::Unreadable, insurancePath);
     const auto dependantsPath = path(records::YearFile::Dependants);
-    const auto dependants = readDependantsFile(dependantsPath);
+    const auto dependants = readDependantsFile(dependantsPath, DependantsReader::YearEndLoad);
     note(dependants.status == DependantsLoad::Status::Unreadable, dependantsPath);
     l.dependantsMissing = dependants.status == DependantsLoad::Status::Missing;
     const auto spousePath = path(records::YearFile::SpouseHousing);

@@ -4,7 +4,7 @@
 // its refund or shortfall, stored as the employee's year-end result.
 
 #include "platform/form.h"
-#include "yearend/yearendresultfile.h"
+#include "yearend/rules/yearendresultfile.h"
 
 #include <array>
 #include <cstdint>

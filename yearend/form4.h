@@ -5,7 +5,7 @@
 // and stores them in the employee's insurance file.
 
 #include "platform/form.h"
-#include "yearend/insurancefile.h"
+#include "yearend/rules/insurancefile.h"
 
 #include <map>
 #include <memory>

@@ -2,7 +2,7 @@
 // Which box of the insurance window holds which field of the declaration.
 // A policy row's boxes are numbered from the row's base.
 
-#include "yearend/insurancefile.h"
+#include "yearend/rules/insurancefile.h"
 
 namespace yearend::form4 {
 

@@ -205,6 +205,12 @@ void Form5::pressToggle(int pressed)
             button(other.button).setCaption(QString());
             box(other.flag).setText(QString());
         }
+    // Once the operator sets the spouse's cell, the toggles' flags alone say
+    // where the spouse is marked: a mark a load restored would count her in
+    // a second row, or in a row whose cell he has just emptied.
+    if (t->spouse)
+        for (int mark : kRestoredSpouseMarks)
+            box(mark).setText(QStringLiteral("0"));
 }
 
 int Form5::advanceMarkCycle()

@@ -4,7 +4,7 @@
 // head count, and the basic and dependants deduction computed from them.
 
 #include "platform/form.h"
-#include "yearend/dependants.h"
+#include "yearend/rules/dependants.h"
 
 #include <map>
 #include <memory>

@@ -1,9 +1,9 @@
 // "計算実行": the window's marks and counts into the deduction total and
 // the dependants file.
 
-#include "yearend/dependantsfile.h"
 #include "yearend/form5.h"
 #include "yearend/form5_names.h"
+#include "yearend/rules/dependantsfile.h"
 
 #include "platform/host.h"
 #include "records/amounts.h"
@@ -30,7 +30,9 @@ std::string countsText(const DependantsResult& r)
     for (int row = 1; row <= kConditionRows; ++row)
         if (r.rowTotals[row] != 0)
             out += std::string(kNames[row]) + " " + std::to_string(r.rowTotals[row]) + "\n";
-    if (r.conditionsCounted > r.grandCount)
+    if (r.employeeBySelector)
+        out += "本人の条件 1\n";
+    if (r.spouseBySelector)
         out += "配偶者の条件 1\n";
     return out;
 }

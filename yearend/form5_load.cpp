@@ -2,10 +2,10 @@
 // stored declaration of the year ("データ呼出") and that of the year before
 // ("前年度データ取込").
 
-#include "yearend/dependantsfile.h"
-#include "yearend/employeeconditions.h"
 #include "yearend/form5.h"
 #include "yearend/form5_names.h"
+#include "yearend/rules/dependantsfile.h"
+#include "yearend/rules/employeeconditions.h"
 
 #include "platform/host.h"
 #include "records/amounts.h"
@@ -95,11 +95,10 @@ bool Form5::load(const std::string& fileYear, const std::string& title)
 
     const auto employeePath = records::employeeRecordPath(key);
     const auto own = readOwnConditions(employeePath);
-    if (own.status == LoadStatus::Missing) {
-        // No one registered under this number: an empty declaration.
-        bound_ = keys;
+    // No one registered under this number: the window holds no one, so a
+    // later "計算実行" cannot replace what is stored under the number.
+    if (own.status == LoadStatus::Missing)
         return false;
-    }
     if (own.status == LoadStatus::Unreadable) {
         platform::warning("社員の記録が読めません。\n" + employeePath.filename().string(), title);
         return false;
@@ -117,7 +116,7 @@ bool Form5::load(const std::string& fileYear, const std::string& title)
     }
 
     const auto path = records::yearFilePath(fileYear, key, records::YearFile::Dependants);
-    const auto stored = readDependantsFile(path);
+    const auto stored = readDependantsFile(path, DependantsReader::DependantsWindow);
     if (stored.status == DependantsLoad::Status::Unreadable) {
         // Left unbound, so that nothing writes over the damaged file.
         platform::warning("扶養控除等のファイルが読めません。\n" + fileYear + "\\" + path.filename().string(),

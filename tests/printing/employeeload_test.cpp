@@ -2,10 +2,10 @@
 
 #include "records/paths.h"
 #include "tests/support/tempdrive.h"
-#include "yearend/dependantsfile.h"
-#include "yearend/insurancefile.h"
-#include "yearend/spousehousingfile.h"
-#include "yearend/yearendresultfile.h"
+#include "yearend/rules/dependantsfile.h"
+#include "yearend/rules/insurancefile.h"
+#include "yearend/rules/spousehousingfile.h"
+#include "yearend/rules/yearendresultfile.h"
 
 #include <filesystem>
 

@@ -10,12 +10,14 @@
 #include "registry/employeerecord.h"
 #include "registry/remarks.h"
 #include "tests/support/tempdrive.h"
-#include "yearend/dependants.h"
-#include "yearend/dependantsfile.h"
-#include "yearend/spousehousingfile.h"
-#include "yearend/yearendresultfile.h"
+#include "yearend/rules/dependants.h"
+#include "yearend/rules/dependantsfile.h"
+#include "yearend/rules/spousehousingfile.h"
+#include "yearend/rules/yearendresultfile.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using platform::press;
 using platform::setText;
@@ -279,6 +281,30 @@ TEST_F(PrintWindow, ShiftBoxesAreCheckedBeforeAStatementPrints)
     EXPECT_EQ(get("Form7.Text3"), "");
     EXPECT_EQ(get("Form7.Text6"), "");
     EXPECT_EQ(window().statementShifts("t"), (std::pair{0, 0}));
+}
+
+// The print window reads the dependants declaration to line 74: a file
+// that ends after it serves the window whole.
+TEST_F(PrintWindow, ADependantsFileEndingAfterLine74IsRead)
+{
+    store(employee(1, "山田 太郎"));
+    storeYearEnd(1, 5000);
+    openFromMainWindow(1);
+    events();
+    const auto path = records::yearFilePath("H18", 1201, records::YearFile::Dependants);
+    std::string bytes = drive.readBytes(std::filesystem::relative(path, drive.root()).string());
+    std::size_t end = 0;
+    for (int line = 0; line < 75; ++line)
+        end = bytes.find("\r\n", end) + 2;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.substr(0, end);
+
+    // The print window's own load, as its "データ呼出" runs it.
+    setText("Form7.Text162", "1");
+    press("Form7.Command5");
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(get("Form7.Label14"), "有");
+    EXPECT_EQ(get("Form7.Label18"), "1");
+    EXPECT_EQ(window().loaded().spouseFlag, 1);
 }
 
 TEST_F(PrintWindow, DamagedRecordsAreReportedOnceAndStayEmpty)

@@ -1,5 +1,5 @@
-#include "yearend/deductions.h"
-#include "yearend/insurancefile.h"
+#include "yearend/rules/deductions.h"
+#include "yearend/rules/insurancefile.h"
 
 #include <gtest/gtest.h>
 

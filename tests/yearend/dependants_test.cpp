@@ -1,4 +1,4 @@
-#include "yearend/dependants.h"
+#include "yearend/rules/dependants.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +169,43 @@ TEST(Dependants, ConsistencyCheckCountsTheSpouseOnce)
     empty.dependantCounts[kRowSpecific] = 1;
     empty.dependantCounts[kRowElderly] = 1;
     EXPECT_EQ(computeDependants(empty).status, Status::TooManyConditions);
+}
+
+TEST(Dependants, ConsistencyCheckCountsTheEmployeesSelectedConditionOnce)
+{
+    struct Case {
+        const char* what;
+        std::int64_t head;
+        bool marked;
+        Status status;
+        std::int64_t counted, persons;
+    } cases[] = {
+        // Two conditions (the employee's and the specific dependant's) for one person.
+        {"no head count, selected and marked", 0, true, Status::TooManyConditions, 2, 1},
+        {"no head count, selected only", 0, false, Status::TooManyConditions, 2, 1},
+        {"head count 1, selected and marked", 1, true, Status::Ok, 2, 2},
+        {"the worked example: head count 2, selected only", 2, false, Status::Ok, 2, 3},
+    };
+    for (const auto& c : cases) {
+        DependantsInput in = employeeSelected(kEmployeeDisabled, kDisabledAmount);
+        in.headCount = c.head;
+        in.employeeMarks[kRowDisabled] = c.marked ? 1 : 0;
+        in.dependantCounts[kRowSpecific] = 1;
+        auto r = computeDependants(in);
+        EXPECT_EQ(r.status, c.status) << c.what;
+        EXPECT_EQ(r.conditionsCounted, c.counted) << c.what;
+        EXPECT_EQ(r.persons, c.persons) << c.what;
+        EXPECT_TRUE(r.employeeBySelector) << c.what;
+        EXPECT_EQ(r.rowTotals[kRowDisabled], 0) << c.what;
+    }
+    // By the mark alone the employee counts in his row, and once.
+    DependantsInput marked;
+    marked.employeeMarks[kRowDisabled] = 1;
+    marked.dependantCounts[kRowSpecific] = 1;
+    auto r = computeDependants(marked);
+    EXPECT_EQ(r.status, Status::TooManyConditions);
+    EXPECT_EQ(r.conditionsCounted, 2);
+    EXPECT_FALSE(r.employeeBySelector);
 }
 
 TEST(Dependants, NegativeCountsCountZero)

@@ -1,4 +1,4 @@
-#include "yearend/dependantsfile.h"
+#include "yearend/rules/dependantsfile.h"
 #include "records/cp932.h"
 #include "tests/support/tempdrive.h"
 
@@ -68,7 +68,7 @@ TEST(DependantsFile, ReadsBackWhatWasWrittenByteForByte)
     testing_support::TempDrive drive;
     auto path = drive.root() / "1012.txt";
     ASSERT_TRUE(dependantsRecord(sample()).writeTo(path));
-    auto loaded = readDependantsFile(path);
+    auto loaded = readDependantsFile(path, DependantsReader::DependantsWindow);
     ASSERT_EQ(loaded.status, DependantsLoad::Status::Ok);
     EXPECT_EQ(loaded.record, sample());
     EXPECT_EQ(dependantsRecord(loaded.record).bytes(), drive.readBytes("1012.txt"));
@@ -77,7 +77,10 @@ TEST(DependantsFile, ReadsBackWhatWasWrittenByteForByte)
 TEST(DependantsFile, MissingIsToldApartFromShortOrDamaged)
 {
     testing_support::TempDrive drive;
-    EXPECT_EQ(readDependantsFile(drive.root() / "none.txt").status, DependantsLoad::Status::Missing);
+    auto read = [&drive](const char* name) {
+        return readDependantsFile(drive.root() / name, DependantsReader::DependantsWindow);
+    };
+    EXPECT_EQ(read("none.txt").status, DependantsLoad::Status::Missing);
 
     auto lines = linesOf(dependantsRecord(sample()).bytes());
     struct Case {
@@ -91,7 +94,7 @@ TEST(DependantsFile, MissingIsToldApartFromShortOrDamaged)
     };
     for (const auto& c : cases) {
         drive.writeRecord("f.txt", c.lines);
-        auto loaded = readDependantsFile(drive.root() / "f.txt");
+        auto loaded = read("f.txt");
         EXPECT_EQ(loaded.status, c.status) << c.what;
         if (c.status != DependantsLoad::Status::Ok) {
             EXPECT_EQ(loaded.record, DependantsRecord{}) << c.what;
@@ -100,11 +103,50 @@ TEST(DependantsFile, MissingIsToldApartFromShortOrDamaged)
     auto big = lines;
     big[16] = "3000000000";
     drive.writeRecord("big.txt", big);
-    EXPECT_EQ(readDependantsFile(drive.root() / "big.txt").status, DependantsLoad::Status::Unreadable);
+    EXPECT_EQ(read("big.txt").status, DependantsLoad::Status::Unreadable);
 
     std::string bytes = drive.readBytes("f.txt");
     std::ofstream(drive.root() / "bad.txt", std::ios::binary) << "\x81\x7f\r\n" << bytes;
-    EXPECT_EQ(readDependantsFile(drive.root() / "bad.txt").status, DependantsLoad::Status::Unreadable);
+    EXPECT_EQ(read("bad.txt").status, DependantsLoad::Status::Unreadable);
+}
+
+// Each reader stops at its own last line: a file that ends after it serves
+// the reader, and what the reader does not read stays 0.
+TEST(DependantsFile, EachReaderReadsAsFarAsItNeeds)
+{
+    testing_support::TempDrive drive;
+    const auto lines = linesOf(dependantsRecord(sample()).bytes());
+    using Status = DependantsLoad::Status;
+    struct Case {
+        int lineCount;
+        Status yearEnd, print, window;
+    } cases[] = {
+        {71, Status::Unreadable, Status::Unreadable, Status::Unreadable},
+        {72, Status::Ok, Status::Unreadable, Status::Unreadable},
+        {74, Status::Ok, Status::Ok, Status::Unreadable},
+        {75, Status::Ok, Status::Ok, Status::Unreadable},
+        {80, Status::Ok, Status::Ok, Status::Ok},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lineCount);
+        drive.writeRecord("f.txt", {lines.begin(), lines.begin() + c.lineCount});
+        const auto file = drive.root() / "f.txt";
+        const auto yearEnd = readDependantsFile(file, DependantsReader::YearEndLoad);
+        const auto print = readDependantsFile(file, DependantsReader::Print);
+        const auto window = readDependantsFile(file, DependantsReader::DependantsWindow);
+        EXPECT_EQ(yearEnd.status, c.yearEnd);
+        EXPECT_EQ(print.status, c.print);
+        EXPECT_EQ(window.status, c.window);
+        if (yearEnd.status == Status::Ok) {
+            EXPECT_EQ(yearEnd.record.amounts, sample().amounts);
+            EXPECT_EQ(yearEnd.record.grid, sample().grid);
+            EXPECT_EQ(yearEnd.record.spouseIncome, 0);
+        }
+        if (print.status == Status::Ok) {
+            EXPECT_EQ(print.record.spouseIncome, sample().spouseIncome);
+            EXPECT_EQ(print.record.dependantCounts, (std::array<std::int32_t, 7>{}));
+        }
+    }
 }
 
 TEST(DependantsFile, RefusesTextsThatWouldBreakTheRecordNamingTheCell)

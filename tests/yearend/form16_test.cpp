@@ -77,6 +77,30 @@ TEST_F(SpouseHousingWindow, TheStoredDeductionFollowsTheStoredIncome)
                                                   "\"山田　花子\"", "0", "0", "0", "0"}));
 }
 
+TEST_F(SpouseHousingWindow, ANegativeIncomeIsStoredAsZero)
+{
+    open(1);
+    struct Case {
+        const char *button, *income;
+    } cases[] = {
+        {"Form16.Command1", "-1"},
+        {"Form16.Command3", "-1"},
+        {"Form16.Command3", "-150,000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + c.income);
+        set("Form16.Text2", c.income);
+        set("Form16.Text3", "");
+        platform::press(c.button);
+        EXPECT_EQ(get("Form16.Text2"), "");
+        EXPECT_EQ(get("Form16.Text3"), "");
+        auto file = head(1);
+        EXPECT_EQ(file[2], "0");
+        EXPECT_EQ(file[3], "0");
+    }
+    EXPECT_TRUE(events().empty());
+}
+
 TEST_F(SpouseHousingWindow, DataStartsFromAnEmptyRecord)
 {
     // Employee 1's record carries reserved amounts, which go back unchanged.

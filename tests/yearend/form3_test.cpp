@@ -8,13 +8,15 @@
 #include "platform/holding.h"
 #include "records/paths.h"
 #include "tests/support/tempdrive.h"
-#include "yearend/dependantsfile.h"
 #include "yearend/form3.h"
-#include "yearend/insurancefile.h"
-#include "yearend/spousehousingfile.h"
-#include "yearend/yearendresultfile.h"
+#include "yearend/rules/dependantsfile.h"
+#include "yearend/rules/insurancefile.h"
+#include "yearend/rules/spousehousingfile.h"
+#include "yearend/rules/yearendresultfile.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using namespace yearend;
 
@@ -239,6 +241,29 @@ TEST_F(YearEndWindow, ADamagedRecordIsNamedAndNothingIsStored)
             EXPECT_FALSE(anyResultStored());
         }
         std::filesystem::remove(path(101, c.file));
+    }
+}
+
+// The load reads the dependants declaration to line 72: a file that ends
+// after it serves the computation.
+TEST_F(YearEndWindow, ADependantsFileEndingAfterLine72IsRead)
+{
+    for (int lineCount : {72, 75}) {
+        SCOPED_TRACE(lineCount);
+        storeWorkedCase();
+        const auto file = path(101, records::YearFile::Dependants);
+        std::string bytes = drive.readBytes(std::filesystem::relative(file, drive.root()).string());
+        std::size_t end = 0;
+        for (int line = 0; line < lineCount; ++line)
+            end = bytes.find("\r\n", end) + 2;
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.substr(0, end);
+        select("1", "1");
+        f3->Command1.press();
+        EXPECT_TRUE(drive.host().takeEvents().empty());
+        EXPECT_EQ(get("Form3.Text35"), "760,000");
+        EXPECT_EQ(get("Form3.Text48"), "2,800");
+        ASSERT_TRUE(stored(101));
+        std::filesystem::remove(path(101, records::YearFile::YearEndResult));
     }
 }
 

@@ -163,10 +163,79 @@ TEST_F(DependantsWindow, ADamagedFileIsReportedAndNeverWrittenOver)
     drive.writeRecord("年末調整/個人名/102.txt", {"2", "\"ヤマダ\""});
     choose("1", "2");
     EXPECT_FALSE(w->heldKeys());
-    // A missing one is silent and gives an empty declaration, whatever is stored.
-    writeDeclaration(103, "H18", {{24, "3"}});
+}
+
+TEST_F(DependantsWindow, AnEmployeeWithoutARegisterRecordIsNotHeld)
+{
+    writeDeclaration(103, "H18", {{6, "270000"}, {16, "760000"}, {17, "1030000"}, {24, "1"}, {26, "\"花子\""}});
+    const std::string before = drive.readBytes(filePath(103));
+    ASSERT_TRUE(w->heldKeys());
+    // Silent, nothing loaded, and the employee shown before is let go.
     choose("1", "3");
     EXPECT_TRUE(events().empty());
-    EXPECT_EQ(w->heldKeys(), (platform::HeldKeys{1, 3, "H18"}));
+    EXPECT_FALSE(w->heldKeys());
+    EXPECT_EQ(text(13), "");
     EXPECT_EQ(text(48), "");
+
+    // The operator's "計算実行" is refused as for an empty window; another
+    // window's press (the ledger's save) is refused silently.
+    press(3);
+    auto ev = events();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_NE(ev[0].find("title=扶養控除等 text=扶養控除等が呼び出されていないため、登録できません。"),
+              std::string::npos)
+        << ev[0];
+    w->button(30).onClick = [this] { press(3); };
+    press(30);
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(drive.readBytes(filePath(103)), before);
+}
+
+// One spouse counts in one row: once the operator presses a spouse toggle,
+// the marks a load restored no longer count.
+TEST_F(DependantsWindow, SpouseTogglesClearTheRestoredMarks)
+{
+    // A spouse stored as 障害者, head count 1.
+    auto loadDisabledSpouse = [this] {
+        writeDeclaration(101, "H18", {{6, "270000"}, {16, "760000"}, {17, "1030000"}, {24, "1"}, {26, "\"花子\""}});
+        press(9);
+        ASSERT_EQ(caption(25), "〇");
+        ASSERT_EQ(text(99), "1");
+        ASSERT_EQ(text(23), "1,030,000円");
+    };
+    for (int toggle : {25, 26, 27, 13}) {
+        SCOPED_TRACE(toggle);
+        loadDisabledSpouse();
+        press(toggle);
+        for (int n : {99, 98, 97, 95})
+            EXPECT_EQ(text(n), "0") << n;
+    }
+
+    struct Case {
+        const char* what;
+        std::vector<int> presses;
+        const char *disabledRow, *specialRow, *total;
+    } cases[] = {
+        {"the 特別障害者 toggle", {26}, "0", "400000", "1160000"},
+        {"the 障害者 toggle twice", {25, 25}, "0", "0", "760000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadDisabledSpouse();
+        // "条件変更" round to its empty caption: the spouse amounts go.
+        w->box(45).setText("0");
+        for (int i = 0; i < 5; ++i)
+            press(23);
+        ASSERT_EQ(caption(23), "");
+        ASSERT_EQ(w->amounts[yearend::kSpouseDisabled], 0);
+        for (int b : c.presses)
+            press(b);
+        press(3);
+        auto lines = fileLines();
+        EXPECT_EQ(lines[5], "0");
+        EXPECT_EQ(lines[9], c.disabledRow);
+        EXPECT_EQ(lines[10], c.specialRow);
+        EXPECT_EQ(lines[16], c.total);
+    }
+    EXPECT_TRUE(events().empty());
 }

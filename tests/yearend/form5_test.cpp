@@ -199,22 +199,47 @@ TEST_F(DependantsWindow, EachPersonsConditionCountsOnce)
 
 TEST_F(DependantsWindow, FailingCheckChangesAndStoresNothing)
 {
-    press(3);
-    const std::string before = drive.readBytes(filePath());
-    events();
-    w->box(87).setText("1");
-    w->box(88).setText("1");
-    press(3);
-    EXPECT_EQ(drive.readBytes(filePath()), before);
-    EXPECT_EQ(text(87), "1");
-    EXPECT_EQ(text(88), "1");
-    EXPECT_EQ(text(59), "");
-    EXPECT_EQ(text(23), "380,000円");
-    auto ev = events();
-    ASSERT_EQ(ev.size(), 1u);
-    EXPECT_NE(ev[0].find("title=扶養控除等"), std::string::npos) << ev[0];
-    EXPECT_NE(ev[0].find("老人扶養 1"), std::string::npos) << ev[0];
-    EXPECT_NE(ev[0].find("特定扶養家族 1"), std::string::npos) << ev[0];
+    struct Case {
+        const char* what;
+        std::function<void()> enter;
+        std::vector<const char*> said;
+    } cases[] = {
+        {"an elderly and a specific dependant, no head count",
+         [this] {
+             w->box(87).setText("1");
+             w->box(88).setText("1");
+         },
+         {"老人扶養 1", "特定扶養家族 1"}},
+        // Two conditions, the employee's and the dependant's, for the employee alone.
+        {"the employee's selected and marked condition and a specific dependant, no head count",
+         [this] {
+             press(1);
+             w->option(1).setValue(true);
+             w->box(87).setText("1");
+         },
+         {"条件の数 2 が、本人と扶養家族の人数 1 を超えています。", "本人の条件 1", "特定扶養家族 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        press(3);
+        const std::string before = drive.readBytes(filePath());
+        events();
+        c.enter();
+        const auto amounts = w->amounts;
+        press(3);
+        EXPECT_EQ(drive.readBytes(filePath()), before);
+        EXPECT_EQ(text(87), "1");
+        EXPECT_EQ(text(59), "");
+        EXPECT_EQ(text(23), "380,000円");
+        EXPECT_EQ(w->amounts, amounts);
+        auto ev = events();
+        ASSERT_EQ(ev.size(), 1u);
+        EXPECT_NE(ev[0].find("box title=扶養控除等 "), std::string::npos) << ev[0];
+        for (const char* part : c.said)
+            EXPECT_NE(ev[0].find(part), std::string::npos) << ev[0];
+        TearDown();
+    }
 }
 
 TEST_F(DependantsWindow, StoresOnlyUnderTheKeysOfItsOwnLoad)

@@ -4,8 +4,8 @@
 #include "ledger/ledgerfile.h"
 #include "records/paths.h"
 #include "tests/support/tempdrive.h"
-#include "yearend/summary.h"
-#include "yearend/yearendresultfile.h"
+#include "yearend/rules/summary.h"
+#include "yearend/rules/yearendresultfile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "records/cp932.h"
 #include "tests/support/tempdrive.h"
-#include "yearend/insurancefile.h"
-#include "yearend/spousehousingfile.h"
-#include "yearend/yearendresultfile.h"
+#include "yearend/rules/insurancefile.h"
+#include "yearend/rules/spousehousingfile.h"
+#include "yearend/rules/yearendresultfile.h"
 
 #include <gtest/gtest.h>
 

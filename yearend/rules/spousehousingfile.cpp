@@ -1,4 +1,4 @@
-#include "yearend/spousehousingfile.h"
+#include "yearend/rules/spousehousingfile.h"
 
 namespace yearend {
 

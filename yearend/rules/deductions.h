@@ -22,6 +22,9 @@ Yen shortTermNonLifeDeduction(Yen premium);
 // Long-term and short-term together, at most 15,000 yen.
 Yen nonLifeDeduction(Yen longTermPremium, Yen shortTermPremium);
 
+// The spouse's total income as it is kept: a loss gives no income, so
+// nothing below 0.
+Yen spouseTotalIncome(Yen income);
 // The spouse's total income from the pay and bonuses received: the pay less
 // 650,000 yen, never below 0.
 Yen spouseIncomeFromPay(Yen pay);

@@ -1,4 +1,4 @@
-#include "yearend/yearendresultfile.h"
+#include "yearend/rules/yearendresultfile.h"
 
 namespace yearend {
 

@@ -75,9 +75,12 @@ struct DependantsResult {
     std::array<std::int32_t, 7> rowTotals{};   // the 合計 of rows 1–6
     std::array<std::int32_t, 7> dependantCounts{}; // rows 1–6 as counted
     std::int32_t grandCount = 0;               // 総合計 of the six rows
-    // The consistency check: the conditions counted (the spouse once) against
-    // the persons (head count and the employee).
+    // The consistency check: the conditions counted (the employee and the
+    // spouse once each) against the persons (head count and the employee).
     std::int64_t conditionsCounted = 0, persons = 0;
+    // Whether the employee's and the spouse's condition counted through a
+    // selector, which the 合計 rows do not show.
+    bool employeeBySelector = false, spouseBySelector = false;
 };
 
 // Each person's conditions count once: while one of the person's selector

@@ -1,4 +1,4 @@
-#include "yearend/deductions.h"
+#include "yearend/rules/deductions.h"
 
 #include <algorithm>
 
@@ -50,7 +50,9 @@ Yen nonLifeDeduction(Yen longTermPremium, Yen shortTermPremium)
                     longTermNonLifeDeduction(longTermPremium) + shortTermNonLifeDeduction(shortTermPremium));
 }
 
-Yen spouseIncomeFromPay(Yen pay) { return std::max<Yen>(0, pay - 650'000); }
+Yen spouseTotalIncome(Yen income) { return std::max<Yen>(0, income); }
+
+Yen spouseIncomeFromPay(Yen pay) { return spouseTotalIncome(pay - 650'000); }
 
 Yen spouseSpecialDeduction(Yen income)
 {

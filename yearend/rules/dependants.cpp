@@ -1,4 +1,4 @@
-#include "yearend/dependants.h"
+#include "yearend/rules/dependants.h"
 
 #include <algorithm>
 #include <limits>
@@ -87,7 +87,11 @@ DependantsResult computeDependants(const DependantsInput& in)
     amounts[kTotalAmount] = static_cast<std::int32_t>(total);
     out.amounts = amounts;
 
-    out.conditionsCounted = grand + (spouseSelected ? 1 : 0);
+    // A selected condition is a person's condition all the same: it counts
+    // once here although its marks stay out of the 合計 rows.
+    out.employeeBySelector = employeeSelected;
+    out.spouseBySelector = spouseSelected;
+    out.conditionsCounted = grand + (employeeSelected ? 1 : 0) + (spouseSelected ? 1 : 0);
     out.persons = headCount + 1;
     if (out.conditionsCounted > out.persons)
         out.status = DependantsResult::Status::TooManyConditions;

@@ -15,7 +15,7 @@
 namespace yearend {
 
 inline constexpr int kDependantsFileLines = 92;
-// Every reader reads this far; the rest are the placeholders.
+// No reader reads further; the rest are the placeholders.
 inline constexpr int kDependantsDataLines = 80;
 inline constexpr int kGridRows = 6, kGridColumns = 8, kGridCells = kGridRows * kGridColumns;
 // The grid cell that holds the spouse's annual income, stored as an amount.
@@ -46,9 +46,16 @@ struct DependantsLoad {
     DependantsRecord record;
 };
 
+// Each reader reads as far as it needs and no further, so that a file which
+// ends after that line serves it: the year-end window's load the amounts,
+// counts and grid (lines 1–72), the print windows the spouse's income and
+// the zero besides (1–74), the dependants window the typed counts too (1–80).
+// What a reader does not read stays 0.
+enum class DependantsReader { YearEndLoad = 72, Print = 74, DependantsWindow = kDependantsDataLines };
+
 // A missing file is a new, empty declaration (status Missing); a file that
-// ends before line 80, holds a number beyond 32 bits or cannot be decoded is
-// Unreadable and gives nothing.
-DependantsLoad readDependantsFile(const std::filesystem::path& path);
+// ends before the reader's last line, holds a number beyond 32 bits there or
+// cannot be decoded is Unreadable and gives nothing.
+DependantsLoad readDependantsFile(const std::filesystem::path& path, DependantsReader reader);
 
 } // namespace yearend

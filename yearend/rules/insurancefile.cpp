@@ -1,6 +1,6 @@
-#include "yearend/insurancefile.h"
+#include "yearend/rules/insurancefile.h"
 
-#include "yearend/deductions.h"
+#include "yearend/rules/deductions.h"
 
 namespace yearend {
 

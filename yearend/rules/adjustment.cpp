@@ -1,4 +1,4 @@
-#include "yearend/adjustment.h"
+#include "yearend/rules/adjustment.h"
 
 #include "payroll/rules/money.h"
 

@@ -6,7 +6,7 @@
 // not stored.
 
 #include "records/recordtext.h"
-#include "yearend/recordload.h"
+#include "yearend/rules/recordload.h"
 
 #include <cstdint>
 #include <string>

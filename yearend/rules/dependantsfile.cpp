@@ -1,4 +1,4 @@
-#include "yearend/dependantsfile.h"
+#include "yearend/rules/dependantsfile.h"
 
 namespace yearend {
 
@@ -34,8 +34,9 @@ records::RecordWriter dependantsRecord(const DependantsRecord& record)
     return w;
 }
 
-DependantsLoad readDependantsFile(const std::filesystem::path& path)
+DependantsLoad readDependantsFile(const std::filesystem::path& path, DependantsReader reader)
 {
+    const int lastLine = static_cast<int>(reader);
     records::RecordReader r(path);
     DependantsLoad out;
     if (r.missing())
@@ -48,10 +49,13 @@ DependantsLoad readDependantsFile(const std::filesystem::path& path)
     for (int cell = 1; cell <= kGridCells; ++cell)
         if (cell != kSpouseIncomeCell)
             rec.grid[cell] = r.text();
-    rec.spouseIncome = r.number();
-    rec.reservedZero = r.number();
-    for (int row = 1; row <= 6; ++row)
-        rec.dependantCounts[row] = r.number();
+    if (lastLine >= 74) {
+        rec.spouseIncome = r.number();
+        rec.reservedZero = r.number();
+    }
+    if (lastLine >= 80)
+        for (int row = 1; row <= 6; ++row)
+            rec.dependantCounts[row] = r.number();
     if (!r.ok()) {
         out.status = DependantsLoad::Status::Unreadable;
         return out;

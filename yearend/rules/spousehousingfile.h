@@ -4,7 +4,7 @@
 // amounts carried through unchanged, then "予備1".."予備12".
 
 #include "records/recordtext.h"
-#include "yearend/recordload.h"
+#include "yearend/rules/recordload.h"
 
 #include <array>
 #include <cstdint>

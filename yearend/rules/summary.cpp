@@ -1,9 +1,9 @@
-#include "yearend/summary.h"
+#include "yearend/rules/summary.h"
 
 #include "ledger/ledgerfile.h"
 #include "records/keys.h"
 #include "records/paths.h"
-#include "yearend/yearendresultfile.h"
+#include "yearend/rules/yearendresultfile.h"
 
 namespace yearend {
 

@@ -5,7 +5,7 @@
 // that the employee paid himself. 64 fields, then "予備2".."予備12".
 
 #include "records/recordtext.h"
-#include "yearend/recordload.h"
+#include "yearend/rules/recordload.h"
 
 #include <array>
 #include <cstdint>

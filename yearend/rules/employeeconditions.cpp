@@ -1,4 +1,4 @@
-#include "yearend/employeeconditions.h"
+#include "yearend/rules/employeeconditions.h"
 
 #include "records/recordtext.h"
 

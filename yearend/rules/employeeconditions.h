@@ -3,7 +3,7 @@
 // the employee register: the first sixteen lines of the record, of which
 // lines 10–16 hold the statuses 1–7, each empty or exactly its word.
 
-#include "yearend/recordload.h"
+#include "yearend/rules/recordload.h"
 
 #include <array>
 #include <filesystem>
