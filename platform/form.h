@@ -20,15 +20,6 @@
 
 namespace platform {
 
-// The company, employee and tax year whose records a work window shows by
-// its own last load.
-struct HeldKeys {
-    int company = 0;
-    int employee = 0;
-    std::string yearCode;
-    bool operator==(const HeldKeys&) const = default;
-};
-
 class Form : public QWidget {
 public:
     explicit Form(std::string name);
@@ -53,11 +44,6 @@ public:
         (void)cancel;
         (void)reason;
     }
-
-    // What the window holds by its own load; nothing when it was never
-    // loaded, was cleared since, or keeps no such binding. Another window
-    // posts into it only when this names the same employee and year.
-    virtual std::optional<HeldKeys> heldKeys() const { return std::nullopt; }
 
     // Controls by name; nullptr when the window has none of that name.
     Control* control(const std::string& name) const;
