@@ -38,6 +38,34 @@ TEST_F(MainWindow, ChangingTheYearHidesEveryWindowThatShowsOneYearsData)
     EXPECT_EQ(f1.yearCode(), "H13");
 }
 
+TEST_F(MainWindow, StartUpRemovesWhatACrashLeftHalfWritten)
+{
+    struct Run {
+        std::vector<std::string> torn, whole;
+    };
+    // First a drive with PDFs but no data tree yet (a PDF can be printed
+    // before anything is registered), then one with both.
+    const Run runs[] = {
+        {{"年末調整印刷/.20070115-100000-1.pdf.Ab12Cd"}, {"年末調整印刷/20070115-100000-1.pdf"}},
+        {{"年末調整印刷/.20070115-100000-2.pdf.k9LmN0", "年末調整/年調法人名/.1.txt.x1Y2z3",
+          "年末調整/H18年末調整/.1010.txt.Qq9Zz0"},
+         {"年末調整印刷/20070115-100000-1.pdf", "年末調整/年調法人名/1.txt",
+          "年末調整/H18年末調整/1010.txt"}},
+    };
+    for (const Run& run : runs) {
+        for (const auto& f : run.torn)
+            drive.writeRecord(f, {"torn"});
+        for (const auto& f : run.whole)
+            drive.writeRecord(f, {"whole"});
+        start();
+        for (const auto& f : run.torn)
+            EXPECT_FALSE(drive.exists(f)) << f;
+        for (const auto& f : run.whole)
+            EXPECT_TRUE(drive.exists(f)) << f;
+        unloadAllForms();
+    }
+}
+
 TEST_F(MainWindow, ClosingTheFrameEndsTheProgramWithABeep)
 {
     auto& f1 = start();
