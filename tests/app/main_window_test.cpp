@@ -66,6 +66,27 @@ TEST_F(MainWindow, StartUpRemovesWhatACrashLeftHalfWritten)
     }
 }
 
+TEST_F(MainWindow, OnlyTheYearsThatSwitchCanBeChosen)
+{
+    auto& f1 = start();
+    f1.Option1.setValue(true);
+    // "１５年" to "１７年" switch nothing: they are shown but cannot be ticked,
+    // so the year ticked is the year shown.
+    for (auto* o : {&f1.Option3, &f1.Option4, &f1.Option5}) {
+        EXPECT_TRUE(o->isVisible()) << o->name();
+        EXPECT_FALSE(o->isEnabled()) << o->name();
+        o->click(); // as the operator clicks
+        EXPECT_FALSE(o->value()) << o->name();
+    }
+    EXPECT_TRUE(f1.Option1.value());
+    EXPECT_EQ(f1.Label1.caption(), QStringLiteral("平成 13 年分"));
+    for (auto* o : {&f1.Option1, &f1.Option2, &f1.Option6})
+        EXPECT_TRUE(o->isEnabled()) << o->name();
+    f1.Option6.click();
+    EXPECT_EQ(f1.yearCode(), "H18");
+    EXPECT_EQ(f1.Label1.caption(), QStringLiteral("平成 18 年分"));
+}
+
 TEST_F(MainWindow, ClosingTheFrameEndsTheProgramWithABeep)
 {
     auto& f1 = start();
