@@ -31,6 +31,7 @@ public:
     void setSizeTwips(int width, int height);
     void setBackColor(std::uint32_t bgr);
 
+    // Shows the window, raised in front of the others and active.
     void showForm();
     void hideForm() { hide(); }
     bool visibleForm() const { return isVisible(); }
@@ -80,6 +81,9 @@ std::vector<std::string> registeredForms();
 // The window of that name, created hidden with its Form_Load on first use.
 Form& form(const std::string& name);
 Form* existingForm(const std::string& name);
+// The shown window brought to the front last, so the one in front and
+// active; nullptr when no window is shown.
+const Form* frontForm();
 // Unloads the window: it is gone until its next reference creates it anew.
 void unloadForm(const std::string& name);
 // Destroys every window (between tests).
