@@ -81,6 +81,10 @@ Form1::Form1() : Form("Form1")
     Option1.onClick = [this] { applyYear(QStringLiteral("H13"), YearTrigger::Option); };
     Option2.onClick = [this] { applyYear(QStringLiteral("H14"), YearTrigger::Option); };
     Option6.onClick = [this] { applyYear(QStringLiteral("H18"), YearTrigger::Option); };
+    // These years switch nothing: ticked, they would show one year while the
+    // windows work in another.
+    for (platform::OptionButton* o : {&Option3, &Option4, &Option5})
+        o->setEnabled(false);
     wireSelection();
     wireLaunchers();
     Command26.onClick = [] { links::openHomePage(); };

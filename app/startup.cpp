@@ -5,6 +5,7 @@
 #include "payroll/forms.h"
 #include "platform/files.h"
 #include "platform/form.h"
+#include "platform/printers.h"
 #include "printing/forms.h"
 #include "records/paths.h"
 #include "registry/forms.h"
@@ -25,9 +26,11 @@ void registerAllForms()
 }
 
 namespace {
-// Temporary files that a write cut short by a crash left in the data tree.
-void sweepDataTree()
+// Temporary files that a write cut short by a crash left in the data tree,
+// and a PDF cut short in the print folder.
+void sweepTemporaries()
 {
+    platform::removeStaleTemporaries(platform::pdfFolder());
     std::error_code ec;
     const auto root = records::dataRoot();
     if (!platform::folderExists(root))
@@ -41,7 +44,7 @@ void sweepDataTree()
 
 void startProgram()
 {
-    sweepDataTree();
+    sweepTemporaries();
     // Loading the main window runs the start-up sequence, which creates
     // every work window hidden before the main window first shows.
     platform::showForm("Form1");

@@ -287,7 +287,7 @@ bool Form2::holdsBoundLedger(const char* formName, const char* yearBox) const
 bool Form2::holdsByItsOwnLoad(const char* formName) const
 {
     platform::Form* f = bound_ ? platform::existingForm(formName) : nullptr;
-    const auto held = f ? f->heldKeys() : std::nullopt;
+    const auto held = f ? platform::heldBy(formName) : std::nullopt;
     if (!held || held->company != bound_->company || held->employee != bound_->employee ||
         held->yearCode != bound_->yearCode)
         return false;

@@ -34,9 +34,19 @@ Control& find(const std::string& path)
     return *c;
 }
 
-void doSet(const std::string& path, const std::string& value)
+// A control the operator could act on: a disabled one cannot be changed,
+// pressed, typed into or chosen from, by the script as by hand.
+Control& findEnabled(const std::string& path)
 {
     Control& c = find(path);
+    if (!c.widget()->isEnabled())
+        throw CommandError{"disabled: " + path};
+    return c;
+}
+
+void doSet(const std::string& path, const std::string& value)
+{
+    Control& c = findEnabled(path);
     QString v = QString::fromStdString(value);
     if (auto* t = dynamic_cast<TextBox*>(&c))
         t->setText(v);
@@ -56,7 +66,7 @@ void doSet(const std::string& path, const std::string& value)
 
 void doPress(const std::string& path)
 {
-    Control& c = find(path);
+    Control& c = findEnabled(path);
     if (auto* b = dynamic_cast<CommandButton*>(&c))
         b->press();
     else if (auto* o = dynamic_cast<OptionButton*>(&c))
@@ -69,7 +79,7 @@ void doPress(const std::string& path)
 
 void doKey(const std::string& path, const std::string& key)
 {
-    Control& c = find(path);
+    Control& c = findEnabled(path);
     QWidget* w = c.widget();
     w->setFocus(Qt::OtherFocusReason);
     if (key == "Tab") {
@@ -99,7 +109,7 @@ void doKey(const std::string& path, const std::string& key)
 
 void doSelect(const std::string& path, const std::string& index)
 {
-    Control& c = find(path);
+    Control& c = findEnabled(path);
     int i = 0;
     try {
         i = std::stoi(index);

@@ -25,7 +25,22 @@ Form::Form(std::string name) : QWidget(nullptr), name_(std::move(name))
     setFont(vbFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 }
 
-Form::~Form() = default;
+namespace {
+// Windows in the order they were last brought to the front, the front one
+// last: the window system keeps the real order and does not tell it.
+std::vector<const Form*>& raisedOrder()
+{
+    static std::vector<const Form*> order;
+    return order;
+}
+void forgetRaised(const Form* f)
+{
+    auto& order = raisedOrder();
+    order.erase(std::remove(order.begin(), order.end(), f), order.end());
+}
+} // namespace
+
+Form::~Form() { forgetRaised(this); }
 
 void Form::setSizeTwips(int width, int height) { resize(twips(width), twips(height)); }
 
@@ -72,6 +87,17 @@ void Form::showForm()
     show();
     raise();
     activateWindow();
+    forgetRaised(this);
+    raisedOrder().push_back(this);
+}
+
+const Form* frontForm()
+{
+    const auto& order = raisedOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if ((*it)->isVisible())
+            return *it;
+    return nullptr;
 }
 
 Control* Form::control(const std::string& name) const

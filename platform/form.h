@@ -20,15 +20,6 @@
 
 namespace platform {
 
-// The company, employee and tax year whose records a work window shows by
-// its own last load.
-struct HeldKeys {
-    int company = 0;
-    int employee = 0;
-    std::string yearCode;
-    bool operator==(const HeldKeys&) const = default;
-};
-
 class Form : public QWidget {
 public:
     explicit Form(std::string name);
@@ -40,6 +31,7 @@ public:
     void setSizeTwips(int width, int height);
     void setBackColor(std::uint32_t bgr);
 
+    // Shows the window, raised in front of the others and active.
     void showForm();
     void hideForm() { hide(); }
     bool visibleForm() const { return isVisible(); }
@@ -53,11 +45,6 @@ public:
         (void)cancel;
         (void)reason;
     }
-
-    // What the window holds by its own load; nothing when it was never
-    // loaded, was cleared since, or keeps no such binding. Another window
-    // posts into it only when this names the same employee and year.
-    virtual std::optional<HeldKeys> heldKeys() const { return std::nullopt; }
 
     // Controls by name; nullptr when the window has none of that name.
     Control* control(const std::string& name) const;
@@ -94,6 +81,9 @@ std::vector<std::string> registeredForms();
 // The window of that name, created hidden with its Form_Load on first use.
 Form& form(const std::string& name);
 Form* existingForm(const std::string& name);
+// The shown window brought to the front last, so the one in front and
+// active; nullptr when no window is shown.
+const Form* frontForm();
 // Unloads the window: it is gone until its next reference creates it anew.
 void unloadForm(const std::string& name);
 // Destroys every window (between tests).

@@ -1,9 +1,10 @@
 #pragma once
 // Which employee each work window holds: the company, employee and tax year
 // whose records it would save or post. A window says so when a load binds
-// it and when it lets go; the data window asks every holder of an employee
-// it deletes or renumbers to let go, so that no later save or posting can
-// bring the deleted records back.
+// it and when it lets go. The ledger posts into a window only while it
+// holds the ledger's employee and year; the data window asks every holder
+// of an employee it deletes or renumbers to let go, so that no later save
+// or posting can bring the deleted records back.
 //
 // A window joins with one line in its constructor,
 //     platform::declareHolder(*this, [this] { return held(); }, [this] { forget(); });

@@ -150,6 +150,9 @@ void Form7::backToMainWindow()
     for (int n = 2; n <= 14; ++n)
         platform::hideForm("Form" + std::to_string(n));
     platform::press("Form1.Command11");
+    // The selection opens the ledger in front; the operator came back to
+    // the main window, and his next click is meant for it.
+    platform::showForm("Form1");
 }
 
 void Form7::handOverToBatch()

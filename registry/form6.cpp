@@ -113,6 +113,19 @@ void Form6::choosePayKind(int slot)
         work_.payKind[k] = k == slot ? kPayKindLiteral[k] : "";
 }
 
+void Form6::showBirthEra()
+{
+    const std::string era = work_.birthEra;
+    platform::OptionButton* const options[] = {&Option1, &Option2, &Option3, &Option4};
+    for (int i = 0; i < 4; ++i)
+        if (era == kBirthEras[i]) {
+            options[i]->setValue(true);
+            return;
+        }
+    for (platform::OptionButton* o : options)
+        o->setValue(false);
+}
+
 void Form6::takeYearCode()
 {
     yearCode_ = Text3.text();
@@ -140,9 +153,9 @@ void Form6::connectActions()
                                        &Text11, &Text13, &Text14, &Text16})
             box->setText(QString());
         // The era and the pay kind outlive a clear: the next employee
-        // usually shares them.
-        for (platform::OptionButton* era : {&Option1, &Option2, &Option3, &Option4})
-            era->setValue(false);
+        // usually shares them, and registration stores them unless the
+        // operator chooses again, so they stay on show.
+        showBirthEra();
         for (platform::OptionButton* position : {&Option6, &Option7, &Option8})
             position->setValue(false);
         Option9.setValue(true);

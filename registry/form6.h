@@ -127,6 +127,8 @@ private:
     // nullptr unselects the four conditions.
     void selectOwnCondition(const char* condition);
     void choosePayKind(int slot);
+    // Selects the era option of the birth era kept, none for another era.
+    void showBirthEra();
     void takeYearCode();
 
     // Registration, recall and remarks.

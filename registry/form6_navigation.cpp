@@ -78,7 +78,9 @@ void Form6::partialClear()
 {
     for (platform::TextBox* box : {&Text6, &Text7, &Text8, &Text9, &Text10, &Text11, &Text13, &Text14})
         box->setText(QString());
-    for (platform::OptionButton* o : {&Option1, &Option2, &Option3, &Option4, &Option6, &Option7, &Option8})
+    // The era kept is the one the next registration stores.
+    showBirthEra();
+    for (platform::OptionButton* o : {&Option6, &Option7, &Option8})
         o->setValue(false);
     Option9.setValue(true);
     Option22.setValue(true);

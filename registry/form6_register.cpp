@@ -158,18 +158,8 @@ void Form6::showRecord(const EmployeeRecord& r)
     Text10.setText(QString::number(r.birthMonth));
     Text11.setText(QString::number(r.birthDay));
 
-    platform::OptionButton* const eras[] = {&Option1, &Option2, &Option3, &Option4};
-    platform::OptionButton* era = nullptr;
-    for (int i = 0; i < 4; ++i)
-        if (r.birthEra == kBirthEras[i])
-            era = eras[i];
-    if (era) {
-        era->setValue(true);
-    } else {
-        for (auto* o : eras)
-            o->setValue(false);
-        work_.birthEra = r.birthEra;
-    }
+    work_.birthEra = r.birthEra;
+    showBirthEra();
 
     if (r.position == "代表取締役")
         Option6.setValue(true);

@@ -20,9 +20,13 @@ fi
 
 build=${RAKUMORE_BUILD_DIR:-build}
 # Warnings are errors where the developers look (the tests, CI), not in a
-# plain build.
+# plain build. The two settings build in folders of their own: sharing one,
+# each command would rebuild the whole program after the other.
 werror=OFF
-[[ "${1:-run}" == test ]] && werror=ON
+if [[ "${1:-run}" == test ]]; then
+  werror=ON
+  build+=-test
+fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAKUMORE_WERROR="$werror" >/dev/null
 cmake --build "$build" --parallel
 

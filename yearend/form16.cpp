@@ -39,11 +39,7 @@ Form16::Form16() : Form("Form16")
     // that nothing of his is stored back afterwards.
     platform::declareHolder(
         *this,
-        [this]() -> std::optional<platform::Holding> {
-            if (!bound_)
-                return std::nullopt;
-            return platform::Holding{bound_->keys.company, bound_->keys.employee, bound_->keys.yearCode};
-        },
+        [this] { return bound_ ? std::optional(bound_->keys) : std::nullopt; },
         [this] { bound_.reset(); });
     Command4.onClick = [this] { Text5.setText(QString()); };
     Command8.onClick = [this] { Text6.setText(QString()); };
@@ -64,11 +60,6 @@ Form16::Form16() : Form("Form16")
         // the next "DATA" says whose they are.
         bound_.reset();
     };
-}
-
-std::optional<platform::HeldKeys> Form16::heldKeys() const
-{
-    return bound_ ? std::optional(bound_->keys) : std::nullopt;
 }
 
 void Form16::load()

@@ -4,6 +4,7 @@
 // housing loan credit, stored in the employee's spouse and housing file.
 
 #include "platform/form.h"
+#include "platform/holding.h"
 #include "yearend/rules/spousehousingfile.h"
 
 #include <optional>
@@ -41,14 +42,12 @@ public:
     platform::TextBox Text162{this, "Text162"};
     platform::CommandButton Command36{this, "Command36"};
 
-    std::optional<platform::HeldKeys> heldKeys() const override;
-
     // The tax year this window works in, taken from its year box by "nenGO".
     QString yearCode;
 
 private:
     struct Binding {
-        platform::HeldKeys keys;
+        platform::Holding keys;
         bool damagedFile = false;
         // The reserved amounts as "DATA" read them, written back unchanged.
         std::array<Amount, 4> reserved{};

@@ -52,11 +52,7 @@ Form4::Form4() : Form("Form4")
     // that nothing of his is stored back afterwards.
     platform::declareHolder(
         *this,
-        [this]() -> std::optional<platform::Holding> {
-            if (!bound_)
-                return std::nullopt;
-            return platform::Holding{bound_->keys.company, bound_->keys.employee, bound_->keys.yearCode};
-        },
+        [this] { return bound_ ? std::optional(bound_->keys) : std::nullopt; },
         [this] { bound_.reset(); });
     Command1.onClick = [this] { store(!platform::pressedByAnotherHandler()); };
     Command2.onClick = [this] { load(); };
@@ -75,11 +71,6 @@ Form4::Form4() : Form("Form4")
 }
 
 platform::TextBox& Form4::box(int number) const { return *boxes_.at(number); }
-
-std::optional<platform::HeldKeys> Form4::heldKeys() const
-{
-    return bound_ ? std::optional(bound_->keys) : std::nullopt;
-}
 
 void Form4::clearBoxes()
 {

@@ -5,6 +5,7 @@
 // and stores them in the employee's insurance file.
 
 #include "platform/form.h"
+#include "platform/holding.h"
 #include "yearend/rules/insurancefile.h"
 
 #include <map>
@@ -39,8 +40,6 @@ public:
     // The boxes of the two frames and of the rows below them, by number.
     platform::TextBox& box(int number) const;
 
-    std::optional<platform::HeldKeys> heldKeys() const override;
-
     // The tax year this window works in, taken from its year box by "nenGO".
     QString yearCode;
 
@@ -48,7 +47,7 @@ private:
     // The declaration shown: the employee and year of the last load. A
     // damaged file stays as it is until the operator stores over it.
     struct Binding {
-        platform::HeldKeys keys;
+        platform::Holding keys;
         bool damagedFile = false;
     };
 

@@ -35,11 +35,7 @@ Form5::Form5() : Form("Form5")
     // A deletion or renumbering in the data window lets go of its employee.
     platform::declareHolder(
         *this,
-        [this]() -> std::optional<platform::Holding> {
-            if (!bound_)
-                return std::nullopt;
-            return platform::Holding{bound_->company, bound_->employee, bound_->yearCode};
-        },
+        [this] { return bound_; },
         [this] { bound_.reset(); });
 }
 

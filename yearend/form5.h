@@ -4,6 +4,7 @@
 // head count, and the basic and dependants deduction computed from them.
 
 #include "platform/form.h"
+#include "platform/holding.h"
 #include "yearend/rules/dependants.h"
 
 #include <map>
@@ -20,8 +21,6 @@ public:
     platform::TextBox& box(int number) const;
     platform::CommandButton& button(int number) const;
     platform::OptionButton& option(int number) const;
-
-    std::optional<platform::HeldKeys> heldKeys() const override { return bound_; }
 
     // The tax year this window works in, taken from its year box by "nenGO".
     QString yearCode;
@@ -63,7 +62,7 @@ private:
     void restore(const struct DependantsRecord& record, bool previousYear);
     void showTotalCaption(const QString& caption);
 
-    std::optional<platform::HeldKeys> keysInBoxes() const;
+    std::optional<platform::Holding> keysInBoxes() const;
     std::string textOf(int box) const;
 
     // The frames and labels first, so that the controls inside a frame are
@@ -72,7 +71,7 @@ private:
     std::map<int, std::unique_ptr<platform::TextBox>> boxes_;
     std::map<int, std::unique_ptr<platform::CommandButton>> buttons_;
     std::map<int, std::unique_ptr<platform::OptionButton>> options_;
-    std::optional<platform::HeldKeys> bound_;
+    std::optional<platform::Holding> bound_;
 };
 
 // The grid's boxes: the box of each cell 1–48 ((row − 1) × 8 + column),

@@ -39,13 +39,13 @@ std::string countsText(const DependantsResult& r)
 
 } // namespace
 
-std::optional<platform::HeldKeys> Form5::keysInBoxes() const
+std::optional<platform::Holding> Form5::keysInBoxes() const
 {
     auto company = records::parseCompanyCode(textOf(kCompanyBox));
     auto employee = records::parseEmployeeNumber(textOf(kEmployeeBox));
     if (!company || !employee)
         return std::nullopt;
-    return platform::HeldKeys{*company, *employee, yearCode.toStdString()};
+    return platform::Holding{*company, *employee, yearCode.toStdString()};
 }
 
 void Form5::compute()

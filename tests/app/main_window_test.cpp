@@ -38,6 +38,55 @@ TEST_F(MainWindow, ChangingTheYearHidesEveryWindowThatShowsOneYearsData)
     EXPECT_EQ(f1.yearCode(), "H13");
 }
 
+TEST_F(MainWindow, StartUpRemovesWhatACrashLeftHalfWritten)
+{
+    struct Run {
+        std::vector<std::string> torn, whole;
+    };
+    // First a drive with PDFs but no data tree yet (a PDF can be printed
+    // before anything is registered), then one with both.
+    const Run runs[] = {
+        {{"年末調整印刷/.20070115-100000-1.pdf.Ab12Cd"}, {"年末調整印刷/20070115-100000-1.pdf"}},
+        {{"年末調整印刷/.20070115-100000-2.pdf.k9LmN0", "年末調整/年調法人名/.1.txt.x1Y2z3",
+          "年末調整/H18年末調整/.1010.txt.Qq9Zz0"},
+         {"年末調整印刷/20070115-100000-1.pdf", "年末調整/年調法人名/1.txt",
+          "年末調整/H18年末調整/1010.txt"}},
+    };
+    for (const Run& run : runs) {
+        for (const auto& f : run.torn)
+            drive.writeRecord(f, {"torn"});
+        for (const auto& f : run.whole)
+            drive.writeRecord(f, {"whole"});
+        start();
+        for (const auto& f : run.torn)
+            EXPECT_FALSE(drive.exists(f)) << f;
+        for (const auto& f : run.whole)
+            EXPECT_TRUE(drive.exists(f)) << f;
+        unloadAllForms();
+    }
+}
+
+TEST_F(MainWindow, OnlyTheYearsThatSwitchCanBeChosen)
+{
+    auto& f1 = start();
+    f1.Option1.setValue(true);
+    // "１５年" to "１７年" switch nothing: they are shown but cannot be ticked,
+    // so the year ticked is the year shown.
+    for (auto* o : {&f1.Option3, &f1.Option4, &f1.Option5}) {
+        EXPECT_TRUE(o->isVisible()) << o->name();
+        EXPECT_FALSE(o->isEnabled()) << o->name();
+        o->click(); // as the operator clicks
+        EXPECT_FALSE(o->value()) << o->name();
+    }
+    EXPECT_TRUE(f1.Option1.value());
+    EXPECT_EQ(f1.Label1.caption(), QStringLiteral("平成 13 年分"));
+    for (auto* o : {&f1.Option1, &f1.Option2, &f1.Option6})
+        EXPECT_TRUE(o->isEnabled()) << o->name();
+    f1.Option6.click();
+    EXPECT_EQ(f1.yearCode(), "H18");
+    EXPECT_EQ(f1.Label1.caption(), QStringLiteral("平成 18 年分"));
+}
+
 TEST_F(MainWindow, ClosingTheFrameEndsTheProgramWithABeep)
 {
     auto& f1 = start();

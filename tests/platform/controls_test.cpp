@@ -86,6 +86,26 @@ TEST_F(Controls, ClosingFromTheFrameUnloads)
     EXPECT_EQ(Probe::created, 2);
 }
 
+TEST_F(Controls, TheWindowShownLastIsInFront)
+{
+    struct Plain : Form {
+        using Form::Form;
+    };
+    for (const char* name : {"A", "B"})
+        registerForm(name, [name] { return std::make_unique<Plain>(name); });
+    EXPECT_EQ(frontForm(), nullptr);
+    showForm("A");
+    showForm("B");
+    EXPECT_EQ(frontForm(), &form("B"));
+    // Showing a window already shown brings it to the front again.
+    showForm("A");
+    EXPECT_EQ(frontForm(), &form("A"));
+    hideForm("A");
+    EXPECT_EQ(frontForm(), &form("B"));
+    unloadAllForms();
+    EXPECT_EQ(frontForm(), nullptr);
+}
+
 TEST_F(Controls, ANestedPressRunsBeforeTheCallerGoesOn)
 {
     press("Probe.Command1");

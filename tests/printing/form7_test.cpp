@@ -245,6 +245,9 @@ TEST_F(PrintWindow, BackToTheMainWindowSelectsTheEmployee)
     EXPECT_EQ(get("Form1.Text162"), "2");
     EXPECT_EQ(platform::ctl<platform::CommandButton>("Form1.Command11").caption().toStdString(),
               "鈴木 次郎");
+    // The ledger the selection opened stays open behind the main window.
+    EXPECT_TRUE(platform::form("Form2").visibleForm());
+    EXPECT_EQ(platform::frontForm(), &platform::form("Form1"));
 }
 
 TEST_F(PrintWindow, ShiftBoxesAreCheckedBeforeAStatementPrints)

@@ -199,6 +199,42 @@ TEST_F(EmployeeWindow, RecallOfAnOptionlessRecordLeavesTheOptionsEmpty)
         EXPECT_EQ(w->working().payKind[k], "");
 }
 
+TEST_F(EmployeeWindow, AClearShowsTheEraTheNextRegistrationStores)
+{
+    struct Case {
+        const char* era;
+        platform::OptionButton* shown; // none for an era without an option
+    };
+    const Case cases[] = {{"明治", &w->Option1}, {"大正", &w->Option2}, {"昭和", &w->Option3},
+                          {"平成", &w->Option4}, {"令和", nullptr}};
+    platform::OptionButton* const eras[] = {&w->Option1, &w->Option2, &w->Option3, &w->Option4};
+    int number = 10;
+    for (const Case& c : cases) {
+        // "クリア", and "一部クリア" as a number assignment presses it.
+        for (platform::CommandButton* clear : {&w->Command6, &w->Command12}) {
+            seedEmployee(1, 4);
+            auto l = lines(employeePath(104));
+            l[4] = std::string("\"") + c.era + "\"";
+            drive.writeRecord(employeePath(104), l);
+            w->Text5.setText("4");
+            w->Command4.press();
+            clear->press();
+            for (auto* o : eras)
+                EXPECT_EQ(o->value(), o == c.shown) << c.era << " " << clear->name() << " " << o->name();
+            EXPECT_EQ(w->working().birthEra, c.era);
+
+            // The next employee, registered without choosing an era.
+            ++number;
+            w->Text5.setText(QString::number(number));
+            w->Text6.setText(QStringLiteral("ツギ"));
+            w->Text7.setText(QStringLiteral("次"));
+            w->Command3.press();
+            EXPECT_EQ(lines(employeePath(100 + number)).at(4), std::string("\"") + c.era + "\"")
+                << c.era << " " << clear->name();
+        }
+    }
+}
+
 TEST_F(EmployeeWindow, ALongStoredAddressSurvivesRecallAndRegistration)
 {
     // Typing stops at 15 characters; a stored address may be longer.

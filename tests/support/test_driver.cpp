@@ -55,6 +55,8 @@ public:
         };
         Option1.onClick = [this] { Label1.setCaption(QStringLiteral("Option1")); };
         Option2.onClick = [this] { Label1.setCaption(QStringLiteral("Option2")); };
+        Option3.onClick = [this] { Label1.setCaption(QStringLiteral("Option3")); };
+        Option3.setEnabled(false);
         Check1.onClick = [this] { Label1.setCaption(QStringLiteral("Check1=%1").arg(Check1.value())); };
         List1.addItem(QStringLiteral("01 : 甲"));
         List1.addItem(QStringLiteral("02 : 乙"));
@@ -80,6 +82,7 @@ public:
     platform::Frame Frame1{this, "Frame1"};
     platform::OptionButton Option1{this, "Option1", &Frame1};
     platform::OptionButton Option2{this, "Option2", &Frame1};
+    platform::OptionButton Option3{this, "Option3", &Frame1};
     platform::CheckBox Check1{this, "Check1"};
     platform::ListBox List1{this, "List1"};
 };

@@ -120,7 +120,7 @@ TEST_F(DependantsWindow, AnEmployeeWithoutAFileShowsOnlyTheOwnPart)
     EXPECT_EQ(text(48), "");
     EXPECT_EQ(w->amounts[yearend::kSpouseElderly], 0);
     EXPECT_FALSE(drive.exists(filePath(102)));
-    EXPECT_EQ(w->heldKeys(), (platform::HeldKeys{1, 2, "H18"}));
+    EXPECT_EQ(platform::heldBy("Form5"), (platform::Holding{1, 2, "H18"}));
 }
 
 TEST_F(DependantsWindow, PreviousYearIsTheYearBeforeTheWindowsAndStoresNothing)
@@ -142,7 +142,7 @@ TEST_F(DependantsWindow, PreviousYearIsTheYearBeforeTheWindowsAndStoresNothing)
     press(36);
     press(12);
     EXPECT_EQ(text(13), "平成12年の妻");
-    EXPECT_EQ(w->heldKeys(), (platform::HeldKeys{1, 1, "H13"}));
+    EXPECT_EQ(platform::heldBy("Form5"), (platform::Holding{1, 1, "H13"}));
 }
 
 TEST_F(DependantsWindow, ADamagedFileIsReportedAndNeverWrittenOver)
@@ -154,7 +154,7 @@ TEST_F(DependantsWindow, ADamagedFileIsReportedAndNeverWrittenOver)
     auto ev = events();
     ASSERT_EQ(ev.size(), 1u);
     EXPECT_NE(ev[0].find("title=データ呼出"), std::string::npos) << ev[0];
-    EXPECT_FALSE(w->heldKeys());
+    EXPECT_FALSE(platform::heldBy("Form5"));
     press(3);
     events();
     EXPECT_EQ(drive.readBytes(filePath()), before);
@@ -162,18 +162,18 @@ TEST_F(DependantsWindow, ADamagedFileIsReportedAndNeverWrittenOver)
     // A damaged employee record likewise.
     drive.writeRecord("年末調整/個人名/102.txt", {"2", "\"ヤマダ\""});
     choose("1", "2");
-    EXPECT_FALSE(w->heldKeys());
+    EXPECT_FALSE(platform::heldBy("Form5"));
 }
 
 TEST_F(DependantsWindow, AnEmployeeWithoutARegisterRecordIsNotHeld)
 {
     writeDeclaration(103, "H18", {{6, "270000"}, {16, "760000"}, {17, "1030000"}, {24, "1"}, {26, "\"花子\""}});
     const std::string before = drive.readBytes(filePath(103));
-    ASSERT_TRUE(w->heldKeys());
+    ASSERT_TRUE(platform::heldBy("Form5"));
     // Silent, nothing loaded, and the employee shown before is let go.
     choose("1", "3");
     EXPECT_TRUE(events().empty());
-    EXPECT_FALSE(w->heldKeys());
+    EXPECT_FALSE(platform::heldBy("Form5"));
     EXPECT_EQ(text(13), "");
     EXPECT_EQ(text(48), "");
 

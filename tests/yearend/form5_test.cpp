@@ -28,7 +28,7 @@ TEST_F(DependantsWindow, WholeClearLeavesTheFixedState)
     for (int n : {99, 98, 97, 95})
         EXPECT_EQ(text(n), "0") << n;
     EXPECT_EQ(text(45), "7"); // the mark cycle runs on across clears
-    EXPECT_FALSE(w->heldKeys()); // and the window holds no one until its next load
+    EXPECT_FALSE(platform::heldBy("Form5")); // and the window holds no one until its next load
 }
 
 TEST_F(DependantsWindow, TogglesCycleByTheirOwnCountersOnePersonOneMark)
@@ -304,9 +304,9 @@ TEST_F(DependantsWindow, LetsGoOfAnEmployeeTheDataWindowDeletes)
 {
     w->showForm();
     platform::releaseHolders(1, 2);
-    EXPECT_TRUE(w->heldKeys());
+    EXPECT_TRUE(platform::heldBy("Form5"));
     platform::releaseHolders(1, 1);
-    EXPECT_FALSE(w->heldKeys());
+    EXPECT_FALSE(platform::heldBy("Form5"));
     EXPECT_FALSE(w->visibleForm());
     press(3);
     EXPECT_FALSE(drive.exists(filePath()));
