@@ -1,6 +1,7 @@
 #include "platform/printers.h"
 
 #include "platform/controls.h"
+#include "platform/cups.h"
 #include "platform/files.h"
 #include "platform/formpictures.h"
 #include "platform/host.h"
@@ -11,7 +12,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QRawFont>
 #include <algorithm>
 #include <cctype>
@@ -139,6 +139,36 @@ void paintPage(QPainter& painter, double dpi, const std::vector<PagePrinter::Ite
         }
     }
 }
+
+namespace {
+
+// One A4 landscape page as a PDF document with its fonts embedded, the
+// sheet's origin at `origin` from the paper's top-left corner.
+QByteArray pdfPage(const std::vector<PagePrinter::Item>& items, const std::string& title,
+                   PageOrigin origin)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        if (!writer.setPageLayout(a4Landscape()))
+            throw PrintError("用紙を A4 横にできません。");
+        writer.setResolution(1200);
+        writer.setCreator(QStringLiteral("ラクモア"));
+        writer.setTitle(QString::fromStdString(title));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw PrintError("PDF を作れません。");
+        const double unit = writer.resolution() / 25.4;
+        painter.translate(origin.leftMm * unit, origin.topMm * unit);
+        paintPage(painter, writer.resolution(), items);
+        if (!painter.end())
+            throw PrintError("PDF を作れません。");
+    }
+    return buffer.data();
+}
+
+} // namespace
 
 std::vector<double> textAdvancesMm(const std::string& family, double pts, const std::string& text)
 {
@@ -330,21 +360,7 @@ void PdfPrinter::deliver(const std::vector<Item>& items)
         file = folder_ / (prefix + std::to_string(++sequence_) + title + ".pdf");
     while (fs::exists(file));
 
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setPageLayout(a4Landscape());
-        writer.setResolution(1200);
-        writer.setCreator(QStringLiteral("ラクモア"));
-        writer.setTitle(QString::fromStdString(jobTitle()));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            throw PrintError("PDF を作れません。");
-        paintPage(painter, writer.resolution(), items);
-        painter.end();
-    }
-    const QByteArray& bytes = buffer.data();
+    const QByteArray bytes = pdfPage(items, jobTitle(), {});
     FileResult r = writeWhole(file, std::string(bytes.constData(), bytes.size()));
     if (!r)
         throw PrintError("「" + file.string() + "」に書けません。" + r.description);
@@ -353,18 +369,11 @@ void PdfPrinter::deliver(const std::vector<Item>& items)
 
 void SystemPrinter::deliver(const std::vector<Item>& items)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(QString::fromStdString(name_));
-    printer.setFullPage(true);
-    printer.setPageLayout(a4Landscape());
-    printer.setDocName(jobTitle().empty() ? QStringLiteral("ラクモア")
-                                          : QString::fromStdString(jobTitle()));
-    QPainter painter;
-    if (!printer.isValid() || !painter.begin(&printer))
-        throw PrintError("プリンタ「" + name_ + "」に印刷できません。");
-    paintPage(painter, printer.resolution(), items);
-    if (!painter.end())
-        throw PrintError("プリンタ「" + name_ + "」に印刷できません。");
+    const std::string title = jobTitle().empty() ? std::string("ラクモア") : jobTitle();
+    const PageOrigin origin = a4LandscapeOrigin(name_);
+    const QByteArray pdf = pdfPage(items, title, origin);
+    lastJob_ = submitPdf(name_, title,
+                         std::string(pdf.constData(), static_cast<std::size_t>(pdf.size())));
 }
 
 fs::path pdfFolder() { return driveC() / "年末調整印刷"; }

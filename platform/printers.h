@@ -122,16 +122,22 @@ private:
     int sequence_ = 0;
 };
 
-// A CUPS printer by name, through Qt's print support.
+// A CUPS printer by name. Each job is asked of the queue first (it must
+// exist, take jobs and print on A4), drawn as one A4 landscape PDF page whose
+// origin is the top-left of the queue's printable area, and handed to CUPS,
+// which must give it a job id; otherwise the job fails with a PrintError.
 class SystemPrinter : public PagePrinter {
 public:
     explicit SystemPrinter(std::string name) : name_(std::move(name)) {}
+    // The id CUPS gave the last job.
+    int lastJob() const { return lastJob_; }
 
 protected:
     void deliver(const std::vector<Item>& items) override;
 
 private:
     std::string name_;
+    int lastJob_ = 0;
 };
 
 // Both printers get every operation: the driver records its jobs and also

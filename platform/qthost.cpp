@@ -1,11 +1,12 @@
 #include "platform/qthost.h"
 
+#include "platform/cups.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QUrl>
@@ -93,19 +94,14 @@ void QtHost::shellOpen(const std::string& url) { QDesktopServices::openUrl(QUrl(
 
 std::vector<std::string> QtHost::printers()
 {
-    std::vector<std::string> out;
-    for (const QString& n : QPrinterInfo::availablePrinterNames())
-        out.push_back(n.toStdString());
+    std::vector<std::string> out = askCups().queues;
     out.push_back("PDF");
     return out;
 }
 
 std::string QtHost::defaultPrinter()
 {
-    if (!pdfDefault_.empty())
-        return pdfDefault_;
-    QString n = QPrinterInfo::defaultPrinterName();
-    return n.isEmpty() ? std::string("PDF") : n.toStdString();
+    return defaultPrinterFrom(askCups(), !pdfDefault_.empty());
 }
 
 bool QtHost::setDefaultPrinter(const std::string& name)

@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev
           libgtest-dev fonts-ipafont-mincho fonts-ipafont-gothic cups-client
-          qt6-translations-l10n)
+          libcups2-dev qt6-translations-l10n cups printer-driver-cups-pdf
+          poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,857 @@
+// Printing through a real CUPS server: a cupsd of the test's own (its
+// configuration, spool, logs and socket in a temporary folder) with cups-pdf
+// queues, one whose driver declares no margins, one with about 4 mm, one that
+// rejects jobs. Every sheet printed through the system printer must come out
+// A4 landscape with every word of the PDF printer's sheet where it belongs,
+// inside the printable area; a queue that does not take the job, a missing
+// default or a server that does not answer is a warning, never a PDF file.
+//
+// cups-pdf writes files only when cupsd runs as root, so elsewhere, or
+// without cupsd, cups-pdf or poppler's tools, the tests are skipped.
+
+#include "platform/cups.h"
+#include "platform/printers.h"
+#include "platform/qthost.h"
+#include "printing/forms.h"
+#include "printing/formsheets.h"
+#include "printing/statement.h"
+#include "tests/support/tempdrive.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <cmath>
+#include <cstring>
+#include <cups/cups.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <regex>
+#include <signal.h>
+#include <sstream>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace printing;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kMmPerPoint = 25.4 / 72.0;
+
+std::string findTool(const char* name)
+{
+    return QStandardPaths::findExecutable(QString::fromUtf8(name),
+                                          {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"),
+                                           QStringLiteral("/sbin"), QStringLiteral("/bin")})
+        .toStdString();
+}
+
+// Why these tests cannot run here, or empty.
+std::string missingPrerequisite()
+{
+    if (geteuid() != 0)
+        return "cups-pdf writes its files only for a cupsd running as root; run the tests as root";
+    for (const char* tool : {"cupsd", "lpadmin", "cupsreject", "pdfinfo", "pdftotext", "pdftoppm"})
+        if (findTool(tool).empty())
+            return std::string(tool) +
+                   " is missing (install cups, printer-driver-cups-pdf and poppler-utils)";
+    if (!fs::exists("/usr/lib/cups/backend/cups-pdf"))
+        return "the cups-pdf backend is missing (install printer-driver-cups-pdf)";
+    return {};
+}
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+ToolRun run(const std::string& tool, const QStringList& args, int timeoutMs = 15000)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QString::fromStdString(findTool(tool.c_str())), args);
+    ToolRun r;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished(2000);
+        r.output = tool + " did not finish";
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.output = p.readAll().toStdString();
+    return r;
+}
+
+void write(const fs::path& file, const std::string& text)
+{
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+}
+
+std::string slurp(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Unprintable margins of the paper held upright (portrait), in mm.
+struct Margins {
+    double left = 0, bottom = 0, right = 0, top = 0;
+};
+
+// A PostScript printer that cups-pdf stands in for, A4 and Letter with the
+// given margins. cups-pdf reads its folders from the PPD, where a default
+// ends at its first "/": they are named relative to cupsd's working folder,
+// which is the server's folder.
+std::string ppdFor(const std::string& queue, const Margins& m)
+{
+    auto pt = [](double mm) { return std::to_string(mm / kMmPerPoint); };
+    auto area = [&](double width, double height) {
+        return "\"" + pt(m.left) + " " + pt(m.bottom) + " " +
+               std::to_string(width - m.right / kMmPerPoint) + " " +
+               std::to_string(height - m.top / kMmPerPoint) + "\"";
+    };
+    std::ostringstream s;
+    s << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+         "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"TEST.PPD\"\n"
+         "*Manufacturer: \"Generic\"\n*Product: \"(CUPS-PDF)\"\n"
+         "*ModelName: \"Test "
+      << queue << "\"\n*ShortNickName: \"Test " << queue << "\"\n*NickName: \"Test " << queue
+      << "\"\n*PSVersion: \"(2017.000) 0\"\n*LanguageLevel: \"2\"\n*ColorDevice: True\n"
+         "*DefaultColorSpace: RGB\n*FileSystem: False\n*Throughput: \"8\"\n"
+         "*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n"
+         "*HWMargins: "
+      << pt(m.left) << " " << pt(m.bottom) << " " << pt(m.right) << " " << pt(m.top)
+      << "\n*OpenUI *PageSize/Page Size: PickOne\n*OrderDependency: 100 AnySetup *PageSize\n"
+         "*DefaultPageSize: A4\n"
+         "*PageSize A4/A4: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice\"\n"
+         "*PageSize Letter/US Letter: \"<</PageSize[612 792]/ImagingBBox null>>setpagedevice\"\n"
+         "*CloseUI: *PageSize\n*OpenUI *PageRegion: PickOne\n"
+         "*OrderDependency: 100 AnySetup *PageRegion\n*DefaultPageRegion: A4\n"
+         "*PageRegion A4/A4: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice\"\n"
+         "*PageRegion Letter/US Letter: \"<</PageSize[612 792]/ImagingBBox null>>setpagedevice\"\n"
+         "*CloseUI: *PageRegion\n*DefaultImageableArea: A4\n"
+         "*ImageableArea A4/A4: "
+      << area(595, 842) << "\n*ImageableArea Letter/US Letter: " << area(612, 792)
+      << "\n*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n"
+         "*PaperDimension Letter/US Letter: \"612 792\"\n"
+         "*OpenUI *Out/Output folder: PickOne\n*DefaultOut: out-"
+      << queue
+      << "\n*CloseUI: *Out\n*OpenUI *Spool/Spool folder: PickOne\n*DefaultSpool: pdfspool\n"
+         "*CloseUI: *Spool\n*OpenUI *Log/Log folder: PickOne\n*DefaultLog: pdflog\n"
+         "*CloseUI: *Log\n*OpenUI *Label/Label: PickOne\n*DefaultLabel: 1\n"
+         "*Label 1/Job id first: \"\"\n*CloseUI: *Label\n"
+         "*DefaultFont: Courier\n*Font Courier: Standard \"(002.004S)\" Standard ROM\n";
+    return s.str();
+}
+
+// A cupsd of the test's own, stopped (and its folder removed) when this ends;
+// it also ends with the test process, should that die first.
+class CupsServer {
+  public:
+    ~CupsServer() { stop(); }
+
+    // Empty when the server runs and answers on its socket.
+    std::string start()
+    {
+        // Short, for the socket's path has room for 107 characters only.
+        std::string tmpl = "/tmp/rkcups.XXXXXX";
+        if (!mkdtemp(tmpl.data()))
+            return "no temporary folder";
+        dir_ = tmpl;
+        fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+        for (const char* sub :
+             {"conf", "spool", "state", "cache", "log", "pdfspool", "pdflog", "tmp"})
+            fs::create_directories(dir_ / sub);
+        // The filters run as lp and write their temporary files here.
+        fs::permissions(dir_ / "tmp", fs::perms::all | fs::perms::sticky_bit);
+        const std::string d = dir_.string();
+        write(dir_ / "conf" / "cupsd.conf",
+              "LogLevel info\nListen " + socket() +
+                  "\nBrowsing No\nBrowseLocalProtocols none\nWebInterface No\n"
+                  "DefaultAuthType None\nIdleExitTimeout 0\nErrorPolicy abort-job\n"
+                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                  "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+        write(dir_ / "conf" / "cups-files.conf",
+              "ServerRoot " + d + "/conf\nRequestRoot " + d + "/spool\nTempDir " + d +
+                  "/tmp\nStateDir " + d + "/state\nCacheDir " + d + "/cache\nAccessLog " + d +
+                  "/log/access_log\nErrorLog " + d + "/log/error_log\nPageLog " + d +
+                  "/log/page_log\nPrintcap " + d + "/printcap\n");
+
+        process_ = std::make_unique<QProcess>();
+        process_->setWorkingDirectory(QString::fromStdString(d));
+        process_->setProcessChannelMode(QProcess::MergedChannels);
+        process_->setStandardOutputFile(QString::fromStdString(d + "/log/cupsd_output"));
+        process_->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        process_->start(QString::fromStdString(findTool("cupsd")),
+                        {QStringLiteral("-f"), QStringLiteral("-c"),
+                         QString::fromStdString(d + "/conf/cupsd.conf"), QStringLiteral("-s"),
+                         QString::fromStdString(d + "/conf/cups-files.conf")});
+        if (!process_->waitForStarted(5000))
+            return "cupsd did not start";
+        QElapsedTimer clock;
+        clock.start();
+        while (!answers()) {
+            if (process_->state() != QProcess::Running || clock.elapsed() > 10000)
+                return "cupsd did not answer on " + socket() + ": " + log();
+            QThread::msleep(50);
+        }
+        return {};
+    }
+
+    void stop()
+    {
+        if (process_) {
+            process_->terminate();
+            if (!process_->waitForFinished(5000)) {
+                process_->kill();
+                process_->waitForFinished(2000);
+            }
+            process_.reset();
+        }
+        if (!dir_.empty()) {
+            std::error_code ec;
+            fs::remove_all(dir_, ec);
+            dir_.clear();
+        }
+    }
+
+    // From now on this process's CUPS calls go to this server.
+    void use() const
+    {
+        setenv("CUPS_SERVER", socket().c_str(), 1);
+        cupsSetServer(nullptr);
+    }
+
+    std::string socket() const { return (dir_ / "cups.sock").string(); }
+
+    // Adds a cups-pdf queue; its files go to outputOf(queue).
+    std::string addQueue(const std::string& queue, const Margins& margins)
+    {
+        fs::create_directories(outputOf(queue));
+        const fs::path ppd = dir_ / (queue + ".ppd");
+        write(ppd, ppdFor(queue, margins));
+        // A device of a name without a configuration of its own, so that the
+        // system's cups-pdf.conf plays no part.
+        ToolRun r = run("lpadmin",
+                        {QStringLiteral("-p"), QString::fromStdString(queue), QStringLiteral("-E"),
+                         QStringLiteral("-v"), QStringLiteral("cups-pdf:/rakumore-test"),
+                         QStringLiteral("-P"), QString::fromStdString(ppd.string())});
+        return r.exitCode == 0 ? std::string() : "lpadmin " + queue + ": " + r.output;
+    }
+
+    fs::path outputOf(const std::string& queue) const { return dir_ / ("out-" + queue); }
+
+    // The server's error log, for a failure's message.
+    std::string log() const { return slurp(dir_ / "log" / "error_log"); }
+
+  private:
+    bool answers() const
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const std::string path = socket();
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+        const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+        ::close(fd);
+        return ok;
+    }
+
+    fs::path dir_;
+    std::unique_ptr<QProcess> process_;
+};
+
+// The client side of CUPS for the whole test program: its own empty
+// configuration and home, so that neither the system's client.conf nor
+// anyone's lpoptions names a server or a default.
+class ClientEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override
+    {
+        std::string tmpl = (fs::temp_directory_path() / "rkcups-client-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        fs::create_directories(dir_ / "home");
+        for (const char* name : {"CUPS_SERVER", "CUPS_SERVERROOT", "HOME", "LPDEST", "PRINTER"})
+            if (const char* v = std::getenv(name))
+                saved_[name] = v;
+        setenv("CUPS_SERVERROOT", dir_.c_str(), 1);
+        setenv("HOME", (dir_ / "home").c_str(), 1);
+        unsetenv("LPDEST");
+        unsetenv("PRINTER");
+        unsetenv("CUPS_SERVER");
+    }
+    void TearDown() override
+    {
+        for (const char* name : {"CUPS_SERVER", "CUPS_SERVERROOT", "HOME", "LPDEST", "PRINTER"}) {
+            auto it = saved_.find(name);
+            if (it != saved_.end())
+                setenv(name, it->second.c_str(), 1);
+            else
+                unsetenv(name);
+        }
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+  private:
+    fs::path dir_;
+    std::map<std::string, std::string> saved_;
+};
+[[maybe_unused]] auto* const clientEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ClientEnvironment);
+
+// ---- what a PDF shows
+
+// The words of a PDF page, in mm from its top-left corner as it is shown.
+struct Word {
+    std::string text;
+    double left, top, right, bottom;
+};
+
+std::string unescape(std::string s)
+{
+    const std::pair<const char*, const char*> entities[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+    for (auto [from, to] : entities)
+        for (std::size_t at; (at = s.find(from)) != std::string::npos;)
+            s.replace(at, std::strlen(from), to);
+    return s;
+}
+
+std::vector<Word> wordsOf(const fs::path& pdf)
+{
+    const ToolRun text =
+        run("pdftotext",
+            {QStringLiteral("-bbox"), QString::fromStdString(pdf.string()), QStringLiteral("-")});
+    const std::regex word(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    std::vector<Word> words;
+    for (auto it = std::sregex_iterator(text.output.begin(), text.output.end(), word);
+         it != std::sregex_iterator(); ++it) {
+        const auto& w = *it;
+        words.push_back({unescape(w[5]), std::stod(w[1]) * kMmPerPoint,
+                         std::stod(w[2]) * kMmPerPoint, std::stod(w[3]) * kMmPerPoint,
+                         std::stod(w[4]) * kMmPerPoint});
+    }
+    return words;
+}
+
+// The paper's size in mm as its PDF gives it, and the quarter turns it is
+// shown with.
+struct Paper {
+    double width = 0, height = 0;
+    int rotation = 0;
+};
+
+Paper paperOf(const fs::path& pdf)
+{
+    const ToolRun info = run("pdfinfo", {QString::fromStdString(pdf.string())});
+    Paper p;
+    std::smatch m;
+    if (std::regex_search(info.output, m,
+                          std::regex(R"(Page size:\s+([0-9.]+) x ([0-9.]+) pts)"))) {
+        p.width = std::stod(m[1]) * kMmPerPoint;
+        p.height = std::stod(m[2]) * kMmPerPoint;
+    }
+    if (std::regex_search(info.output, m, std::regex(R"(Page rot:\s+([0-9]+))")))
+        p.rotation = std::stoi(m[1]) % 360;
+    return p;
+}
+
+// Text printed through cups-pdf has passed through PostScript and is no
+// longer text that a tool can read back, so the printed page is compared as
+// a picture: 300 dots per inch, grey.
+constexpr double kDotsPerMm = 300 / 25.4;
+
+QImage picture(const fs::path& pdf)
+{
+    const fs::path pgm = pdf.parent_path() / (pdf.stem().string() + "-picture");
+    run("pdftoppm", {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+                     QStringLiteral("-singlefile"), QString::fromStdString(pdf.string()),
+                     QString::fromStdString(pgm.string())});
+    QImage image(QString::fromStdString(pgm.string() + ".pgm"));
+    fs::remove(pgm.string() + ".pgm");
+    return image.convertToFormat(QImage::Format_Grayscale8);
+}
+
+// The inked dots of a picture, and the dots next to ink (one dot around),
+// which is how near a printed dot must come to the PDF printer's.
+struct Ink {
+    int width = 0, height = 0;
+    std::vector<char> at, near;
+
+    explicit Ink(const QImage& image) : width(image.width()), height(image.height())
+    {
+        at.assign(std::size_t(width) * height, 0);
+        near = at;
+        for (int y = 0; y < height; ++y) {
+            const uchar* row = image.constScanLine(y);
+            for (int x = 0; x < width; ++x)
+                at[index(x, y)] = row[x] < 160;
+        }
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (at[index(x, y)])
+                    for (int ny = std::max(0, y - 1); ny <= std::min(height - 1, y + 1); ++ny)
+                        for (int nx = std::max(0, x - 1); nx <= std::min(width - 1, x + 1); ++nx)
+                            near[index(nx, ny)] = 1;
+    }
+    std::size_t index(int x, int y) const { return std::size_t(y) * width + x; }
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    bool inkAt(int x, int y) const { return inside(x, y) && at[index(x, y)]; }
+    bool nearInk(int x, int y) const { return inside(x, y) && near[index(x, y)]; }
+};
+
+int dots(double mm)
+{
+    return int(std::lround(mm * kDotsPerMm));
+}
+
+// A printed page turned to be read as a landscape sheet, with the printable
+// area of its paper on it (mm).
+struct Landscape {
+    QImage image;
+    double left, top, right, bottom;
+};
+
+// The ways the printed page can be read as a landscape sheet: as it is shown
+// when that is landscape, else turned a quarter either way. Which edges of
+// the upright paper become the sheet's left and top depends on the turn.
+std::vector<Landscape> landscapesOf(const QImage& shown, const Paper& paper, const Margins& m)
+{
+    std::vector<Landscape> out;
+    const double w = std::max(paper.width, paper.height), h = std::min(paper.width, paper.height);
+    for (int turn : {0, 90, 270}) {
+        const QImage image = turn ? shown.transformed(QTransform().rotate(turn)) : shown;
+        if (image.width() < image.height())
+            continue;
+        // The picture is whole dots, a fraction more than the paper; turned,
+        // that fraction comes first.
+        const double moreX = turn == 90 ? image.width() / kDotsPerMm - w : 0;
+        const double moreY = turn == 270 ? image.height() / kDotsPerMm - h : 0;
+        // A quarter clockwise from upright paper puts its bottom edge on the
+        // left and its left edge on top; anticlockwise its top edge on the
+        // left and its right edge on top.
+        const int total = (paper.rotation + turn) % 360;
+        if (total == 90)
+            out.push_back(
+                {image, m.bottom + moreX, m.left + moreY, w - m.top + moreX, h - m.right + moreY});
+        else if (total == 270)
+            out.push_back(
+                {image, m.top + moreX, m.right + moreY, w - m.bottom + moreX, h - m.left + moreY});
+    }
+    return out;
+}
+
+// Compares one word of the PDF printer's sheet with the printed page: its
+// ink printed where the printable area's corner moves the word to (within
+// about 0.25 mm), inside the printable area. Empty when it is so, else why not.
+std::string compareWord(const Ink& reference, const Landscape& printed, const Ink& ink,
+                        const Word& w)
+{
+    constexpr double pad = 0.3;
+    int refDots = 0, bestMet = -1;
+    // Rasterised on the way through PostScript, a glyph may move by a dot
+    // or two.
+    for (int sy = -2; sy <= 2; ++sy)
+        for (int sx = -2; sx <= 2; ++sx) {
+            const int dx = dots(printed.left) + sx, dy = dots(printed.top) + sy;
+            int all = 0, met = 0;
+            for (int y = dots(w.top - pad); y <= dots(w.bottom + pad); ++y)
+                for (int x = dots(w.left - pad); x <= dots(w.right + pad); ++x)
+                    if (reference.inkAt(x, y)) {
+                        ++all;
+                        met += ink.nearInk(x + dx, y + dy);
+                    }
+            refDots = all;
+            bestMet = std::max(bestMet, met);
+        }
+    std::ostringstream s;
+    s << "\"" << w.text << "\" at (" << w.left << ", " << w.top << ") mm";
+    if (bestMet < refDots * 0.9)
+        s << ": of its " << refDots << " dots of ink " << bestMet << " are printed";
+    else if (w.left < -0.05 || w.top < -0.05 || w.right + printed.left > printed.right + 0.05 ||
+             w.bottom + printed.top > printed.bottom + 0.05)
+        s << " lies outside the printable area";
+    else
+        return {};
+    return s.str();
+}
+
+// Ink on the printed page farther than 0.3 mm outside its printable area, in
+// dots: a rule on the sheet's very edge reaches out by half its width.
+int inkOutside(const Landscape& p, const Ink& ink)
+{
+    const int left = dots(p.left - 0.3), top = dots(p.top - 0.3);
+    const int right = dots(p.right + 0.3), bottom = dots(p.bottom + 0.3);
+    int outside = 0;
+    for (int y = 0; y < ink.height; ++y)
+        for (int x = 0; x < ink.width; ++x)
+            outside += ink.inkAt(x, y) && (x < left || x >= right || y < top || y >= bottom);
+    return outside;
+}
+
+// ---- the sheets
+
+EmployeePrint employee()
+{
+    using G = DependantsPrintValues;
+    EmployeePrint d;
+    d.companyCode = 12;
+    d.employeeNumber = 1;
+    d.company.taxPlace = "東京都港区芝公園4-2-8";
+    d.company.companyName = "株式会社ラクモア商事";
+    d.company.phone = "03-1234-5678";
+    d.employee.name = "山田 太郎";
+    d.employee.furigana = "ヤマダ タロウ";
+    d.employee.address1 = "東京都千代田区千代田1-1";
+    d.employee.address2 = "千代田ハイツ101";
+    d.employee.position = "取締役";
+    d.employee.birthEra = "昭和";
+    d.employee.birthYear = 45;
+    d.employee.birthMonth = 3;
+    d.employee.birthDay = 7;
+    d.employee.payKind[3] = "給与";
+    d.remarks.line1 = "前職分を含む";
+    for (int m = 1; m <= 12; ++m) {
+        d.ledger.at(m, ledger::GrossPay) = 300000;
+        d.ledger.at(m, ledger::SocialInsuranceWithheld) = 43000;
+        d.ledger.at(m, ledger::PayAfterSocialInsurance) = 257000;
+        d.ledger.at(m, ledger::DependantCount) = 2;
+        d.ledger.at(m, ledger::WithholdingTax) = 6000;
+        d.payDays[std::size_t(m - 1)] = "25";
+    }
+    d.ledger.at(13, ledger::GrossPay) = 3600000;
+    d.ledger.at(13, ledger::WithholdingTax) = 72000;
+    auto& y = d.yearEnd.y;
+    y[1] = 3600000;
+    y[3] = 3600000;
+    y[7] = 2340000;
+    y[8] = 516000;
+    y[16] = 1426000;
+    y[29] = 12000;
+    y[30] = 65400;
+    auto& g = d.dependants.grid;
+    const char* spouse[] = {"山田 花子", "妻", "S47.5.5", "", "パート", "同上", "", ""};
+    for (int c = 1; c <= 8; ++c)
+        g[std::size_t(G::cell(1, c))] = spouse[c - 1];
+    g[std::size_t(G::cell(2, G::Name))] = "山田 一郎";
+    g[std::size_t(G::cell(2, G::Relationship))] = "長男";
+    d.dependants.categoryCounts[4] = 1;
+    d.spouseFlag = 1;
+    d.insurance.lifeTexts[1] = "日本生命";
+    d.insurance.lifeTexts[4] = "終身保険";
+    d.insurance.lifePremium = {0, 120000, 0, 0, 120000, 50000};
+    d.insurance.lifeDeductionTotal = 50000;
+    d.insurance.mutualAidPremium = 24000;
+    d.spouseHousing.spouseName = "山田 花子";
+    d.spouseHousing.spouseFurigana = "ヤマダ ハナコ";
+    return d;
+}
+
+struct Sheet {
+    const char* title;
+    const char* caption;
+    std::function<void(SheetWriter&)> draw;
+};
+
+std::vector<Sheet> sheets(const EmployeePrint& d)
+{
+    StatementOptions complete;
+    complete.yearDigits = "18";
+    return {
+        {"源泉徴収票 12-1", "源泉徴収票の印刷",
+         [=](SheetWriter& w) { drawStatement(w, d, complete); }},
+        {"源泉徴収票データ 12-1", "データのみ印刷",
+         [=](SheetWriter& w) { drawStatementData(w, d, StatementShift{}); }},
+        {"源泉徴収票フォーム", "源泉徴収票のフォームのみ印刷",
+         [](SheetWriter& w) { drawBlankStatement(w, "18"); }},
+        {"源泉徴収簿 12-1", "源泉徴収簿", [=](SheetWriter& w) { drawLedgerSheet(w, d); }},
+        {"扶養控除等申告書 12-1", "扶養控除等申告書",
+         [=](SheetWriter& w) { drawDependantsDeclaration(w, d); }},
+        {"保険料控除申告書 12-1", "保険控除 兼 配偶者特別控除申告書",
+         [=](SheetWriter& w) { drawInsuranceDeclaration(w, d); }},
+    };
+}
+
+// ---- the fixture: one server for the printing tests
+
+struct Queue {
+    const char* name;
+    Margins margins;
+};
+const Queue kFlat{"flat", {}};
+// About 4 mm, different on each side, so that a sheet turned the wrong way
+// or placed from the wrong corner shows.
+const Queue kMargins{"margins", {4.0, 3.0, 5.0, 4.5}};
+
+class CupsPrinting : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite()
+    {
+        skip_ = missingPrerequisite();
+        if (!skip_.empty())
+            return;
+        server_ = new CupsServer;
+        setup_ = server_->start();
+        if (!setup_.empty())
+            return;
+        server_->use();
+        for (const Queue& q : {kFlat, kMargins, Queue{"refuse", {}}})
+            if (setup_.empty())
+                setup_ = server_->addQueue(q.name, q.margins);
+        if (setup_.empty()) {
+            ToolRun r = run("cupsreject", {QStringLiteral("refuse")});
+            if (r.exitCode != 0)
+                setup_ = "cupsreject: " + r.output;
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete server_;
+        server_ = nullptr;
+        unsetenv("CUPS_SERVER");
+        cupsSetServer(nullptr);
+    }
+    void SetUp() override
+    {
+        if (!skip_.empty())
+            GTEST_SKIP() << skip_;
+        ASSERT_TRUE(setup_.empty()) << setup_;
+        registerPrintingForms();
+    }
+
+    // Waits until CUPS has finished the job; empty when it completed.
+    static std::string waitForJob(int job, QElapsedTimer& clock)
+    {
+        while (clock.elapsed() < 40000) {
+            cups_job_t* jobs = nullptr;
+            const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+            ipp_jstate_t state = IPP_JSTATE_PENDING;
+            for (int i = 0; i < n; ++i)
+                if (jobs[i].id == job)
+                    state = jobs[i].state;
+            cupsFreeJobs(n, jobs);
+            if (state == IPP_JSTATE_COMPLETED)
+                return {};
+            if (state > IPP_JSTATE_COMPLETED || state == IPP_JSTATE_STOPPED)
+                return "job " + std::to_string(job) + " ended in state " + std::to_string(state);
+            QThread::msleep(100);
+        }
+        return "job " + std::to_string(job) + " did not finish in time";
+    }
+
+    // cups-pdf names its file "job_ID-TITLE.pdf".
+    static fs::path outputFile(const std::string& queue, int job)
+    {
+        const std::string prefix = "job_" + std::to_string(job) + "-";
+        for (const auto& e : fs::directory_iterator(server_->outputOf(queue)))
+            if (e.path().filename().string().rfind(prefix, 0) == 0)
+                return e.path();
+        return {};
+    }
+
+    static std::string jobTitle(int job)
+    {
+        cups_job_t* jobs = nullptr;
+        const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+        std::string title;
+        for (int i = 0; i < n; ++i)
+            if (jobs[i].id == job)
+                title = jobs[i].title;
+        cupsFreeJobs(n, jobs);
+        return title;
+    }
+
+    static inline std::string skip_;
+    static inline std::string setup_;
+    static inline CupsServer* server_ = nullptr;
+};
+
+TEST_F(CupsPrinting, EverySheetPrintsWholeInA4LandscapeOnEachQueue)
+{
+    testing_support::TempDrive drive;
+    const EmployeePrint d = employee();
+    platform::PdfPrinter pdf(platform::pdfFolder());
+
+    struct Job {
+        const Sheet* sheet;
+        const Queue* queue;
+        int id;
+    };
+    struct Reference {
+        std::vector<Word> words;
+        Ink ink;
+    };
+    const std::vector<Sheet> all = sheets(d);
+    std::vector<Job> jobs;
+    std::map<std::string, Reference> reference;
+    std::map<std::string, platform::SystemPrinter> printers;
+    for (const Queue* q : {&kFlat, &kMargins})
+        printers.emplace(q->name, q->name);
+    for (const Sheet& sheet : all) {
+        pdf.setJobTitle(sheet.title);
+        ASSERT_TRUE(printSheet(pdf, sheet.caption, {sheet.title}, sheet.draw));
+        reference.emplace(sheet.title,
+                          Reference{wordsOf(pdf.lastFile()), Ink(picture(pdf.lastFile()))});
+        ASSERT_GT(reference.at(sheet.title).words.size(), 10u) << sheet.title;
+        for (const Queue* q : {&kFlat, &kMargins}) {
+            platform::SystemPrinter& printer = printers.at(q->name);
+            printer.setJobTitle(sheet.title);
+            ASSERT_TRUE(printSheet(printer, sheet.caption, {sheet.title}, sheet.draw))
+                << sheet.title << " on " << q->name << ": " << drive.host().takeEvents().front();
+            jobs.push_back({&sheet, q, printer.lastJob()});
+        }
+    }
+    EXPECT_TRUE(drive.host().takeEvents().empty());
+
+    QElapsedTimer clock;
+    clock.start();
+    for (const Job& job : jobs) {
+        SCOPED_TRACE(std::string(job.sheet->title) + " on " + job.queue->name);
+        const std::string failure = waitForJob(job.id, clock);
+        ASSERT_TRUE(failure.empty()) << failure << "\n" << server_->log();
+        EXPECT_EQ(jobTitle(job.id), job.sheet->title);
+        const fs::path file = outputFile(job.queue->name, job.id);
+        ASSERT_FALSE(file.empty()) << "no file of job " << job.id << "\n" << server_->log();
+        if (const char* dir = std::getenv("RAKUMORE_PICTURE_DIR"))
+            fs::copy_file(file,
+                          fs::path(dir) / (std::string("cups-") + job.queue->name + " " +
+                                           job.sheet->title + ".pdf"),
+                          fs::copy_options::overwrite_existing);
+
+        // A4 paper...
+        const Paper paper = paperOf(file);
+        EXPECT_NEAR(std::min(paper.width, paper.height), 210.0, 0.5);
+        EXPECT_NEAR(std::max(paper.width, paper.height), 297.0, 0.5);
+        // ...that reads as the landscape sheet, every word where the PDF
+        // printer puts it, moved to the printable area.
+        const Reference& ref = reference.at(job.sheet->title);
+        const auto views = landscapesOf(picture(file), paper, job.queue->margins);
+        const Landscape* best = nullptr;
+        std::size_t bestFound = 0;
+        std::vector<std::string> misses;
+        for (const Landscape& view : views) {
+            const Ink ink(view.image);
+            std::vector<std::string> missed;
+            for (const Word& w : ref.words)
+                if (std::string why = compareWord(ref.ink, view, ink, w); !why.empty())
+                    missed.push_back(why);
+            if (!best || ref.words.size() - missed.size() > bestFound) {
+                best = &view;
+                bestFound = ref.words.size() - missed.size();
+                misses = missed;
+            }
+        }
+        ASSERT_NE(best, nullptr) << "the printed page cannot be read as landscape";
+        EXPECT_EQ(bestFound, ref.words.size())
+            << misses.size() << " words are not as on the PDF printer's sheet, among them:\n"
+            << (misses.empty() ? "" : misses.front()) << "\n"
+            << (misses.size() < 2 ? "" : misses[1]);
+        EXPECT_EQ(inkOutside(*best, Ink(best->image)), 0);
+    }
+}
+
+TEST_F(CupsPrinting, AQueueThatDoesNotTakeTheJobIsAWarningAndPrintsNothing)
+{
+    testing_support::TempDrive drive;
+    const Sheet sheet = sheets(employee()).front();
+    const struct {
+        const char* queue;
+        const char* cause;
+    } cases[] = {
+        {"refuse", "プリンタ「refuse」は印刷を受け付けていません。"},
+        {"gone", "プリンタ「gone」がありません。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        platform::SystemPrinter printer(c.queue);
+        printer.setJobTitle(sheet.title);
+        EXPECT_FALSE(printSheet(printer, sheet.caption, {sheet.title}, sheet.draw));
+        EXPECT_EQ(drive.host().takeEvents(),
+                  std::vector<std::string>{std::string("box title=") + sheet.caption +
+                                           " text=印刷できませんでした。\\n" + c.cause +
+                                           " buttons=OK icon=exclamation reply=OK"});
+        EXPECT_EQ(printer.lastJob(), 0);
+    }
+    // Past the question, CUPS itself refuses the job and gives no job id.
+    EXPECT_THROW(platform::submitPdf("refuse", "源泉徴収票 12-1", "%PDF-1.4\n"),
+                 platform::PrintError);
+    EXPECT_TRUE(fs::is_empty(server_->outputOf("refuse")));
+}
+
+// ---- the default printer as CUPS answers
+
+// The scripted host with the real program's printers, so that the
+// program's own "no printer" message shows in its events.
+class CupsHost : public platform::ScriptHost {
+  public:
+    std::vector<std::string> printers() override { return qt.printers(); }
+    std::string defaultPrinter() override { return qt.defaultPrinter(); }
+    platform::QtHost qt;
+};
+
+TEST(CupsDefaultPrinter, PdfOnlyWithoutQueuesAndNoPrinterForAMissingDefaultOrASilentServer)
+{
+    if (const std::string why = missingPrerequisite(); !why.empty())
+        GTEST_SKIP() << why;
+    testing_support::TempDrive drive;
+    auto* host = new CupsHost;
+    platform::setHost(std::unique_ptr<platform::Host>(host));
+    const std::string noPrinter =
+        "box title=源泉徴収簿 text=プリンタがありません。「プリンタ変更」で"
+        "プリンタを選んでください。 buttons=OK icon=critical reply=OK";
+
+    CupsServer server;
+    ASSERT_EQ(server.start(), "");
+    server.use();
+    // A server without a queue: the PDF printer.
+    EXPECT_EQ(host->defaultPrinter(), "PDF");
+    EXPECT_EQ(host->printers(), std::vector<std::string>{"PDF"});
+
+    ASSERT_EQ(server.addQueue("flat", {}), "");
+    EXPECT_EQ(host->printers(), (std::vector<std::string>{"flat", "PDF"}));
+    // Queues but no default: no printer, whatever the PDF printer could do.
+    EXPECT_EQ(host->defaultPrinter(), "");
+    EXPECT_EQ(platform::openDefaultPrinter("源泉徴収簿"), nullptr);
+    EXPECT_EQ(host->takeEvents(), std::vector<std::string>{noPrinter});
+
+    // The operator's choice, as lpoptions keeps it.
+    EXPECT_TRUE(host->qt.setDefaultPrinter("flat"));
+    EXPECT_EQ(host->defaultPrinter(), "flat");
+
+    // The chosen queue is removed while another remains.
+    ASSERT_EQ(server.addQueue("other", {}), "");
+    ASSERT_EQ(run("lpadmin", {QStringLiteral("-x"), QStringLiteral("flat")}).exitCode, 0);
+    EXPECT_EQ(host->printers(), (std::vector<std::string>{"other", "PDF"}));
+    EXPECT_EQ(host->defaultPrinter(), "");
+    EXPECT_EQ(platform::openDefaultPrinter("源泉徴収簿"), nullptr);
+    EXPECT_EQ(host->takeEvents(), std::vector<std::string>{noPrinter});
+    // The operator's own choice of the PDF printer still holds.
+    EXPECT_TRUE(host->qt.setDefaultPrinter("PDF"));
+    EXPECT_EQ(host->defaultPrinter(), "PDF");
+
+    // A server that does not answer.
+    host->qt = platform::QtHost();
+    server.stop();
+    EXPECT_EQ(host->defaultPrinter(), "");
+    EXPECT_EQ(host->printers(), std::vector<std::string>{"PDF"});
+    EXPECT_EQ(platform::openDefaultPrinter("源泉徴収簿"), nullptr);
+    EXPECT_EQ(host->takeEvents(), std::vector<std::string>{noPrinter});
+    EXPECT_FALSE(fs::exists(platform::pdfFolder()));
+    unsetenv("CUPS_SERVER");
+    cupsSetServer(nullptr);
+}
+
+} // namespace
