@@ -40,16 +40,40 @@ bool namesServer(const fs::path& clientConf)
     return false;
 }
 
+bool namesDefault(const fs::path& lpoptions)
+{
+    std::ifstream in(lpoptions);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string key, value;
+        words >> key >> value;
+        if (!value.empty() && strcasecmp(key.c_str(), "Default") == 0)
+            return true;
+    }
+    return false;
+}
+
 bool serverConfigured()
 {
     const char* env = std::getenv("CUPS_SERVER");
     if (env && *env)
         return true;
     const char* root = std::getenv("CUPS_SERVERROOT");
-    if (namesServer(fs::path(root && *root ? root : "/etc/cups") / "client.conf"))
+    const fs::path serverRoot(root && *root ? root : "/etc/cups");
+    if (namesServer(serverRoot / "client.conf"))
         return true;
     const char* home = std::getenv("HOME");
     if (home && *home && namesServer(fs::path(home) / ".cups" / "client.conf"))
+        return true;
+    // A printer chosen as the default ("プリンタ変更" writes it as lpoptions
+    // -d does) is a printer the clerk expects his sheets on: while its
+    // server is down they must not go to the PDF folder instead.
+    for (const char* name : {"LPDEST", "PRINTER"})
+        if (const char* v = std::getenv(name); v && *v)
+            return true;
+    if (namesDefault(serverRoot / "lpoptions") ||
+        (home && *home && namesDefault(fs::path(home) / ".cups" / "lpoptions")))
         return true;
     struct stat st {};
     return stat(kLocalSocket, &st) == 0 && S_ISSOCK(st.st_mode);

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 using platform::CupsAnswer;
 
 TEST(DefaultPrinterFrom, FollowsWhatCupsAnswered)
@@ -28,4 +32,29 @@ TEST(DefaultPrinterFrom, FollowsWhatCupsAnswered)
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::defaultPrinterFrom(c.answer, c.pdfChosen), c.printer) << c.what;
+}
+
+TEST(AskCups, AChosenDefaultPrinterMeansAServerIsExpected)
+{
+    // A printer named as the user's default: with its server down (its
+    // socket gone), the sheets must not quietly become PDF files.
+    const std::filesystem::path home = std::filesystem::temp_directory_path() / "rakumore-cups-home";
+    std::filesystem::create_directories(home / ".cups");
+    std::ofstream(home / ".cups" / "lpoptions") << "Default laser\n";
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", home.c_str(), 1);
+    setenv("CUPS_SERVERROOT", home.c_str(), 1);
+    unsetenv("CUPS_SERVER");
+    // Nobody listens here: asked, the server does not answer.
+    setenv("CUPS_SERVER", (home / "no.sock").c_str(), 1);
+    const CupsAnswer named = platform::askCups();
+    unsetenv("CUPS_SERVER");
+    EXPECT_TRUE(named.configured);
+    EXPECT_FALSE(named.answered);
+    const CupsAnswer fromOptions = platform::askCups();
+    EXPECT_TRUE(fromOptions.configured);
+    EXPECT_EQ(platform::defaultPrinterFrom({true, false, {}, ""}, false), "");
+    setenv("HOME", oldHome.c_str(), 1);
+    unsetenv("CUPS_SERVERROOT");
+    std::filesystem::remove_all(home);
 }
