@@ -26,29 +26,16 @@ constexpr int kConnectMs = 5000;
 constexpr double kSilenceSeconds = 15;
 constexpr const char* kA4 = "iso_a4_210x297mm";
 
-bool namesServer(const fs::path& clientConf)
+// A CUPS settings file (client.conf, lpoptions) with a line "KEY value".
+bool names(const fs::path& file, const char* key)
 {
-    std::ifstream in(clientConf);
+    std::ifstream in(file);
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
-        std::string key, value;
-        words >> key >> value;
-        if (!value.empty() && strcasecmp(key.c_str(), "ServerName") == 0)
-            return true;
-    }
-    return false;
-}
-
-bool namesDefault(const fs::path& lpoptions)
-{
-    std::ifstream in(lpoptions);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string key, value;
-        words >> key >> value;
-        if (!value.empty() && strcasecmp(key.c_str(), "Default") == 0)
+        std::string first, value;
+        words >> first >> value;
+        if (!value.empty() && strcasecmp(first.c_str(), key) == 0)
             return true;
     }
     return false;
@@ -61,10 +48,10 @@ bool serverConfigured()
         return true;
     const char* root = std::getenv("CUPS_SERVERROOT");
     const fs::path serverRoot(root && *root ? root : "/etc/cups");
-    if (namesServer(serverRoot / "client.conf"))
+    if (names(serverRoot / "client.conf", "ServerName"))
         return true;
     const char* home = std::getenv("HOME");
-    if (home && *home && namesServer(fs::path(home) / ".cups" / "client.conf"))
+    if (home && *home && names(fs::path(home) / ".cups" / "client.conf", "ServerName"))
         return true;
     // A printer chosen as the default ("プリンタ変更" writes it as lpoptions
     // -d does) is a printer the clerk expects his sheets on: while its
@@ -72,8 +59,8 @@ bool serverConfigured()
     for (const char* name : {"LPDEST", "PRINTER"})
         if (const char* v = std::getenv(name); v && *v)
             return true;
-    if (namesDefault(serverRoot / "lpoptions") ||
-        (home && *home && namesDefault(fs::path(home) / ".cups" / "lpoptions")))
+    if (names(serverRoot / "lpoptions", "Default") ||
+        (home && *home && names(fs::path(home) / ".cups" / "lpoptions", "Default")))
         return true;
     struct stat st {};
     return stat(kLocalSocket, &st) == 0 && S_ISSOCK(st.st_mode);

@@ -12,7 +12,8 @@ namespace platform {
 // What CUPS answered when asked for its queues.
 struct CupsAnswer {
     // A server is set up: CUPS_SERVER, a ServerName in the system's or the
-    // user's client.conf, or the local server's socket. Only then is it asked.
+    // user's client.conf, a default printer the user named (LPDEST, PRINTER,
+    // lpoptions), or the local server's socket. Only then is it asked.
     bool configured = false;
     // The server answered.
     bool answered = false;

@@ -203,16 +203,24 @@ Printer::Ink textInkMm(const std::string& family, double pts, const std::string&
     return {static_cast<float>(left), static_cast<float>(right)};
 }
 
-namespace {
-Printer::Ink stretched(Printer::Ink ink, int stretch)
-{
-    return {ink.left * stretch / 100.0f, ink.right * stretch / 100.0f};
-}
-} // namespace
-
 double textAscentMm(const std::string& family, double pts)
 {
     return rawFont(family).ascent() * pts * kMillimetresPerPoint / kReferencePixels;
+}
+
+// ---- what every printer keeps
+
+float PrinterState::textWidth(const std::string& text)
+{
+    return static_cast<float>(textWidthMm(family_, points_, text) * stretch_ / 100.0);
+}
+
+float PrinterState::textAscent() { return static_cast<float>(textAscentMm(family_, points_)); }
+
+Printer::Ink PrinterState::textInk(const std::string& text)
+{
+    const Ink ink = textInkMm(family_, points_, text);
+    return {ink.left * stretch_ / 100.0f, ink.right * stretch_ / 100.0f};
 }
 
 // ---- the recorder
@@ -242,18 +250,6 @@ void PrintRecorder::printText(float x, float y, const std::string& text)
     if (stretch_ != 100)
         sink_("stretch " + std::to_string(stretch_));
     sink_("text " + mm(x) + " " + mm(y) + " " + text);
-}
-
-float PrintRecorder::textAscent() { return static_cast<float>(textAscentMm(family_, points_)); }
-
-Printer::Ink PrintRecorder::textInk(const std::string& text)
-{
-    return stretched(textInkMm(family_, points_, text), stretch_);
-}
-
-float PrintRecorder::textWidth(const std::string& text)
-{
-    return static_cast<float>(textWidthMm(family_, points_, text) * stretch_ / 100.0);
 }
 
 void PrintRecorder::line(float x1, float y1, float x2, float y2)
@@ -294,18 +290,6 @@ void PagePrinter::printText(float x, float y, const std::string& text)
         return;
     rawFont(family_);
     items_.push_back({Item::Text, family_, points_, stretch_, dots_, x, y, 0, 0, text});
-}
-
-float PagePrinter::textAscent() { return static_cast<float>(textAscentMm(family_, points_)); }
-
-Printer::Ink PagePrinter::textInk(const std::string& text)
-{
-    return stretched(textInkMm(family_, points_, text), stretch_);
-}
-
-float PagePrinter::textWidth(const std::string& text)
-{
-    return static_cast<float>(textWidthMm(family_, points_, text) * stretch_ / 100.0);
 }
 
 void PagePrinter::line(float x1, float y1, float x2, float y2)
@@ -382,7 +366,9 @@ std::unique_ptr<Printer> openDefaultPrinter(const std::string& title)
 {
     Host& h = host();
     const std::string name = h.defaultPrinter();
-    const auto offered = h.printers();
+    // Without a default the printers are not asked for: a server that does
+    // not answer would keep the clerk waiting twice.
+    const auto offered = name.empty() ? std::vector<std::string>{} : h.printers();
     if (name.empty() || std::find(offered.begin(), offered.end(), name) == offered.end()) {
         h.messageBox("プリンタがありません。「プリンタ変更」でプリンタを選んでください。", title,
                      Buttons::OK, Icon::Critical);

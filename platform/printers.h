@@ -28,22 +28,35 @@ Printer::Ink textInkMm(const std::string& family, double points, const std::stri
 // The distance from a text's top to its baseline, in mm.
 double textAscentMm(const std::string& family, double points);
 
+// What every drawing printer keeps between its operations (the typeface,
+// size, stretch and line width in force) and its measures of a text in
+// them: the printers below all measure by this one rule.
+class PrinterState : public Printer {
+public:
+    void setFontName(const std::string& family) override { family_ = family; }
+    void setFontSize(float points) override { points_ = points; }
+    void setStretch(int percent) override { stretch_ = percent; }
+    void setLineWidth(int dots) override { dots_ = dots; }
+    float textWidth(const std::string& text) override;
+    float textAscent() override;
+    Ink textInk(const std::string& text) override;
+
+protected:
+    std::string family_ = "MS 明朝";
+    float points_ = 9;
+    int stretch_ = 100;
+    int dots_ = 1;
+};
+
 // Writes every job as lines: "job begin", "font FAMILY SIZE" before the
 // first text in a new font, "stretch PERCENT" before each narrowed text,
 // "text X Y TEXT", "line X1 Y1 X2 Y2 WIDTH", "picture NAME X Y W H",
 // "job end" or "job abort".
-class PrintRecorder : public Printer {
+class PrintRecorder : public PrinterState {
 public:
     explicit PrintRecorder(std::function<void(std::string)> sink);
     void setJobTitle(const std::string&) override {}
-    void setFontName(const std::string& family) override { family_ = family; }
-    void setFontSize(float points) override { points_ = points; }
-    void setStretch(int percent) override { stretch_ = percent; }
     void printText(float x, float y, const std::string& text) override;
-    float textWidth(const std::string& text) override;
-    float textAscent() override;
-    Ink textInk(const std::string& text) override;
-    void setLineWidth(int dots) override { dots_ = dots; }
     void line(float x1, float y1, float x2, float y2) override;
     void picture(const std::string& name, float x, float y, float width, float height) override;
     void endDocument() override;
@@ -52,27 +65,16 @@ public:
 private:
     void begin();
     std::function<void(std::string)> sink_;
-    std::string family_ = "MS 明朝";
-    float points_ = 9;
-    int stretch_ = 100;
-    int dots_ = 1;
     bool open_ = false;
     std::string lastFont_;
 };
 
 // Keeps a job's drawing until it ends, then lays it on a page: an aborted
 // job never reaches the device.
-class PagePrinter : public Printer {
+class PagePrinter : public PrinterState {
 public:
     void setJobTitle(const std::string& title) override { title_ = title; }
-    void setFontName(const std::string& family) override { family_ = family; }
-    void setFontSize(float points) override { points_ = points; }
-    void setStretch(int percent) override { stretch_ = percent; }
     void printText(float x, float y, const std::string& text) override;
-    float textWidth(const std::string& text) override;
-    float textAscent() override;
-    Ink textInk(const std::string& text) override;
-    void setLineWidth(int dots) override { dots_ = dots; }
     void line(float x1, float y1, float x2, float y2) override;
     void picture(const std::string& name, float x, float y, float width, float height) override;
     void endDocument() override;
@@ -97,10 +99,6 @@ protected:
 private:
     std::vector<Item> items_;
     std::string title_;
-    std::string family_ = "MS 明朝";
-    float points_ = 9;
-    int stretch_ = 100;
-    int dots_ = 1;
 };
 
 // The "PDF" printer: each job a one-page A4 landscape PDF with its fonts

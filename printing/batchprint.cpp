@@ -63,6 +63,14 @@ EmployeePrintLoad loadBatchEmployee(const std::string& yearCode, int company, in
     return out;
 }
 
+std::string listed(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (const std::string& s : items)
+        text.append(text.empty() ? "" : "、").append(s);
+    return text;
+}
+
 std::string batchFailureMessage(const std::vector<BatchFailure>& failures)
 {
     if (failures.empty())
@@ -84,8 +92,7 @@ std::string batchRunMessage(const std::vector<BatchFailure>& failures,
     text.append("次の人は欄に収まらない項目を、入るところまで印刷しました。");
     for (const BatchCut& c : cuts) {
         text.append("\n").append(std::to_string(c.employee)).append(" 人目: ").append(c.sheet).append(" ");
-        for (std::size_t i = 0; i < c.items.size(); ++i)
-            text.append(i ? "、" : "").append(c.items[i]);
+        text.append(listed(c.items));
     }
     return text;
 }

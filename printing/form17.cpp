@@ -13,14 +13,6 @@ namespace printing {
 namespace {
 constexpr std::uint32_t kPaleYellow = 0x00C0FFFF;
 const QString kGothic = QStringLiteral("ＭＳ Ｐゴシック");
-
-std::string joined(const std::vector<std::string>& items)
-{
-    std::string text;
-    for (const std::string& s : items)
-        text += (text.empty() ? "" : "、") + s;
-    return text;
-}
 } // namespace
 
 Form17::Form17() : Form("Form17")
@@ -56,14 +48,14 @@ Form17::Form17() : Form("Form17")
     Command12.onClick = [this] {
         const StatementOptions options{StatementNote::FixedRateOnly, std::nullopt,
                                        Text9.text().toStdString()};
-        printOne(Command12.caption().toStdString(), jobOf(kStatementSheet),
+        printOne(Command12.caption().toStdString(), employeeJob(kStatementSheet, loaded()),
                  [&](SheetWriter& w) { drawStatement(w, loaded(), options); });
     };
     for (const auto& [button, sheet] : {std::pair{&Command16, &kLedgerSheet},
                                         std::pair{&Command17, &kDependantsSheet},
                                         std::pair{&Command18, &kInsuranceSheet}}) {
         button->onClick = [this, button = button, sheet = sheet] {
-            printOne(button->caption().toStdString(), jobOf(sheet->name),
+            printOne(button->caption().toStdString(), employeeJob(sheet->name, loaded()),
                      [&](SheetWriter& w) { sheet->draw(w, loaded()); });
         };
     }
@@ -242,7 +234,7 @@ void Form17::run(platform::CommandButton& runButton, const std::vector<int>& num
         // A sheet with a part left empty by a damaged file would pass for
         // the employee's true sheet: it is not printed.
         if (!loaded_.unreadable.empty()) {
-            failures_.push_back({n, "読み取れないファイルがあります: " + joined(loaded_.unreadable)});
+            failures_.push_back({n, "読み取れないファイルがあります: " + listed(loaded_.unreadable)});
             continue;
         }
         printButton.press();
@@ -251,11 +243,6 @@ void Form17::run(platform::CommandButton& runButton, const std::vector<int>& num
     const std::string message = batchRunMessage(failures_, cuts_);
     if (!message.empty())
         platform::warning(message, caption);
-}
-
-SheetJob Form17::jobOf(const char* sheet) const
-{
-    return {sheet, loaded().companyCode, loaded().employeeNumber};
 }
 
 void Form17::printOne(const std::string& caption, const SheetJob& job,

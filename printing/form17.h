@@ -79,7 +79,6 @@ private:
     void runRange(platform::CommandButton& runButton, platform::CommandButton& printButton);
     // One sheet of the loaded employee: into the run's job when a run is
     // going, else on its own with the printer's warnings.
-    SheetJob jobOf(const char* sheet) const;
     void printOne(const std::string& caption, const SheetJob& job,
                   const std::function<void(SheetWriter&)>& sheet);
 

@@ -8,13 +8,6 @@
 
 namespace printing {
 
-namespace {
-SheetJob jobOf(const char* sheet, const EmployeePrint& d)
-{
-    return {sheet, d.companyCode, d.employeeNumber};
-}
-} // namespace
-
 void Form7::wirePrintButtons()
 {
     Command12.onClick = [this] {
@@ -25,7 +18,7 @@ void Form7::wirePrintButtons()
         const StatementOptions options{StatementNote::WithPension,
                                        StatementShift{shift->first, shift->second},
                                        Text9.text().toStdString()};
-        printOnDefaultPrinter(title, jobOf(kStatementSheet, loaded()),
+        printOnDefaultPrinter(title, employeeJob(kStatementSheet, loaded()),
                               [&](SheetWriter& w) { drawStatement(w, loaded(), options); });
     };
     Command11.onClick = [this] {
@@ -33,7 +26,7 @@ void Form7::wirePrintButtons()
         const auto shift = statementShifts(title);
         if (!shift)
             return;
-        printOnDefaultPrinter(title, jobOf(kStatementDataSheet, loaded()), [&](SheetWriter& w) {
+        printOnDefaultPrinter(title, employeeJob(kStatementDataSheet, loaded()), [&](SheetWriter& w) {
             drawStatementData(w, loaded(), StatementShift{shift->first, shift->second});
         });
     };
@@ -47,7 +40,7 @@ void Form7::wirePrintButtons()
                                         std::pair{&Command17, &kDependantsSheet},
                                         std::pair{&Command18, &kInsuranceSheet}}) {
         button->onClick = [this, button = button, sheet = sheet] {
-            printOnDefaultPrinter(button->caption().toStdString(), jobOf(sheet->name, loaded()),
+            printOnDefaultPrinter(button->caption().toStdString(), employeeJob(sheet->name, loaded()),
                                   [&](SheetWriter& w) { sheet->draw(w, loaded()); });
         };
     }

@@ -18,6 +18,13 @@ void drawDependantsDeclaration(SheetWriter& w, const EmployeePrint& d);
 // the social insurance and mutual aid, and the spouse special deduction.
 void drawInsuranceDeclaration(SheetWriter& w, const EmployeePrint& d);
 
+// The job of one sheet of the employee that `d` holds: titled by the sheet
+// and his keys ("源泉徴収簿 12-3").
+inline SheetJob employeeJob(const char* sheet, const EmployeePrint& d)
+{
+    return {sheet, d.companyCode, d.employeeNumber};
+}
+
 // A sheet by the name its jobs carry and its drawing.
 struct FormSheet {
     const char* name;

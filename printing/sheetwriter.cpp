@@ -1,9 +1,11 @@
 #include "printing/sheetwriter.h"
 
 #include "platform/host.h"
+#include "printing/batchprint.h"
 #include "records/amounts.h"
 
 #include <cmath>
+#include <limits>
 
 namespace printing {
 
@@ -94,29 +96,18 @@ std::string numberText(std::int64_t n)
 
 void SheetWriter::number(int x, int y, std::int64_t n) { text(x, y, numberText(n)); }
 
-void SheetWriter::amount(int x, int y, std::int64_t yen) { text(x, y, records::formatAmount(yen)); }
+namespace {
+// No box to keep inside: the item prints as given.
+const Cell kUnbounded{-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), ""};
+} // namespace
 
-void SheetWriter::amountRight(int edge, int y, std::int64_t yen)
-{
-    const int px = placeX(edge);
-    const int py = placeY(y);
-    const std::string s = records::formatAmount(yen);
-    if (s.empty())
-        return;
-    // Single precision and unrounded, so the text ends exactly at the edge.
-    const float x = static_cast<float>(px) - printer_.textWidth(s);
-    printer_.printText(x, static_cast<float>(py), s);
-}
+void SheetWriter::amount(int x, int y, std::int64_t yen) { amount(x, y, yen, kUnbounded); }
+
+void SheetWriter::amountRight(int edge, int y, std::int64_t yen) { amountRight(edge, y, yen, kUnbounded); }
 
 void SheetWriter::amountRightFixedEdge(int edge, int y, std::int64_t yen)
 {
-    const int px = check16(edge);
-    const int py = placeY(y);
-    const std::string s = records::formatAmount(yen);
-    if (s.empty())
-        return;
-    const float x = static_cast<float>(px) - printer_.textWidth(s);
-    printer_.printText(x, static_cast<float>(py), s);
+    amountRightFixedEdge(edge, y, yen, kUnbounded);
 }
 
 void SheetWriter::fitted(double x, int y, const std::string& s, double left, double right,
@@ -138,21 +129,24 @@ void SheetWriter::fitted(double x, int y, const std::string& s, double left, dou
         cuts_.push_back(item);
     if (fit.text.empty())
         return;
-    if (fit.points == points && fit.stretch == 100) {
-        const float px = rightAligned ? static_cast<float>(x) - printer_.textWidth(s) : static_cast<float>(x);
-        printer_.printText(px, static_cast<float>(y), s);
-        return;
+    const bool fittedDown = fit.points != points || fit.stretch != 100;
+    float top = static_cast<float>(y);
+    if (fittedDown) {
+        // A smaller text stands on the same baseline.
+        const float ascent = printer_.textAscent();
+        printer_.setFontSize(fit.points);
+        top += ascent - printer_.textAscent();
+        printer_.setStretch(fit.stretch);
     }
-    // A smaller text stands on the same baseline.
-    const float ascent = printer_.textAscent();
-    printer_.setFontSize(fit.points);
-    const float top = static_cast<float>(y) + ascent - printer_.textAscent();
-    printer_.setStretch(fit.stretch);
+    // Single precision and unrounded, so a right-aligned text ends exactly
+    // at its edge.
     const float px =
         rightAligned ? static_cast<float>(x) - printer_.textWidth(fit.text) : static_cast<float>(x);
     printer_.printText(px, top, fit.text);
-    printer_.setStretch(100);
-    printer_.setFontSize(points);
+    if (fittedDown) {
+        printer_.setStretch(100);
+        printer_.setFontSize(points);
+    }
 }
 
 void SheetWriter::text(int x, int y, const std::string& s, const Cell& cell)
@@ -232,10 +226,7 @@ SheetOutcome tryPrintSheet(platform::Printer& printer, const SheetJob& job,
 
 std::string cutItemsMessage(const std::string& sheet, const std::vector<std::string>& items)
 {
-    std::string text = "次の項目は欄に収まらないため、入るところまでを印刷しました。\n" + sheet + ": ";
-    for (std::size_t i = 0; i < items.size(); ++i)
-        text.append(i ? "、" : "").append(items[i]);
-    return text;
+    return "次の項目は欄に収まらないため、入るところまでを印刷しました。\n" + sheet + ": " + listed(items);
 }
 
 bool printSheet(platform::Printer& printer, const std::string& caption, const SheetJob& job,

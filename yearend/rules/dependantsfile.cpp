@@ -36,7 +36,6 @@ records::RecordWriter dependantsRecord(const DependantsRecord& record)
 
 DependantsLoad readDependantsFile(const std::filesystem::path& path, DependantsReader reader)
 {
-    const int lastLine = static_cast<int>(reader);
     records::RecordReader r(path);
     DependantsLoad out;
     if (r.missing())
@@ -49,11 +48,11 @@ DependantsLoad readDependantsFile(const std::filesystem::path& path, DependantsR
     for (int cell = 1; cell <= kGridCells; ++cell)
         if (cell != kSpouseIncomeCell)
             rec.grid[cell] = r.text();
-    if (lastLine >= 74) {
+    if (reader >= DependantsReader::Print) {
         rec.spouseIncome = r.number();
         rec.reservedZero = r.number();
     }
-    if (lastLine >= 80)
+    if (reader >= DependantsReader::DependantsWindow)
         for (int row = 1; row <= 6; ++row)
             rec.dependantCounts[row] = r.number();
     if (!r.ok()) {
