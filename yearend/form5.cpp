@@ -156,14 +156,8 @@ void Form5::connectMarks()
         selectEmployeeCondition(kEmployeeSpecialWidow, kSpecialWidowAmount);
     };
     option(7).onClick = [this] { selectEmployeeCondition(kEmployeeElderly, 0); };
-    option(3).onClick = [this] { selectSpouseCondition(kSpouseDisabled, kDisabledAmount); };
-    option(4).onClick = [this] {
-        selectSpouseCondition(kSpouseSpecialDisabled, kSpecialDisabledAmount);
-    };
-    option(5).onClick = [this] {
-        selectSpouseCondition(kSpouseLivingSpecialDisabled, kLivingSpecialDisabledAmount);
-    };
-    option(6).onClick = [this] { selectSpouseCondition(kSpouseElderly, kElderlySpouseAmount); };
+    for (const auto& c : kSpouseConditions)
+        option(c.option).onClick = [this, c] { selectSpouseCondition(c.amountIndex, c.amount); };
 }
 
 void Form5::selectEmployeeCondition(int amountIndex, std::int32_t amount)

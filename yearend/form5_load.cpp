@@ -160,19 +160,12 @@ void Form5::restore(const DependantsRecord& record, bool previousYear)
         button(kSpouseConditionButton).setCaption(QStringLiteral("老人扶養"));
         button(13).setCaption(kMarked);
     }
-    struct Spouse {
-        int amountIndex, option, toggle;
-    };
-    static const Spouse kSpouse[4] = {{kSpouseDisabled, 3, 25},
-                                      {kSpouseSpecialDisabled, 4, 26},
-                                      {kSpouseLivingSpecialDisabled, 5, 27},
-                                      {kSpouseElderly, 6, 13}};
     for (int i = 0; i < 4; ++i) {
-        if (record.amounts[kSpouse[i].amountIndex] <= 10)
+        if (record.amounts[kSpouseConditions[i].amountIndex] <= 10)
             continue;
-        option(kSpouse[i].option).setValue(true);
+        option(kSpouseConditions[i].option).setValue(true);
         for (int j = 0; j < 4; ++j) {
-            button(kSpouse[j].toggle).setCaption(i == j ? kMarked : QString());
+            button(kSpouseConditions[j].toggle).setCaption(i == j ? kMarked : QString());
             box(kRestoredSpouseMarks[j]).setText(i == j ? QStringLiteral("1") : QStringLiteral("0"));
         }
     }

@@ -1,6 +1,10 @@
 #pragma once
 // The numbers of the dependants window's controls, by what they stand for.
 
+#include "yearend/rules/dependants.h"
+
+#include <cstdint>
+
 namespace yearend::form5 {
 
 inline constexpr int kYearBox = 73, kCompanyBox = 161, kEmployeeBox = 162;
@@ -43,5 +47,19 @@ inline constexpr Toggle kToggles[6] = {
 };
 // The marks a load restores for the spouse, rows 1–4.
 inline constexpr int kRestoredSpouseMarks[4] = {99, 98, 97, 95};
+
+// The spouse's four conditions, rows 1–4: the amount that stores the
+// condition, the selector that sets it and the 〇 toggle that marks it.
+struct SpouseCondition {
+    int amountIndex;
+    std::int32_t amount;
+    int option, toggle;
+};
+inline constexpr SpouseCondition kSpouseConditions[4] = {
+    {kSpouseDisabled, kDisabledAmount, 3, 25},
+    {kSpouseSpecialDisabled, kSpecialDisabledAmount, 4, 26},
+    {kSpouseLivingSpecialDisabled, kLivingSpecialDisabledAmount, 5, 27},
+    {kSpouseElderly, kElderlySpouseAmount, 6, 13},
+};
 
 } // namespace yearend::form5
