@@ -198,9 +198,27 @@ void Form5::pressToggle(int pressed)
     // Once the operator sets the spouse's cell, the toggles' flags alone say
     // where the spouse is marked: a mark a load restored would count her in
     // a second row, or in a row whose cell he has just emptied.
-    if (t->spouse)
+    if (t->spouse) {
         for (int mark : kRestoredSpouseMarks)
             box(mark).setText(QStringLiteral("0"));
+        storeSpouseConditionOf(marked ? t->button : 0);
+    }
+}
+
+void Form5::storeSpouseConditionOf(int toggle)
+{
+    // A load gives the spouse her 〇 back from the amount stored for her
+    // condition alone, so the 〇 a press leaves must be that amount, and no
+    // 〇 no amount. The selector is chosen without its click: the click also
+    // sets the spouse row's 老人 caption and 条件変更's caption, which show
+    // the age mark and 条件変更's own choice, and a 〇 changes neither.
+    for (int i = kSpouseDisabled; i <= kSpouseElderly; ++i)
+        amounts[i] = 0;
+    for (const auto& c : kSpouseConditions) {
+        option(c.option).setChecked(c.toggle == toggle);
+        if (c.toggle == toggle)
+            amounts[c.amountIndex] = c.amount;
+    }
 }
 
 int Form5::advanceMarkCycle()

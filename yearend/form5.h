@@ -50,6 +50,9 @@ private:
     int advanceMarkCycle();
     void selectEmployeeCondition(int amountIndex, std::int32_t amount);
     void selectSpouseCondition(int amountIndex, std::int32_t amount);
+    // The spouse's amounts as the selector of the condition `toggle` marks
+    // (none for 0) sets them.
+    void storeSpouseConditionOf(int toggle);
 
     // "計算実行" and the loads.
     void compute();

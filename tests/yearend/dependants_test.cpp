@@ -146,6 +146,40 @@ TEST(Dependants, EachPersonsConditionCountsOnce)
     }
 }
 
+// A spouse's 〇 stores her condition as its selector's amount: the mark and
+// the amount are one condition, stored on the spouse's line and in no row.
+TEST(Dependants, SpouseMarkedWithHerAmountCountsOnceOnHerLine)
+{
+    struct Case {
+        int row, amountIndex;
+        std::int32_t amount, total;
+    } cases[] = {
+        {kRowDisabled, kSpouseDisabled, kDisabledAmount, 1030000},
+        {kRowSpecialDisabled, kSpouseSpecialDisabled, kSpecialDisabledAmount, 1160000},
+        {kRowLivingSpecialDisabled, kSpouseLivingSpecialDisabled, kLivingSpecialDisabledAmount,
+         1510000},
+        {kRowElderly, kSpouseElderly, kElderlySpouseAmount, 860000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        DependantsInput in;
+        in.headCount = 1;
+        in.spouseMarks[c.row] = 1;
+        in.selectorAmounts[c.amountIndex] = c.amount;
+        auto r = computeDependants(in);
+        EXPECT_EQ(r.status, Status::Ok);
+        EXPECT_EQ(r.amounts[kTotalAmount], c.total);
+        EXPECT_EQ(r.amounts[c.amountIndex], c.amount);
+        for (int i = kRowAmountFirst; i < kBasicAmount; ++i)
+            EXPECT_EQ(r.amounts[i], 0) << i;
+        EXPECT_EQ(r.grandCount, 0);
+        EXPECT_EQ(r.conditionsCounted, 1);
+        // Two dependants beside her on a head count of 1 are one too many.
+        in.dependantCounts[kRowSpecific] = 2;
+        EXPECT_EQ(computeDependants(in).status, Status::TooManyConditions);
+    }
+}
+
 TEST(Dependants, ConsistencyCheckCountsTheSpouseOnce)
 {
     // Head count 1: the employee and the spouse. The spouse's selector and

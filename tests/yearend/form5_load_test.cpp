@@ -214,10 +214,10 @@ TEST_F(DependantsWindow, SpouseTogglesClearTheRestoredMarks)
     struct Case {
         const char* what;
         std::vector<int> presses;
-        const char *disabledRow, *specialRow, *total;
+        const char *specialAmount, *total;
     } cases[] = {
-        {"the 特別障害者 toggle", {26}, "0", "400000", "1160000"},
-        {"the 障害者 toggle twice", {25, 25}, "0", "0", "760000"},
+        {"the 特別障害者 toggle", {26}, "400000", "1160000"},
+        {"the 障害者 toggle twice", {25, 25}, "0", "760000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -233,9 +233,72 @@ TEST_F(DependantsWindow, SpouseTogglesClearTheRestoredMarks)
         press(3);
         auto lines = fileLines();
         EXPECT_EQ(lines[5], "0");
-        EXPECT_EQ(lines[9], c.disabledRow);
-        EXPECT_EQ(lines[10], c.specialRow);
+        EXPECT_EQ(lines[6], c.specialAmount);
+        EXPECT_EQ(lines[9], "0");
+        EXPECT_EQ(lines[10], "0");
         EXPECT_EQ(lines[16], c.total);
+    }
+    EXPECT_TRUE(events().empty());
+}
+
+// The 〇 a spouse toggle leaves is what the next load shows: the press
+// stores the spouse's condition as the amount the load restores it from.
+TEST_F(DependantsWindow, SpouseToggleStoresTheConditionItsMarkShows)
+{
+    struct Case {
+        const char* what;
+        std::map<int, std::string> stored; // besides head count 1 and a name
+        std::vector<int> presses;
+        int marked;     // the toggle left with the 〇, 0 for none
+        int amountLine; // the line of the spouse's amount, 0 for none
+        const char *amount, *total;
+    } cases[] = {
+        {"fresh, 障害者", {}, {25}, 25, 6, "270000", "1,030,000円"},
+        {"fresh, 特別障害者", {}, {26}, 26, 7, "400000", "1,160,000円"},
+        {"fresh, 同居特別障害者", {}, {27}, 27, 8, "750000", "1,510,000円"},
+        {"fresh, 老人扶養", {}, {13}, 13, 9, "100000", "860,000円"},
+        {"stored 障害者, marked 特別障害者",
+         {{6, "270000"}, {16, "760000"}, {17, "1030000"}},
+         {26},
+         26,
+         7,
+         "400000",
+         "1,160,000円"},
+        {"stored 特別障害者, unmarked by its own second press",
+         {{7, "400000"}, {16, "760000"}, {17, "1160000"}},
+         {26, 26},
+         0,
+         0,
+         "",
+         "760,000円"},
+        {"fresh, marked in one row, moved and unmarked", {}, {25, 27, 27}, 0, 0, "", "760,000円"},
+        {"aged 70 or more, then 特別障害者", {}, {20, 26}, 26, 7, "400000", "1,160,000円"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto stored = c.stored;
+        stored[24] = "1";
+        stored[26] = "\"花子\"";
+        writeDeclaration(101, "H18", stored);
+        press(9);
+        w->box(45).setText("0");
+        for (int b : c.presses)
+            press(b);
+        press(3);
+        const std::string written = drive.readBytes(filePath());
+        for (int load = 0; load < 2; ++load) {
+            SCOPED_TRACE(load ? "reloaded" : "pressed");
+            EXPECT_EQ(text(23), c.total);
+            for (int toggle : {25, 26, 27, 13})
+                EXPECT_EQ(caption(toggle), toggle == c.marked ? "〇" : "") << toggle;
+            auto lines = fileLines();
+            for (int line = 6; line <= 9; ++line)
+                EXPECT_EQ(lines[line - 1], line == c.amountLine ? c.amount : "0") << line;
+            for (int line = 10; line <= 15; ++line)
+                EXPECT_EQ(lines[line - 1], "0") << line;
+            press(9);
+        }
+        EXPECT_EQ(drive.readBytes(filePath()), written);
     }
     EXPECT_TRUE(events().empty());
 }

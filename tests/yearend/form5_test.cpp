@@ -104,6 +104,37 @@ TEST_F(DependantsWindow, AgeMarksAndTheSpouseConditionShareOneCycle)
     EXPECT_EQ(text(45), "10");
 }
 
+// A spouse toggle chooses the selector of its condition for the amount
+// alone: the age mark and 条件変更's caption stay as they were.
+TEST_F(DependantsWindow, SpouseTogglesSelectTheirConditionWithoutItsCaptions)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> presses; // from the mark cycle at 0
+        const char *ageCaption, *ageMark, *conditionCaption;
+        int selected; // Option3–6, which set the amounts 6–9; 0 for none
+        std::int32_t amount;
+    } cases[] = {
+        {"老人 age mark, then 特別障害者", {20, 26}, "老人", "老人", "老人扶養", 4, 400000},
+        {"障害者 by 条件変更, then 老人扶養", {23, 13}, "", "", "障害者", 6, 100000},
+        {"障害者, 老人扶養 marked, unmarked", {23, 13, 13}, "", "", "障害者", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        press(10);
+        w->box(45).setText("0");
+        for (int b : c.presses)
+            press(b);
+        EXPECT_EQ(caption(20), c.ageCaption);
+        EXPECT_EQ(text(39), c.ageMark);
+        EXPECT_EQ(caption(23), c.conditionCaption);
+        for (int i = yearend::kSpouseDisabled; i <= yearend::kSpouseElderly; ++i)
+            EXPECT_EQ(w->amounts[i], i == c.selected + 3 ? c.amount : 0) << i;
+        for (int n : {3, 4, 5, 6})
+            EXPECT_EQ(w->option(n).value(), n == c.selected) << n;
+    }
+}
+
 TEST_F(DependantsWindow, HeadCountPlusOneAndClear)
 {
     struct Case {
