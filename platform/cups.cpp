@@ -1,30 +1,37 @@
 #include "platform/cups.h"
 
+#include "platform/heldwait.h"
 #include "platform/printer.h"
 
+#include <QProcess>
 #include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cups/cups.h>
+#include <exception>
 #include <filesystem>
 #include <fstream>
-#include <memory>
+#include <optional>
 #include <sstream>
 #include <strings.h>
 #include <sys/stat.h>
+#include <thread>
+#include <variant>
 
 namespace platform {
 
 namespace {
 
 namespace fs = std::filesystem;
+using std::chrono::milliseconds;
 
 // Where libcups itself looks for the local server.
 constexpr const char* kLocalSocket = "/run/cups/cups.sock";
-// A server that has not taken the connection by then, or has stopped
-// answering for this long, is taken as not answering.
-constexpr int kConnectMs = 5000;
-constexpr double kSilenceSeconds = 15;
 constexpr const char* kA4 = "iso_a4_210x297mm";
+// How often a wait inside libcups asks whether to go on waiting.
+constexpr double kPollSeconds = 0.1;
 
 // A CUPS settings file (client.conf, lpoptions) with a line "KEY value".
 bool names(const fs::path& file, const char* key)
@@ -66,68 +73,356 @@ bool serverConfigured()
     return stat(kLocalSocket, &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
-struct CloseHttp {
-    void operator()(http_t* http) const { httpClose(http); }
-};
-using Connection = std::unique_ptr<http_t, CloseHttp>;
-
-Connection connectToServer()
-{
-    Connection http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                 kConnectMs, nullptr));
-    if (http)
-        httpSetTimeout(http.get(), kSilenceSeconds, nullptr, nullptr);
-    return http;
-}
-
-std::string noServer()
-{
-    return "印刷サーバー（CUPS）が応答しません。";
-}
-
 std::string lastCupsError()
 {
     const char* text = cupsLastErrorString();
     return text && *text ? std::string("（") + text + "）" : std::string();
 }
 
+// Thrown inside an exchange when the server did not answer (refused the
+// connection, or kept silent past the deadline).
+struct NoAnswer {};
+
+// One exchange as both threads see it. The worker may outlive the wait when
+// the server keeps silent; it then only finishes on its own.
+struct Exchange {
+    Clock::time_point deadline;
+    std::atomic<bool> abandoned{false};
+    std::atomic<bool> timedOut{false};
+    std::atomic<bool> finished{false};
+    std::exception_ptr error;
+    bool silent = false;
+};
+
+// libcups asks this each time a wait of kPollSeconds passes without a byte.
+int keepWaiting(http_t*, void* data)
+{
+    auto* x = static_cast<Exchange*>(data);
+    if (!x->abandoned && Clock::now() < x->deadline)
+        return 1;
+    x->timedOut = true;
+    return 0;
+}
+
+// A connection of the worker to the server, closed when the exchange ends.
+class Link {
+public:
+    explicit Link(Exchange& x) : x_(x)
+    {
+        const auto left = std::chrono::duration_cast<milliseconds>(x.deadline - Clock::now());
+        if (left.count() <= 0)
+            throw NoAnswer{};
+        http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                             static_cast<int>(left.count()), nullptr);
+        if (!http_)
+            throw NoAnswer{};
+        httpSetTimeout(http_, kPollSeconds, keepWaiting, &x_);
+    }
+    ~Link() { httpClose(http_); }
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+
+    http_t* get() const { return http_; }
+    // After a call that failed: the server did not answer (kept silent, or
+    // the connection broke) rather than said no.
+    void failedCall() const
+    {
+        if (x_.timedOut || cupsLastError() >= IPP_STATUS_ERROR_INTERNAL)
+            throw NoAnswer{};
+    }
+
+private:
+    Exchange& x_;
+    http_t* http_ = nullptr;
+};
+
+std::string queueMissing(const std::string& queue)
+{
+    return "プリンタ「" + queue + "」がありません。";
+}
+
 } // namespace
 
-CupsAnswer askCups()
+std::string serverNotAnswering() { return "印刷サーバー（CUPS）が応答しません。"; }
+
+// What a queue answered about itself, kept for the session.
+struct CupsSession::QueueInfo {
+    std::variant<QueuePage, std::string> page; // or why the queue cannot print
+    std::string uri;                           // where its jobs are sent
+};
+
+namespace {
+
+using QueueInfoPtr = std::shared_ptr<const CupsSession::QueueInfo>;
+
+QueueInfoPtr askQueue(const Link& link, const std::string& queue);
+
+} // namespace
+
+CupsSession::CupsSession(milliseconds patience) : patience_(patience) {}
+CupsSession::~CupsSession() = default;
+
+template <class T, class Work>
+T CupsSession::exchange(Work work)
 {
+    if (lost_)
+        throw PrinterLost(serverNotAnswering());
+    // A worker left behind by a silent server may write to a connection the
+    // server closes later: that must fail its write, not end the program.
+    static const bool pipeSignalIgnored = (std::signal(SIGPIPE, SIG_IGN), true);
+    (void)pipeSignalIgnored;
+    struct State : Exchange {
+        std::optional<T> value;
+    };
+    const Clock::time_point start = Clock::now();
+    auto x = std::make_shared<State>();
+    x->deadline = start + patience_;
+    std::thread([x, work] {
+        try {
+            const Link link(*x);
+            x->value.emplace(work(link));
+        } catch (const NoAnswer&) {
+            x->silent = true;
+        } catch (...) {
+            x->error = std::current_exception();
+        }
+        x->finished = true;
+    }).detach();
+    const bool finished = waitHoldingInput([&] { return x->finished.load(); }, x->deadline);
+    if (!finished) {
+        x->abandoned = true;
+        lost_ = true;
+        throw PrinterLost(serverNotAnswering());
+    }
+    if (x->silent) {
+        lost_ = true;
+        throw PrinterLost(serverNotAnswering());
+    }
+    if (x->error)
+        std::rethrow_exception(x->error);
+    return std::move(*x->value);
+}
+
+namespace {
+
+struct Queues {
     CupsAnswer answer;
-    answer.configured = serverConfigured();
-    if (!answer.configured)
-        return answer;
-    Connection http = connectToServer();
-    if (!http)
-        return answer;
+    QueueInfoPtr defaultInfo;
+};
+
+QueueInfoPtr askQueue(const Link& link, const std::string& queue)
+{
+    auto info = std::make_shared<CupsSession::QueueInfo>();
+    cups_dest_t* dest = cupsGetNamedDest(link.get(), queue.c_str(), nullptr);
+    if (!dest) {
+        link.failedCall();
+        info->page = cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND
+                         ? queueMissing(queue)
+                         : serverNotAnswering() + lastCupsError();
+        return info;
+    }
+    std::unique_ptr<cups_dest_t, void (*)(cups_dest_t*)> own(
+        dest, [](cups_dest_t* d) { cupsFreeDests(1, d); });
+    if (const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options))
+        info->uri = uri;
+    const char* accepting =
+        cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    if (accepting && std::string(accepting) == "false") {
+        info->page = "プリンタ「" + queue + "」は印刷を受け付けていません。";
+        return info;
+    }
+    cups_dinfo_t* dinfo = cupsCopyDestInfo(link.get(), dest);
+    if (!dinfo) {
+        link.failedCall();
+        info->page = "プリンタ「" + queue + "」の用紙を問い合わせられません。" + lastCupsError();
+        return info;
+    }
+    cups_size_t size{};
+    const int known = cupsGetDestMediaCount(link.get(), dest, dinfo, CUPS_MEDIA_FLAGS_DEFAULT);
+    const bool a4 = known > 0 && cupsGetDestMediaByName(link.get(), dest, dinfo, kA4,
+                                                        CUPS_MEDIA_FLAGS_DEFAULT, &size);
+    cupsFreeDestInfo(dinfo);
+    if (known <= 0) {
+        // A queue that names no paper at all (a raw queue) passes the page
+        // on as it is.
+        info->page = QueuePage{};
+    } else if (!a4) {
+        info->page = "プリンタ「" + queue + "」は A4 の用紙に印刷できません。";
+    } else {
+        // Landscape is the portrait page turned a quarter anticlockwise, so
+        // the sheet's top-left lies at the paper's bottom-left corner: the
+        // sheet's left margin is the paper's bottom one, its top the paper's
+        // left, its right the paper's top and its bottom the paper's right.
+        info->page = QueuePage{size.bottom / 100.0, size.left / 100.0, size.top / 100.0,
+                               size.right / 100.0};
+    }
+    return info;
+}
+
+Queues askServer(const Link& link, bool withDefaultPage)
+{
+    Queues out;
+    out.answer.configured = true;
     ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
     static const char* const wanted[] = {"printer-name"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr,
                   wanted);
-    ipp_t* response = cupsDoRequest(http.get(), request, "/");
+    ipp_t* response = cupsDoRequest(link.get(), request, "/");
     if (!response)
-        return answer;
+        throw NoAnswer{};
     // A server without a queue answers "not found".
     const ipp_status_t status = ippGetStatusCode(response);
-    answer.answered =
+    const bool answered =
         status <= IPP_STATUS_OK_EVENTS_COMPLETE || status == IPP_STATUS_ERROR_NOT_FOUND;
-    if (answer.answered) {
+    if (answered) {
         for (ipp_attribute_t* a = ippFindAttribute(response, "printer-name", IPP_TAG_NAME); a;
              a = ippFindNextAttribute(response, "printer-name", IPP_TAG_NAME))
-            answer.queues.emplace_back(ippGetString(a, 0, nullptr));
+            out.answer.queues.emplace_back(ippGetString(a, 0, nullptr));
     }
     ippDelete(response);
-    if (!answer.answered)
-        return answer;
+    if (!answered)
+        throw NoAnswer{};
+    out.answer.answered = true;
     // The default as lp would take it (LPDEST, PRINTER, lpoptions, then the
     // server's), and only when that queue exists.
-    if (cups_dest_t* dest = cupsGetNamedDest(http.get(), nullptr, nullptr)) {
-        answer.defaultQueue = dest->name;
+    if (cups_dest_t* dest = cupsGetNamedDest(link.get(), nullptr, nullptr)) {
+        out.answer.defaultQueue = dest->name;
         cupsFreeDests(1, dest);
+    } else {
+        link.failedCall();
     }
-    return answer;
+    const auto& q = out.answer.queues;
+    if (withDefaultPage && !out.answer.defaultQueue.empty() &&
+        std::find(q.begin(), q.end(), out.answer.defaultQueue) != q.end())
+        out.defaultInfo = askQueue(link, out.answer.defaultQueue);
+    return out;
+}
+
+int printJob(const Link& link, const std::string& queue, const std::string& knownUri,
+             const std::string& title, const std::string& pdf)
+{
+    char uri[HTTP_MAX_URI];
+    if (!knownUri.empty())
+        std::snprintf(uri, sizeof uri, "%s", knownUri.c_str());
+    else
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                         ippPort(), "/printers/%s", queue.c_str());
+    char scheme[32], user[256], host[256], resource[1024];
+    int port = 0;
+    if (httpSeparateURI(HTTP_URI_CODING_ALL, uri, scheme, sizeof scheme, user, sizeof user, host,
+                        sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK)
+        std::snprintf(resource, sizeof resource, "/printers/%s", queue.c_str());
+
+    ipp_t* request = ippNewRequest(IPP_OP_PRINT_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+                 CUPS_FORMAT_PDF);
+    // A4 landscape at full size: a filter must neither turn the page nor fit
+    // it to the printable area, which would move every position.
+    cups_option_t* options = nullptr;
+    int count = cupsAddOption("media", kA4, 0, &options);
+    count = cupsAddOption("orientation-requested", "4", count, &options);
+    count = cupsAddOption("print-scaling", "none", count, &options);
+    cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
+    cupsFreeOptions(count, options);
+
+    // The request and its document go in one request: a job the server
+    // creates always has its whole document, and one cut short creates none.
+    http_status_t status =
+        cupsSendRequest(link.get(), request, resource, ippLength(request) + pdf.size());
+    constexpr std::size_t kChunk = 64 * 1024;
+    for (std::size_t at = 0; status == HTTP_STATUS_CONTINUE && at < pdf.size(); at += kChunk)
+        status = cupsWriteRequestData(link.get(), pdf.data() + at, std::min(kChunk, pdf.size() - at));
+    ipp_t* response = nullptr;
+    if (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK)
+        response = cupsGetResponse(link.get(), resource);
+    ippDelete(request);
+    const std::string refused = "プリンタ「" + queue + "」が印刷を引き受けませんでした。";
+    if (!response) {
+        link.failedCall();
+        throw PrintError(refused + lastCupsError());
+    }
+    int job = 0;
+    if (ipp_attribute_t* id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER))
+        job = ippGetInteger(id, 0);
+    const bool taken = ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE && job > 0;
+    ippDelete(response);
+    if (!taken)
+        throw PrintError(refused + lastCupsError());
+    return job;
+}
+
+} // namespace
+
+CupsAnswer CupsSession::askQueues(bool withDefaultPage)
+{
+    CupsAnswer none;
+    none.configured = serverConfigured();
+    if (!none.configured)
+        return none;
+    try {
+        Queues q = exchange<Queues>([withDefaultPage](const Link& link) {
+            return askServer(link, withDefaultPage);
+        });
+        if (q.defaultInfo)
+            queues_[q.answer.defaultQueue] = q.defaultInfo;
+        return q.answer;
+    } catch (const PrinterLost&) {
+        return none;
+    }
+}
+
+QueuePage CupsSession::page(const std::string& queue)
+{
+    auto it = queues_.find(queue);
+    if (it == queues_.end()) {
+        QueueInfoPtr info =
+            exchange<QueueInfoPtr>([queue](const Link& link) { return askQueue(link, queue); });
+        it = queues_.emplace(queue, std::move(info)).first;
+    }
+    if (const auto* failure = std::get_if<std::string>(&it->second->page))
+        throw PrintError(*failure);
+    return std::get<QueuePage>(it->second->page);
+}
+
+int CupsSession::submitPdf(const std::string& queue, const std::string& title,
+                           const std::string& pdf)
+{
+    auto it = queues_.find(queue);
+    const std::string uri = it == queues_.end() ? std::string() : it->second->uri;
+    return exchange<int>(
+        [queue, uri, title, pdf](const Link& link) { return printJob(link, queue, uri, title, pdf); });
+}
+
+void CupsSession::makeDefault(const std::string& queue)
+{
+    if (lost_)
+        throw PrinterLost(serverNotAnswering());
+    // lpoptions asks the server whether the queue exists before it writes
+    // the user's choice; it runs without a shell, so a printer's name cannot
+    // be read as a command, and is stopped when the server keeps silent.
+    const Clock::time_point start = Clock::now();
+    QProcess lpoptions;
+    lpoptions.setProcessChannelMode(QProcess::MergedChannels);
+    lpoptions.start(QStringLiteral("lpoptions"), {QStringLiteral("-d"), QString::fromStdString(queue)});
+    const bool finished = waitHoldingInput(
+        [&] {
+            return lpoptions.state() == QProcess::NotRunning;
+        },
+        start + patience_);
+    if (!finished) {
+        lpoptions.kill();
+        lpoptions.waitForFinished(1000);
+        lost_ = true;
+        throw PrinterLost(serverNotAnswering());
+    }
+    if (lpoptions.error() == QProcess::FailedToStart)
+        throw PrintError("lpoptions を起動できません。");
+    if (lpoptions.exitStatus() != QProcess::NormalExit || lpoptions.exitCode() != 0)
+        throw PrintError(lpoptions.readAll().trimmed().toStdString());
 }
 
 std::string defaultPrinterFrom(const CupsAnswer& answer, bool pdfChosen)
@@ -145,77 +440,14 @@ std::string defaultPrinterFrom(const CupsAnswer& answer, bool pdfChosen)
     return {};
 }
 
-PageOrigin a4LandscapeOrigin(const std::string& queue)
+std::vector<std::string> offeredPrinters(const std::vector<std::string>& queues)
 {
-    Connection http = connectToServer();
-    if (!http)
-        throw PrintError(noServer());
-    cups_dest_t* dest = cupsGetNamedDest(http.get(), queue.c_str(), nullptr);
-    if (!dest) {
-        if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
-            throw PrintError("プリンタ「" + queue + "」がありません。");
-        throw PrintError(noServer() + lastCupsError());
-    }
-    std::unique_ptr<cups_dest_t, void (*)(cups_dest_t*)> own(
-        dest, [](cups_dest_t* d) { cupsFreeDests(1, d); });
-    const char* accepting =
-        cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-    if (accepting && std::string(accepting) == "false")
-        throw PrintError("プリンタ「" + queue + "」は印刷を受け付けていません。");
-
-    cups_dinfo_t* info = cupsCopyDestInfo(http.get(), dest);
-    if (!info)
-        throw PrintError("プリンタ「" + queue + "」の用紙を問い合わせられません。" +
-                         lastCupsError());
-    cups_size_t size{};
-    const int known = cupsGetDestMediaCount(http.get(), dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
-    const bool a4 = known > 0 && cupsGetDestMediaByName(http.get(), dest, info, kA4,
-                                                        CUPS_MEDIA_FLAGS_DEFAULT, &size);
-    cupsFreeDestInfo(info);
-    // A queue that names no paper at all (a raw queue) passes the page on as
-    // it is.
-    if (known <= 0)
-        return {};
-    if (!a4)
-        throw PrintError("プリンタ「" + queue + "」は A4 の用紙に印刷できません。");
-    // Landscape is the portrait page turned a quarter anticlockwise, so the
-    // sheet's top-left lies at the paper's bottom-left corner: its left margin
-    // is the paper's bottom one, its top margin the paper's left one.
-    return {size.bottom / 100.0, size.left / 100.0};
-}
-
-int submitPdf(const std::string& queue, const std::string& title, const std::string& pdf)
-{
-    Connection http = connectToServer();
-    if (!http)
-        throw PrintError(noServer());
-    // A4 landscape at full size: a filter must neither turn the page nor fit
-    // it to the printable area, which would move every position.
-    cups_option_t* options = nullptr;
-    int count = cupsAddOption("media", kA4, 0, &options);
-    count = cupsAddOption("orientation-requested", "4", count, &options);
-    count = cupsAddOption("print-scaling", "none", count, &options);
-    const int job = cupsCreateJob(http.get(), queue.c_str(), title.c_str(), count, options);
-    cupsFreeOptions(count, options);
-    const std::string refused = "プリンタ「" + queue + "」が印刷を引き受けませんでした。";
-    if (job <= 0)
-        throw PrintError(refused + lastCupsError());
-
-    bool sent = cupsStartDocument(http.get(), queue.c_str(), job, title.c_str(), CUPS_FORMAT_PDF,
-                                  1) == HTTP_STATUS_CONTINUE;
-    if (sent) {
-        sent = cupsWriteRequestData(http.get(), pdf.data(), pdf.size()) == HTTP_STATUS_CONTINUE;
-        // The response is read even after a failed write, so that the server's
-        // cause is the one reported.
-        sent =
-            cupsFinishDocument(http.get(), queue.c_str()) <= IPP_STATUS_OK_EVENTS_COMPLETE && sent;
-    }
-    if (!sent) {
-        const std::string cause = lastCupsError();
-        cupsCancelJob2(http.get(), queue.c_str(), job, 0);
-        throw PrintError(refused + cause);
-    }
-    return job;
+    std::vector<std::string> out;
+    for (const std::string& q : queues)
+        if (q != "PDF")
+            out.push_back(q);
+    out.push_back("PDF");
+    return out;
 }
 
 } // namespace platform

@@ -1,13 +1,25 @@
 #pragma once
 // The CUPS server as the program needs it: which queues it has and which is
-// the default, where an A4 landscape page lies on a queue's paper, and
-// handing a queue one job. The asking is thin; which printer the sheets go
-// to is decided by a plain function of what CUPS answered.
+// the default, where an A4 landscape page lies on a queue's paper, handing a
+// queue one job, and making a queue the user's default. Which printer the
+// sheets go to is decided by a plain function of what CUPS answered.
+//
+// Everything one print action (a sheet, a batch run, "設  定") asks of the
+// server goes through one CupsSession: each exchange runs off the GUI thread
+// while the windows repaint and waits at most kServerPatience for an answer;
+// the first one the server does not answer ends the session, and every later
+// exchange of the action fails at once, so the action waits at most that
+// long in all for a server that does not answer.
 
+#include <chrono>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+inline constexpr std::chrono::milliseconds kServerPatience{10000};
 
 // What CUPS answered when asked for its queues.
 struct CupsAnswer {
@@ -24,28 +36,65 @@ struct CupsAnswer {
     std::string defaultQueue;
 };
 
-// Asks the server, waiting a few seconds at most for one that does not answer.
-CupsAnswer askCups();
-
-// The printer the sheets go to unless the operator chose "PDF": "PDF" when
-// there is no CUPS to print to (none set up, or a server without queues);
-// the default queue when it exists; otherwise nothing, which is the "no
-// printer" message, never a PDF file the clerk did not ask for.
+// The printer the sheets go to: "PDF" (the program's own) when the operator
+// chose it or there is no CUPS to print to (none set up, or a server without
+// queues); the default queue when it exists; otherwise nothing, which is the
+// "no printer" message, never a PDF file the clerk did not ask for. A queue
+// that CUPS itself calls "PDF" stands for the program's PDF printer.
 std::string defaultPrinterFrom(const CupsAnswer& answer, bool pdfChosen);
 
-// Where the sheet's origin lies on a queue's A4 landscape page: the top-left
-// of the printable area, in mm from the paper's corner.
-struct PageOrigin {
-    double leftMm = 0, topMm = 0;
+// The printers offered for choice: the queues, then "PDF" once.
+std::vector<std::string> offeredPrinters(const std::vector<std::string>& queues);
+
+// The warning's words for a server that does not answer.
+std::string serverNotAnswering();
+
+// A queue's A4 paper in landscape, the way the sheet lies on it: the
+// unprintable margins around the sheet, in mm. The sheet's origin is the
+// top-left of the printable area.
+struct QueuePage {
+    double left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// Asks the queue before a job: it must exist, accept jobs and print on A4.
-// Throws PrintError saying why not.
-PageOrigin a4LandscapeOrigin(const std::string& queue);
+class CupsSession {
+public:
+    explicit CupsSession(std::chrono::milliseconds patience = kServerPatience);
+    ~CupsSession();
+    CupsSession(const CupsSession&) = delete;
+    CupsSession& operator=(const CupsSession&) = delete;
 
-// Hands the queue one PDF document as a job titled `title`, A4 landscape at
-// full size; returns the job's id. Throws PrintError when CUPS does not take
-// the job.
-int submitPdf(const std::string& queue, const std::string& title, const std::string& pdf);
+    // The server's queues and default. With `withDefaultPage` the default
+    // queue's page is asked in the same exchange, for the print that
+    // follows. A server that does not answer leaves `answered` false and the
+    // session lost.
+    CupsAnswer askQueues(bool withDefaultPage);
+    // The queue's page, asked once a session: it must exist, accept jobs and
+    // print on A4. Throws PrintError saying why not, PrinterLost when the
+    // server does not answer.
+    QueuePage page(const std::string& queue);
+    // Hands the queue one PDF document as a job titled `title`, A4 landscape
+    // at full size, in one request: the queue holds the job only with its
+    // whole document. Returns the job's id; throws PrintError when CUPS does
+    // not take the job, PrinterLost when the server does not answer.
+    int submitPdf(const std::string& queue, const std::string& title, const std::string& pdf);
+    // Makes the queue the user's default, as "lpoptions -d" does; throws
+    // PrintError when it cannot, PrinterLost when the server does not answer.
+    void makeDefault(const std::string& queue);
+    // The server has not answered: nothing more is asked of it.
+    bool lost() const { return lost_; }
+
+    // What a queue answered about itself, kept for the session.
+    struct QueueInfo;
+
+private:
+    // Runs one exchange off the GUI thread; it waits at most the patience,
+    // and a server that does not answer it loses the session.
+    template <class T, class Work>
+    T exchange(Work work);
+
+    std::chrono::milliseconds patience_;
+    bool lost_ = false;
+    std::map<std::string, std::shared_ptr<const QueueInfo>> queues_;
+};
 
 } // namespace platform

@@ -151,13 +151,21 @@ void ScriptHost::endProgram(int code)
 
 void ScriptHost::shellOpen(const std::string& url) { events_.push_back("shell " + url); }
 
-bool ScriptHost::setDefaultPrinter(const std::string& name)
+std::optional<std::string> ScriptHost::setDefaultPrinter(const std::string& name)
 {
     if (std::find(printers_.begin(), printers_.end(), name) == printers_.end())
-        return false;
+        return "「" + name + "」を通常使うプリンタにできませんでした。";
     default_ = name;
     events_.push_back("default-printer " + name);
-    return true;
+    return std::nullopt;
+}
+
+PrinterChoice ScriptHost::choosePrinter()
+{
+    PrinterChoice choice;
+    if (std::find(printers_.begin(), printers_.end(), default_) != printers_.end())
+        choice.name = default_;
+    return choice;
 }
 
 } // namespace platform

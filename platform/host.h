@@ -5,6 +5,7 @@
 // the real program installs a Qt host, tests and the driver a ScriptHost.
 
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,28 @@ const char* buttonsName(Buttons b);
 const char* iconName(Icon i);
 const char* replyName(Reply r);
 std::optional<Reply> replyFromName(const std::string& name);
+
+class CupsSession;
+
+// The printers the operator may choose among, "PDF" once among them; when
+// the print server could not be asked, those that need none, and why.
+struct PrinterList {
+    std::vector<std::string> names;
+    std::string failure;
+};
+
+// The printer one print action (a sheet, a batch run) prints on, asked for
+// once for the whole action.
+struct PrinterChoice {
+    // The printer's name; empty when there is none to print on (none chosen,
+    // or the chosen one is gone).
+    std::string name;
+    // Set when the action cannot print at all: the cause, as a failed job
+    // names it (the print server does not answer).
+    std::string failure;
+    // The action's dealings with the print server, for a CUPS queue.
+    std::shared_ptr<CupsSession> session;
+};
 
 // Thrown by ScriptHost::endProgram so that a scripted run unwinds out of the
 // handler that ended the program, as the real program would stop there.
@@ -38,9 +61,14 @@ public:
     virtual void beep() = 0;
     [[noreturn]] virtual void endProgram(int code) = 0;
     virtual void shellOpen(const std::string& url) = 0;
-    virtual std::vector<std::string> printers() = 0;
-    virtual std::string defaultPrinter() = 0;
-    virtual bool setDefaultPrinter(const std::string& name) = 0;
+    virtual PrinterList printers() = 0;
+    // Makes the printer the default for every later print action; the
+    // warning's text when it cannot.
+    virtual std::optional<std::string> setDefaultPrinter(const std::string& name) = 0;
+    virtual PrinterChoice choosePrinter() = 0;
+    // Where a scripted run records its print jobs line by line; empty for a
+    // host whose jobs go to real printers.
+    virtual std::function<void(std::string)> printRecorder() { return {}; }
     // Root folders of the volumes a backup may go to.
     virtual std::vector<std::string> drives() = 0;
     // The wall clock, for names that carry the date and time.
@@ -83,9 +111,15 @@ public:
     void beep() override;
     [[noreturn]] void endProgram(int code) override;
     void shellOpen(const std::string& url) override;
-    std::vector<std::string> printers() override { return printers_; }
-    std::string defaultPrinter() override { return default_; }
-    bool setDefaultPrinter(const std::string& name) override;
+    PrinterList printers() override { return {printers_, {}}; }
+    const std::string& defaultPrinter() const { return default_; }
+    std::optional<std::string> setDefaultPrinter(const std::string& name) override;
+    // The default printer when it is among the offered ones.
+    PrinterChoice choosePrinter() override;
+    std::function<void(std::string)> printRecorder() override
+    {
+        return [this](std::string line) { recordPrint(std::move(line)); };
+    }
     std::vector<std::string> drives() override { return drives_; }
     // A fixed instant, so that scripted runs name their files alike.
     std::time_t now() override { return 1168822800; } // 2007-01-15 10:00 in Japan

@@ -19,6 +19,12 @@ struct PrintError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The printer can take no more jobs in this print action: its print server
+// does not answer. A batch run stops at it.
+struct PrinterLost : PrintError {
+    using PrintError::PrintError;
+};
+
 // A printer dot is a dot of a 300 dpi printer.
 inline constexpr double kMillimetresPerDot = 25.4 / 300.0;
 

@@ -143,9 +143,9 @@ void paintPage(QPainter& painter, double dpi, const std::vector<PagePrinter::Ite
 namespace {
 
 // One A4 landscape page as a PDF document with its fonts embedded, the
-// sheet's origin at `origin` from the paper's top-left corner.
+// sheet's origin at the top-left of the page's printable area.
 QByteArray pdfPage(const std::vector<PagePrinter::Item>& items, const std::string& title,
-                   PageOrigin origin)
+                   const QueuePage& page)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -160,7 +160,7 @@ QByteArray pdfPage(const std::vector<PagePrinter::Item>& items, const std::strin
         if (!painter.begin(&writer))
             throw PrintError("PDF を作れません。");
         const double unit = writer.resolution() / 25.4;
-        painter.translate(origin.leftMm * unit, origin.topMm * unit);
+        painter.translate(page.left * unit, page.top * unit);
         paintPage(painter, writer.resolution(), items);
         if (!painter.end())
             throw PrintError("PDF を作れません。");
@@ -344,20 +344,29 @@ void PdfPrinter::deliver(const std::vector<Item>& items)
         file = folder_ / (prefix + std::to_string(++sequence_) + title + ".pdf");
     while (fs::exists(file));
 
-    const QByteArray bytes = pdfPage(items, jobTitle(), {});
+    const QByteArray bytes = pdfPage(items, jobTitle(), QueuePage{});
     FileResult r = writeWhole(file, std::string(bytes.constData(), bytes.size()));
     if (!r)
         throw PrintError("「" + file.string() + "」に書けません。" + r.description);
     lastFile_ = file;
 }
 
+SystemPrinter::SystemPrinter(std::string name, std::shared_ptr<CupsSession> session)
+    : name_(std::move(name)), session_(std::move(session))
+{
+    if (!session_)
+        session_ = std::make_shared<CupsSession>();
+}
+
+SystemPrinter::~SystemPrinter() = default;
+
 void SystemPrinter::deliver(const std::vector<Item>& items)
 {
     const std::string title = jobTitle().empty() ? std::string("ラクモア") : jobTitle();
-    const PageOrigin origin = a4LandscapeOrigin(name_);
-    const QByteArray pdf = pdfPage(items, title, origin);
-    lastJob_ = submitPdf(name_, title,
-                         std::string(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+    const QueuePage page = session_->page(name_);
+    const QByteArray pdf = pdfPage(items, title, page);
+    lastJob_ = session_->submitPdf(name_, title,
+                                   std::string(pdf.constData(), static_cast<std::size_t>(pdf.size())));
 }
 
 fs::path pdfFolder() { return driveC() / "年末調整印刷"; }
@@ -365,26 +374,27 @@ fs::path pdfFolder() { return driveC() / "年末調整印刷"; }
 std::unique_ptr<Printer> openDefaultPrinter(const std::string& title)
 {
     Host& h = host();
-    const std::string name = h.defaultPrinter();
-    // Without a default the printers are not asked for: a server that does
-    // not answer would keep the clerk waiting twice.
-    const auto offered = name.empty() ? std::vector<std::string>{} : h.printers();
-    if (name.empty() || std::find(offered.begin(), offered.end(), name) == offered.end()) {
+    PrinterChoice choice = h.choosePrinter();
+    if (!choice.failure.empty()) {
+        h.messageBox("印刷できませんでした。\n" + choice.failure, title, Buttons::OK,
+                     Icon::Exclamation);
+        return nullptr;
+    }
+    if (choice.name.empty()) {
         h.messageBox("プリンタがありません。「プリンタ変更」でプリンタを選んでください。", title,
                      Buttons::OK, Icon::Critical);
         return nullptr;
     }
-    if (auto* script = dynamic_cast<ScriptHost*>(&h)) {
-        auto recorder = std::make_unique<PrintRecorder>(
-            [script](std::string line) { script->recordPrint(std::move(line)); });
-        if (name != "PDF")
+    if (auto record = h.printRecorder()) {
+        auto recorder = std::make_unique<PrintRecorder>(std::move(record));
+        if (choice.name != "PDF")
             return recorder;
         return std::make_unique<TeePrinter>(std::move(recorder),
                                             std::make_unique<PdfPrinter>(pdfFolder()));
     }
-    if (name == "PDF")
+    if (choice.name == "PDF")
         return std::make_unique<PdfPrinter>(pdfFolder());
-    return std::make_unique<SystemPrinter>(name);
+    return std::make_unique<SystemPrinter>(choice.name, std::move(choice.session));
 }
 
 } // namespace platform

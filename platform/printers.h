@@ -17,6 +17,8 @@ class QPainter;
 
 namespace platform {
 
+class CupsSession;
+
 // The advance of each character of the text (one per UTF-16 unit that maps
 // to a glyph) and their sum, in mm, for a typeface by the sheets' name, at
 // the natural width.
@@ -120,13 +122,16 @@ private:
     int sequence_ = 0;
 };
 
-// A CUPS printer by name. Each job is asked of the queue first (it must
-// exist, take jobs and print on A4), drawn as one A4 landscape PDF page whose
-// origin is the top-left of the queue's printable area, and handed to CUPS,
+// A CUPS printer by name. The queue is asked once (it must exist, take jobs
+// and print on A4); each job is drawn as one A4 landscape PDF page whose
+// origin is the top-left of the queue's printable area and handed to CUPS,
 // which must give it a job id; otherwise the job fails with a PrintError.
+// Everything goes through the print action's session with the server (a
+// session of its own when none is given).
 class SystemPrinter : public PagePrinter {
 public:
-    explicit SystemPrinter(std::string name) : name_(std::move(name)) {}
+    explicit SystemPrinter(std::string name, std::shared_ptr<CupsSession> session = nullptr);
+    ~SystemPrinter() override;
     // The id CUPS gave the last job.
     int lastJob() const { return lastJob_; }
 
@@ -135,6 +140,7 @@ protected:
 
 private:
     std::string name_;
+    std::shared_ptr<CupsSession> session_;
     int lastJob_ = 0;
 };
 
@@ -184,9 +190,10 @@ void paintPage(QPainter& painter, double dpi, const std::vector<PagePrinter::Ite
 // The folder the "PDF" printer writes into: 年末調整印刷 on drive C.
 std::filesystem::path pdfFolder();
 
-// The system's default printer as the host offers it; when the default is
-// not among the offered printers, an error message titled `title` and
-// nullptr.
+// The printer of one print action, as the host chooses it: none is an error
+// message titled `title`, a server that does not answer the warning of a
+// failed job; nullptr then. A scripted host's jobs are recorded (and also
+// written as PDF files when "PDF" is the chosen printer).
 std::unique_ptr<Printer> openDefaultPrinter(const std::string& title);
 
 } // namespace platform

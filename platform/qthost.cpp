@@ -1,14 +1,16 @@
 #include "platform/qthost.h"
 
 #include "platform/cups.h"
+#include "platform/printer.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
@@ -92,31 +94,77 @@ void QtHost::endProgram(int code)
 
 void QtHost::shellOpen(const std::string& url) { QDesktopServices::openUrl(QUrl(q(url))); }
 
-std::vector<std::string> QtHost::printers()
+namespace {
+constexpr const char* kDefaultPrinterKey = "printer/default";
+} // namespace
+
+QtHost::QtHost()
+    : QtHost(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                 .append(QStringLiteral("/rakumore/rakumore.conf"))
+                 .toStdString())
 {
-    std::vector<std::string> out = askCups().queues;
-    out.push_back("PDF");
-    return out;
 }
 
-std::string QtHost::defaultPrinter()
+QtHost::QtHost(std::string settingsFile) : settingsFile_(std::move(settingsFile)) {}
+
+bool QtHost::pdfChosen() const
 {
-    return defaultPrinterFrom(askCups(), !pdfDefault_.empty());
+    const QSettings settings(q(settingsFile_), QSettings::IniFormat);
+    return settings.value(QString::fromUtf8(kDefaultPrinterKey)).toString() == QStringLiteral("PDF");
 }
 
-bool QtHost::setDefaultPrinter(const std::string& name)
+void QtHost::choosePdf(bool chosen)
+{
+    QSettings settings(q(settingsFile_), QSettings::IniFormat);
+    if (chosen)
+        settings.setValue(QString::fromUtf8(kDefaultPrinterKey), QStringLiteral("PDF"));
+    else
+        settings.remove(QString::fromUtf8(kDefaultPrinterKey));
+}
+
+PrinterList QtHost::printers()
+{
+    CupsSession session;
+    const CupsAnswer answer = session.askQueues(false);
+    PrinterList list{offeredPrinters(answer.queues), {}};
+    if (answer.configured && !answer.answered)
+        list.failure = serverNotAnswering();
+    return list;
+}
+
+PrinterChoice QtHost::choosePrinter()
+{
+    PrinterChoice choice;
+    // The PDF printer needs no server: it is not asked.
+    if (pdfChosen()) {
+        choice.name = "PDF";
+        return choice;
+    }
+    choice.session = std::make_shared<CupsSession>();
+    const CupsAnswer answer = choice.session->askQueues(true);
+    if (answer.configured && !answer.answered) {
+        choice.failure = serverNotAnswering();
+        return choice;
+    }
+    choice.name = defaultPrinterFrom(answer, false);
+    return choice;
+}
+
+std::optional<std::string> QtHost::setDefaultPrinter(const std::string& name)
 {
     if (name == "PDF") {
-        pdfDefault_ = name;
-        return true;
+        choosePdf(true);
+        return std::nullopt;
     }
-    // lpoptions is run directly, never through a shell, so a printer's name
-    // cannot be read as a command.
-    int rc = QProcess::execute(QStringLiteral("lpoptions"), {QStringLiteral("-d"), q(name)});
-    if (rc != 0)
-        return false;
-    pdfDefault_.clear();
-    return true;
+    const std::string refused = "「" + name + "」を通常使うプリンタにできませんでした。";
+    try {
+        CupsSession().makeDefault(name);
+    } catch (const PrintError& e) {
+        const std::string cause = e.what();
+        return cause.empty() ? refused : refused + "\n" + cause;
+    }
+    choosePdf(false);
+    return std::nullopt;
 }
 
 std::vector<std::string> QtHost::drives()

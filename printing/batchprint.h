@@ -57,4 +57,10 @@ struct BatchCut {
 std::string batchRunMessage(const std::vector<BatchFailure>& failures,
                             const std::vector<BatchCut>& cuts);
 
+// The one warning of a run that lost its printer at an employee (its print
+// server does not answer): that cause, where the run stopped, then what
+// the run had met before.
+std::string batchStopMessage(const BatchFailure& stop, const std::vector<BatchFailure>& failures,
+                             const std::vector<BatchCut>& cuts);
+
 } // namespace printing

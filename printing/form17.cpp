@@ -217,6 +217,7 @@ void Form17::run(platform::CommandButton& runButton, const std::vector<int>& num
         return;
     failures_.clear();
     cuts_.clear();
+    stoppedAt_.reset();
     struct EndOfRun {
         Form17& f;
         ~EndOfRun() { f.runPrinter_.reset(); }
@@ -238,9 +239,12 @@ void Form17::run(platform::CommandButton& runButton, const std::vector<int>& num
             continue;
         }
         printButton.press();
+        if (stoppedAt_)
+            break;
     }
     runPrinter_.reset();
-    const std::string message = batchRunMessage(failures_, cuts_);
+    const std::string message = stoppedAt_ ? batchStopMessage(*stoppedAt_, failures_, cuts_)
+                                           : batchRunMessage(failures_, cuts_);
     if (!message.empty())
         platform::warning(message, caption);
 }
@@ -254,7 +258,9 @@ void Form17::printOne(const std::string& caption, const SheetJob& job,
     }
     // In a run a failed or cut sheet is reported together at its end.
     const SheetOutcome outcome = tryPrintSheet(*runPrinter_, job, sheet);
-    if (outcome.failure)
+    if (outcome.printerLost)
+        stoppedAt_ = BatchFailure{loaded_.state.employeeNumber, *outcome.failure};
+    else if (outcome.failure)
         failures_.push_back({loaded_.state.employeeNumber, *outcome.failure});
     else if (!outcome.cutItems.empty())
         cuts_.push_back({loaded_.state.employeeNumber, job.sheet, outcome.cutItems});

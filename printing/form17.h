@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace printing {
@@ -87,6 +88,9 @@ private:
     std::unique_ptr<platform::Printer> runPrinter_;
     std::vector<BatchFailure> failures_;
     std::vector<BatchCut> cuts_;
+    // The employee at whom the printer was lost (its server does not
+    // answer), which ends the run there.
+    std::optional<BatchFailure> stoppedAt_;
 };
 
 } // namespace printing

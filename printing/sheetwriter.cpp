@@ -214,6 +214,7 @@ SheetOutcome tryPrintSheet(platform::Printer& printer, const SheetJob& job,
         printer.endDocument();
         outcome.cutItems = writer.cutItems();
     } catch (const std::exception& e) {
+        outcome.printerLost = dynamic_cast<const platform::PrinterLost*>(&e) != nullptr;
         // The half-drawn page is thrown away, never left for the next job.
         try {
             printer.abortDocument();

@@ -134,6 +134,9 @@ struct SheetJob {
 // or the items that printed cut.
 struct SheetOutcome {
     std::optional<std::string> failure;
+    // The failure leaves the printer unable to print anything more in this
+    // action (its print server does not answer).
+    bool printerLost = false;
     std::vector<std::string> cutItems;
 };
 

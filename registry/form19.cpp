@@ -34,10 +34,15 @@ Form19::Form19() : Form("Form19")
 
 void Form19::Form_Load()
 {
-    for (const auto& name : platform::host().printers())
+    const platform::PrinterList printers = platform::host().printers();
+    for (const auto& name : printers.names)
         List1.addItem(QString::fromStdString(name));
     if (List1.listCount() > 0)
         List1.setListIndex(0);
+    // Without the server only the PDF printer is offered; the clerk is told
+    // why his printers are missing.
+    if (!printers.failure.empty())
+        platform::warning(printers.failure, kTitle);
 }
 
 void Form19::setDefault()
@@ -48,8 +53,8 @@ void Form19::setDefault()
         return;
     }
     const std::string name = List1.itemText(i).toStdString();
-    if (!platform::host().setDefaultPrinter(name)) {
-        platform::warning("「" + name + "」を通常使うプリンタにできませんでした。", kTitle);
+    if (const auto failure = platform::host().setDefaultPrinter(name)) {
+        platform::warning(*failure, kTitle);
         return;
     }
     backToMain();

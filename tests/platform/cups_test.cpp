@@ -4,6 +4,7 @@
 // server does not answer.
 
 #include "platform/cups.h"
+#include "platform/printer.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,23 @@ TEST(DefaultPrinterFrom, FollowsWhatCupsAnswered)
         EXPECT_EQ(platform::defaultPrinterFrom(c.answer, c.pdfChosen), c.printer) << c.what;
 }
 
-TEST(AskCups, AChosenDefaultPrinterMeansAServerIsExpected)
+TEST(OfferedPrinters, PdfIsOfferedOnceAndLast)
+{
+    using V = std::vector<std::string>;
+    const struct {
+        V queues, offered;
+    } cases[] = {
+        {{}, {"PDF"}},
+        {{"laser", "inkjet"}, {"laser", "inkjet", "PDF"}},
+        // cups-pdf installed on a desktop makes a queue of that name: the
+        // name stands for the program's own PDF printer, listed once.
+        {{"PDF", "laser"}, {"laser", "PDF"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::offeredPrinters(c.queues), c.offered);
+}
+
+TEST(CupsSession, AChosenDefaultPrinterMeansAServerIsExpected)
 {
     // A printer named as the user's default: with its server down (its
     // socket gone), the sheets must not quietly become PDF files.
@@ -44,14 +61,18 @@ TEST(AskCups, AChosenDefaultPrinterMeansAServerIsExpected)
     const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     setenv("HOME", home.c_str(), 1);
     setenv("CUPS_SERVERROOT", home.c_str(), 1);
-    unsetenv("CUPS_SERVER");
-    // Nobody listens here: asked, the server does not answer.
+    // Nobody listens here: asked, the server does not answer, at once.
     setenv("CUPS_SERVER", (home / "no.sock").c_str(), 1);
-    const CupsAnswer named = platform::askCups();
-    unsetenv("CUPS_SERVER");
+    platform::CupsSession refused;
+    const CupsAnswer named = refused.askQueues(true);
     EXPECT_TRUE(named.configured);
     EXPECT_FALSE(named.answered);
-    const CupsAnswer fromOptions = platform::askCups();
+    EXPECT_TRUE(refused.lost());
+    // Nothing more is asked of a server that did not answer.
+    EXPECT_THROW(refused.page("laser"), platform::PrinterLost);
+    EXPECT_THROW(refused.submitPdf("laser", "t", "%PDF-1.4\n"), platform::PrinterLost);
+    unsetenv("CUPS_SERVER");
+    const CupsAnswer fromOptions = platform::CupsSession().askQueues(false);
     EXPECT_TRUE(fromOptions.configured);
     EXPECT_EQ(platform::defaultPrinterFrom({true, false, {}, ""}, false), "");
     setenv("HOME", oldHome.c_str(), 1);

@@ -48,9 +48,13 @@ TEST(ScriptHost, DefaultPrinterMustBeOneOfThePrinters)
 {
     ScriptHost h;
     h.setPrinters({"PDF", "Office"});
-    EXPECT_FALSE(h.setDefaultPrinter("Nope"));
-    EXPECT_TRUE(h.setDefaultPrinter("Office"));
-    EXPECT_EQ(h.defaultPrinter(), "Office");
+    EXPECT_EQ(h.setDefaultPrinter("Nope"), "「Nope」を通常使うプリンタにできませんでした。");
+    EXPECT_EQ(h.choosePrinter().name, "PDF");
+    EXPECT_EQ(h.setDefaultPrinter("Office"), std::nullopt);
+    EXPECT_EQ(h.choosePrinter().name, "Office");
+    // A default that is no longer offered is no printer at all.
+    h.setPrinters({"PDF"});
+    EXPECT_EQ(h.choosePrinter().name, "");
     EXPECT_EQ(h.takeEvents(), std::vector<std::string>{"default-printer Office"});
 }
 

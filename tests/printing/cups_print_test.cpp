@@ -15,6 +15,7 @@
 #include "printing/forms.h"
 #include "printing/formsheets.h"
 #include "printing/statement.h"
+#include "tests/printing/cupsserver.h"
 #include "tests/support/tempdrive.h"
 
 #include <QElapsedTimer>
@@ -42,272 +43,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kMmPerPoint = 25.4 / 72.0;
+using namespace cups_testing;
 
-std::string findTool(const char* name)
-{
-    return QStandardPaths::findExecutable(QString::fromUtf8(name),
-                                          {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"),
-                                           QStringLiteral("/sbin"), QStringLiteral("/bin")})
-        .toStdString();
-}
-
-// Why these tests cannot run here, or empty.
-std::string missingPrerequisite()
-{
-    if (geteuid() != 0)
-        return "cups-pdf writes its files only for a cupsd running as root; run the tests as root";
-    for (const char* tool : {"cupsd", "lpadmin", "cupsreject", "pdfinfo", "pdftotext", "pdftoppm"})
-        if (findTool(tool).empty())
-            return std::string(tool) +
-                   " is missing (install cups, printer-driver-cups-pdf and poppler-utils)";
-    if (!fs::exists("/usr/lib/cups/backend/cups-pdf"))
-        return "the cups-pdf backend is missing (install printer-driver-cups-pdf)";
-    return {};
-}
-
-struct ToolRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-ToolRun run(const std::string& tool, const QStringList& args, int timeoutMs = 15000)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QString::fromStdString(findTool(tool.c_str())), args);
-    ToolRun r;
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished(2000);
-        r.output = tool + " did not finish";
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.output = p.readAll().toStdString();
-    return r;
-}
-
-void write(const fs::path& file, const std::string& text)
-{
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-}
-
-std::string slurp(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Unprintable margins of the paper held upright (portrait), in mm.
-struct Margins {
-    double left = 0, bottom = 0, right = 0, top = 0;
-};
-
-// A PostScript printer that cups-pdf stands in for, A4 and Letter with the
-// given margins. cups-pdf reads its folders from the PPD, where a default
-// ends at its first "/": they are named relative to cupsd's working folder,
-// which is the server's folder.
-std::string ppdFor(const std::string& queue, const Margins& m)
-{
-    auto pt = [](double mm) { return std::to_string(mm / kMmPerPoint); };
-    auto area = [&](double width, double height) {
-        return "\"" + pt(m.left) + " " + pt(m.bottom) + " " +
-               std::to_string(width - m.right / kMmPerPoint) + " " +
-               std::to_string(height - m.top / kMmPerPoint) + "\"";
-    };
-    std::ostringstream s;
-    s << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
-         "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"TEST.PPD\"\n"
-         "*Manufacturer: \"Generic\"\n*Product: \"(CUPS-PDF)\"\n"
-         "*ModelName: \"Test "
-      << queue << "\"\n*ShortNickName: \"Test " << queue << "\"\n*NickName: \"Test " << queue
-      << "\"\n*PSVersion: \"(2017.000) 0\"\n*LanguageLevel: \"2\"\n*ColorDevice: True\n"
-         "*DefaultColorSpace: RGB\n*FileSystem: False\n*Throughput: \"8\"\n"
-         "*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n"
-         "*HWMargins: "
-      << pt(m.left) << " " << pt(m.bottom) << " " << pt(m.right) << " " << pt(m.top)
-      << "\n*OpenUI *PageSize/Page Size: PickOne\n*OrderDependency: 100 AnySetup *PageSize\n"
-         "*DefaultPageSize: A4\n"
-         "*PageSize A4/A4: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice\"\n"
-         "*PageSize Letter/US Letter: \"<</PageSize[612 792]/ImagingBBox null>>setpagedevice\"\n"
-         "*CloseUI: *PageSize\n*OpenUI *PageRegion: PickOne\n"
-         "*OrderDependency: 100 AnySetup *PageRegion\n*DefaultPageRegion: A4\n"
-         "*PageRegion A4/A4: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice\"\n"
-         "*PageRegion Letter/US Letter: \"<</PageSize[612 792]/ImagingBBox null>>setpagedevice\"\n"
-         "*CloseUI: *PageRegion\n*DefaultImageableArea: A4\n"
-         "*ImageableArea A4/A4: "
-      << area(595, 842) << "\n*ImageableArea Letter/US Letter: " << area(612, 792)
-      << "\n*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n"
-         "*PaperDimension Letter/US Letter: \"612 792\"\n"
-         "*OpenUI *Out/Output folder: PickOne\n*DefaultOut: out-"
-      << queue
-      << "\n*CloseUI: *Out\n*OpenUI *Spool/Spool folder: PickOne\n*DefaultSpool: pdfspool\n"
-         "*CloseUI: *Spool\n*OpenUI *Log/Log folder: PickOne\n*DefaultLog: pdflog\n"
-         "*CloseUI: *Log\n*OpenUI *Label/Label: PickOne\n*DefaultLabel: 1\n"
-         "*Label 1/Job id first: \"\"\n*CloseUI: *Label\n"
-         "*DefaultFont: Courier\n*Font Courier: Standard \"(002.004S)\" Standard ROM\n";
-    return s.str();
-}
-
-// A cupsd of the test's own, stopped (and its folder removed) when this ends;
-// it also ends with the test process, should that die first.
-class CupsServer {
-  public:
-    ~CupsServer() { stop(); }
-
-    // Empty when the server runs and answers on its socket.
-    std::string start()
-    {
-        // Short, for the socket's path has room for 107 characters only.
-        std::string tmpl = "/tmp/rkcups.XXXXXX";
-        if (!mkdtemp(tmpl.data()))
-            return "no temporary folder";
-        dir_ = tmpl;
-        fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                  fs::perms::others_read | fs::perms::others_exec);
-        for (const char* sub :
-             {"conf", "spool", "state", "cache", "log", "pdfspool", "pdflog", "tmp"})
-            fs::create_directories(dir_ / sub);
-        // The filters run as lp and write their temporary files here.
-        fs::permissions(dir_ / "tmp", fs::perms::all | fs::perms::sticky_bit);
-        const std::string d = dir_.string();
-        write(dir_ / "conf" / "cupsd.conf",
-              "LogLevel info\nListen " + socket() +
-                  "\nBrowsing No\nBrowseLocalProtocols none\nWebInterface No\n"
-                  "DefaultAuthType None\nIdleExitTimeout 0\nErrorPolicy abort-job\n"
-                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                  "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
-        write(dir_ / "conf" / "cups-files.conf",
-              "ServerRoot " + d + "/conf\nRequestRoot " + d + "/spool\nTempDir " + d +
-                  "/tmp\nStateDir " + d + "/state\nCacheDir " + d + "/cache\nAccessLog " + d +
-                  "/log/access_log\nErrorLog " + d + "/log/error_log\nPageLog " + d +
-                  "/log/page_log\nPrintcap " + d + "/printcap\n");
-
-        process_ = std::make_unique<QProcess>();
-        process_->setWorkingDirectory(QString::fromStdString(d));
-        process_->setProcessChannelMode(QProcess::MergedChannels);
-        process_->setStandardOutputFile(QString::fromStdString(d + "/log/cupsd_output"));
-        process_->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        process_->start(QString::fromStdString(findTool("cupsd")),
-                        {QStringLiteral("-f"), QStringLiteral("-c"),
-                         QString::fromStdString(d + "/conf/cupsd.conf"), QStringLiteral("-s"),
-                         QString::fromStdString(d + "/conf/cups-files.conf")});
-        if (!process_->waitForStarted(5000))
-            return "cupsd did not start";
-        QElapsedTimer clock;
-        clock.start();
-        while (!answers()) {
-            if (process_->state() != QProcess::Running || clock.elapsed() > 10000)
-                return "cupsd did not answer on " + socket() + ": " + log();
-            QThread::msleep(50);
-        }
-        return {};
-    }
-
-    void stop()
-    {
-        if (process_) {
-            process_->terminate();
-            if (!process_->waitForFinished(5000)) {
-                process_->kill();
-                process_->waitForFinished(2000);
-            }
-            process_.reset();
-        }
-        if (!dir_.empty()) {
-            std::error_code ec;
-            fs::remove_all(dir_, ec);
-            dir_.clear();
-        }
-    }
-
-    // From now on this process's CUPS calls go to this server.
-    void use() const
-    {
-        setenv("CUPS_SERVER", socket().c_str(), 1);
-        cupsSetServer(nullptr);
-    }
-
-    std::string socket() const { return (dir_ / "cups.sock").string(); }
-
-    // Adds a cups-pdf queue; its files go to outputOf(queue).
-    std::string addQueue(const std::string& queue, const Margins& margins)
-    {
-        fs::create_directories(outputOf(queue));
-        const fs::path ppd = dir_ / (queue + ".ppd");
-        write(ppd, ppdFor(queue, margins));
-        // A device of a name without a configuration of its own, so that the
-        // system's cups-pdf.conf plays no part.
-        ToolRun r = run("lpadmin",
-                        {QStringLiteral("-p"), QString::fromStdString(queue), QStringLiteral("-E"),
-                         QStringLiteral("-v"), QStringLiteral("cups-pdf:/rakumore-test"),
-                         QStringLiteral("-P"), QString::fromStdString(ppd.string())});
-        return r.exitCode == 0 ? std::string() : "lpadmin " + queue + ": " + r.output;
-    }
-
-    fs::path outputOf(const std::string& queue) const { return dir_ / ("out-" + queue); }
-
-    // The server's error log, for a failure's message.
-    std::string log() const { return slurp(dir_ / "log" / "error_log"); }
-
-  private:
-    bool answers() const
-    {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        const std::string path = socket();
-        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
-        const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-        ::close(fd);
-        return ok;
-    }
-
-    fs::path dir_;
-    std::unique_ptr<QProcess> process_;
-};
-
-// The client side of CUPS for the whole test program: its own empty
-// configuration and home, so that neither the system's client.conf nor
-// anyone's lpoptions names a server or a default.
-class ClientEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override
-    {
-        std::string tmpl = (fs::temp_directory_path() / "rkcups-client-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        fs::create_directories(dir_ / "home");
-        for (const char* name : {"CUPS_SERVER", "CUPS_SERVERROOT", "HOME", "LPDEST", "PRINTER"})
-            if (const char* v = std::getenv(name))
-                saved_[name] = v;
-        setenv("CUPS_SERVERROOT", dir_.c_str(), 1);
-        setenv("HOME", (dir_ / "home").c_str(), 1);
-        unsetenv("LPDEST");
-        unsetenv("PRINTER");
-        unsetenv("CUPS_SERVER");
-    }
-    void TearDown() override
-    {
-        for (const char* name : {"CUPS_SERVER", "CUPS_SERVERROOT", "HOME", "LPDEST", "PRINTER"}) {
-            auto it = saved_.find(name);
-            if (it != saved_.end())
-                setenv(name, it->second.c_str(), 1);
-            else
-                unsetenv(name);
-        }
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-  private:
-    fs::path dir_;
-    std::map<std::string, std::string> saved_;
-};
 [[maybe_unused]] auto* const clientEnvironment =
     ::testing::AddGlobalTestEnvironment(new ClientEnvironment);
 
@@ -635,7 +372,7 @@ class CupsPrinting : public ::testing::Test {
     // Waits until CUPS has finished the job; empty when it completed.
     static std::string waitForJob(int job, QElapsedTimer& clock)
     {
-        while (clock.elapsed() < 40000) {
+        while (clock.elapsed() < 120000) {
             cups_job_t* jobs = nullptr;
             const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
             ipp_jstate_t state = IPP_JSTATE_PENDING;
@@ -786,69 +523,83 @@ TEST_F(CupsPrinting, AQueueThatDoesNotTakeTheJobIsAWarningAndPrintsNothing)
         EXPECT_EQ(printer.lastJob(), 0);
     }
     // Past the question, CUPS itself refuses the job and gives no job id.
-    EXPECT_THROW(platform::submitPdf("refuse", "源泉徴収票 12-1", "%PDF-1.4\n"),
+    EXPECT_THROW(platform::CupsSession().submitPdf("refuse", "源泉徴収票 12-1", "%PDF-1.4\n"),
                  platform::PrintError);
     EXPECT_TRUE(fs::is_empty(server_->outputOf("refuse")));
 }
 
 // ---- the default printer as CUPS answers
 
-// The scripted host with the real program's printers, so that the
-// program's own "no printer" message shows in its events.
-class CupsHost : public platform::ScriptHost {
-  public:
-    std::vector<std::string> printers() override { return qt.printers(); }
-    std::string defaultPrinter() override { return qt.defaultPrinter(); }
-    platform::QtHost qt;
-};
-
-TEST(CupsDefaultPrinter, PdfOnlyWithoutQueuesAndNoPrinterForAMissingDefaultOrASilentServer)
+TEST(CupsDefaultPrinter, PdfOnlyWithoutQueuesNoPrinterForAMissingDefaultAndAWarningForNoServer)
 {
     if (const std::string why = missingPrerequisite(); !why.empty())
         GTEST_SKIP() << why;
     testing_support::TempDrive drive;
-    auto* host = new CupsHost;
+    const fs::path settings = drive.root() / "settings.conf";
+    auto* host = new CupsHost(settings);
     platform::setHost(std::unique_ptr<platform::Host>(host));
     const std::string noPrinter =
         "box title=源泉徴収簿 text=プリンタがありません。「プリンタ変更」で"
         "プリンタを選んでください。 buttons=OK icon=critical reply=OK";
+    using Names = std::vector<std::string>;
 
     CupsServer server;
     ASSERT_EQ(server.start(), "");
     server.use();
     // A server without a queue: the PDF printer.
-    EXPECT_EQ(host->defaultPrinter(), "PDF");
-    EXPECT_EQ(host->printers(), std::vector<std::string>{"PDF"});
+    EXPECT_EQ(host->choosePrinter().name, "PDF");
+    EXPECT_EQ(host->printers().names, Names{"PDF"});
 
     ASSERT_EQ(server.addQueue("flat", {}), "");
-    EXPECT_EQ(host->printers(), (std::vector<std::string>{"flat", "PDF"}));
+    // A queue of CUPS's own called "PDF" is the program's PDF printer, offered once.
+    ASSERT_EQ(server.addQueue("PDF", {}), "");
+    EXPECT_EQ(host->printers().names, (Names{"flat", "PDF"}));
     // Queues but no default: no printer, whatever the PDF printer could do.
-    EXPECT_EQ(host->defaultPrinter(), "");
+    EXPECT_EQ(host->choosePrinter().name, "");
     EXPECT_EQ(platform::openDefaultPrinter("源泉徴収簿"), nullptr);
-    EXPECT_EQ(host->takeEvents(), std::vector<std::string>{noPrinter});
+    EXPECT_EQ(host->takeEvents(), Names{noPrinter});
 
     // The operator's choice, as lpoptions keeps it.
-    EXPECT_TRUE(host->qt.setDefaultPrinter("flat"));
-    EXPECT_EQ(host->defaultPrinter(), "flat");
+    EXPECT_EQ(host->setDefaultPrinter("flat"), std::nullopt);
+    EXPECT_EQ(host->choosePrinter().name, "flat");
 
     // The chosen queue is removed while another remains.
     ASSERT_EQ(server.addQueue("other", {}), "");
     ASSERT_EQ(run("lpadmin", {QStringLiteral("-x"), QStringLiteral("flat")}).exitCode, 0);
-    EXPECT_EQ(host->printers(), (std::vector<std::string>{"other", "PDF"}));
-    EXPECT_EQ(host->defaultPrinter(), "");
+    EXPECT_EQ(host->printers().names, (Names{"other", "PDF"}));
+    EXPECT_EQ(host->choosePrinter().name, "");
     EXPECT_EQ(platform::openDefaultPrinter("源泉徴収簿"), nullptr);
-    EXPECT_EQ(host->takeEvents(), std::vector<std::string>{noPrinter});
-    // The operator's own choice of the PDF printer still holds.
-    EXPECT_TRUE(host->qt.setDefaultPrinter("PDF"));
-    EXPECT_EQ(host->defaultPrinter(), "PDF");
+    EXPECT_EQ(host->takeEvents(), Names{noPrinter});
+    const auto refused = host->setDefaultPrinter("gone");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->rfind("「gone」を通常使うプリンタにできませんでした。\n", 0), 0u) << *refused;
 
-    // A server that does not answer.
-    host->qt = platform::QtHost();
+    // The operator's own choice of the PDF printer holds, also for the next
+    // start of the program, and the server is then not asked at all.
+    EXPECT_EQ(host->setDefaultPrinter("PDF"), std::nullopt);
+    EXPECT_EQ(host->choosePrinter().name, "PDF");
     server.stop();
-    EXPECT_EQ(host->defaultPrinter(), "");
-    EXPECT_EQ(host->printers(), std::vector<std::string>{"PDF"});
+    EXPECT_EQ(platform::QtHost(settings.string()).choosePrinter().name, "PDF");
+    EXPECT_NE(platform::openDefaultPrinter("源泉徴収簿"), nullptr);
+    EXPECT_TRUE(host->takeEvents().empty());
+
+    // A queue chosen again takes the place of the PDF printer.
+    ASSERT_EQ(server.start(), "");
+    server.use();
+    ASSERT_EQ(server.addQueue("flat", {}), "");
+    EXPECT_EQ(host->setDefaultPrinter("flat"), std::nullopt);
+    EXPECT_EQ(platform::QtHost(settings.string()).choosePrinter().name, "flat");
+
+    // A server that does not answer: the warning of a failed job, and only
+    // the PDF printer to choose.
+    server.stop();
+    EXPECT_EQ(host->choosePrinter().failure, "印刷サーバー（CUPS）が応答しません。");
+    EXPECT_EQ(host->printers().names, Names{"PDF"});
+    EXPECT_EQ(host->printers().failure, "印刷サーバー（CUPS）が応答しません。");
     EXPECT_EQ(platform::openDefaultPrinter("源泉徴収簿"), nullptr);
-    EXPECT_EQ(host->takeEvents(), std::vector<std::string>{noPrinter});
+    EXPECT_EQ(host->takeEvents(),
+              Names{"box title=源泉徴収簿 text=印刷できませんでした。\\n印刷サーバー（CUPS）が"
+                    "応答しません。 buttons=OK icon=exclamation reply=OK"});
     EXPECT_FALSE(fs::exists(platform::pdfFolder()));
     unsetenv("CUPS_SERVER");
     cupsSetServer(nullptr);

@@ -180,7 +180,7 @@ TEST(DefaultPrinter, ScriptedRunsRecordEveryJobAndWritePdfWhenChosen)
               (std::vector<std::string>{"job begin", "font MS 明朝 9", "text 1.00 2.00 a", "job end"}));
     EXPECT_TRUE(std::filesystem::exists(drive.root() / "年末調整印刷" / "20070115-100000-1.pdf"));
 
-    ASSERT_TRUE(drive.host().setDefaultPrinter("Office"));
+    ASSERT_EQ(drive.host().setDefaultPrinter("Office"), std::nullopt);
     printer = openDefaultPrinter("t");
     printer->printText(1, 2, "b");
     printer->endDocument();

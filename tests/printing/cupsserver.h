@@ -1,0 +1,495 @@
+#pragma once
+// A CUPS server of a test's own: a cupsd with its configuration, spool, logs
+// and socket in a temporary folder, cups-pdf queues with the margins a test
+// asks for, and the client side of CUPS kept away from the system's
+// settings. Used by the printing tests that go through real CUPS.
+
+#include "platform/host.h"
+#include "platform/qthost.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cups/cups.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <poll.h>
+#include <signal.h>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+namespace cups_testing {
+
+namespace fs = std::filesystem;
+
+inline constexpr double kMmPerPoint = 25.4 / 72.0;
+
+inline std::string findTool(const char* name)
+{
+    return QStandardPaths::findExecutable(QString::fromUtf8(name),
+                                          {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"),
+                                           QStringLiteral("/sbin"), QStringLiteral("/bin")})
+        .toStdString();
+}
+
+// Why these tests cannot run here, or empty.
+inline std::string missingPrerequisite()
+{
+    if (geteuid() != 0)
+        return "cups-pdf writes its files only for a cupsd running as root; run the tests as root";
+    for (const char* tool : {"cupsd", "lpadmin", "cupsreject", "pdfinfo", "pdftotext", "pdftoppm"})
+        if (findTool(tool).empty())
+            return std::string(tool) +
+                   " is missing (install cups, printer-driver-cups-pdf and poppler-utils)";
+    if (!fs::exists("/usr/lib/cups/backend/cups-pdf"))
+        return "the cups-pdf backend is missing (install printer-driver-cups-pdf)";
+    return {};
+}
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+inline ToolRun run(const std::string& tool, const QStringList& args, int timeoutMs = 15000)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QString::fromStdString(findTool(tool.c_str())), args);
+    ToolRun r;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished(2000);
+        r.output = tool + " did not finish";
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.output = p.readAll().toStdString();
+    return r;
+}
+
+inline void write(const fs::path& file, const std::string& text)
+{
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+}
+
+inline std::string slurp(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Unprintable margins of the paper held upright (portrait), in mm.
+struct Margins {
+    double left = 0, bottom = 0, right = 0, top = 0;
+};
+
+// A PostScript printer that cups-pdf stands in for, A4 and Letter with the
+// given margins. cups-pdf reads its folders from the PPD, where a default
+// ends at its first "/": they are named relative to cupsd's working folder,
+// which is the server's folder.
+inline std::string ppdFor(const std::string& queue, const Margins& m)
+{
+    auto pt = [](double mm) { return std::to_string(mm / kMmPerPoint); };
+    auto area = [&](double width, double height) {
+        return "\"" + pt(m.left) + " " + pt(m.bottom) + " " +
+               std::to_string(width - m.right / kMmPerPoint) + " " +
+               std::to_string(height - m.top / kMmPerPoint) + "\"";
+    };
+    std::ostringstream s;
+    s << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+         "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"TEST.PPD\"\n"
+         "*Manufacturer: \"Generic\"\n*Product: \"(CUPS-PDF)\"\n"
+         "*ModelName: \"Test "
+      << queue << "\"\n*ShortNickName: \"Test " << queue << "\"\n*NickName: \"Test " << queue
+      << "\"\n*PSVersion: \"(2017.000) 0\"\n*LanguageLevel: \"2\"\n*ColorDevice: True\n"
+         "*DefaultColorSpace: RGB\n*FileSystem: False\n*Throughput: \"8\"\n"
+         "*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n"
+         "*HWMargins: "
+      << pt(m.left) << " " << pt(m.bottom) << " " << pt(m.right) << " " << pt(m.top)
+      << "\n*OpenUI *PageSize/Page Size: PickOne\n*OrderDependency: 100 AnySetup *PageSize\n"
+         "*DefaultPageSize: A4\n"
+         "*PageSize A4/A4: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice\"\n"
+         "*PageSize Letter/US Letter: \"<</PageSize[612 792]/ImagingBBox null>>setpagedevice\"\n"
+         "*CloseUI: *PageSize\n*OpenUI *PageRegion: PickOne\n"
+         "*OrderDependency: 100 AnySetup *PageRegion\n*DefaultPageRegion: A4\n"
+         "*PageRegion A4/A4: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice\"\n"
+         "*PageRegion Letter/US Letter: \"<</PageSize[612 792]/ImagingBBox null>>setpagedevice\"\n"
+         "*CloseUI: *PageRegion\n*DefaultImageableArea: A4\n"
+         "*ImageableArea A4/A4: "
+      << area(595, 842) << "\n*ImageableArea Letter/US Letter: " << area(612, 792)
+      << "\n*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n"
+         "*PaperDimension Letter/US Letter: \"612 792\"\n"
+         "*OpenUI *Out/Output folder: PickOne\n*DefaultOut: out-"
+      << queue
+      << "\n*CloseUI: *Out\n*OpenUI *Spool/Spool folder: PickOne\n*DefaultSpool: pdfspool\n"
+         "*CloseUI: *Spool\n*OpenUI *Log/Log folder: PickOne\n*DefaultLog: pdflog\n"
+         "*CloseUI: *Log\n*OpenUI *Label/Label: PickOne\n*DefaultLabel: 1\n"
+         "*Label 1/Job id first: \"\"\n*CloseUI: *Label\n"
+         "*DefaultFont: Courier\n*Font Courier: Standard \"(002.004S)\" Standard ROM\n";
+    return s.str();
+}
+
+// A cupsd of the test's own, stopped (and its folder removed) when this ends;
+// it also ends with the test process, should that die first.
+class CupsServer {
+  public:
+    ~CupsServer() { stop(); }
+
+    // Empty when the server runs and answers on its socket.
+    std::string start()
+    {
+        // Short, for the socket's path has room for 107 characters only.
+        std::string tmpl = "/tmp/rkcups.XXXXXX";
+        if (!mkdtemp(tmpl.data()))
+            return "no temporary folder";
+        dir_ = tmpl;
+        fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+        for (const char* sub :
+             {"conf", "spool", "state", "cache", "log", "pdfspool", "pdflog", "tmp"})
+            fs::create_directories(dir_ / sub);
+        // The filters run as lp and write their temporary files here.
+        fs::permissions(dir_ / "tmp", fs::perms::all | fs::perms::sticky_bit);
+        const std::string d = dir_.string();
+        write(dir_ / "conf" / "cupsd.conf",
+              "LogLevel info\nListen " + socket() +
+                  "\nBrowsing No\nBrowseLocalProtocols none\nWebInterface No\n"
+                  "DefaultAuthType None\nIdleExitTimeout 0\nErrorPolicy abort-job\n"
+                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                  "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+        write(dir_ / "conf" / "cups-files.conf",
+              "ServerRoot " + d + "/conf\nRequestRoot " + d + "/spool\nTempDir " + d +
+                  "/tmp\nStateDir " + d + "/state\nCacheDir " + d + "/cache\nAccessLog " + d +
+                  "/log/access_log\nErrorLog " + d + "/log/error_log\nPageLog " + d +
+                  "/log/page_log\nPrintcap " + d + "/printcap\n");
+
+        process_ = std::make_unique<QProcess>();
+        process_->setWorkingDirectory(QString::fromStdString(d));
+        process_->setProcessChannelMode(QProcess::MergedChannels);
+        process_->setStandardOutputFile(QString::fromStdString(d + "/log/cupsd_output"));
+        process_->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        process_->start(QString::fromStdString(findTool("cupsd")),
+                        {QStringLiteral("-f"), QStringLiteral("-c"),
+                         QString::fromStdString(d + "/conf/cupsd.conf"), QStringLiteral("-s"),
+                         QString::fromStdString(d + "/conf/cups-files.conf")});
+        if (!process_->waitForStarted(5000))
+            return "cupsd did not start";
+        QElapsedTimer clock;
+        clock.start();
+        while (!answers()) {
+            if (process_->state() != QProcess::Running || clock.elapsed() > 10000)
+                return "cupsd did not answer on " + socket() + ": " + log();
+            QThread::msleep(50);
+        }
+        return {};
+    }
+
+    void stop()
+    {
+        if (process_) {
+            process_->terminate();
+            if (!process_->waitForFinished(5000)) {
+                process_->kill();
+                process_->waitForFinished(2000);
+            }
+            process_.reset();
+        }
+        if (!dir_.empty()) {
+            std::error_code ec;
+            fs::remove_all(dir_, ec);
+            dir_.clear();
+        }
+    }
+
+    // From now on this process's CUPS calls go to this server.
+    void use() const
+    {
+        setenv("CUPS_SERVER", socket().c_str(), 1);
+        cupsSetServer(nullptr);
+    }
+
+    std::string socket() const { return (dir_ / "cups.sock").string(); }
+
+    // Adds a cups-pdf queue; its files go to outputOf(queue).
+    std::string addQueue(const std::string& queue, const Margins& margins)
+    {
+        fs::create_directories(outputOf(queue));
+        const fs::path ppd = dir_ / (queue + ".ppd");
+        write(ppd, ppdFor(queue, margins));
+        // A device of a name without a configuration of its own, so that the
+        // system's cups-pdf.conf plays no part.
+        ToolRun r = run("lpadmin",
+                        {QStringLiteral("-p"), QString::fromStdString(queue), QStringLiteral("-E"),
+                         QStringLiteral("-v"), QStringLiteral("cups-pdf:/rakumore-test"),
+                         QStringLiteral("-P"), QString::fromStdString(ppd.string())});
+        return r.exitCode == 0 ? std::string() : "lpadmin " + queue + ": " + r.output;
+    }
+
+    fs::path outputOf(const std::string& queue) const { return dir_ / ("out-" + queue); }
+
+    // The server's error log, for a failure's message.
+    std::string log() const { return slurp(dir_ / "log" / "error_log"); }
+
+  private:
+    bool answers() const
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const std::string path = socket();
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+        const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+        ::close(fd);
+        return ok;
+    }
+
+    fs::path dir_;
+    std::unique_ptr<QProcess> process_;
+};
+
+// The client side of CUPS for the whole test program: its own empty
+// configuration and home, so that neither the system's client.conf nor
+// anyone's lpoptions names a server or a default.
+class ClientEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override
+    {
+        std::string tmpl = (fs::temp_directory_path() / "rkcups-client-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        fs::create_directories(dir_ / "home");
+        for (const char* name : {"CUPS_SERVER", "CUPS_SERVERROOT", "HOME", "LPDEST", "PRINTER"})
+            if (const char* v = std::getenv(name))
+                saved_[name] = v;
+        setenv("CUPS_SERVERROOT", dir_.c_str(), 1);
+        setenv("HOME", (dir_ / "home").c_str(), 1);
+        unsetenv("LPDEST");
+        unsetenv("PRINTER");
+        unsetenv("CUPS_SERVER");
+    }
+    void TearDown() override
+    {
+        for (const char* name : {"CUPS_SERVER", "CUPS_SERVERROOT", "HOME", "LPDEST", "PRINTER"}) {
+            auto it = saved_.find(name);
+            if (it != saved_.end())
+                setenv(name, it->second.c_str(), 1);
+            else
+                unsetenv(name);
+        }
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+  private:
+    fs::path dir_;
+    std::map<std::string, std::string> saved_;
+};
+
+// Stands at a print server's address in front of the real one: it passes the
+// first `answered` connections on to the server at `target` (none when
+// empty), then takes every later connection and never answers, as a hung
+// print server on the network does. It can also cut a connection it passes
+// on once the client has sent so many bytes, as if the client were killed
+// there; the connections after it are then not answered either.
+class ServerRelay {
+  public:
+    ServerRelay(std::string target, int answered)
+        : target_(std::move(target)), answered_(answered)
+    {
+        std::string tmpl = "/tmp/rkrelay.XXXXXX";
+        if (!mkdtemp(tmpl.data()))
+            return;
+        dir_ = tmpl;
+        listener_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const sockaddr_un addr = address(socket());
+        if (::bind(listener_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(listener_, 64) != 0)
+            return;
+        if (::pipe(wake_) != 0)
+            return;
+        thread_ = std::thread([this] { loop(); });
+    }
+    ~ServerRelay()
+    {
+        if (thread_.joinable()) {
+            const char stop = 's';
+            [[maybe_unused]] const auto n = ::write(wake_[1], &stop, 1);
+            thread_.join();
+        }
+        for (int fd : {listener_, wake_[0], wake_[1]})
+            if (fd >= 0)
+                ::close(fd);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    ServerRelay(const ServerRelay&) = delete;
+    ServerRelay& operator=(const ServerRelay&) = delete;
+
+    bool listening() const { return thread_.joinable(); }
+    std::string socket() const { return (dir_ / "cups.sock").string(); }
+    // From now on this process's CUPS calls, and the programs it starts, go
+    // to the relay.
+    void use() const
+    {
+        setenv("CUPS_SERVER", socket().c_str(), 1);
+        cupsSetServer(nullptr);
+    }
+    // The next connection passed on is cut after the client sent `bytes`.
+    void cutAfter(std::size_t bytes) { cutAfter_ = bytes; }
+    // Connections taken so far.
+    int connections() const { return connections_; }
+
+  private:
+    static sockaddr_un address(const std::string& path)
+    {
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+        return addr;
+    }
+
+    struct Pair {
+        int client, server;
+        std::size_t sent = 0;
+        std::size_t cutAt = 0; // 0: never
+    };
+
+    void loop()
+    {
+        std::vector<Pair> pairs;
+        std::vector<int> silent;
+        char buffer[65536];
+        for (;;) {
+            std::vector<pollfd> fds{{wake_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+            for (const Pair& p : pairs) {
+                fds.push_back({p.client, POLLIN, 0});
+                fds.push_back({p.server, POLLIN, 0});
+            }
+            if (::poll(fds.data(), fds.size(), -1) < 0)
+                continue;
+            if (fds[0].revents)
+                break;
+            if (fds[1].revents & POLLIN) {
+                const int client = ::accept(listener_, nullptr, nullptr);
+                ++connections_;
+                const int server = passOn() ? connectTarget() : -1;
+                if (server >= 0) {
+                    pairs.push_back({client, server, 0, cutAfter_.exchange(0)});
+                } else {
+                    silent.push_back(client);
+                }
+            }
+            std::vector<Pair> kept;
+            for (std::size_t i = 0; i < pairs.size(); ++i) {
+                Pair p = pairs[i];
+                bool open = true;
+                if (fds[2 + 2 * i].revents & (POLLIN | POLLHUP | POLLERR)) {
+                    const ssize_t n = ::read(p.client, buffer, sizeof buffer);
+                    std::size_t pass = n > 0 ? std::size_t(n) : 0;
+                    if (p.cutAt && p.sent + pass >= p.cutAt) {
+                        pass = p.cutAt - p.sent;
+                        open = false;
+                        answered_ = 0;
+                    }
+                    if (pass)
+                        sendAll(p.server, buffer, pass);
+                    p.sent += pass;
+                    open = open && n > 0;
+                }
+                if (open && (fds[3 + 2 * i].revents & (POLLIN | POLLHUP | POLLERR))) {
+                    const ssize_t n = ::read(p.server, buffer, sizeof buffer);
+                    if (n > 0)
+                        sendAll(p.client, buffer, std::size_t(n));
+                    open = n > 0;
+                }
+                if (open) {
+                    kept.push_back(p);
+                } else {
+                    ::close(p.client);
+                    ::close(p.server);
+                }
+            }
+            pairs.swap(kept);
+        }
+        for (const Pair& p : pairs) {
+            ::close(p.client);
+            ::close(p.server);
+        }
+        for (int fd : silent)
+            ::close(fd);
+    }
+
+    bool passOn()
+    {
+        if (target_.empty() || answered_ <= 0)
+            return false;
+        --answered_;
+        return true;
+    }
+
+    int connectTarget() const
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const sockaddr_un addr = address(target_);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    static void sendAll(int fd, const char* data, std::size_t size)
+    {
+        while (size > 0) {
+            const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+            if (n <= 0)
+                return;
+            data += n;
+            size -= std::size_t(n);
+        }
+    }
+
+    std::string target_;
+    std::atomic<int> answered_;
+    std::atomic<std::size_t> cutAfter_{0};
+    std::atomic<int> connections_{0};
+    fs::path dir_;
+    int listener_ = -1;
+    int wake_[2] = {-1, -1};
+    std::thread thread_;
+};
+
+// The scripted host with the real program's printers, so that the
+// program's own messages show in its events and its jobs go to real
+// printers; its settings in a file of the test's own.
+class CupsHost : public platform::ScriptHost {
+  public:
+    explicit CupsHost(const fs::path& settings) : qt(settings.string()) {}
+    platform::PrinterList printers() override { return qt.printers(); }
+    platform::PrinterChoice choosePrinter() override { return qt.choosePrinter(); }
+    std::optional<std::string> setDefaultPrinter(const std::string& name) override
+    {
+        return qt.setDefaultPrinter(name);
+    }
+    std::function<void(std::string)> printRecorder() override { return {}; }
+    platform::QtHost qt;
+};
+
+} // namespace cups_testing
