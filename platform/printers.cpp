@@ -286,10 +286,20 @@ void PrintRecorder::abortDocument()
 
 void PagePrinter::printText(float x, float y, const std::string& text)
 {
+    keepText(x, y, text, false);
+}
+
+void PagePrinter::printDataText(float x, float y, const std::string& text)
+{
+    keepText(x, y, text, true);
+}
+
+void PagePrinter::keepText(float x, float y, const std::string& text, bool data)
+{
     if (text.empty())
         return;
     rawFont(family_);
-    items_.push_back({Item::Text, family_, points_, stretch_, dots_, x, y, 0, 0, text});
+    items_.push_back({Item::Text, family_, points_, stretch_, dots_, x, y, 0, 0, text, data});
 }
 
 void PagePrinter::line(float x1, float y1, float x2, float y2)
