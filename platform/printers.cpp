@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/formpictures.h"
 #include "platform/host.h"
+#include "platform/printablearea.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -324,6 +325,10 @@ void PagePrinter::endDocument()
 
 void PdfPrinter::deliver(const std::vector<Item>& items)
 {
+    // The page has no margins, but what lies off the paper is lost all the
+    // same.
+    if (auto misfit = printableAreaFailure(items, {}, "PDF"))
+        throw *misfit;
     if (!folderExists(folder_)) {
         FileResult r = createFolder(folder_);
         if (!r)

@@ -206,3 +206,26 @@ TEST(PrintableArea, DataTextsPrintWholeAndFormItemsMayLoseAMillimetre)
         EXPECT_EQ(!printableAreaFailure(page, {0, 0, margin, margin}, "P"), margin < 2) << margin;
     }
 }
+
+TEST(PdfPrinter, APageOffThePaperIsRefusedAndNoFileWritten)
+{
+    testing_support::TempDrive drive;
+    PdfPrinter pdf(pdfFolder());
+    const printing::Cell cell{-400, 400, "氏名"};
+    EXPECT_FALSE(
+        printing::printSheet(pdf, "源泉徴収票の印刷", {"源泉徴収票", 12, 1},
+                             [&](printing::SheetWriter& w) { w.text(295, 100, "長谷川", cell); }));
+    EXPECT_EQ(drive.host().takeEvents(),
+              std::vector<std::string>{"box title=源泉徴収票の印刷 text=印刷できませんでした。\\n"
+                                       "用紙がプリンタ「PDF」の印刷できる範囲に収まりません。 "
+                                       "buttons=OK icon=exclamation reply=OK"});
+    EXPECT_FALSE(std::filesystem::exists(pdfFolder()));
+    // A rule of the form on the paper's very edge loses half its width and
+    // prints.
+    EXPECT_TRUE(printing::printSheet(pdf, "源泉徴収票の印刷", {"源泉徴収票", 12, 1},
+                                     [](printing::SheetWriter& w) {
+                                         w.setLineWidth(6);
+                                         w.rule(200, 210, 290, 210);
+                                     }));
+    EXPECT_TRUE(std::filesystem::exists(pdfFolder() / "20070115-100000-1 源泉徴収票 12-1.pdf"));
+}
