@@ -15,7 +15,8 @@ std::map<std::string, FormPicture>& registry()
 void registerFormPicture(const std::string& name, double widthMm, double heightMm,
                          FormPicturePainter painter)
 {
-    registry()[name] = FormPicture{widthMm, heightMm, std::move(painter)};
+    static int serial = 0;
+    registry()[name] = FormPicture{widthMm, heightMm, std::move(painter), ++serial};
 }
 
 const FormPicture* findFormPicture(const std::string& name)

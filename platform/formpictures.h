@@ -20,6 +20,9 @@ struct FormPicture {
     double widthMm = 0;
     double heightMm = 0;
     FormPicturePainter paint;
+    // Tells this registration from the one it replaced under the same name,
+    // so that what was measured of the old picture is not taken for the new.
+    int serial = 0;
 };
 
 // Registers (or replaces) the picture NAME with its natural size in mm.

@@ -42,6 +42,10 @@ public:
     virtual void setStretch(int percent) = 0;
     // The text's top-left corner at (x, y); an empty text draws nothing.
     virtual void printText(float x, float y, const std::string& text) = 0;
+    // The same for a text that the sheet fills in (a name, an amount), as
+    // against the form's own captions and marks: a printer that cannot put
+    // all of it on paper refuses the sheet rather than lose a hair of it.
+    virtual void printDataText(float x, float y, const std::string& text) { printText(x, y, text); }
     // The width of the text in the current typeface, size and stretch, in mm.
     virtual float textWidth(const std::string& text) = 0;
     // The distance from a text's top to its baseline in the current

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/formpictures.h"
 #include "platform/host.h"
+#include "platform/printablearea.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -286,10 +287,20 @@ void PrintRecorder::abortDocument()
 
 void PagePrinter::printText(float x, float y, const std::string& text)
 {
+    keepText(x, y, text, false);
+}
+
+void PagePrinter::printDataText(float x, float y, const std::string& text)
+{
+    keepText(x, y, text, true);
+}
+
+void PagePrinter::keepText(float x, float y, const std::string& text, bool data)
+{
     if (text.empty())
         return;
     rawFont(family_);
-    items_.push_back({Item::Text, family_, points_, stretch_, dots_, x, y, 0, 0, text});
+    items_.push_back({Item::Text, family_, points_, stretch_, dots_, x, y, 0, 0, text, data});
 }
 
 void PagePrinter::line(float x1, float y1, float x2, float y2)
@@ -314,6 +325,10 @@ void PagePrinter::endDocument()
 
 void PdfPrinter::deliver(const std::vector<Item>& items)
 {
+    // The page has no margins, but what lies off the paper is lost all the
+    // same.
+    if (auto misfit = printableAreaFailure(items, {}, "PDF"))
+        throw *misfit;
     if (!folderExists(folder_)) {
         FileResult r = createFolder(folder_);
         if (!r)

@@ -77,6 +77,7 @@ class PagePrinter : public PrinterState {
 public:
     void setJobTitle(const std::string& title) override { title_ = title; }
     void printText(float x, float y, const std::string& text) override;
+    void printDataText(float x, float y, const std::string& text) override;
     void line(float x1, float y1, float x2, float y2) override;
     void picture(const std::string& name, float x, float y, float width, float height) override;
     void endDocument() override;
@@ -90,6 +91,7 @@ public:
         int dots;
         float x1, y1, x2, y2; // a picture's rectangle is x1, y1, width x2, height y2
         std::string text;     // the text, or the picture's name
+        bool data = false;    // a text the sheet fills in, not the form's
     };
 
 protected:
@@ -99,6 +101,7 @@ protected:
     const std::string& jobTitle() const { return title_; }
 
 private:
+    void keepText(float x, float y, const std::string& text, bool data);
     std::vector<Item> items_;
     std::string title_;
 };
@@ -159,6 +162,10 @@ public:
     void printText(float x, float y, const std::string& t) override
     {
         a_->printText(x, y, t), b_->printText(x, y, t);
+    }
+    void printDataText(float x, float y, const std::string& t) override
+    {
+        a_->printDataText(x, y, t), b_->printDataText(x, y, t);
     }
     float textWidth(const std::string& t) override { return a_->textWidth(t); }
     float textAscent() override { return a_->textAscent(); }

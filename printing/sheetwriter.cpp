@@ -142,7 +142,7 @@ void SheetWriter::fitted(double x, int y, const std::string& s, double left, dou
     // at its edge.
     const float px =
         rightAligned ? static_cast<float>(x) - printer_.textWidth(fit.text) : static_cast<float>(x);
-    printer_.printText(px, top, fit.text);
+    printer_.printDataText(px, top, fit.text);
     if (fittedDown) {
         printer_.setStretch(100);
         printer_.setFontSize(points);

@@ -79,7 +79,8 @@ public:
 
     // The same items kept inside their cell of the form: printed exactly as
     // above when they fit, else fitted (fitText) on the same start, or the
-    // same right edge, and the same baseline.
+    // same right edge, and the same baseline. They are the sheet's data, and
+    // reach the printer as such (Printer::printDataText).
     void text(int x, int y, const std::string& s, const Cell& cell);
     void number(int x, int y, std::int64_t n, const Cell& cell);
     void amount(int x, int y, std::int64_t yen, const Cell& cell);

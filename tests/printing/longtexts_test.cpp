@@ -1,11 +1,13 @@
 // Every sheet with an employee whose texts are as long as the windows take
 // them and whose amounts have eight digits: each data text stays on blank
 // paper of its form (no rule, no caption, no other text under its ink) and
-// on the part of the page that a printer with 5 mm margins prints.
+// on the part of the page that a printer with 5 mm margins prints, which
+// takes every sheet.
 
+#include "platform/printablearea.h"
 #include "platform/printers.h"
-#include "printing/formsheets.h"
 #include "printing/forms.h"
+#include "printing/formsheets.h"
 #include "printing/statement.h"
 #include "records/amounts.h"
 #include "tests/printing/sheetboxes.h"
@@ -246,10 +248,56 @@ int countOf(const std::vector<PrintedText>& texts, const std::string& s)
     return int(std::count_if(texts.begin(), texts.end(), [&](const PrintedText& t) { return t.text == s; }));
 }
 
+// A printer with margins, named as a queue is, that lays out each job and
+// refuses what its printable area cannot hold, as the system printers do.
+class PrinterWithMargins : public platform::PagePrinter
+{
+  public:
+    PrinterWithMargins(std::string name, platform::PrintableMargins margins)
+        : name_(std::move(name)), margins_(margins)
+    {
+    }
+    // The page of the last job delivered.
+    std::vector<Item> page;
+
+  protected:
+    void deliver(const std::vector<Item>& items) override
+    {
+        if (auto misfit = platform::printableAreaFailure(items, margins_, name_))
+            throw *misfit;
+        page = items;
+    }
+
+  private:
+    std::string name_;
+    platform::PrintableMargins margins_;
+};
+
+struct Sheet {
+    const char* name;
+    std::function<void(SheetWriter&)> draw;
+};
+
 class LongTexts : public ::testing::Test {
 protected:
     void SetUp() override { registerPrintingForms(); }
     const EmployeePrint d = longestEmployee();
+    // Every sheet the print window prints.
+    std::vector<Sheet> sheets() const
+    {
+        return {
+            {kStatementSheet,
+             [&](SheetWriter& w) {
+                 drawStatement(w, d, {StatementNote::WithPension, StatementShift{}, "18"});
+             }},
+            {kStatementDataSheet,
+             [&](SheetWriter& w) { drawStatementData(w, d, StatementShift{}); }},
+            {kBlankStatementSheet, [](SheetWriter& w) { drawBlankStatement(w, "18"); }},
+            {kLedgerSheet.name, [&](SheetWriter& w) { drawLedgerSheet(w, d); }},
+            {kDependantsSheet.name, [&](SheetWriter& w) { drawDependantsDeclaration(w, d); }},
+            {kInsuranceSheet.name, [&](SheetWriter& w) { drawInsuranceDeclaration(w, d); }},
+        };
+    }
 };
 
 } // namespace
@@ -341,4 +389,98 @@ TEST_F(LongTexts, TheShiftMovesEachTextWithItsBox)
         }
     }
     EXPECT_EQ(notes, 4u);
+}
+
+TEST_F(LongTexts, EverySheetFitsAPrinterWithMarginsOfFiveMillimetres)
+{
+    // What such a printer cuts off, by edge: the most any item loses and how
+    // many lose anything. Only the statement's form reaches past, by less
+    // than half a millimetre: the top rules of the upper copies' header
+    // boxes and the bottom rules of the lower copies' 整理欄 row by half
+    // their width, the birth date's caption "年　　月　　日" of both right-hand
+    // copies at the right.
+    struct Cut {
+        double mm = 0;
+        int items = 0;
+    };
+    struct Case {
+        const char* sheet;
+        Cut left, top, right, bottom;
+    };
+    const Cut none;
+    const Cut statementTop{0.254, 10}, statementRight{0.438, 2}, statementBottom{0.254, 10};
+    const Case cases[] = {
+        {kStatementSheet, none, statementTop, statementRight, statementBottom},
+        {kStatementDataSheet, none, none, none, none},
+        {kBlankStatementSheet, none, statementTop, statementRight, statementBottom},
+        {kLedgerSheet.name, none, none, none, none},
+        {kDependantsSheet.name, none, none, none, none},
+        {kInsuranceSheet.name, none, none, none, none},
+    };
+    const auto all = sheets();
+    ASSERT_EQ(all.size(), std::size(cases));
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Case& c = cases[i];
+        ASSERT_STREQ(all[i].name, c.sheet);
+        SCOPED_TRACE(c.sheet);
+        TempDrive drive;
+        PrinterWithMargins printer("事務所", {5, 5, 5, 5});
+        ASSERT_TRUE(printSheet(printer, c.sheet, {c.sheet}, all[i].draw));
+        Cut cut[4];
+        for (const auto& item : printer.page) {
+            const auto ink = platform::inkOf(item);
+            ASSERT_TRUE(ink || item.kind == platform::PagePrinter::Item::Text);
+            if (!ink)
+                continue;
+            const double beyond[4] = {-ink->left, -ink->top, ink->right - 287, ink->bottom - 200};
+            for (int edge = 0; edge < 4; ++edge) {
+                if (beyond[edge] > 0) {
+                    EXPECT_FALSE(item.data) << item.text;
+                    cut[edge].mm = std::max(cut[edge].mm, beyond[edge]);
+                    ++cut[edge].items;
+                }
+            }
+        }
+        const Cut* expected[4] = {&c.left, &c.top, &c.right, &c.bottom};
+        for (int edge = 0; edge < 4; ++edge) {
+            EXPECT_NEAR(cut[edge].mm, expected[edge]->mm, 0.001) << "edge " << edge;
+            EXPECT_EQ(cut[edge].items, expected[edge]->items) << "edge " << edge;
+        }
+    }
+}
+
+TEST_F(LongTexts, APrinterWhoseMarginsCutTheDataIsNotSentTheSheet)
+{
+    // A printer that keeps 12.45 mm white on the right, and only there: the
+    // statement reaches x 286, the forms' drawing no further than x 283.
+    // Then a printer without margins, as the PDF printer, and the
+    // operator's shift of the data.
+    struct Case {
+        const char* sheet;
+        std::function<void(SheetWriter&)> draw;
+        platform::PrintableMargins margins;
+        bool sent;
+    };
+    const platform::PrintableMargins inkjet{0, 0, 12.45, 0};
+    std::vector<Case> cases;
+    for (const Sheet& s : sheets()) {
+        const bool statement = std::string(s.name).rfind(kStatementSheet, 0) == 0;
+        cases.push_back({s.name, s.draw, inkjet, !statement});
+    }
+    const auto shifted = [&](int right, int down) {
+        return [=, this](SheetWriter& w) { drawStatementData(w, d, StatementShift{right, down}); };
+    };
+    cases.push_back({"右へ", shifted(3, -2), {}, true});
+    cases.push_back({"右へ", shifted(12, 0), {}, false});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        TempDrive drive;
+        PrinterWithMargins printer("事務所", c.margins);
+        EXPECT_EQ(printSheet(printer, "源泉徴収票の印刷", {c.sheet}, c.draw), c.sent);
+        const auto events = drive.host().takeEvents();
+        const std::string refused = "box title=源泉徴収票の印刷 text=印刷できませんでした。\\n"
+                                    "用紙がプリンタ「事務所」の印刷できる範囲に収まりません。 "
+                                    "buttons=OK icon=exclamation reply=OK";
+        EXPECT_EQ(std::count(events.begin(), events.end(), refused), c.sent ? 0 : 1);
+    }
 }

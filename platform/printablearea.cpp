@@ -1,0 +1,253 @@
+#include "platform/printablearea.h"
+
+#include "platform/controls.h"
+#include "platform/formpictures.h"
+
+#include <QFont>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QRawFont>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <map>
+
+namespace platform
+{
+
+namespace
+{
+
+constexpr double kSheetWidthMm = 297, kSheetHeightMm = 210;
+constexpr double kMillimetresPerPoint = 25.4 / 72.0;
+// Glyph boxes are read at a large pixel size, as the printers read advances.
+constexpr double kReferencePixels = 1000.0;
+
+void grow(std::optional<InkBox>& box, const InkBox& more)
+{
+    if (!box) {
+        box = more;
+        return;
+    }
+    box->left = std::min(box->left, more.left);
+    box->top = std::min(box->top, more.top);
+    box->right = std::max(box->right, more.right);
+    box->bottom = std::max(box->bottom, more.bottom);
+}
+
+InkBox boxOf(const QRectF& r)
+{
+    return {r.left(), r.top(), r.right(), r.bottom()};
+}
+
+// The text's glyphs above (negative) and below its baseline, in the
+// reference font's pixels; nothing for a text without ink.
+std::optional<std::pair<double, double>> glyphsAroundBaseline(const std::string& family,
+                                                              const std::string& text)
+{
+    static std::map<std::string, QRawFont> fonts;
+    auto it = fonts.find(family);
+    if (it == fonts.end()) {
+        QRawFont f = QRawFont::fromFont(QFont(fontFamily(QString::fromStdString(family))));
+        f.setPixelSize(kReferencePixels);
+        it = fonts.emplace(family, f).first;
+    }
+    std::optional<std::pair<double, double>> span;
+    for (quint32 glyph : it->second.glyphIndexesForString(QString::fromStdString(text))) {
+        const QRectF box = it->second.boundingRect(glyph);
+        if (box.isEmpty())
+            continue;
+        span =
+            span ? std::pair{std::min(span->first, box.top()), std::max(span->second, box.bottom())}
+                 : std::pair{box.top(), box.bottom()};
+    }
+    return span;
+}
+
+std::optional<InkBox> textInk(const PagePrinter::Item& it)
+{
+    const auto vertical = glyphsAroundBaseline(it.family, it.text);
+    if (!vertical)
+        return std::nullopt;
+    const double scale = it.points * kMillimetresPerPoint / kReferencePixels;
+    const double baseline = it.y1 + textAscentMm(it.family, it.points);
+    const Printer::Ink ink = textInkMm(it.family, it.points, it.text);
+    const double squeeze = it.stretch / 100.0;
+    return InkBox{it.x1 + ink.left * squeeze, baseline + vertical->first * scale,
+                  it.x1 + ink.right * squeeze, baseline + vertical->second * scale};
+}
+
+// The printers draw rules with square caps: the stroke reaches half its
+// width past each end, along the line, as well as to each side.
+InkBox ruleInk(const PagePrinter::Item& it)
+{
+    const double half = it.dots * kMillimetresPerDot / 2;
+    const double dx = it.x2 - it.x1, dy = it.y2 - it.y1;
+    const double length = std::hypot(dx, dy);
+    const double ux = length > 0 ? dx / length : 1, uy = length > 0 ? dy / length : 0;
+    const double sx = std::abs(uy) * half, sy = std::abs(ux) * half; // to each side
+    const double ax = it.x1 - ux * half, ay = it.y1 - uy * half;
+    const double bx = it.x2 + ux * half, by = it.y2 + uy * half;
+    return {std::min(ax, bx) - sx, std::min(ay, by) - sy, std::max(ax, bx) + sx,
+            std::max(ay, by) + sy};
+}
+
+// A paint engine that inks nothing and keeps the bounds of what it would
+// have inked, pens' widths and caps and glyph outlines included. Every
+// primitive reaches it as a path or a polygon (text as filled outlines).
+class InkMeter final : public QPaintEngine
+{
+  public:
+    InkMeter() : QPaintEngine(AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return User; }
+    void updateState(const QPaintEngineState& changed) override
+    {
+        if (changed.state() & DirtyPen)
+            pen_ = changed.pen();
+        if (changed.state() & DirtyBrush)
+            brush_ = changed.brush();
+        if (changed.state() & DirtyTransform)
+            transform_ = changed.transform();
+    }
+    void drawPath(const QPainterPath& path) override { cover(path, true); }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
+    {
+        if (count <= 0)
+            return;
+        QPainterPath path(points[0]);
+        for (int i = 1; i < count; ++i)
+            path.lineTo(points[i]);
+        if (mode != PolylineMode)
+            path.closeSubpath();
+        cover(path, mode != PolylineMode);
+    }
+    void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override
+    {
+        grow(bounds, boxOf(transform_.mapRect(r)));
+    }
+
+    std::optional<InkBox> bounds;
+
+  private:
+    void cover(const QPainterPath& path, bool filled)
+    {
+        if (filled && brush_.style() != Qt::NoBrush)
+            grow(bounds, boxOf(transform_.map(path).boundingRect()));
+        if (pen_.style() == Qt::NoPen)
+            return;
+        // A cosmetic pen is one device dot wide, whatever the scale: a hair.
+        const QPainterPath stroke =
+            pen_.isCosmetic() ? path : QPainterPathStroker(pen_).createStroke(path);
+        grow(bounds, boxOf(transform_.map(stroke).boundingRect()));
+    }
+
+    QPen pen_;
+    QBrush brush_;
+    QTransform transform_;
+};
+
+class InkMeterDevice final : public QPaintDevice
+{
+  public:
+    QPaintEngine* paintEngine() const override { return &meter; }
+    mutable InkMeter meter;
+
+  protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+        case PdmHeight:
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return 1000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 72;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+};
+
+// What the picture's painter inks in the picture's own space, painted as
+// the printers paint it; measured once for each registration.
+const std::optional<InkBox>& pictureInk(const std::string& name)
+{
+    const FormPicture* picture = findFormPicture(name);
+    if (!picture || !picture->paint)
+        throw PrintError("フォームの絵「" + name + "」がありません。");
+    static std::map<int, std::optional<InkBox>> measured;
+    auto it = measured.find(picture->serial);
+    if (it == measured.end()) {
+        InkMeterDevice device;
+        QPainter painter(&device);
+        painter.setPen(QPen(Qt::black, 0.1));
+        painter.setBrush(Qt::NoBrush);
+        picture->paint(painter);
+        painter.end();
+        it = measured.emplace(picture->serial, device.meter.bounds).first;
+    }
+    return it->second;
+}
+
+std::optional<InkBox> pictureInkOnSheet(const PagePrinter::Item& it)
+{
+    const std::optional<InkBox>& own = pictureInk(it.text);
+    if (!own)
+        return std::nullopt;
+    const FormPicture& picture = *findFormPicture(it.text);
+    const double sx = it.x2 / picture.widthMm, sy = it.y2 / picture.heightMm;
+    return InkBox{it.x1 + own->left * sx, it.y1 + own->top * sy, it.x1 + own->right * sx,
+                  it.y1 + own->bottom * sy};
+}
+
+} // namespace
+
+std::optional<InkBox> inkOf(const PagePrinter::Item& item)
+{
+    switch (item.kind) {
+    case PagePrinter::Item::Text:
+        return textInk(item);
+    case PagePrinter::Item::Line:
+        return ruleInk(item);
+    case PagePrinter::Item::Picture:
+        return pictureInkOnSheet(item);
+    }
+    return std::nullopt;
+}
+
+std::optional<PrintError> printableAreaFailure(const std::vector<PagePrinter::Item>& items,
+                                               const PrintableMargins& margins,
+                                               const std::string& printer)
+{
+    const double width = kSheetWidthMm - margins.left - margins.right;
+    const double height = kSheetHeightMm - margins.top - margins.bottom;
+    for (const PagePrinter::Item& item : items) {
+        const std::optional<InkBox> ink = inkOf(item);
+        if (!ink)
+            continue;
+        const double beyond =
+            std::max({-ink->left, -ink->top, ink->right - width, ink->bottom - height});
+        const bool data = item.kind == PagePrinter::Item::Text && item.data;
+        if (beyond > (data ? 0.0 : kFormLossAllowedMm))
+            return PrintError("用紙がプリンタ「" + printer + "」の印刷できる範囲に収まりません。");
+    }
+    return std::nullopt;
+}
+
+} // namespace platform
