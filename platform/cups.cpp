@@ -147,7 +147,7 @@ std::string serverNotAnswering() { return "印刷サーバー（CUPS）が応答
 
 // What a queue answered about itself, kept for the session.
 struct CupsSession::QueueInfo {
-    std::variant<QueuePage, std::string> page; // or why the queue cannot print
+    std::variant<PrintableMargins, std::string> page; // or why the queue cannot print
     std::string uri;                           // where its jobs are sent
 };
 
@@ -245,7 +245,7 @@ QueueInfoPtr askQueue(const Link& link, const std::string& queue)
     if (known <= 0) {
         // A queue that names no paper at all (a raw queue) passes the page
         // on as it is.
-        info->page = QueuePage{};
+        info->page = PrintableMargins{};
     } else if (!a4) {
         info->page = "プリンタ「" + queue + "」は A4 の用紙に印刷できません。";
     } else {
@@ -253,7 +253,7 @@ QueueInfoPtr askQueue(const Link& link, const std::string& queue)
         // the sheet's top-left lies at the paper's bottom-left corner: the
         // sheet's left margin is the paper's bottom one, its top the paper's
         // left, its right the paper's top and its bottom the paper's right.
-        info->page = QueuePage{size.bottom / 100.0, size.left / 100.0, size.top / 100.0,
+        info->page = PrintableMargins{size.bottom / 100.0, size.left / 100.0, size.top / 100.0,
                                size.right / 100.0};
     }
     return info;
@@ -375,7 +375,7 @@ CupsAnswer CupsSession::askQueues(bool withDefaultPage)
     }
 }
 
-QueuePage CupsSession::page(const std::string& queue)
+PrintableMargins CupsSession::page(const std::string& queue)
 {
     auto it = queues_.find(queue);
     if (it == queues_.end()) {
@@ -385,7 +385,7 @@ QueuePage CupsSession::page(const std::string& queue)
     }
     if (const auto* failure = std::get_if<std::string>(&it->second->page))
         throw PrintError(*failure);
-    return std::get<QueuePage>(it->second->page);
+    return std::get<PrintableMargins>(it->second->page);
 }
 
 int CupsSession::submitPdf(const std::string& queue, const std::string& title,

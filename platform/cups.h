@@ -11,6 +11,8 @@
 // exchange of the action fails at once, so the action waits at most that
 // long in all for a server that does not answer.
 
+#include "platform/printer.h"
+
 #include <chrono>
 #include <map>
 #include <memory>
@@ -49,13 +51,6 @@ std::vector<std::string> offeredPrinters(const std::vector<std::string>& queues)
 // The warning's words for a server that does not answer.
 std::string serverNotAnswering();
 
-// A queue's A4 paper in landscape, the way the sheet lies on it: the
-// unprintable margins around the sheet, in mm. The sheet's origin is the
-// top-left of the printable area.
-struct QueuePage {
-    double left = 0, top = 0, right = 0, bottom = 0;
-};
-
 class CupsSession {
 public:
     explicit CupsSession(std::chrono::milliseconds patience = kServerPatience);
@@ -68,10 +63,11 @@ public:
     // follows. A server that does not answer leaves `answered` false and the
     // session lost.
     CupsAnswer askQueues(bool withDefaultPage);
-    // The queue's page, asked once a session: it must exist, accept jobs and
-    // print on A4. Throws PrintError saying why not, PrinterLost when the
-    // server does not answer.
-    QueuePage page(const std::string& queue);
+    // The margins of the queue's A4 paper around the landscape sheet, asked
+    // once a session: the queue must exist, accept jobs and print on A4.
+    // Throws PrintError saying why not, PrinterLost when the server does not
+    // answer.
+    PrintableMargins page(const std::string& queue);
     // Hands the queue one PDF document as a job titled `title`, A4 landscape
     // at full size, in one request: the queue holds the job only with its
     // whole document. Returns the job's id; throws PrintError when CUPS does

@@ -14,14 +14,6 @@
 namespace platform
 {
 
-// A printer's margins on the A4 landscape sheet, in mm, each as seen on
-// the landscape sheet (a queue names them on the portrait page). The
-// printable area is 297 − left − right wide and 210 − top − bottom high,
-// and the sheet's positions start at its top-left corner.
-struct PrintableMargins {
-    double left = 0, top = 0, right = 0, bottom = 0;
-};
-
 // How far the ink of a form item may reach beyond the printable area.
 inline constexpr double kFormLossAllowedMm = 1.0;
 

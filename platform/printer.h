@@ -25,6 +25,14 @@ struct PrinterLost : PrintError {
     using PrintError::PrintError;
 };
 
+// A printer's margins on the A4 landscape sheet, in mm, each as seen on
+// the landscape sheet (a queue names them on the portrait page). The
+// printable area is 297 − left − right wide and 210 − top − bottom high,
+// and the sheet's positions start at its top-left corner.
+struct PrintableMargins {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
 // A printer dot is a dot of a 300 dpi printer.
 inline constexpr double kMillimetresPerDot = 25.4 / 300.0;
 

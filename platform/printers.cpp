@@ -146,7 +146,7 @@ namespace {
 // One A4 landscape page as a PDF document with its fonts embedded, the
 // sheet's origin at the top-left of the page's printable area.
 QByteArray pdfPage(const std::vector<PagePrinter::Item>& items, const std::string& title,
-                   const QueuePage& page)
+                   const PrintableMargins& margins)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -161,7 +161,7 @@ QByteArray pdfPage(const std::vector<PagePrinter::Item>& items, const std::strin
         if (!painter.begin(&writer))
             throw PrintError("PDF を作れません。");
         const double unit = writer.resolution() / 25.4;
-        painter.translate(page.left * unit, page.top * unit);
+        painter.translate(margins.left * unit, margins.top * unit);
         paintPage(painter, writer.resolution(), items);
         if (!painter.end())
             throw PrintError("PDF を作れません。");
@@ -359,7 +359,7 @@ void PdfPrinter::deliver(const std::vector<Item>& items)
         file = folder_ / (prefix + std::to_string(++sequence_) + title + ".pdf");
     while (fs::exists(file));
 
-    const QByteArray bytes = pdfPage(items, jobTitle(), QueuePage{});
+    const QByteArray bytes = pdfPage(items, jobTitle(), PrintableMargins{});
     FileResult r = writeWhole(file, std::string(bytes.constData(), bytes.size()));
     if (!r)
         throw PrintError("「" + file.string() + "」に書けません。" + r.description);
@@ -378,8 +378,10 @@ SystemPrinter::~SystemPrinter() = default;
 void SystemPrinter::deliver(const std::vector<Item>& items)
 {
     const std::string title = jobTitle().empty() ? std::string("ラクモア") : jobTitle();
-    const QueuePage page = session_->page(name_);
-    const QByteArray pdf = pdfPage(items, title, page);
+    const PrintableMargins margins = session_->page(name_);
+    if (auto misfit = printableAreaFailure(items, margins, name_))
+        throw *misfit;
+    const QByteArray pdf = pdfPage(items, title, margins);
     lastJob_ = session_->submitPdf(name_, title,
                                    std::string(pdf.constData(), static_cast<std::size_t>(pdf.size())));
 }

@@ -332,6 +332,9 @@ const Queue kFlat{"flat", {}};
 // About 4 mm, different on each side, so that a sheet turned the wrong way
 // or placed from the wrong corner shows.
 const Queue kMargins{"margins", {4.0, 3.0, 5.0, 4.5}};
+// An office inkjet: 12.45 mm at the bottom of the upright paper, where it
+// leaves the printer, which is the left of the landscape sheet.
+const Queue kInkjet{"inkjet", {3.4, 12.45, 3.4, 3.4}};
 
 class CupsPrinting : public ::testing::Test {
   protected:
@@ -345,7 +348,7 @@ class CupsPrinting : public ::testing::Test {
         if (!setup_.empty())
             return;
         server_->use();
-        for (const Queue& q : {kFlat, kMargins, Queue{"refuse", {}}})
+        for (const Queue& q : {kFlat, kMargins, kInkjet, Queue{"refuse", {}}})
             if (setup_.empty())
                 setup_ = server_->addQueue(q.name, q.margins);
         if (setup_.empty()) {
@@ -526,6 +529,27 @@ TEST_F(CupsPrinting, AQueueThatDoesNotTakeTheJobIsAWarningAndPrintsNothing)
     EXPECT_THROW(platform::CupsSession().submitPdf("refuse", "源泉徴収票 12-1", "%PDF-1.4\n"),
                  platform::PrintError);
     EXPECT_TRUE(fs::is_empty(server_->outputOf("refuse")));
+}
+
+TEST_F(CupsPrinting, ASheetThePrintableAreaCannotHoldIsNotSent)
+{
+    testing_support::TempDrive drive;
+    const std::vector<Sheet> all = sheets(employee());
+    platform::SystemPrinter printer(kInkjet.name);
+    // The statement's right-hand side lies past the inkjet's printable area.
+    const Sheet& statement = all.front();
+    printer.setJobTitle(statement.title);
+    EXPECT_FALSE(printSheet(printer, statement.caption, {statement.title}, statement.draw));
+    EXPECT_EQ(drive.host().takeEvents(),
+              std::vector<std::string>{std::string("box title=") + statement.caption +
+                                       " text=印刷できませんでした。\\n用紙がプリンタ「inkjet」の"
+                                       "印刷できる範囲に収まりません。 buttons=OK icon=exclamation "
+                                       "reply=OK"});
+    EXPECT_EQ(printer.lastJob(), 0);
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, kInkjet.name, 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(n, jobs);
+    EXPECT_EQ(n, 0);
 }
 
 // ---- the default printer as CUPS answers
