@@ -1,8 +1,8 @@
 #include "printing/sheetwriter.h"
 
 #include "platform/host.h"
-#include "printing/batchprint.h"
 #include "records/amounts.h"
+#include "records/listing.h"
 
 #include <cmath>
 #include <limits>
@@ -226,7 +226,8 @@ SheetOutcome tryPrintSheet(platform::Printer& printer, const SheetJob& job,
 
 std::string cutItemsMessage(const std::string& sheet, const std::vector<std::string>& items)
 {
-    return "次の項目は欄に収まらないため、入るところまでを印刷しました。\n" + sheet + ": " + listed(items);
+    return "次の項目は欄に収まらないため、入るところまでを印刷しました。\n" + sheet + ": " +
+           records::listed(items);
 }
 
 bool printSheet(platform::Printer& printer, const std::string& caption, const SheetJob& job,
