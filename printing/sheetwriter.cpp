@@ -4,6 +4,7 @@
 #include "records/amounts.h"
 #include "records/listing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -125,7 +126,8 @@ void SheetWriter::fitted(double x, int y, const std::string& s, double left, dou
         const platform::Printer::Ink ink = printer_.textInk(t);
         return static_cast<double>(rightAligned ? printer_.textWidth(t) - ink.left : ink.right);
     });
-    if (fit.cut)
+    // The statement prints each item in four copies; the warning names it once.
+    if (fit.cut && std::find(cuts_.begin(), cuts_.end(), item) == cuts_.end())
         cuts_.push_back(item);
     if (fit.text.empty())
         return;

@@ -387,3 +387,25 @@ TEST_F(PrintWindow, SheetsOverFormsPrintTheLoadedEmployeeTheSameEachTime)
         EXPECT_TRUE(found) << c.button << " lacks " << c.mustPrint;
     }
 }
+
+TEST_F(PrintWindow, AnItemCutInEveryCopyOfTheStatementIsNamedOnce)
+{
+    store(employee(1, "山田 太郎"));
+    storeYearEnd(1, 0);
+    // Names far longer than their place on the line of 摘要.
+    yearend::DependantsRecord d;
+    d.grid[1] = "長谷川部左衛門太郎兵衛之助五郎丸八幡";
+    d.grid[9] = "長谷川部左衛門太郎兵衛之助五郎丸八郎";
+    ASSERT_TRUE(yearend::dependantsRecord(d).writeTo(
+        records::yearFilePath("H18", 1201, records::YearFile::Dependants)));
+    openFromMainWindow(1);
+    events();
+    for (const char* button : {"Form7.Command12", "Form7.Command11"}) {
+        press(button);
+        const auto e = events();
+        ASSERT_EQ(e.size(), 1u) << button;
+        EXPECT_NE(e[0].find(": 控除対象配偶者の氏名、扶養親族1の氏名 buttons="), std::string::npos)
+            << e[0];
+        EXPECT_EQ(drive.host().takePrints().back(), "job end") << button;
+    }
+}
