@@ -270,6 +270,27 @@ void CommandButton::setWordWrap(bool wrap, const QString& lines)
         showWrapped();
 }
 
+namespace
+{
+// Whether `lines` is `caption` with line breaks put in: each between two
+// characters, or in place of a blank, as a break between words takes it.
+bool isBrokenCaption(const QString& lines, const QString& caption)
+{
+    qsizetype at = 0;
+    for (const QChar c : lines) {
+        if (c == u'\n') {
+            if (at < caption.size() && caption[at] == u' ')
+                ++at;
+        } else if (at < caption.size() && caption[at] == c) {
+            ++at;
+        } else {
+            return false;
+        }
+    }
+    return at == caption.size();
+}
+} // namespace
+
 void CommandButton::showWrapped()
 {
     // A narrow button keeps little margin, so that a caption standing on
@@ -278,7 +299,7 @@ void CommandButton::showWrapped()
     wrapped_->setGeometry(rect().adjusted(side, 2, -side, -2));
     // The given breaks hold only while they belong to this caption.
     QString shown = lines_;
-    if (shown.isEmpty() || QString(shown).remove(u'\n') != caption_)
+    if (shown.isEmpty() || !isBrokenCaption(shown, caption_))
         shown = caption_.simplified().replace(u' ', u'\n');
     const QStringList rows = shown.split(u'\n');
     QFont f = font();

@@ -116,8 +116,9 @@ public:
     void setCaption(const QString& c);
     // Lets a long caption run over several lines, as a tall button shows it.
     // Lines break at blanks, or where `lines` (the caption with line breaks
-    // put in, as Japanese has no blanks between words) puts them; a caption
-    // too large for the button is drawn in a smaller font, never clipped.
+    // put in, as Japanese has no blanks between words, or standing for the
+    // blanks where it should break) puts them; a caption too large for the
+    // button is drawn in a smaller font, never clipped.
     void setWordWrap(bool wrap, const QString& lines = QString());
     // Runs the click handler now, nested in the caller, even when hidden.
     void press();

@@ -1,6 +1,7 @@
 #include "printing/batchprint.h"
 
 #include "records/keys.h"
+#include "records/listing.h"
 #include "records/paths.h"
 #include "registry/employeerecord.h"
 
@@ -63,14 +64,6 @@ EmployeePrintLoad loadBatchEmployee(const std::string& yearCode, int company, in
     return out;
 }
 
-std::string listed(const std::vector<std::string>& items)
-{
-    std::string text;
-    for (const std::string& s : items)
-        text.append(text.empty() ? "" : "、").append(s);
-    return text;
-}
-
 std::string batchFailureMessage(const std::vector<BatchFailure>& failures)
 {
     if (failures.empty())
@@ -92,7 +85,7 @@ std::string batchRunMessage(const std::vector<BatchFailure>& failures,
     text.append("次の人は欄に収まらない項目を、入るところまで印刷しました。");
     for (const BatchCut& c : cuts) {
         text.append("\n").append(std::to_string(c.employee)).append(" 人目: ").append(c.sheet).append(" ");
-        text.append(listed(c.items));
+        text.append(records::listed(c.items));
     }
     return text;
 }

@@ -35,9 +35,6 @@ std::string yearDigits(const std::string& yearCode);
 // that the print window derives after its load.
 EmployeePrintLoad loadBatchEmployee(const std::string& yearCode, int company, int employee);
 
-// The items of a warning's list, one after the other: "a、b、c".
-std::string listed(const std::vector<std::string>& items);
-
 // An employee a run could not print, and why.
 struct BatchFailure {
     int employee = 0;

@@ -7,6 +7,7 @@
 #include "printing/statement.h"
 #include "records/amounts.h"
 #include "records/keys.h"
+#include "records/listing.h"
 
 namespace printing {
 
@@ -235,7 +236,8 @@ void Form17::run(platform::CommandButton& runButton, const std::vector<int>& num
         // A sheet with a part left empty by a damaged file would pass for
         // the employee's true sheet: it is not printed.
         if (!loaded_.unreadable.empty()) {
-            failures_.push_back({n, "読み取れないファイルがあります: " + listed(loaded_.unreadable)});
+            failures_.push_back(
+                {n, "読み取れないファイルがあります: " + records::listed(loaded_.unreadable)});
             continue;
         }
         printButton.press();

@@ -247,6 +247,9 @@ void Form7::layOut()
         s.button->place(120, y, rw - 240, 480);
         y += 540;
     }
+    // Broken at every blank, the caption would stand on three lines too small
+    // to read; two lines keep the window's size of letters.
+    Command18.setWordWrap(true, QStringLiteral("保険控除 兼\n配偶者特別控除申告書"));
 
     Command2.setCaption(QStringLiteral("全員の一括印刷"));
     Command2.place(rx, 5880, rw, 420);

@@ -1,9 +1,10 @@
 #include "printing/sheetwriter.h"
 
 #include "platform/host.h"
-#include "printing/batchprint.h"
 #include "records/amounts.h"
+#include "records/listing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -125,7 +126,8 @@ void SheetWriter::fitted(double x, int y, const std::string& s, double left, dou
         const platform::Printer::Ink ink = printer_.textInk(t);
         return static_cast<double>(rightAligned ? printer_.textWidth(t) - ink.left : ink.right);
     });
-    if (fit.cut)
+    // The statement prints each item in four copies; the warning names it once.
+    if (fit.cut && std::find(cuts_.begin(), cuts_.end(), item) == cuts_.end())
         cuts_.push_back(item);
     if (fit.text.empty())
         return;
@@ -227,7 +229,8 @@ SheetOutcome tryPrintSheet(platform::Printer& printer, const SheetJob& job,
 
 std::string cutItemsMessage(const std::string& sheet, const std::vector<std::string>& items)
 {
-    return "次の項目は欄に収まらないため、入るところまでを印刷しました。\n" + sheet + ": " + listed(items);
+    return "次の項目は欄に収まらないため、入るところまでを印刷しました。\n" + sheet + ": " +
+           records::listed(items);
 }
 
 bool printSheet(platform::Printer& printer, const std::string& caption, const SheetJob& job,

@@ -86,7 +86,8 @@ public:
     void amount(int x, int y, std::int64_t yen, const Cell& cell);
     void amountRight(int edge, int y, std::int64_t yen, const Cell& cell);
     void amountRightFixedEdge(int edge, int y, std::int64_t yen, const Cell& cell);
-    // The items that had to be cut to fit, by name, in printing order.
+    // The items that had to be cut to fit, by name, each once, in the order
+    // of their first cut.
     const std::vector<std::string>& cutItems() const { return cuts_; }
     // A form picture filling its rectangle; no origin or offset moves it.
     void picture(const std::string& name, int x, int y, int width, int height);

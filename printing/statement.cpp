@@ -84,15 +84,17 @@ const Cell kPayerAddress{32, 141, "支払者の住所(居所)又は所在地"};
 Cell payerName(int phoneX) { return {32, double(phoneX), "支払者の氏名又は名称"}; }
 Cell phone(int phoneX) { return {double(phoneX), 141, "支払者の電話番号"}; }
 
-// The dependants' names share the 摘要 line: each ends where the next on
-// its line begins, the last at the box's right rule.
+// The dependants' names share the 摘要 line: each ends a full-width blank
+// at 9 pt before the next on its line begins, so that two names never read
+// as one; the last ends at the box's right rule.
+constexpr double kNameGap = 3.2;
 Cell dependantName(std::size_t i)
 {
     const Origin p = kDependantNamePlaces[i];
     double right = kRemarksRight;
     for (const Origin& q : kDependantNamePlaces)
-        if (q.y == p.y && q.x > p.x && q.x < right)
-            right = q.x;
+        if (q.y == p.y && q.x > p.x && q.x - kNameGap < right)
+            right = q.x - kNameGap;
     return {double(p.x), right, (i == 0 ? std::string("控除対象配偶者の氏名")
                                         : "扶養親族" + std::to_string(i) + "の氏名")};
 }

@@ -175,6 +175,34 @@ TEST_F(Controls, EnterMovesOnAndKeyPressCanSwallow)
     EXPECT_EQ(p.focusWidget(), &p.Text2);
 }
 
+TEST_F(Controls, AWrappedCaptionBreaksWhereItsLinesSayWhileTheyBelongToIt)
+{
+    auto& p = formAs<Probe>("Probe");
+    p.Command1.setGeometry(0, 0, 300, 60);
+    struct Case {
+        QString caption, lines, shown;
+    } cases[] = {
+        // Breaks put in between characters, as Japanese has no blanks.
+        {"配偶者特別控除住宅取得控除", "配偶者特別控除\n住宅取得控除",
+         "配偶者特別控除\n住宅取得控除"},
+        // A break standing for a blank takes it; the other blanks stay.
+        {"保険控除 兼 配偶者特別控除申告書", "保険控除 兼\n配偶者特別控除申告書",
+         "保険控除 兼\n配偶者特別控除申告書"},
+        // No lines, or lines of another caption: a break at every blank.
+        {"保険控除 兼 配偶者", "", "保険控除\n兼\n配偶者"},
+        {"保険控除 兼 配偶者", "保険控除兼\n配偶者", "保険控除\n兼\n配偶者"},
+        {"保険控除 兼 配偶者", "保険控除 兼\n配偶者特別", "保険控除\n兼\n配偶者"},
+    };
+    for (const Case& c : cases) {
+        p.Command1.setCaption(c.caption);
+        p.Command1.setWordWrap(true, c.lines);
+        auto* shown = p.Command1.findChild<QLabel*>();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->text(), c.shown) << c.lines.toStdString();
+        EXPECT_EQ(p.Command1.caption(), c.caption);
+    }
+}
+
 TEST(Colours, VbOrderIsBlueGreenRed)
 {
     EXPECT_EQ(vbColor(0x00C0FFC0), QColor(192, 255, 192));

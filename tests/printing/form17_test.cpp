@@ -7,6 +7,7 @@
 #include "printing/batchprint.h"
 #include "printing/form17.h"
 #include "tests/support/tempdrive.h"
+#include "yearend/rules/dependantsfile.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,27 @@ TEST_F(BatchWindow, ItemsCutToFitAreNamedAtTheEndAndEverySheetPrints)
     EXPECT_NE(e[0].find("title=源泉徴収簿"), std::string::npos) << e[0];
     EXPECT_NE(e[0].find("4 人目: 源泉徴収簿 氏名"), std::string::npos) << e[0];
     EXPECT_EQ(e[0].find("印刷できませんでした"), std::string::npos) << e[0];
+}
+
+TEST_F(BatchWindow, AnItemCutInEveryCopyOfTheStatementIsNamedOnceInTheEmployeesLine)
+{
+    // Employee 1's spouse and first dependant have names far longer than
+    // their place on the line of 摘要, in each of the statement's copies.
+    yearend::DependantsRecord d;
+    d.grid[1] = "長谷川部左衛門太郎兵衛之助五郎丸八幡";
+    d.grid[9] = "長谷川部左衛門太郎兵衛之助五郎丸八郎";
+    ASSERT_TRUE(
+        yearend::dependantsRecord(d).writeTo(drive.root() / "年末調整/H18年末調整/12012.txt"));
+    openBatchWindow();
+    setText("Form17.Text1", "1");
+    setText("Form17.Text3", "1");
+    press("Form17.Command9");
+    ASSERT_EQ(jobs().size(), 1u);
+    const auto e = events();
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_NE(e[0].find("\\n1 人目: 源泉徴収票 控除対象配偶者の氏名、扶養親族1の氏名 buttons="),
+              std::string::npos)
+        << e[0];
 }
 
 TEST(BatchRules, TheEndOfARunNamesFailuresThenCuts)

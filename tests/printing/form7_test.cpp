@@ -9,6 +9,7 @@
 #include "registry/companyrecord.h"
 #include "registry/employeerecord.h"
 #include "registry/remarks.h"
+#include "tests/support/captionfit.h"
 #include "tests/support/tempdrive.h"
 #include "yearend/rules/dependants.h"
 #include "yearend/rules/dependantsfile.h"
@@ -386,4 +387,48 @@ TEST_F(PrintWindow, SheetsOverFormsPrintTheLoadedEmployeeTheSameEachTime)
         });
         EXPECT_TRUE(found) << c.button << " lacks " << c.mustPrint;
     }
+}
+
+TEST_F(PrintWindow, AnItemCutInEveryCopyOfTheStatementIsNamedOnce)
+{
+    store(employee(1, "山田 太郎"));
+    storeYearEnd(1, 0);
+    // Names far longer than their place on the line of 摘要.
+    yearend::DependantsRecord d;
+    d.grid[1] = "長谷川部左衛門太郎兵衛之助五郎丸八幡";
+    d.grid[9] = "長谷川部左衛門太郎兵衛之助五郎丸八郎";
+    ASSERT_TRUE(yearend::dependantsRecord(d).writeTo(
+        records::yearFilePath("H18", 1201, records::YearFile::Dependants)));
+    openFromMainWindow(1);
+    events();
+    for (const char* button : {"Form7.Command12", "Form7.Command11"}) {
+        press(button);
+        const auto e = events();
+        ASSERT_EQ(e.size(), 1u) << button;
+        EXPECT_NE(e[0].find(": 控除対象配偶者の氏名、扶養親族1の氏名 buttons="), std::string::npos)
+            << e[0];
+        EXPECT_EQ(drive.host().takePrints().back(), "job end") << button;
+    }
+}
+
+TEST_F(PrintWindow, SheetButtonsShowTheirCaptionsWholeAtTheWindowsSize)
+{
+    store(employee(1, "山田 太郎"));
+    openFromMainWindow(1);
+    struct Case {
+        platform::CommandButton* button;
+        QString lines;
+    } cases[] = {
+        {&window().Command12, QStringLiteral("源泉徴収票の印刷")},
+        {&window().Command11, QStringLiteral("データのみ印刷")},
+        {&window().Command1, QStringLiteral("源泉徴収票のフォームのみ印刷")},
+        {&window().Command16, QStringLiteral("源泉徴収簿")},
+        {&window().Command17, QStringLiteral("扶養控除等申告書")},
+        {&window().Command18, QStringLiteral("保険控除 兼\n配偶者特別控除申告書")},
+    };
+    for (const Case& c : cases) {
+        testing_support::expectWrappedCaption(*c.button, c.lines);
+        EXPECT_GE(c.button->findChild<QLabel*>()->font().pointSizeF(), 9) << c.button->name();
+    }
+    EXPECT_EQ(get("Form7.Command18"), "保険控除 兼 配偶者特別控除申告書");
 }

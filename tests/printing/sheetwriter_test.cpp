@@ -306,3 +306,26 @@ TEST(PrintSheet, AnItemCutToFitPrintsAndWarnsNamingTheSheetAndTheItem)
     EXPECT_EQ(SheetJob({"源泉徴収簿", 12, 3}).title(), "源泉徴収簿 12-3");
     EXPECT_EQ(SheetJob({"源泉徴収票フォーム"}).title(), "源泉徴収票フォーム");
 }
+
+TEST(PrintSheet, AnItemCutInEveryCopyIsNamedOnceInTheOrderOfItsFirstCut)
+{
+    testing_support::TempDrive drive;
+    Recorded r;
+    std::string tooLong;
+    for (int i = 0; i < 100; ++i)
+        tooLong += "長";
+    EXPECT_TRUE(printSheet(r.printer, "源泉徴収票の印刷", {"源泉徴収票"}, [&](SheetWriter& w) {
+        w.setFontSize(9);
+        for (int copy = 0; copy < 4; ++copy) {
+            w.setCopyOrigin(copy % 2 * 145, copy / 2 * 103);
+            w.text(25, 10, copy == 0 ? "東京都" : tooLong, Cell{23, 83, "住所(1行目)"});
+            w.text(20, 52, tooLong, Cell{20, 31.8, "控除対象配偶者の氏名"});
+        }
+    }));
+    EXPECT_EQ(
+        drive.host().takeEvents(),
+        std::vector<std::string>{"box title=源泉徴収票の印刷 text=次の項目は欄に収まらないため、"
+                                 "入るところまでを印刷しました。\\n源泉徴収票: "
+                                 "控除対象配偶者の氏名、住所(1行目) "
+                                 "buttons=OK icon=exclamation reply=OK"});
+}

@@ -1,5 +1,6 @@
 #include "printing/statement.h"
 #include "tests/printing/recorded.h"
+#include "tests/printing/sheetboxes.h"
 #include "tests/support/tempdrive.h"
 
 #include <QFont>
@@ -230,6 +231,59 @@ TEST(CompleteStatement, AnEmptyEmployeePrintsOnlyTheFixedParts)
         EXPECT_EQ(texts[4 + i].text, copy[i]);
     EXPECT_DOUBLE_EQ(texts[6].x, 11);
     EXPECT_DOUBLE_EQ(texts[6].y, 44);
+}
+
+TEST(CompleteStatement, NamesSharingALineOfRemarksStandAFullWidthBlankApart)
+{
+    testing_support::TempDrive drive;
+    // The names' places in 摘要, copy-relative; the box ends at its rule.
+    const Place places[] = {{20, 52}, {35, 52}, {50, 52}, {65, 52}, {20, 55}, {35, 55}};
+    constexpr double kRemarksRule = 82;
+    constexpr double kGap = 3.2; // a full-width blank at 9 pt
+    const Place origins[] = {{0, 0}, {145, 0}, {0, 103}, {145, 103}};
+    struct Case {
+        const char* what;
+        std::string name;
+        bool cut;
+    } cases[] = {
+        {"fits", "山本花", false},
+        {"narrowed", "山本　花子", false},
+        {"smaller", "長谷川部左衛門太郎", false},
+        {"cut", "長谷川部左衛門太郎兵衛之助五郎丸八幡", true},
+    };
+    for (const Case& c : cases) {
+        EmployeePrint d = fixtureEmployee();
+        using G = DependantsPrintValues;
+        for (int row = 1; row <= 6; ++row)
+            d.dependants.grid[std::size_t(G::cell(row, G::Name))] = c.name;
+        const auto printed = testing_support::printedTexts(
+            job([&](SheetWriter& w) { drawStatement(w, d, kComplete); }));
+        int names = 0;
+        for (const Place& o : origins) {
+            for (const Place& p : places) {
+                // Where the next name on the line begins, else the rule.
+                double bound = o.x + kRemarksRule;
+                for (const Place& q : places)
+                    if (q.y == p.y && q.x > p.x)
+                        bound = std::min(bound, o.x + q.x - kGap);
+                for (const auto& t : printed) {
+                    // A smaller name keeps its baseline, so stands a little lower.
+                    if (t.x != o.x + p.x || std::abs(t.y - (o.y + p.y)) > 1.5 ||
+                        c.name.rfind(t.text, 0) != 0)
+                        continue;
+                    ++names;
+                    EXPECT_LE(t.ink.right(), bound) << c.what << " at " << t.x << ", " << t.y;
+                    // A name cut to fit runs on up to its bound: the last on
+                    // a line up to the rule, not a blank before it.
+                    if (c.cut) {
+                        EXPECT_GT(t.ink.right(), bound - 1.5)
+                            << c.what << " at " << t.x << ", " << t.y;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(names, 24) << c.what;
+    }
 }
 
 TEST(CompleteStatement, TextConditionsCompareExactly)
