@@ -1,15 +1,12 @@
 #include "platform/printablearea.h"
 
-#include "platform/controls.h"
 #include "platform/formpictures.h"
 
-#include <QFont>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
-#include <QRawFont>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -22,9 +19,6 @@ namespace
 {
 
 constexpr double kSheetWidthMm = 297, kSheetHeightMm = 210;
-constexpr double kMillimetresPerPoint = 25.4 / 72.0;
-// Glyph boxes are read at a large pixel size, as the printers read advances.
-constexpr double kReferencePixels = 1000.0;
 
 void grow(std::optional<InkBox>& box, const InkBox& more)
 {
@@ -43,41 +37,15 @@ InkBox boxOf(const QRectF& r)
     return {r.left(), r.top(), r.right(), r.bottom()};
 }
 
-// The text's glyphs above (negative) and below its baseline, in the
-// reference font's pixels; nothing for a text without ink.
-std::optional<std::pair<double, double>> glyphsAroundBaseline(const std::string& family,
-                                                              const std::string& text)
-{
-    static std::map<std::string, QRawFont> fonts;
-    auto it = fonts.find(family);
-    if (it == fonts.end()) {
-        QRawFont f = QRawFont::fromFont(QFont(fontFamily(QString::fromStdString(family))));
-        f.setPixelSize(kReferencePixels);
-        it = fonts.emplace(family, f).first;
-    }
-    std::optional<std::pair<double, double>> span;
-    for (quint32 glyph : it->second.glyphIndexesForString(QString::fromStdString(text))) {
-        const QRectF box = it->second.boundingRect(glyph);
-        if (box.isEmpty())
-            continue;
-        span =
-            span ? std::pair{std::min(span->first, box.top()), std::max(span->second, box.bottom())}
-                 : std::pair{box.top(), box.bottom()};
-    }
-    return span;
-}
-
 std::optional<InkBox> textInk(const PagePrinter::Item& it)
 {
-    const auto vertical = glyphsAroundBaseline(it.family, it.text);
-    if (!vertical)
+    const auto ink = textInkBoxMm(it.family, it.points, it.text);
+    if (!ink)
         return std::nullopt;
-    const double scale = it.points * kMillimetresPerPoint / kReferencePixels;
     const double baseline = it.y1 + textAscentMm(it.family, it.points);
-    const Printer::Ink ink = textInkMm(it.family, it.points, it.text);
     const double squeeze = it.stretch / 100.0;
-    return InkBox{it.x1 + ink.left * squeeze, baseline + vertical->first * scale,
-                  it.x1 + ink.right * squeeze, baseline + vertical->second * scale};
+    return InkBox{it.x1 + ink->left * squeeze, baseline + ink->top, it.x1 + ink->right * squeeze,
+                  baseline + ink->bottom};
 }
 
 // The printers draw rules with square caps: the stroke reaches half its

@@ -184,24 +184,34 @@ double textWidthMm(const std::string& family, double pts, const std::string& tex
     return w;
 }
 
-Printer::Ink textInkMm(const std::string& family, double pts, const std::string& text)
+std::optional<TextInkBox> textInkBoxMm(const std::string& family, double pts,
+                                       const std::string& text)
 {
     const QRawFont& f = rawFont(family);
     const Glyphs g = glyphsOf(family, pts, text);
     const double scale = pts * kMillimetresPerPoint / kReferencePixels;
-    double pen = 0, left = 0, right = 0;
-    bool any = false;
+    std::optional<TextInkBox> ink;
+    double pen = 0;
     for (qsizetype i = 0; i < g.indexes.size(); ++i) {
         const QRectF box = f.boundingRect(g.indexes[i]);
         if (!box.isEmpty()) {
-            const double l = pen + box.left() * scale, r = pen + box.right() * scale;
-            left = any ? std::min(left, l) : l;
-            right = any ? std::max(right, r) : r;
-            any = true;
+            const TextInkBox glyph{pen + box.left() * scale, pen + box.right() * scale,
+                                   box.top() * scale, box.bottom() * scale};
+            ink = ink ? TextInkBox{std::min(ink->left, glyph.left), std::max(ink->right, glyph.right),
+                                   std::min(ink->top, glyph.top), std::max(ink->bottom, glyph.bottom)}
+                      : glyph;
         }
         pen += g.advancesMm[std::size_t(i)];
     }
-    return {static_cast<float>(left), static_cast<float>(right)};
+    return ink;
+}
+
+Printer::Ink textInkMm(const std::string& family, double pts, const std::string& text)
+{
+    const auto ink = textInkBoxMm(family, pts, text);
+    if (!ink)
+        return {};
+    return {static_cast<float>(ink->left), static_cast<float>(ink->right)};
 }
 
 double textAscentMm(const std::string& family, double pts)

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,13 @@ std::vector<double> textAdvancesMm(const std::string& family, double points,
 double textWidthMm(const std::string& family, double points, const std::string& text);
 // The span of the text's ink from its start, natural width, in mm.
 Printer::Ink textInkMm(const std::string& family, double points, const std::string& text);
+// The box of the text's ink, natural width, in mm: across from its start,
+// up (negative) and down from its baseline; nothing for a text of blanks.
+struct TextInkBox {
+    double left = 0, right = 0, top = 0, bottom = 0;
+};
+std::optional<TextInkBox> textInkBoxMm(const std::string& family, double points,
+                                       const std::string& text);
 // The distance from a text's top to its baseline, in mm.
 double textAscentMm(const std::string& family, double points);
 

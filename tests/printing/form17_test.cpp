@@ -30,24 +30,7 @@ class BatchWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::ifstream seed(RAKUMORE_GOLDEN_DIR "/batch-print-company/seed.txt");
-        ASSERT_TRUE(seed) << "no seed";
-        std::string line, path;
-        std::vector<std::string> lines;
-        auto flush = [&] {
-            if (!path.empty())
-                drive.writeRecord(path, lines);
-            lines.clear();
-        };
-        while (std::getline(seed, line)) {
-            if (line.rfind("== ", 0) == 0) {
-                flush();
-                path = line.substr(3);
-            } else {
-                lines.push_back(line);
-            }
-        }
-        flush();
+        ASSERT_TRUE(drive.lay(RAKUMORE_GOLDEN_DIR "/batch-print-company/seed.txt")) << "no seed";
         app::registerAllForms();
         platform::form("Form1");
     }
@@ -195,15 +178,11 @@ TEST_F(BatchWindow, DamagedRecordsAreNamedAtTheEndAndTheRunGoesOn)
 TEST_F(BatchWindow, ItemsCutToFitAreNamedAtTheEndAndEverySheetPrints)
 {
     // Employee 4's name is far longer than any box of the sheet takes.
-    std::ifstream seed(RAKUMORE_GOLDEN_DIR "/batch-print-company/seed.txt");
     std::vector<std::string> record;
-    bool inRecord = false;
-    for (std::string l; std::getline(seed, l);) {
-        if (l.rfind("== ", 0) == 0)
-            inRecord = l == "== 年末調整/個人名/1204.txt";
-        else if (inRecord)
-            record.push_back(l);
-    }
+    for (const auto& [path, lines] :
+         testing_support::TempDrive::readSeed(RAKUMORE_GOLDEN_DIR "/batch-print-company/seed.txt"))
+        if (path == "年末調整/個人名/1204.txt")
+            record = lines;
     ASSERT_GT(record.size(), 3u);
     std::string name(60, 'X');
     for (int i = 0; i < 40; ++i)

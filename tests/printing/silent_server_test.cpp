@@ -81,24 +81,7 @@ class SilentServer : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        std::ifstream seed(RAKUMORE_GOLDEN_DIR "/batch-print-company/seed.txt");
-        ASSERT_TRUE(seed) << "no seed";
-        std::string line, path;
-        std::vector<std::string> lines;
-        auto flush = [&] {
-            if (!path.empty())
-                drive.writeRecord(path, lines);
-            lines.clear();
-        };
-        while (std::getline(seed, line)) {
-            if (line.rfind("== ", 0) == 0) {
-                flush();
-                path = line.substr(3);
-            } else {
-                lines.push_back(line);
-            }
-        }
-        flush();
+        ASSERT_TRUE(drive.lay(RAKUMORE_GOLDEN_DIR "/batch-print-company/seed.txt")) << "no seed";
         host = new CupsHost(settings());
         platform::setHost(std::unique_ptr<platform::Host>(host));
         app::registerAllForms();

@@ -52,6 +52,33 @@ void TempDrive::writeRecord(const std::string& relative, const std::vector<std::
         f << toCp932(l) << "\r\n";
 }
 
+std::vector<std::pair<std::string, std::vector<std::string>>>
+TempDrive::readSeed(const std::filesystem::path& seed)
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> files;
+    std::ifstream in(seed);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("== ", 0) == 0)
+            files.emplace_back(line.substr(3), std::vector<std::string>{});
+        else if (!files.empty())
+            files.back().second.push_back(line);
+    }
+    return files;
+}
+
+bool TempDrive::lay(const std::filesystem::path& seed)
+{
+    if (!std::filesystem::exists(seed))
+        return false;
+    for (const auto& [path, lines] : readSeed(seed)) {
+        if (!path.empty() && path.back() == '/')
+            std::filesystem::create_directories(root_ / path);
+        else
+            writeRecord(path, lines);
+    }
+    return true;
+}
+
 std::string TempDrive::readBytes(const std::string& relative) const
 {
     std::ifstream f(root_ / relative, std::ios::binary);

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace testing_support {
 
@@ -19,6 +21,13 @@ public:
     platform::ScriptHost& host() { return *host_; }
     // Writes a file of CP932 lines, each ended by CR LF, creating its folders.
     void writeRecord(const std::string& relative, const std::vector<std::string>& lines);
+    // The files of a golden case's seed.txt by path, in its order: "== path"
+    // starts a file whose following lines are its records, "== path/" is a
+    // folder (no lines).
+    static std::vector<std::pair<std::string, std::vector<std::string>>>
+    readSeed(const std::filesystem::path& seed);
+    // Lays a seed's folders and files on the drive; false when it cannot be read.
+    bool lay(const std::filesystem::path& seed);
     std::string readBytes(const std::string& relative) const;
     bool exists(const std::string& relative) const;
 
