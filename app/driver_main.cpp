@@ -1,12 +1,12 @@
 // rakumore-driver: the program's windows, headless, driven by a script on
 // standard input.
 #include "app/startup.h"
+#include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/driver.h"
 #include "platform/form.h"
 #include "platform/host.h"
 
-#include <QApplication>
 #include <cstdlib>
 #include <iostream>
 
@@ -14,7 +14,9 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication a(argc, argv);
+    // What a handler reached through the event loop lets escape shows as the
+    // program shows it, an error box; a command's own failure is an error line.
+    platform::Application a(argc, argv);
     a.setFont(platform::vbFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     auto owned = std::make_unique<platform::ScriptHost>();
     platform::ScriptHost& host = *owned;

@@ -1,8 +1,8 @@
 #include "app/startup.h"
+#include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/qthost.h"
 
-#include <QApplication>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -10,10 +10,10 @@
 
 int main(int argc, char** argv)
 {
-    QApplication a(argc, argv);
+    platform::Application a(argc, argv);
     a.setApplicationName(QStringLiteral("rakumore"));
-    // Qt's own dialogs (the print dialog among them) in Japanese, when the
-    // system has Qt's translations.
+    // Qt's own texts (a text box's context menu and the like) in Japanese,
+    // when the system has Qt's translations.
     QTranslator qtJapanese;
     if (qtJapanese.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

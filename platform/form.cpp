@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QPalette>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 namespace platform {
@@ -84,11 +85,38 @@ void Form::showForm()
         if (at != pos() || !testAttribute(Qt::WA_Moved))
             move(at);
     }
+    const bool appearing = !isVisible();
     show();
     raise();
     activateWindow();
     forgetRaised(this);
     raisedOrder().push_back(this);
+    // A window manager maps a window some time after it is asked to, and Qt
+    // activates a window only once it is mapped: a window brought to the
+    // front after this one would end up behind it.
+    if (appearing && windowHandle()) {
+        awaitingScreen_ = true;
+        windowHandle()->installEventFilter(this);
+    }
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* e)
+{
+    // The exposure that counts is the first after the window was mapped; an
+    // earlier one may still tell of its unmapping when it was hidden.
+    if (awaitingScreen_ && e->type() == QEvent::Expose && watched == windowHandle() &&
+        windowHandle()->isExposed()) {
+        awaitingScreen_ = false;
+        const Form* front = frontForm();
+        if (front && front != this) {
+            // Raised and activated again after the window manager has handled
+            // this one, without changing which came to the front last.
+            auto* again = const_cast<Form*>(front);
+            again->raise();
+            again->activateWindow();
+        }
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 const Form* frontForm()

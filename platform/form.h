@@ -31,7 +31,9 @@ public:
     void setSizeTwips(int width, int height);
     void setBackColor(std::uint32_t bgr);
 
-    // Shows the window, raised in front of the others and active.
+    // Shows the window, raised in front of the others and active. A window
+    // that another is brought in front of before the window manager has put
+    // it on the screen gives the front back to that one when it appears.
     void showForm();
     void hideForm() { hide(); }
     bool visibleForm() const { return isVisible(); }
@@ -57,6 +59,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     friend class Control;
@@ -65,6 +68,8 @@ private:
 
     std::string name_;
     std::map<std::string, Control*> controls_;
+    // Shown, and not yet on the screen.
+    bool awaitingScreen_ = false;
 };
 
 // Where a window of that size opens inside the available area: centred on

@@ -4,10 +4,24 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev
-          libgtest-dev fonts-ipafont-mincho fonts-ipafont-gothic cups-client
-          libcups2-dev qt6-translations-l10n cups printer-driver-cups-pdf
-          poppler-utils)
+mode=${1:-run}
+case "$mode" in
+  run|test) ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+# What building and running the program need: the CUPS client sets the
+# default printer, its library prints.
+run_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev
+              qt6-translations-l10n fonts-ipafont-mincho fonts-ipafont-gothic cups-client
+              libcups2-dev)
+# What only the tests need: GoogleTest; a CUPS server with cups-pdf queues
+# and poppler's tools for the printing test; an X server, a window manager
+# and xprop for the desktop test; clang-format for the format check.
+test_packages=(libgtest-dev cups printer-driver-cups-pdf poppler-utils xvfb openbox x11-utils
+               clang-format)
+packages=("${run_packages[@]}")
+[[ $mode == test ]] && packages+=("${test_packages[@]}")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -22,17 +36,20 @@ fi
 build=${RAKUMORE_BUILD_DIR:-build}
 # Warnings are errors where the developers look (the tests, CI), not in a
 # plain build. The two settings build in folders of their own: sharing one,
-# each command would rebuild the whole program after the other.
+# each command would rebuild the whole program after the other. Running
+# builds no tests, so it needs no GoogleTest.
 werror=OFF
-if [[ "${1:-run}" == test ]]; then
+tests=OFF
+if [[ $mode == test ]]; then
   werror=ON
+  tests=ON
   build+=-test
 fi
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAKUMORE_WERROR="$werror" >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAKUMORE_WERROR="$werror" \
+      -DBUILD_TESTING="$tests" >/dev/null
 cmake --build "$build" --parallel
 
-case "${1:-run}" in
+case "$mode" in
   run) exec "$build/app/rakumore" ;;
   test) cd "$build" && exec ctest --output-on-failure --parallel "$(nproc)" ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac
