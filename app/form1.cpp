@@ -1,21 +1,23 @@
 #include "app/form1.h"
 
 #include "app/links.h"
-#include "registry/listitem.h"
-#include "registry/maintenance.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "records/amounts.h"
 #include "records/paths.h"
 #include "records/recordtext.h"
+#include "registry/listitem.h"
+#include "registry/maintenance.h"
 
-namespace app {
+namespace app
+{
 
-namespace {
+namespace
+{
 
 // The ten boxes through which the work windows learn the tax year.
 constexpr const char* kYearBoxes[] = {
-    "Form2.Text10", "Form3.Text16", "Form4.Text85",  "Form5.Text73",  "Form6.Text3",
+    "Form2.Text10", "Form3.Text16",  "Form4.Text85",  "Form5.Text73",  "Form6.Text3",
     "Form7.Text10", "Form11.Text24", "Form12.Text10", "Form13.Text10", "Form16.Text85",
 };
 constexpr const char* kStartUpHidden[] = {"Form2", "Form3", "Form4",  "Form5",  "Form6", "Form7",
@@ -50,8 +52,8 @@ Form1::Form1() : Form("Form1")
     Command16.setCaption(QStringLiteral("データ"));
     Command8.setCaption(QStringLiteral("終　　了"));
     Command18.setCaption(QStringLiteral("初期画面"));
-    Command25.setCaption(
-        QStringLiteral("           個人名全員表示                (とび番個人コードを有する時使用)"));
+    Command25.setCaption(QStringLiteral(
+        "           個人名全員表示                (とび番個人コードを有する時使用)"));
     Frame1.setCaption(QStringLiteral("平成"));
     Option1.setCaption(QStringLiteral("１３年"));
     Option2.setCaption(QStringLiteral("１４年"));
@@ -148,8 +150,9 @@ void Form1::companyListScan()
         std::string codes;
         for (int c : reg.unreadable)
             codes += (codes.empty() ? "" : ", ") + std::to_string(c);
-        platform::warning("読み取れない会社データがあるため、一覧に表示していません。\n会社コード: " + codes,
-                          "会社一覧");
+        platform::warning(
+            "読み取れない会社データがあるため、一覧に表示していません。\n会社コード: " + codes,
+            "会社一覧");
     }
 }
 

@@ -6,14 +6,17 @@
 
 #include <cstdint>
 
-namespace registry {
+namespace registry
+{
 struct CompanyHeading;
 }
 
-namespace app {
+namespace app
+{
 
-class Form1 : public platform::Form {
-public:
+class Form1 : public platform::Form
+{
+  public:
     Form1();
     void Form_Load() override;
     void Form_QueryUnload(int& cancel, int reason) override;
@@ -70,7 +73,7 @@ public:
     platform::CommandButton Command7{this, "Command7"};
     platform::CommandButton Command19{this, "Command19"};
 
-private:
+  private:
     enum class YearTrigger { StartUp, Option };
     void layOut();
     void applyYear(const QString& yearCode, YearTrigger trigger);

@@ -6,13 +6,18 @@
 #include "platform/host.h"
 #include "records/keys.h"
 
-namespace app {
+namespace app
+{
 
-namespace {
+namespace
+{
 using platform::press;
 using platform::setText;
 
-QString keyText(std::int32_t n) { return n > 0 ? QString::number(n) : QString(); }
+QString keyText(std::int32_t n)
+{
+    return n > 0 ? QString::number(n) : QString();
+}
 } // namespace
 
 void Form1::giveYear(const std::string& yearBox, const std::string& nenGO)

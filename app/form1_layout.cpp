@@ -1,9 +1,11 @@
 // Where the main window's controls stand and how they look.
 #include "app/form1.h"
 
-namespace app {
+namespace app
+{
 
-namespace {
+namespace
+{
 constexpr std::uint32_t kLightGreen = 0x00C0FFC0;
 }
 

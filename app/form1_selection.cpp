@@ -9,16 +9,21 @@
 #include "registry/listitem.h"
 #include "registry/maintenance.h"
 
-namespace app {
+namespace app
+{
 
-namespace {
+namespace
+{
 
 using platform::setText;
 
 constexpr const char* kWorkWindows[] = {"Form2", "Form3", "Form4", "Form5", "Form6",
                                         "Form7", "Form8", "Form9", "Form10"};
 
-QString number(std::int64_t n) { return QString::number(n); }
+QString number(std::int64_t n)
+{
+    return QString::number(n);
+}
 
 std::optional<int> itemNumber(const platform::ListBox& list)
 {
@@ -124,8 +129,7 @@ void Form1::employeeListScan(bool skipGaps)
                 continue;
             break;
         }
-        List2.addItem(
-            QString::fromStdString(registry::listItem(heading->number, heading->name)));
+        List2.addItem(QString::fromStdString(registry::listItem(heading->number, heading->name)));
     }
 }
 
@@ -200,8 +204,8 @@ void Form1::step(int direction)
     // company too: a code typed without "法人名" must not pair this
     // employee number with another company's files.
     const QString c = number(*company);
-    for (const char* box : {"Form2.Text161", "Form3.Text161", "Form4.Text161", "Form5.Text161",
-                            "Form7.Text161"})
+    for (const char* box :
+         {"Form2.Text161", "Form3.Text161", "Form4.Text161", "Form5.Text161", "Form7.Text161"})
         setText(box, c);
     const QString n = number(next);
     for (const char* box : {"Form2.Text162", "Form3.Text162", "Form4.Text162", "Form5.Text162",

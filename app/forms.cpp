@@ -2,7 +2,8 @@
 
 #include "app/form1.h"
 
-namespace app {
+namespace app
+{
 
 void registerAppForms()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
-namespace app {
+namespace app
+{
 
 // Makes the main window known by name.
 void registerAppForms();

@@ -4,7 +4,8 @@
 
 #include <cctype>
 
-namespace app::links {
+namespace app::links
+{
 
 std::string mailLink(const std::string& address)
 {
@@ -17,8 +18,17 @@ std::string mailLink(const std::string& address)
 
 // The shell's result is not the program's business: no browser or mail
 // program simply means nothing opens.
-void openHomePage() { platform::host().shellOpen(kHomePage); }
-void openQuestionMail() { platform::host().shellOpen(mailLink(kQuestionMail)); }
-void openSupportForum() { platform::host().shellOpen(kSupportForum); }
+void openHomePage()
+{
+    platform::host().shellOpen(kHomePage);
+}
+void openQuestionMail()
+{
+    platform::host().shellOpen(mailLink(kQuestionMail));
+}
+void openSupportForum()
+{
+    platform::host().shellOpen(kSupportForum);
+}
 
 } // namespace app::links

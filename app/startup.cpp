@@ -13,7 +13,8 @@
 
 #include <filesystem>
 
-namespace app {
+namespace app
+{
 
 void registerAllForms()
 {
@@ -25,7 +26,8 @@ void registerAllForms()
     printing::registerPrintingForms();
 }
 
-namespace {
+namespace
+{
 // Temporary files that a write cut short by a crash left in the data tree,
 // and a PDF cut short in the print folder.
 void sweepTemporaries()

@@ -2,7 +2,8 @@
 // How the program comes up, shared by rakumore and rakumore-driver so that
 // scripts see exactly what the operator sees.
 
-namespace app {
+namespace app
+{
 
 // Makes every window of the program known by its name.
 void registerAllForms();

@@ -3,7 +3,8 @@
 #include "records/paths.h"
 #include "records/recordtext.h"
 
-namespace app {
+namespace app
+{
 
 std::string readYearEndStatus(const std::string& yearCode, std::int32_t personKey)
 {

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-namespace app {
+namespace app
+{
 
 // The status line of a year-end result ("年末調整実行", "年調しない"), empty
 // when the file is missing or short.

@@ -51,9 +51,8 @@ Form2::Form2() : Form("Form2")
             return platform::Holding{bound_->company, bound_->employee, bound_->yearCode};
         },
         [this] { release(); });
-    platform::declarePostingCheck(*this, [this](const platform::PostedCells& cells) {
-        return postingProblem(cells);
-    });
+    platform::declarePostingCheck(
+        *this, [this](const platform::PostedCells& cells) { return postingProblem(cells); });
 }
 
 void Form2::release()

@@ -119,8 +119,7 @@ void Form2::layOut()
         // The IPA fonts run wider than the fonts the columns were drawn for:
         // shrink a heading until it reads whole in its column.
         QFont f = b.font();
-        while (f.pointSizeF() > 7 &&
-               QFontMetrics(f).horizontalAdvance(b.text()) > b.width() - 6)
+        while (f.pointSizeF() > 7 && QFontMetrics(f).horizontalAdvance(b.text()) > b.width() - 6)
             f.setPointSizeF(f.pointSizeF() - 0.5);
         b.setFont(f);
     }

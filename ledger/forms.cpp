@@ -1,10 +1,11 @@
 #include "ledger/forms.h"
 
-#include "ledger/form2.h"
 #include "ledger/form10.h"
+#include "ledger/form2.h"
 #include "platform/form.h"
 
-namespace ledger {
+namespace ledger
+{
 
 void registerLedgerForms()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
-namespace ledger {
+namespace ledger
+{
 
 // Makes the withholding ledger and payslip screen known by name.
 void registerLedgerForms();

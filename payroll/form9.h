@@ -3,8 +3,8 @@
 // the ledger, computed from the bonus rate table or typed by hand, and
 // posted back into the ledger's bonus row.
 
-#include "payroll/rules/bonus.h"
 #include "payroll/ledgerrow.h"
+#include "payroll/rules/bonus.h"
 #include "platform/form.h"
 #include "platform/holding.h"
 

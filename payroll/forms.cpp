@@ -4,7 +4,8 @@
 #include "payroll/form9.h"
 #include "platform/form.h"
 
-namespace payroll {
+namespace payroll
+{
 
 void registerPayrollForms()
 {

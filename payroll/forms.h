@@ -1,6 +1,7 @@
 #pragma once
 
-namespace payroll {
+namespace payroll
+{
 
 // Makes the monthly pay and bonus calculation windows known by name.
 void registerPayrollForms();

@@ -56,13 +56,16 @@ bool isYearCode(const std::string& text)
 
 ManualPosting manualPosting(Yen amount, const ManualEntry& entry)
 {
-    const std::optional<Yen> socialInsurance = records::tryParseAmount(entry.socialInsurance, records::Fraction::HalfToEven);
+    const std::optional<Yen> socialInsurance =
+        records::tryParseAmount(entry.socialInsurance, records::Fraction::HalfToEven);
     if (!socialInsurance || !fitsInt32(*socialInsurance))
         return {std::nullopt, "「社会保険等入力」の金額を数字で入力してください。"};
-    const std::optional<Yen> tax = records::tryParseAmount(entry.withholdingTax, records::Fraction::HalfToEven);
+    const std::optional<Yen> tax =
+        records::tryParseAmount(entry.withholdingTax, records::Fraction::HalfToEven);
     if (!tax || !fitsInt32(*tax))
         return {std::nullopt, "「源泉所得税入力」の金額を数字で入力してください。"};
-    const std::optional<Yen> dependants = records::tryParseAmount(entry.dependants, records::Fraction::HalfToEven);
+    const std::optional<Yen> dependants =
+        records::tryParseAmount(entry.dependants, records::Fraction::HalfToEven);
     if (!dependants || *dependants < 0 || *dependants > kMaxDependants)
         return {std::nullopt, "扶養家族数は 0 から 99 までの数で入力してください。"};
     if (!fitsInt32(amount) || !fitsInt32(amount - *socialInsurance))

@@ -8,9 +8,11 @@
 #include <QPalette>
 #include <algorithm>
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 int depth = 0;
 // Runs a control's handler one level deeper than its caller.
 void runHandler(const std::function<void()>& handler)
@@ -25,17 +27,24 @@ void runHandler(const std::function<void()>& handler)
 }
 } // namespace
 
-int handlerDepth() { return depth; }
+int handlerDepth()
+{
+    return depth;
+}
 
 QColor vbColor(std::uint32_t bgr)
 {
     if (bgr & 0x80000000u) {
         // System colours: the few the windows use, in the desktop's palette.
         switch (bgr & 0xFF) {
-        case 0x05: return QPalette().color(QPalette::Base);       // window background
-        case 0x08: return QPalette().color(QPalette::WindowText); // window text
-        case 0x12: return QPalette().color(QPalette::ButtonText);
-        default: return QPalette().color(QPalette::Button);       // button face (&H8000000F)
+        case 0x05:
+            return QPalette().color(QPalette::Base); // window background
+        case 0x08:
+            return QPalette().color(QPalette::WindowText); // window text
+        case 0x12:
+            return QPalette().color(QPalette::ButtonText);
+        default:
+            return QPalette().color(QPalette::Button); // button face (&H8000000F)
         }
     }
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
@@ -107,19 +116,28 @@ void Control::setVbFont(const QString& name, double points, bool bold)
     self_->setFont(vbFont(name, points, bold));
 }
 
-namespace {
-QWidget* parentOr(Form* form, QWidget* parent) { return parent ? parent : form; }
+namespace
+{
+QWidget* parentOr(Form* form, QWidget* parent)
+{
+    return parent ? parent : form;
+}
 
 // The ASCII code a key event stands for, or -1 for keys without one.
 int asciiOf(const QKeyEvent* e)
 {
     switch (e->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Tab: return 9;
-    default: break;
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Tab:
+        return 9;
+    default:
+        break;
     }
     const QString t = e->text();
     if (t.size() == 1 && t[0].unicode() < 128 && t[0].unicode() >= 32)
@@ -330,7 +348,10 @@ void CommandButton::changeEvent(QEvent* e)
         showWrapped();
 }
 
-void CommandButton::press() { runHandler(onClick); }
+void CommandButton::press()
+{
+    runHandler(onClick);
+}
 
 void CommandButton::keyPressEvent(QKeyEvent* e)
 {
@@ -371,7 +392,10 @@ void OptionButton::setValue(bool v)
     runHandler(onClick);
 }
 
-void OptionButton::nextCheckState() { setValue(true); }
+void OptionButton::nextCheckState()
+{
+    setValue(true);
+}
 
 CheckBox::CheckBox(Form* form, std::string name, QWidget* parent)
     : QCheckBox(parentOr(form, parent)), Control(form, std::move(name), this)

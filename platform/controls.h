@@ -21,7 +21,8 @@
 #include <optional>
 #include <string>
 
-namespace platform {
+namespace platform
+{
 
 class Form;
 
@@ -29,18 +30,25 @@ class Form;
 // handler the operator started (or the driver, as the operator), more when
 // another window's handler pressed the control.
 int handlerDepth();
-inline bool pressedByAnotherHandler() { return handlerDepth() > 1; }
+inline bool pressedByAnotherHandler()
+{
+    return handlerDepth() > 1;
+}
 
 // 15 twips to the pixel, as on the 96-dpi screens the layouts were drawn for.
-constexpr int twips(int tw) { return (tw + 7) / 15; }
+constexpr int twips(int tw)
+{
+    return (tw + 7) / 15;
+}
 // VB colours are &H00BBGGRR; the high bit marks a system colour.
 QColor vbColor(std::uint32_t bgr);
 // Maps the fonts the windows name onto the installed IPA fonts.
 QString fontFamily(const QString& name);
 QFont vbFont(const QString& name, double points, bool bold = false);
 
-class Control {
-public:
+class Control
+{
+  public:
     Control(Form* form, std::string name, QWidget* self);
     virtual ~Control();
     Control(const Control&) = delete;
@@ -58,14 +66,15 @@ public:
     void setForeColor(std::uint32_t bgr);
     void setVbFont(const QString& name, double points, bool bold = false);
 
-private:
+  private:
     Form* form_;
     std::string name_;
     QWidget* self_;
 };
 
-class TextBox : public QLineEdit, public Control {
-public:
+class TextBox : public QLineEdit, public Control
+{
+  public:
     TextBox(Form* form, std::string name, QWidget* parent = nullptr);
     QString text() const { return QLineEdit::text(); }
     void setText(const QString& t);
@@ -85,32 +94,34 @@ public:
     // Enter moves to the next field in tab order (after onKeyPress).
     bool enterAsTab = false;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
-private:
+  private:
     void fitText();
     std::optional<QFont> fullFont_;
     std::optional<QFontMetrics> fullMetrics_;
 };
 
-class Label : public QLabel, public Control {
-public:
+class Label : public QLabel, public Control
+{
+  public:
     Label(Form* form, std::string name, QWidget* parent = nullptr);
     QString caption() const { return text(); }
     void setCaption(const QString& c) { setText(c); }
     void setAlignment(Qt::Alignment a) { QLabel::setAlignment(a); }
     std::function<void()> onClick;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* e) override;
 };
 
-class CommandButton : public QPushButton, public Control {
-public:
+class CommandButton : public QPushButton, public Control
+{
+  public:
     CommandButton(Form* form, std::string name, QWidget* parent = nullptr);
     QString caption() const { return caption_; }
     void setCaption(const QString& c);
@@ -126,20 +137,21 @@ public:
     // Keys other than the Enter or Space that press the button.
     std::function<void(int& key)> onKeyPress;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
 
-private:
+  private:
     void showWrapped();
     QString caption_;
     QString lines_;
     QLabel* wrapped_ = nullptr;
 };
 
-class OptionButton : public QRadioButton, public Control {
-public:
+class OptionButton : public QRadioButton, public Control
+{
+  public:
     OptionButton(Form* form, std::string name, QWidget* parent = nullptr);
     QString caption() const { return text(); }
     void setCaption(const QString& c) { setText(c); }
@@ -149,12 +161,13 @@ public:
     void setValue(bool v);
     std::function<void()> onClick;
 
-protected:
+  protected:
     void nextCheckState() override;
 };
 
-class CheckBox : public QCheckBox, public Control {
-public:
+class CheckBox : public QCheckBox, public Control
+{
+  public:
     CheckBox(Form* form, std::string name, QWidget* parent = nullptr);
     QString caption() const { return text(); }
     void setCaption(const QString& c) { setText(c); }
@@ -164,15 +177,17 @@ public:
     std::function<void()> onClick;
 };
 
-class Frame : public QGroupBox, public Control {
-public:
+class Frame : public QGroupBox, public Control
+{
+  public:
     Frame(Form* form, std::string name, QWidget* parent = nullptr);
     QString caption() const { return title(); }
     void setCaption(const QString& c) { setTitle(c); }
 };
 
-class ListBox : public QListWidget, public Control {
-public:
+class ListBox : public QListWidget, public Control
+{
+  public:
     ListBox(Form* form, std::string name, QWidget* parent = nullptr);
     void addItem(const QString& s) { QListWidget::addItem(s); }
     int listCount() const { return count(); }
@@ -186,12 +201,13 @@ public:
     std::function<void()> onClick;
     std::function<void()> onDblClick;
 
-private:
+  private:
     bool settingByCode_ = false;
 };
 
-class DriveList : public QComboBox, public Control {
-public:
+class DriveList : public QComboBox, public Control
+{
+  public:
     DriveList(Form* form, std::string name, QWidget* parent = nullptr);
     void setDrives(const std::vector<std::string>& roots);
     QString drive() const { return currentText(); }
@@ -200,24 +216,27 @@ public:
     std::function<void()> onChange;
 };
 
-class PictureBox : public QLabel, public Control {
-public:
+class PictureBox : public QLabel, public Control
+{
+  public:
     PictureBox(Form* form, std::string name, QWidget* parent = nullptr);
 };
 
-class ProgressBar : public QProgressBar, public Control {
-public:
+class ProgressBar : public QProgressBar, public Control
+{
+  public:
     ProgressBar(Form* form, std::string name, QWidget* parent = nullptr);
     double value() const { return value_; }
     void setValue(double v);
     void setRange(double min, double max);
 
-private:
+  private:
     double value_ = 0, min_ = 0, max_ = 100;
 };
 
-class Line : public QFrame, public Control {
-public:
+class Line : public QFrame, public Control
+{
+  public:
     Line(Form* form, std::string name, QWidget* parent = nullptr);
     // End points in twips.
     void setEnds(int x1, int y1, int x2, int y2);

@@ -20,9 +20,11 @@
 #include <thread>
 #include <variant>
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
@@ -69,7 +71,8 @@ bool serverConfigured()
     if (names(serverRoot / "lpoptions", "Default") ||
         (home && *home && names(fs::path(home) / ".cups" / "lpoptions", "Default")))
         return true;
-    struct stat st {};
+    struct stat st {
+    };
     return stat(kLocalSocket, &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
@@ -81,7 +84,8 @@ std::string lastCupsError()
 
 // Thrown inside an exchange when the server did not answer (refused the
 // connection, or kept silent past the deadline).
-struct NoAnswer {};
+struct NoAnswer {
+};
 
 // One exchange as both threads see it. The worker may outlive the wait when
 // the server keeps silent; it then only finishes on its own.
@@ -105,8 +109,9 @@ int keepWaiting(http_t*, void* data)
 }
 
 // A connection of the worker to the server, closed when the exchange ends.
-class Link {
-public:
+class Link
+{
+  public:
     explicit Link(Exchange& x) : x_(x)
     {
         const auto left = std::chrono::duration_cast<milliseconds>(x.deadline - Clock::now());
@@ -131,7 +136,7 @@ public:
             throw NoAnswer{};
     }
 
-private:
+  private:
     Exchange& x_;
     http_t* http_ = nullptr;
 };
@@ -143,15 +148,19 @@ std::string queueMissing(const std::string& queue)
 
 } // namespace
 
-std::string serverNotAnswering() { return "印刷サーバー（CUPS）が応答しません。"; }
+std::string serverNotAnswering()
+{
+    return "印刷サーバー（CUPS）が応答しません。";
+}
 
 // What a queue answered about itself, kept for the session.
 struct CupsSession::QueueInfo {
     std::variant<PrintableMargins, std::string> page; // or why the queue cannot print
-    std::string uri;                           // where its jobs are sent
+    std::string uri;                                  // where its jobs are sent
 };
 
-namespace {
+namespace
+{
 
 using QueueInfoPtr = std::shared_ptr<const CupsSession::QueueInfo>;
 
@@ -162,8 +171,7 @@ QueueInfoPtr askQueue(const Link& link, const std::string& queue);
 CupsSession::CupsSession(milliseconds patience) : patience_(patience) {}
 CupsSession::~CupsSession() = default;
 
-template <class T, class Work>
-T CupsSession::exchange(Work work)
+template <class T, class Work> T CupsSession::exchange(Work work)
 {
     if (lost_)
         throw PrinterLost(serverNotAnswering());
@@ -203,7 +211,8 @@ T CupsSession::exchange(Work work)
     return std::move(*x->value);
 }
 
-namespace {
+namespace
+{
 
 struct Queues {
     CupsAnswer answer;
@@ -254,7 +263,7 @@ QueueInfoPtr askQueue(const Link& link, const std::string& queue)
         // sheet's left margin is the paper's bottom one, its top the paper's
         // left, its right the paper's top and its bottom the paper's right.
         info->page = PrintableMargins{size.bottom / 100.0, size.left / 100.0, size.top / 100.0,
-                               size.right / 100.0};
+                                      size.right / 100.0};
     }
     return info;
 }
@@ -335,7 +344,8 @@ int printJob(const Link& link, const std::string& queue, const std::string& know
         cupsSendRequest(link.get(), request, resource, ippLength(request) + pdf.size());
     constexpr std::size_t kChunk = 64 * 1024;
     for (std::size_t at = 0; status == HTTP_STATUS_CONTINUE && at < pdf.size(); at += kChunk)
-        status = cupsWriteRequestData(link.get(), pdf.data() + at, std::min(kChunk, pdf.size() - at));
+        status =
+            cupsWriteRequestData(link.get(), pdf.data() + at, std::min(kChunk, pdf.size() - at));
     ipp_t* response = nullptr;
     if (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK)
         response = cupsGetResponse(link.get(), resource);
@@ -364,9 +374,8 @@ CupsAnswer CupsSession::askQueues(bool withDefaultPage)
     if (!none.configured)
         return none;
     try {
-        Queues q = exchange<Queues>([withDefaultPage](const Link& link) {
-            return askServer(link, withDefaultPage);
-        });
+        Queues q = exchange<Queues>(
+            [withDefaultPage](const Link& link) { return askServer(link, withDefaultPage); });
         if (q.defaultInfo)
             queues_[q.answer.defaultQueue] = q.defaultInfo;
         return q.answer;
@@ -393,8 +402,9 @@ int CupsSession::submitPdf(const std::string& queue, const std::string& title,
 {
     auto it = queues_.find(queue);
     const std::string uri = it == queues_.end() ? std::string() : it->second->uri;
-    return exchange<int>(
-        [queue, uri, title, pdf](const Link& link) { return printJob(link, queue, uri, title, pdf); });
+    return exchange<int>([queue, uri, title, pdf](const Link& link) {
+        return printJob(link, queue, uri, title, pdf);
+    });
 }
 
 void CupsSession::makeDefault(const std::string& queue)
@@ -407,12 +417,10 @@ void CupsSession::makeDefault(const std::string& queue)
     const Clock::time_point start = Clock::now();
     QProcess lpoptions;
     lpoptions.setProcessChannelMode(QProcess::MergedChannels);
-    lpoptions.start(QStringLiteral("lpoptions"), {QStringLiteral("-d"), QString::fromStdString(queue)});
+    lpoptions.start(QStringLiteral("lpoptions"),
+                    {QStringLiteral("-d"), QString::fromStdString(queue)});
     const bool finished = waitHoldingInput(
-        [&] {
-            return lpoptions.state() == QProcess::NotRunning;
-        },
-        start + patience_);
+        [&] { return lpoptions.state() == QProcess::NotRunning; }, start + patience_);
     if (!finished) {
         lpoptions.kill();
         lpoptions.waitForFinished(1000);

@@ -19,7 +19,8 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform
+{
 
 inline constexpr std::chrono::milliseconds kServerPatience{10000};
 
@@ -51,8 +52,9 @@ std::vector<std::string> offeredPrinters(const std::vector<std::string>& queues)
 // The warning's words for a server that does not answer.
 std::string serverNotAnswering();
 
-class CupsSession {
-public:
+class CupsSession
+{
+  public:
     explicit CupsSession(std::chrono::milliseconds patience = kServerPatience);
     ~CupsSession();
     CupsSession(const CupsSession&) = delete;
@@ -82,11 +84,10 @@ public:
     // What a queue answered about itself, kept for the session.
     struct QueueInfo;
 
-private:
+  private:
     // Runs one exchange off the GUI thread; it waits at most the patience,
     // and a server that does not answer it loses the session.
-    template <class T, class Work>
-    T exchange(Work work);
+    template <class T, class Work> T exchange(Work work);
 
     std::chrono::milliseconds patience_;
     bool lost_ = false;

@@ -9,15 +9,20 @@
 #include <ostream>
 #include <sstream>
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 
 struct CommandError {
     std::string what;
 };
 
-std::string str(const QString& s) { return s.toStdString(); }
+std::string str(const QString& s)
+{
+    return s.toStdString();
+}
 
 // "Form2.Text11" → the control, never creating a window that is not registered.
 Control& find(const std::string& path)

@@ -5,7 +5,8 @@
 
 #include <iosfwd>
 
-namespace platform {
+namespace platform
+{
 
 class ScriptHost;
 

@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform {
+namespace platform
+{
 
 fs::path driveC()
 {
@@ -53,22 +54,36 @@ FileResult FileResult::failure(int err)
 std::string errorDescription(int err)
 {
     switch (err) {
-    case ENOENT: return "パスが見つかりません。";
-    case EEXIST: return "既に同じ名前のファイルがあります。";
+    case ENOENT:
+        return "パスが見つかりません。";
+    case EEXIST:
+        return "既に同じ名前のファイルがあります。";
     case EACCES:
-    case EPERM: return "書き込みできません。アクセスが拒否されました。";
-    case ENOSPC: return "ディスクの空き容量が不足しています。";
-    case EROFS: return "書き込み禁止のドライブです。";
-    case ENOTDIR: return "パス名が無効です。";
-    case EISDIR: return "同じ名前のフォルダーがあります。";
-    case EIO: return "デバイスの入出力エラーです。";
-    case ENAMETOOLONG: return "ファイル名が長すぎます。";
-    case ENOTEMPTY: return "フォルダーが空ではありません。";
-    default: return "ファイル操作に失敗しました。(エラー番号 " + std::to_string(err) + ")";
+    case EPERM:
+        return "書き込みできません。アクセスが拒否されました。";
+    case ENOSPC:
+        return "ディスクの空き容量が不足しています。";
+    case EROFS:
+        return "書き込み禁止のドライブです。";
+    case ENOTDIR:
+        return "パス名が無効です。";
+    case EISDIR:
+        return "同じ名前のフォルダーがあります。";
+    case EIO:
+        return "デバイスの入出力エラーです。";
+    case ENAMETOOLONG:
+        return "ファイル名が長すぎます。";
+    case ENOTEMPTY:
+        return "フォルダーが空ではありません。";
+    default:
+        return "ファイル操作に失敗しました。(エラー番号 " + std::to_string(err) + ")";
     }
 }
 
-std::string missingFileDescription() { return "ファイルが見つかりません。"; }
+std::string missingFileDescription()
+{
+    return "ファイルが見つかりません。";
+}
 
 bool folderExists(const fs::path& p)
 {
@@ -98,7 +113,8 @@ FileResult createNew(const fs::path& p)
     return FileResult::success();
 }
 
-namespace {
+namespace
+{
 FileResult writeAll(int fd, const std::string& bytes)
 {
     size_t done = 0;
@@ -115,7 +131,8 @@ FileResult writeAll(int fd, const std::string& bytes)
 }
 } // namespace
 
-namespace {
+namespace
+{
 
 // ".NAME.XXXXXX": the temporary file a whole write goes through.
 std::string temporaryTemplate(const fs::path& p)

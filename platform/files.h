@@ -9,7 +9,8 @@
 #include <optional>
 #include <string>
 
-namespace platform {
+namespace platform
+{
 
 namespace fs = std::filesystem;
 

@@ -6,9 +6,11 @@
 #include <QWindow>
 #include <algorithm>
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 struct Registry {
     std::map<std::string, FormFactory> factories;
     std::map<std::string, std::unique_ptr<Form>> live;
@@ -26,7 +28,8 @@ Form::Form(std::string name) : QWidget(nullptr), name_(std::move(name))
     setFont(vbFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 }
 
-namespace {
+namespace
+{
 // Windows in the order they were last brought to the front, the front one
 // last: the window system keeps the real order and does not tell it.
 std::vector<const Form*>& raisedOrder()
@@ -41,9 +44,15 @@ void forgetRaised(const Form* f)
 }
 } // namespace
 
-Form::~Form() { forgetRaised(this); }
+Form::~Form()
+{
+    forgetRaised(this);
+}
 
-void Form::setSizeTwips(int width, int height) { resize(twips(width), twips(height)); }
+void Form::setSizeTwips(int width, int height)
+{
+    resize(twips(width), twips(height));
+}
 
 void Form::setBackColor(std::uint32_t bgr)
 {
@@ -53,7 +62,8 @@ void Form::setBackColor(std::uint32_t bgr)
     setAutoFillBackground(true);
 }
 
-namespace {
+namespace
+{
 // Room for the frame that the window manager draws around a window: its
 // title bar above, thin borders on the other sides.
 constexpr int kFrameTop = 40, kFrameSide = 8;
@@ -80,8 +90,8 @@ void Form::showForm()
     // Windows open wholly inside the screen's available area, whatever the
     // window manager would choose.
     if (QScreen* s = screen()) {
-        const QPoint at = placementOnScreen(s->availableGeometry(), size(), pos(),
-                                            testAttribute(Qt::WA_Moved));
+        const QPoint at =
+            placementOnScreen(s->availableGeometry(), size(), pos(), testAttribute(Qt::WA_Moved));
         if (at != pos() || !testAttribute(Qt::WA_Moved))
             move(at);
     }
@@ -187,7 +197,10 @@ void registerForm(const std::string& name, FormFactory factory)
     registry().factories[name] = std::move(factory);
 }
 
-bool isRegisteredForm(const std::string& name) { return registry().factories.count(name) != 0; }
+bool isRegisteredForm(const std::string& name)
+{
+    return registry().factories.count(name) != 0;
+}
 
 std::vector<std::string> registeredForms()
 {
@@ -287,8 +300,17 @@ void setCaption(const std::string& path, const QString& caption)
         setText(path, caption);
 }
 
-void press(const std::string& path) { ctl<CommandButton>(path).press(); }
-void showForm(const std::string& name) { form(name).showForm(); }
-void hideForm(const std::string& name) { form(name).hideForm(); }
+void press(const std::string& path)
+{
+    ctl<CommandButton>(path).press();
+}
+void showForm(const std::string& name)
+{
+    form(name).showForm();
+}
+void hideForm(const std::string& name)
+{
+    form(name).hideForm();
+}
 
 } // namespace platform

@@ -18,10 +18,12 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform
+{
 
-class Form : public QWidget {
-public:
+class Form : public QWidget
+{
+  public:
     explicit Form(std::string name);
     ~Form() override;
 
@@ -57,11 +59,11 @@ public:
     // Tab order as a list of controls, first to last.
     void setTabOrder(const std::vector<Control*>& order);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
-private:
+  private:
     friend class Control;
     void addControl(Control* c);
     void removeControl(Control* c);
@@ -94,8 +96,7 @@ void unloadForm(const std::string& name);
 // Destroys every window (between tests).
 void unloadAllForms();
 
-template <class T>
-T& formAs(const std::string& name)
+template <class T> T& formAs(const std::string& name)
 {
     auto* f = dynamic_cast<T*>(&form(name));
     if (!f)
@@ -105,8 +106,7 @@ T& formAs(const std::string& name)
 
 // "Form2.Text11" → the control, creating its window when needed.
 Control& controlAt(const std::string& path);
-template <class T>
-T& ctl(const std::string& path)
+template <class T> T& ctl(const std::string& path)
 {
     auto* c = dynamic_cast<T*>(&controlAt(path));
     if (!c)

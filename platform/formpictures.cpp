@@ -2,9 +2,11 @@
 
 #include <map>
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 std::map<std::string, FormPicture>& registry()
 {
     static std::map<std::string, FormPicture> pictures;

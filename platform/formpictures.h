@@ -9,7 +9,8 @@
 
 class QPainter;
 
-namespace platform {
+namespace platform
+{
 
 // Draws one form in the picture's own millimetre space: origin at the
 // picture's top-left, x right, y down, one unit a millimetre. The backend

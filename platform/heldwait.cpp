@@ -10,15 +10,18 @@
 #include <QWindow>
 #include <thread>
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 
 // Swallows the operator's input to every window while it lives. Events are
 // discarded, not queued: a click made while waiting must not land on the
 // warning that may end the wait.
-class InputHold : public QObject {
-public:
+class InputHold : public QObject
+{
+  public:
     InputHold()
     {
         QCoreApplication::instance()->installEventFilter(this);
@@ -32,7 +35,7 @@ public:
         QCoreApplication::instance()->removeEventFilter(this);
     }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {

@@ -8,7 +8,8 @@
 #include <chrono>
 #include <functional>
 
-namespace platform {
+namespace platform
+{
 
 using Clock = std::chrono::steady_clock;
 

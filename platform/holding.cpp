@@ -2,9 +2,11 @@
 
 #include <map>
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 struct Holder {
     Form* form;
     HeldFunction held;
@@ -52,7 +54,8 @@ void releaseHolders(int company, std::optional<int> employee)
     }
 }
 
-namespace {
+namespace
+{
 std::map<std::string, std::pair<Form*, PostingCheck>>& postingChecks()
 {
     static std::map<std::string, std::pair<Form*, PostingCheck>> c;

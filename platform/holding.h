@@ -20,7 +20,8 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
+namespace platform
+{
 
 struct Holding {
     int company = 0;

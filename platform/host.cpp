@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 std::unique_ptr<Host>& current()
 {
     static std::unique_ptr<Host> h = std::make_unique<ScriptHost>();
@@ -12,7 +14,10 @@ std::unique_ptr<Host>& current()
 }
 } // namespace
 
-Host& host() { return *current(); }
+Host& host()
+{
+    return *current();
+}
 
 std::unique_ptr<Host> setHost(std::unique_ptr<Host> h)
 {
@@ -23,10 +28,14 @@ std::unique_ptr<Host> setHost(std::unique_ptr<Host> h)
 const char* buttonsName(Buttons b)
 {
     switch (b) {
-    case Buttons::OK: return "OK";
-    case Buttons::OKCancel: return "OKCancel";
-    case Buttons::YesNo: return "YesNo";
-    case Buttons::YesNoCancel: return "YesNoCancel";
+    case Buttons::OK:
+        return "OK";
+    case Buttons::OKCancel:
+        return "OKCancel";
+    case Buttons::YesNo:
+        return "YesNo";
+    case Buttons::YesNoCancel:
+        return "YesNoCancel";
     }
     return "?";
 }
@@ -34,11 +43,16 @@ const char* buttonsName(Buttons b)
 const char* iconName(Icon i)
 {
     switch (i) {
-    case Icon::None: return "none";
-    case Icon::Critical: return "critical";
-    case Icon::Question: return "question";
-    case Icon::Exclamation: return "exclamation";
-    case Icon::Information: return "information";
+    case Icon::None:
+        return "none";
+    case Icon::Critical:
+        return "critical";
+    case Icon::Question:
+        return "question";
+    case Icon::Exclamation:
+        return "exclamation";
+    case Icon::Information:
+        return "information";
     }
     return "?";
 }
@@ -46,10 +60,14 @@ const char* iconName(Icon i)
 const char* replyName(Reply r)
 {
     switch (r) {
-    case Reply::OK: return "OK";
-    case Reply::Cancel: return "Cancel";
-    case Reply::Yes: return "Yes";
-    case Reply::No: return "No";
+    case Reply::OK:
+        return "OK";
+    case Reply::Cancel:
+        return "Cancel";
+    case Reply::Yes:
+        return "Yes";
+    case Reply::No:
+        return "No";
     }
     return "?";
 }
@@ -64,8 +82,14 @@ std::optional<Reply> replyFromName(const std::string& name)
 
 ScriptHost::ScriptHost() : printers_{"PDF"}, default_{"PDF"} {}
 
-void ScriptHost::queueReply(Reply r) { queue_.push_back({r, std::nullopt}); }
-void ScriptHost::queueText(std::string text) { queue_.push_back({std::nullopt, std::move(text)}); }
+void ScriptHost::queueReply(Reply r)
+{
+    queue_.push_back({r, std::nullopt});
+}
+void ScriptHost::queueText(std::string text)
+{
+    queue_.push_back({std::nullopt, std::move(text)});
+}
 
 std::vector<std::string> ScriptHost::takeEvents()
 {
@@ -74,16 +98,21 @@ std::vector<std::string> ScriptHost::takeEvents()
     return out;
 }
 
-namespace {
+namespace
+{
 // A box's reply must fit its buttons: a queued Cancel for an OK-only box is OK.
 Reply fitReply(Reply r, Buttons b)
 {
     switch (b) {
-    case Buttons::OK: return Reply::OK;
-    case Buttons::OKCancel: return (r == Reply::Cancel || r == Reply::No) ? Reply::Cancel : Reply::OK;
-    case Buttons::YesNo: return (r == Reply::No || r == Reply::Cancel) ? Reply::No : Reply::Yes;
+    case Buttons::OK:
+        return Reply::OK;
+    case Buttons::OKCancel:
+        return (r == Reply::Cancel || r == Reply::No) ? Reply::Cancel : Reply::OK;
+    case Buttons::YesNo:
+        return (r == Reply::No || r == Reply::Cancel) ? Reply::No : Reply::Yes;
     case Buttons::YesNoCancel:
-        if (r == Reply::OK) return Reply::Yes;
+        if (r == Reply::OK)
+            return Reply::Yes;
         return r;
     }
     return r;
@@ -93,9 +122,12 @@ std::string oneLine(const std::string& s)
 {
     std::string out;
     for (char c : s) {
-        if (c == '\r') continue;
-        if (c == '\n') out += "\\n";
-        else out += c;
+        if (c == '\r')
+            continue;
+        if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
     }
     return out;
 }
@@ -111,9 +143,8 @@ Reply ScriptHost::messageBox(const std::string& text, const std::string& title, 
         r = q.reply ? *q.reply : Reply::OK;
     }
     r = fitReply(r, buttons);
-    events_.push_back("box title=" + oneLine(title) + " text=" + oneLine(text) +
-                      " buttons=" + buttonsName(buttons) + " icon=" + iconName(icon) +
-                      " reply=" + replyName(r));
+    events_.push_back("box title=" + oneLine(title) + " text=" + oneLine(text) + " buttons=" +
+                      buttonsName(buttons) + " icon=" + iconName(icon) + " reply=" + replyName(r));
     return r;
 }
 
@@ -141,7 +172,10 @@ std::vector<std::string> ScriptHost::takePrints()
     return out;
 }
 
-void ScriptHost::beep() { events_.push_back("beep"); }
+void ScriptHost::beep()
+{
+    events_.push_back("beep");
+}
 
 void ScriptHost::endProgram(int code)
 {
@@ -149,7 +183,10 @@ void ScriptHost::endProgram(int code)
     throw ProgramEnded{code};
 }
 
-void ScriptHost::shellOpen(const std::string& url) { events_.push_back("shell " + url); }
+void ScriptHost::shellOpen(const std::string& url)
+{
+    events_.push_back("shell " + url);
+}
 
 std::optional<std::string> ScriptHost::setDefaultPrinter(const std::string& name)
 {

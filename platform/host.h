@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform
+{
 
 enum class Buttons { OK, OKCancel, YesNo, YesNoCancel };
 enum class Icon { None, Critical, Question, Exclamation, Information };
@@ -50,8 +51,9 @@ struct ProgramEnded {
     int code;
 };
 
-class Host {
-public:
+class Host
+{
+  public:
     virtual ~Host() = default;
     virtual Reply messageBox(const std::string& text, const std::string& title, Buttons buttons,
                              Icon icon) = 0;
@@ -91,8 +93,9 @@ inline bool askOkCancel(const std::string& text, const std::string& title)
 
 // A host for tests and the script driver: replies come from a queue, and
 // every exchange is recorded as one line of text.
-class ScriptHost : public Host {
-public:
+class ScriptHost : public Host
+{
+  public:
     ScriptHost();
     void queueReply(Reply r);
     void queueText(std::string text);
@@ -124,7 +127,7 @@ public:
     // A fixed instant, so that scripted runs name their files alike.
     std::time_t now() override { return 1168822800; } // 2007-01-15 10:00 in Japan
 
-private:
+  private:
     struct Queued {
         std::optional<Reply> reply;
         std::optional<std::string> text;

@@ -11,7 +11,8 @@
 #include <stdexcept>
 #include <string>
 
-namespace platform {
+namespace platform
+{
 
 // A failure of a print operation; its text says the cause in the words the
 // warning shows.
@@ -36,8 +37,9 @@ struct PrintableMargins {
 // A printer dot is a dot of a 300 dpi printer.
 inline constexpr double kMillimetresPerDot = 25.4 / 300.0;
 
-class Printer {
-public:
+class Printer
+{
+  public:
     virtual ~Printer() = default;
     // Names the next job, as a clerk finds it among files or on a print
     // queue ("源泉徴収票 12-1"); empty leaves it unnamed.
@@ -70,8 +72,7 @@ public:
     virtual void line(float x1, float y1, float x2, float y2) = 0;
     // The form picture NAME (see formpictures.h) scaled into a rectangle; an
     // unknown name is a PrintError.
-    virtual void picture(const std::string& name, float x, float y, float width,
-                         float height) = 0;
+    virtual void picture(const std::string& name, float x, float y, float width, float height) = 0;
     // Releases the job's page to the printer.
     virtual void endDocument() = 0;
     // Discards what the open job has drawn; nothing reaches the printer.

@@ -20,9 +20,11 @@
 #include <cstdio>
 #include <map>
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 
 // Advances are taken at a large pixel size, where Qt's 1/64-pixel fixed
 // point loses nothing that a millimetre with two decimals would show.
@@ -123,7 +125,8 @@ void paintPage(QPainter& painter, double dpi, const std::vector<PagePrinter::Ite
         case PagePrinter::Item::Line: {
             QPen pen(Qt::black, it.dots * kMillimetresPerDot * unit, Qt::SolidLine, Qt::SquareCap);
             painter.setPen(pen);
-            painter.drawLine(QPointF(it.x1 * unit, it.y1 * unit), QPointF(it.x2 * unit, it.y2 * unit));
+            painter.drawLine(QPointF(it.x1 * unit, it.y1 * unit),
+                             QPointF(it.x2 * unit, it.y2 * unit));
             break;
         }
         case PagePrinter::Item::Picture: {
@@ -141,7 +144,8 @@ void paintPage(QPainter& painter, double dpi, const std::vector<PagePrinter::Ite
     }
 }
 
-namespace {
+namespace
+{
 
 // One A4 landscape page as a PDF document with its fonts embedded, the
 // sheet's origin at the top-left of the page's printable area.
@@ -197,9 +201,10 @@ std::optional<TextInkBox> textInkBoxMm(const std::string& family, double pts,
         if (!box.isEmpty()) {
             const TextInkBox glyph{pen + box.left() * scale, pen + box.right() * scale,
                                    box.top() * scale, box.bottom() * scale};
-            ink = ink ? TextInkBox{std::min(ink->left, glyph.left), std::max(ink->right, glyph.right),
-                                   std::min(ink->top, glyph.top), std::max(ink->bottom, glyph.bottom)}
-                      : glyph;
+            ink =
+                ink ? TextInkBox{std::min(ink->left, glyph.left), std::max(ink->right, glyph.right),
+                                 std::min(ink->top, glyph.top), std::max(ink->bottom, glyph.bottom)}
+                    : glyph;
         }
         pen += g.advancesMm[std::size_t(i)];
     }
@@ -226,7 +231,10 @@ float PrinterState::textWidth(const std::string& text)
     return static_cast<float>(textWidthMm(family_, points_, text) * stretch_ / 100.0);
 }
 
-float PrinterState::textAscent() { return static_cast<float>(textAscentMm(family_, points_)); }
+float PrinterState::textAscent()
+{
+    return static_cast<float>(textAscentMm(family_, points_));
+}
 
 Printer::Ink PrinterState::textInk(const std::string& text)
 {
@@ -358,7 +366,8 @@ void PdfPrinter::deliver(const std::vector<Item>& items)
         if (name.rfind(prefix, 0) != 0)
             continue;
         std::size_t digits = 0;
-        while (prefix.size() + digits < name.size() && std::isdigit(static_cast<unsigned char>(name[prefix.size() + digits])))
+        while (prefix.size() + digits < name.size() &&
+               std::isdigit(static_cast<unsigned char>(name[prefix.size() + digits])))
             ++digits;
         if (digits > 0 && digits < 9)
             sequence_ = std::max(sequence_, std::stoi(name.substr(prefix.size(), digits)));
@@ -392,11 +401,14 @@ void SystemPrinter::deliver(const std::vector<Item>& items)
     if (auto misfit = printableAreaFailure(items, margins, name_))
         throw *misfit;
     const QByteArray pdf = pdfPage(items, title, margins);
-    lastJob_ = session_->submitPdf(name_, title,
-                                   std::string(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+    lastJob_ = session_->submitPdf(
+        name_, title, std::string(pdf.constData(), static_cast<std::size_t>(pdf.size())));
 }
 
-fs::path pdfFolder() { return driveC() / "年末調整印刷"; }
+fs::path pdfFolder()
+{
+    return driveC() / "年末調整印刷";
+}
 
 std::unique_ptr<Printer> openDefaultPrinter(const std::string& title)
 {

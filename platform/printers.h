@@ -16,7 +16,8 @@
 
 class QPainter;
 
-namespace platform {
+namespace platform
+{
 
 class CupsSession;
 
@@ -41,8 +42,9 @@ double textAscentMm(const std::string& family, double points);
 // What every drawing printer keeps between its operations (the typeface,
 // size, stretch and line width in force) and its measures of a text in
 // them: the printers below all measure by this one rule.
-class PrinterState : public Printer {
-public:
+class PrinterState : public Printer
+{
+  public:
     void setFontName(const std::string& family) override { family_ = family; }
     void setFontSize(float points) override { points_ = points; }
     void setStretch(int percent) override { stretch_ = percent; }
@@ -51,7 +53,7 @@ public:
     float textAscent() override;
     Ink textInk(const std::string& text) override;
 
-protected:
+  protected:
     std::string family_ = "MS 明朝";
     float points_ = 9;
     int stretch_ = 100;
@@ -62,8 +64,9 @@ protected:
 // first text in a new font, "stretch PERCENT" before each narrowed text,
 // "text X Y TEXT", "line X1 Y1 X2 Y2 WIDTH", "picture NAME X Y W H",
 // "job end" or "job abort".
-class PrintRecorder : public PrinterState {
-public:
+class PrintRecorder : public PrinterState
+{
+  public:
     explicit PrintRecorder(std::function<void(std::string)> sink);
     void setJobTitle(const std::string&) override {}
     void printText(float x, float y, const std::string& text) override;
@@ -72,7 +75,7 @@ public:
     void endDocument() override;
     void abortDocument() override;
 
-private:
+  private:
     void begin();
     std::function<void(std::string)> sink_;
     bool open_ = false;
@@ -81,8 +84,9 @@ private:
 
 // Keeps a job's drawing until it ends, then lays it on a page: an aborted
 // job never reaches the device.
-class PagePrinter : public PrinterState {
-public:
+class PagePrinter : public PrinterState
+{
+  public:
     void setJobTitle(const std::string& title) override { title_ = title; }
     void printText(float x, float y, const std::string& text) override;
     void printDataText(float x, float y, const std::string& text) override;
@@ -102,13 +106,13 @@ public:
         bool data = false;    // a text the sheet fills in, not the form's
     };
 
-protected:
+  protected:
     // Puts one job's page on the device; throws PrintError when it cannot.
     virtual void deliver(const std::vector<Item>& items) = 0;
     // The title of the job being delivered.
     const std::string& jobTitle() const { return title_; }
 
-private:
+  private:
     void keepText(float x, float y, const std::string& text, bool data);
     std::vector<Item> items_;
     std::string title_;
@@ -118,16 +122,17 @@ private:
 // embedded, in the folder, named by date, time and a sequence number, then
 // the job's title ("20070115-100000-1 源泉徴収票 12-1.pdf"), which also
 // titles the document.
-class PdfPrinter : public PagePrinter {
-public:
+class PdfPrinter : public PagePrinter
+{
+  public:
     explicit PdfPrinter(std::filesystem::path folder) : folder_(std::move(folder)) {}
     // The file the last job went into.
     const std::filesystem::path& lastFile() const { return lastFile_; }
 
-protected:
+  protected:
     void deliver(const std::vector<Item>& items) override;
 
-private:
+  private:
     std::filesystem::path folder_;
     std::filesystem::path lastFile_;
     int sequence_ = 0;
@@ -139,17 +144,18 @@ private:
 // which must give it a job id; otherwise the job fails with a PrintError.
 // Everything goes through the print action's session with the server (a
 // session of its own when none is given).
-class SystemPrinter : public PagePrinter {
-public:
+class SystemPrinter : public PagePrinter
+{
+  public:
     explicit SystemPrinter(std::string name, std::shared_ptr<CupsSession> session = nullptr);
     ~SystemPrinter() override;
     // The id CUPS gave the last job.
     int lastJob() const { return lastJob_; }
 
-protected:
+  protected:
     void deliver(const std::vector<Item>& items) override;
 
-private:
+  private:
     std::string name_;
     std::shared_ptr<CupsSession> session_;
     int lastJob_ = 0;
@@ -157,8 +163,9 @@ private:
 
 // Both printers get every operation: the driver records its jobs and also
 // writes them as PDF files when "PDF" is the chosen printer.
-class TeePrinter : public Printer {
-public:
+class TeePrinter : public Printer
+{
+  public:
     TeePrinter(std::unique_ptr<Printer> first, std::unique_ptr<Printer> second)
         : a_(std::move(first)), b_(std::move(second))
     {
@@ -192,7 +199,7 @@ public:
     void endDocument() override { b_->endDocument(), a_->endDocument(); }
     void abortDocument() override { b_->abortDocument(), a_->abortDocument(); }
 
-private:
+  private:
     std::unique_ptr<Printer> a_;
     std::unique_ptr<Printer> b_;
 };

@@ -16,10 +16,15 @@
 #include <cstdlib>
 #include <unistd.h>
 
-namespace platform {
+namespace platform
+{
 
-namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
+namespace
+{
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
 QString orAppTitle(const std::string& title)
 {
     return title.empty() ? QString::fromUtf8(kApplicationTitle) : q(title);
@@ -33,18 +38,30 @@ Reply QtHost::messageBox(const std::string& text, const std::string& title, Butt
     box.setWindowTitle(orAppTitle(title));
     box.setText(q(text));
     switch (icon) {
-    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
-    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case Icon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Icon::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
     }
     QPushButton* ok = nullptr;
     QPushButton* cancel = nullptr;
     QPushButton* yes = nullptr;
     QPushButton* no = nullptr;
     switch (buttons) {
-    case Buttons::OK: ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole); break;
+    case Buttons::OK:
+        ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        break;
     case Buttons::OKCancel:
         ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
@@ -59,10 +76,14 @@ Reply QtHost::messageBox(const std::string& text, const std::string& title, Butt
     }
     box.exec();
     auto* clicked = qobject_cast<QPushButton*>(box.clickedButton());
-    if (clicked && clicked == yes) return Reply::Yes;
-    if (clicked && clicked == no) return Reply::No;
-    if (clicked && clicked == ok) return Reply::OK;
-    if (cancel) return Reply::Cancel;
+    if (clicked && clicked == yes)
+        return Reply::Yes;
+    if (clicked && clicked == no)
+        return Reply::No;
+    if (clicked && clicked == ok)
+        return Reply::OK;
+    if (cancel)
+        return Reply::Cancel;
     return buttons == Buttons::YesNo ? Reply::No : Reply::OK;
 }
 
@@ -82,7 +103,10 @@ std::optional<std::string> QtHost::inputBox(const std::string& prompt, const std
     return box.textValue().toStdString();
 }
 
-void QtHost::beep() { QApplication::beep(); }
+void QtHost::beep()
+{
+    QApplication::beep();
+}
 
 void QtHost::endProgram(int code)
 {
@@ -92,9 +116,13 @@ void QtHost::endProgram(int code)
     std::_Exit(code);
 }
 
-void QtHost::shellOpen(const std::string& url) { QDesktopServices::openUrl(QUrl(q(url))); }
+void QtHost::shellOpen(const std::string& url)
+{
+    QDesktopServices::openUrl(QUrl(q(url)));
+}
 
-namespace {
+namespace
+{
 constexpr const char* kDefaultPrinterKey = "printer/default";
 } // namespace
 
@@ -110,7 +138,8 @@ QtHost::QtHost(std::string settingsFile) : settingsFile_(std::move(settingsFile)
 bool QtHost::pdfChosen() const
 {
     const QSettings settings(q(settingsFile_), QSettings::IniFormat);
-    return settings.value(QString::fromUtf8(kDefaultPrinterKey)).toString() == QStringLiteral("PDF");
+    return settings.value(QString::fromUtf8(kDefaultPrinterKey)).toString() ==
+           QStringLiteral("PDF");
 }
 
 void QtHost::choosePdf(bool chosen)
@@ -173,8 +202,8 @@ std::vector<std::string> QtHost::drives()
     QString user = qEnvironmentVariable("USER");
     if (user.isEmpty())
         user = QDir::home().dirName();
-    const QStringList bases = {QStringLiteral("/media/") + user, QStringLiteral("/run/media/") + user,
-                               QStringLiteral("/mnt")};
+    const QStringList bases = {QStringLiteral("/media/") + user,
+                               QStringLiteral("/run/media/") + user, QStringLiteral("/mnt")};
     for (const QString& base : bases) {
         QDir d(base);
         for (const QString& e : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))

@@ -6,10 +6,12 @@
 
 #include <string>
 
-namespace platform {
+namespace platform
+{
 
-class QtHost : public Host {
-public:
+class QtHost : public Host
+{
+  public:
     // The operator's choice of the PDF printer is kept in the settings file,
     // so that it holds after the program starts again, as a CUPS default
     // does; by default the program's file under the user's configuration.
@@ -31,7 +33,7 @@ public:
     // Whether the operator chose the PDF printer.
     bool pdfChosen() const;
 
-private:
+  private:
     void choosePdf(bool chosen);
     std::string settingsFile_;
 };

@@ -7,7 +7,8 @@
 
 #include <filesystem>
 
-namespace printing {
+namespace printing
+{
 
 EmployeeOnFile employeeOnFile(int company, int employee)
 {
@@ -84,7 +85,11 @@ std::string batchRunMessage(const std::vector<BatchFailure>& failures,
         text.append("\n\n");
     text.append("次の人は欄に収まらない項目を、入るところまで印刷しました。");
     for (const BatchCut& c : cuts) {
-        text.append("\n").append(std::to_string(c.employee)).append(" 人目: ").append(c.sheet).append(" ");
+        text.append("\n")
+            .append(std::to_string(c.employee))
+            .append(" 人目: ")
+            .append(c.sheet)
+            .append(" ");
         text.append(records::listed(c.items));
     }
     return text;

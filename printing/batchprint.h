@@ -11,7 +11,8 @@
 #include <utility>
 #include <vector>
 
-namespace printing {
+namespace printing
+{
 
 // An employee's register record as a run finds it.
 enum class EmployeeOnFile { Missing, Present, Unreadable };

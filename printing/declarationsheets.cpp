@@ -9,9 +9,11 @@
 #include <array>
 #include <cstdint>
 
-namespace printing {
+namespace printing
+{
 
-namespace {
+namespace
+{
 
 // The era and year printed into a form's blank year field: the forms are
 // those of 平成18年, whatever tax year is chosen.
@@ -31,7 +33,8 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b)
 
 } // namespace
 
-namespace {
+namespace
+{
 namespace dep = dependantsform;
 
 // The boxes of the header, which takes no offset. The name stops short of
@@ -93,19 +96,22 @@ void drawDependantsDeclaration(SheetWriter& w, const EmployeePrint& d)
     constexpr std::array<int, 7> rowY{0, 68, 77, 84, 91, 98, 105};
     w.setOffsetX(kGridOffsetX);
     for (int row = 1; row <= G::kGridRows; ++row) {
-        const std::string who = row == 1 ? std::string("配偶者") : "扶養親族" + std::to_string(row - 1);
+        const std::string who =
+            row == 1 ? std::string("配偶者") : "扶養親族" + std::to_string(row - 1);
         for (int column = 1; column <= G::kGridColumns; ++column) {
-            if (row == 1 && (column == G::Relationship || column == G::Mark ||
-                             column == G::AnnualIncome))
+            if (row == 1 &&
+                (column == G::Relationship || column == G::Mark || column == G::AnnualIncome))
                 continue;
             const std::string& s = d.dependants.grid[std::size_t(G::cell(row, column))];
-            const Column& c = column == G::Mark && s == "老人" ? kElderly : columns[std::size_t(column)];
+            const Column& c =
+                column == G::Mark && s == "老人" ? kElderly : columns[std::size_t(column)];
             w.text(c.x, rowY[std::size_t(row)], s, gridCell(c.box, who + "の" + c.name));
         }
     }
 }
 
-namespace {
+namespace
+{
 namespace ins = insuranceform;
 
 // Every text of this sheet stands 2 mm left of its x; its box is the
@@ -121,10 +127,13 @@ Cell columnCell(const std::array<double, N>& edges, std::size_t column, const st
 {
     return textCell(edges[column], edges[column + 1], item);
 }
-Cell amountCell(double left, double right, const std::string& item) { return {left, right, item}; }
+Cell amountCell(double left, double right, const std::string& item)
+{
+    return {left, right, item};
+}
 
-const std::array<const char*, 6> kPolicyColumns{"保険会社等の名称", "保険等の種類", "保険期間",
-                                                 "保険等の契約者の氏名", "受取人の氏名", "続柄"};
+const std::array<const char*, 6> kPolicyColumns{"保険会社等の名称",     "保険等の種類", "保険期間",
+                                                "保険等の契約者の氏名", "受取人の氏名", "続柄"};
 } // namespace
 
 void drawInsuranceDeclaration(SheetWriter& w, const EmployeePrint& d)
@@ -135,8 +144,10 @@ void drawInsuranceDeclaration(SheetWriter& w, const EmployeePrint& d)
 
     w.setFontSize(11);
     w.setOffsets(kInsuranceOffsetX, -3);
-    w.text(74, 21, d.company.companyName, textCell(ins::kPayerLeft, ins::kPayerRight, "給与の支払者の名称"));
-    w.text(74, 31, d.company.taxPlace, textCell(ins::kPayerLeft, ins::kPayerRight, "給与の支払者の所在地"));
+    w.text(74, 21, d.company.companyName,
+           textCell(ins::kPayerLeft, ins::kPayerRight, "給与の支払者の名称"));
+    w.text(74, 31, d.company.taxPlace,
+           textCell(ins::kPayerLeft, ins::kPayerRight, "給与の支払者の所在地"));
     // The name stops short of the seal mark at the box's right end.
     w.text(174, 23, d.employee.name,
            textCell(ins::kEmployeeLeft, ins::kSealX - ins::kSealDiameter / 2, "あなたの氏名"));
@@ -145,7 +156,8 @@ void drawInsuranceDeclaration(SheetWriter& w, const EmployeePrint& d)
     w.text(174, 34, d.employee.address2,
            textCell(ins::kEmployeeLeft, ins::kEmployeeRight, "あなたの住所(2行目)"));
     w.setFontSize(7);
-    w.text(174, 19, d.employee.furigana, textCell(ins::kEmployeeLeft, ins::kEmployeeRight, "フリガナ"));
+    w.text(174, 19, d.employee.furigana,
+           textCell(ins::kEmployeeLeft, ins::kEmployeeRight, "フリガナ"));
     w.text(230, 64, d.spouseHousing.spouseFurigana,
            textCell(ins::kSpouseValueLeft, ins::kSpouseRight, "配偶者のフリガナ"));
     w.setFontSize(11);
@@ -157,8 +169,10 @@ void drawInsuranceDeclaration(SheetWriter& w, const EmployeePrint& d)
     const std::int64_t hundredThousands = floorDiv(v, 100000);
     const std::int64_t tenThousands = floorDiv(v - hundredThousands * 100000, 10000);
     w.setFontSize(11);
-    w.number(254, 105, hundredThousands, textCell(ins::kDigit1Left, ins::kDigit1Right, "配偶者特別控除額"));
-    w.number(258, 105, tenThousands, textCell(ins::kDigit2Left, ins::kDigit2Right, "配偶者特別控除額"));
+    w.number(254, 105, hundredThousands,
+             textCell(ins::kDigit1Left, ins::kDigit1Right, "配偶者特別控除額"));
+    w.number(258, 105, tenThousands,
+             textCell(ins::kDigit2Left, ins::kDigit2Right, "配偶者特別控除額"));
 
     // Life insurance and individual pensions: six texts per policy, column
     // by column.
@@ -171,9 +185,10 @@ void drawInsuranceDeclaration(SheetWriter& w, const EmployeePrint& d)
     };
     for (int c = 0; c < 6; ++c)
         for (int p = 1; p <= 3; ++p)
-            w.text(lifeX[std::size_t(c)], lifeY[std::size_t(p)], ins.lifeTexts[std::size_t(c * 3 + p)],
-                   columnCell(ins::kLifeColumns, std::size_t(c) + 1,
-                              "生命保険" + std::to_string(p) + "の" + kPolicyColumns[std::size_t(c)]));
+            w.text(
+                lifeX[std::size_t(c)], lifeY[std::size_t(p)], ins.lifeTexts[std::size_t(c * 3 + p)],
+                columnCell(ins::kLifeColumns, std::size_t(c) + 1,
+                           "生命保険" + std::to_string(p) + "の" + kPolicyColumns[std::size_t(c)]));
     for (int p = 1; p <= 3; ++p)
         w.amountRightFixedEdge(163, lifeY[std::size_t(p)], ins.lifePremium[std::size_t(p)],
                                premium("生命保険" + std::to_string(p) + "の保険料"));
@@ -184,56 +199,70 @@ void drawInsuranceDeclaration(SheetWriter& w, const EmployeePrint& d)
             w.text(lifeX[std::size_t(c)], pensionY[std::size_t(p)],
                    ins.pensionTexts[std::size_t(c * 2 + p)],
                    columnCell(ins::kLifeColumns, std::size_t(c) + 1,
-                              "個人年金保険" + std::to_string(p) + "の" + kPolicyColumns[std::size_t(c)]));
+                              "個人年金保険" + std::to_string(p) + "の" +
+                                  kPolicyColumns[std::size_t(c)]));
     w.amountRightFixedEdge(163, 84, ins.pensionPremium[1], premium("個人年金保険1の保険料"));
     w.amountRightFixedEdge(163, 90, ins.pensionPremium[2], premium("個人年金保険2の保険料"));
     w.amountRightFixedEdge(163, 95, ins.pensionPremiumTotal(), premium("個人年金保険料の合計"));
-    w.amountRightFixedEdge(179, 113, ins.lifeDeductionTotal,
-                           amountCell(ins::kLifeDeductionLeft, ins::kLifeDeductionRight, "生命保険料の控除額"));
+    w.amountRightFixedEdge(
+        179, 113, ins.lifeDeductionTotal,
+        amountCell(ins::kLifeDeductionLeft, ins::kLifeDeductionRight, "生命保険料の控除額"));
 
     // Non-life insurance. The relationship goes into the form's あなたとの
     // 続柄 column (124.5 to 133.3 once moved), where "本人" fits whole.
     constexpr std::array<int, 6> nonLifeX{31, 53, 74, 84, 106, 127};
     constexpr std::array<int, 3> nonLifeY{0, 136, 141};
-    const std::array<const char*, 6> nonLifeColumns{"保険会社等の名称", "保険等の種類", "保険期間",
-                                                    "保険等の契約者の氏名", "居住者等の氏名", "続柄"};
+    const std::array<const char*, 6> nonLifeColumns{"保険会社等の名称", "保険等の種類",
+                                                    "保険期間",         "保険等の契約者の氏名",
+                                                    "居住者等の氏名",   "続柄"};
     for (int c = 0; c < 6; ++c)
         for (int p = 1; p <= 2; ++p)
-            w.text(nonLifeX[std::size_t(c)], nonLifeY[std::size_t(p)],
-                   ins.nonLifeTexts[std::size_t(c * 2 + p)],
-                   columnCell(ins::kNonLifeColumns, std::size_t(c),
-                              "損害保険" + std::to_string(p) + "の" + nonLifeColumns[std::size_t(c)]));
+            w.text(
+                nonLifeX[std::size_t(c)], nonLifeY[std::size_t(p)],
+                ins.nonLifeTexts[std::size_t(c * 2 + p)],
+                columnCell(ins::kNonLifeColumns, std::size_t(c),
+                           "損害保険" + std::to_string(p) + "の" + nonLifeColumns[std::size_t(c)]));
     const auto nonLifePremium = [](const char* item) {
         return amountCell(ins::kNonLifeColumns[7], ins::kNonLifeColumns[8], item);
     };
     w.amountRightFixedEdge(165, 136, ins.nonLifeAmounts[1], nonLifePremium("損害保険1の保険料"));
     w.amountRightFixedEdge(165, 141, ins.nonLifeAmounts[2], nonLifePremium("損害保険2の保険料"));
-    w.amountRightFixedEdge(114, 147, ins.nonLifeAmounts[3],
-                           amountCell(ins::kLongTermLeft, ins::kLongTermRight, "長期損害保険料の合計"));
-    w.amountRightFixedEdge(176, 147, ins.nonLifeAmounts[4],
-                           amountCell(ins::kShortTermLeft, ins::kShortTermRight, "短期損害保険料の合計"));
-    w.amountRightFixedEdge(87, 161, ins.nonLifeAmounts[5],
-                           amountCell(ins::kLongResultLeft, ins::kLongResultRight, "長期損害保険料の控除額"));
-    w.amountRightFixedEdge(138, 161, ins.nonLifeAmounts[6],
-                           amountCell(ins::kShortResultLeft, ins::kShortResultRight, "短期損害保険料の控除額"));
-    w.amountRightFixedEdge(176, 161, ins.nonLifeDeductionTotal,
-                           amountCell(ins::kNonLifeTotalLeft, ins::kNonLifeTotalRight, "損害保険料の控除額"));
+    w.amountRightFixedEdge(
+        114, 147, ins.nonLifeAmounts[3],
+        amountCell(ins::kLongTermLeft, ins::kLongTermRight, "長期損害保険料の合計"));
+    w.amountRightFixedEdge(
+        176, 147, ins.nonLifeAmounts[4],
+        amountCell(ins::kShortTermLeft, ins::kShortTermRight, "短期損害保険料の合計"));
+    w.amountRightFixedEdge(
+        87, 161, ins.nonLifeAmounts[5],
+        amountCell(ins::kLongResultLeft, ins::kLongResultRight, "長期損害保険料の控除額"));
+    w.amountRightFixedEdge(
+        138, 161, ins.nonLifeAmounts[6],
+        amountCell(ins::kShortResultLeft, ins::kShortResultRight, "短期損害保険料の控除額"));
+    w.amountRightFixedEdge(
+        176, 161, ins.nonLifeDeductionTotal,
+        amountCell(ins::kNonLifeTotalLeft, ins::kNonLifeTotalRight, "損害保険料の控除額"));
 
     // Social insurance: what the pay withheld over the year, what the
     // employee declares paying directly, and their sum.
-    const std::int32_t withheld = d.ledger.at(ledger::kGrandTotalRow, ledger::SocialInsuranceWithheld);
+    const std::int32_t withheld =
+        d.ledger.at(ledger::kGrandTotalRow, ledger::SocialInsuranceWithheld);
     const std::int64_t sum = std::int64_t(withheld) + ins.declaredSocialInsurance;
     if (sum < INT32_MIN || sum > INT32_MAX)
         throw platform::PrintError("社会保険料の合計が大きすぎます。");
     const auto& social = ins::kSocialColumns;
-    const auto socialPremium = [&](const char* item) { return amountCell(social[4], social[5], item); };
+    const auto socialPremium = [&](const char* item) {
+        return amountCell(social[4], social[5], item);
+    };
     w.text(31, 182, "社会保険料", columnCell(social, 0, "社会保険の種類(1行目)"));
     w.amountRightFixedEdge(113, 182, withheld, socialPremium("社会保険料の金額(1行目)"));
     w.text(31, 187, "国民健康保険", columnCell(social, 0, "社会保険の種類(2行目)"));
-    w.amountRightFixedEdge(113, 187, ins.declaredSocialInsurance, socialPremium("社会保険料の金額(2行目)"));
+    w.amountRightFixedEdge(113, 187, ins.declaredSocialInsurance,
+                           socialPremium("社会保険料の金額(2行目)"));
     w.amountRightFixedEdge(113, 197, sum, socialPremium("社会保険料の合計"));
-    w.amountRightFixedEdge(178, 197, ins.mutualAidPremium,
-                           amountCell(ins::kMutualAidAmountLeft, ins::kMutualAidRight, "小規模企業共済等掛金の合計"));
+    w.amountRightFixedEdge(
+        178, 197, ins.mutualAidPremium,
+        amountCell(ins::kMutualAidAmountLeft, ins::kMutualAidRight, "小規模企業共済等掛金の合計"));
 }
 
 } // namespace printing

@@ -9,9 +9,11 @@
 #include "records/keys.h"
 #include "records/listing.h"
 
-namespace printing {
+namespace printing
+{
 
-namespace {
+namespace
+{
 constexpr std::uint32_t kPaleYellow = 0x00C0FFFF;
 const QString kGothic = QStringLiteral("ＭＳ Ｐゴシック");
 } // namespace
@@ -37,10 +39,9 @@ Form17::Form17() : Form("Form17")
     struct Sheet {
         platform::CommandButton *all, *range, *print;
     };
-    for (const Sheet& s : {Sheet{&Command2, &Command9, &Command12},
-                           Sheet{&Command1, &Command10, &Command16},
-                           Sheet{&Command3, &Command11, &Command17},
-                           Sheet{&Command4, &Command13, &Command18}}) {
+    for (const Sheet& s :
+         {Sheet{&Command2, &Command9, &Command12}, Sheet{&Command1, &Command10, &Command16},
+          Sheet{&Command3, &Command11, &Command17}, Sheet{&Command4, &Command13, &Command18}}) {
         s.all->onClick = [this, s] { runAll(*s.all, *s.print); };
         s.range->onClick = [this, s] { runRange(*s.range, *s.print); };
     }
@@ -52,9 +53,9 @@ Form17::Form17() : Form("Form17")
         printOne(Command12.caption().toStdString(), employeeJob(kStatementSheet, loaded()),
                  [&](SheetWriter& w) { drawStatement(w, loaded(), options); });
     };
-    for (const auto& [button, sheet] : {std::pair{&Command16, &kLedgerSheet},
-                                        std::pair{&Command17, &kDependantsSheet},
-                                        std::pair{&Command18, &kInsuranceSheet}}) {
+    for (const auto& [button, sheet] :
+         {std::pair{&Command16, &kLedgerSheet}, std::pair{&Command17, &kDependantsSheet},
+          std::pair{&Command18, &kInsuranceSheet}}) {
         button->onClick = [this, button = button, sheet = sheet] {
             printOne(button->caption().toStdString(), employeeJob(sheet->name, loaded()),
                      [&](SheetWriter& w) { sheet->draw(w, loaded()); });
@@ -125,11 +126,12 @@ void Form17::layOut()
         platform::CommandButton* button;
         const char* caption;
     };
-    for (const Hidden& h : {Hidden{&Command36, "nenGO"}, Hidden{&Command5, "データ呼出"},
-                            Hidden{&Command8, "特記事項呼出"}, Hidden{&Command7, "ラストナンバーの取得"},
-                            Hidden{&Command12, "源泉徴収票"}, Hidden{&Command16, "源泉徴収簿"},
-                            Hidden{&Command17, "扶養控除等申告書"},
-                            Hidden{&Command18, "保険控除 兼 配偶者特別控除申告書"}}) {
+    for (const Hidden& h :
+         {Hidden{&Command36, "nenGO"}, Hidden{&Command5, "データ呼出"},
+          Hidden{&Command8, "特記事項呼出"}, Hidden{&Command7, "ラストナンバーの取得"},
+          Hidden{&Command12, "源泉徴収票"}, Hidden{&Command16, "源泉徴収簿"},
+          Hidden{&Command17, "扶養控除等申告書"},
+          Hidden{&Command18, "保険控除 兼 配偶者特別控除申告書"}}) {
         h.button->setCaption(QString::fromUtf8(h.caption));
         h.button->hide();
     }

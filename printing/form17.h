@@ -13,10 +13,12 @@
 #include <optional>
 #include <vector>
 
-namespace printing {
+namespace printing
+{
 
-class Form17 : public platform::Form {
-public:
+class Form17 : public platform::Form
+{
+  public:
     Form17();
 
     // What the last load left: the hidden print buttons print from it.
@@ -47,11 +49,11 @@ public:
     platform::CommandButton Command6{this, "Command6"}; // ＥＮＤ
 
     // Written by the hand-over and by every run.
-    platform::TextBox Text10{this, "Text10"};   // year code
-    platform::TextBox Text161{this, "Text161"}; // company
-    platform::TextBox Text162{this, "Text162"}; // employee to load
-    platform::TextBox Text11{this, "Text11"};   // last employee number found
-    platform::TextBox Text9{this, "Text9"};     // the tax year's two digits
+    platform::TextBox Text10{this, "Text10"};             // year code
+    platform::TextBox Text161{this, "Text161"};           // company
+    platform::TextBox Text162{this, "Text162"};           // employee to load
+    platform::TextBox Text11{this, "Text11"};             // last employee number found
+    platform::TextBox Text9{this, "Text9"};               // the tax year's two digits
     platform::CommandButton Command36{this, "Command36"}; // nenGO
     platform::CommandButton Command5{this, "Command5"};   // データ呼出
     platform::CommandButton Command8{this, "Command8"};   // 特記事項呼出
@@ -67,7 +69,7 @@ public:
     // The tax year the window loads, taken from Text10 by "nenGO".
     QString yearCode;
 
-private:
+  private:
     void layOut();
     void load();
     void readRemarks();

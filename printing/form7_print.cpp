@@ -6,7 +6,8 @@
 #include "printing/printaction.h"
 #include "printing/statement.h"
 
-namespace printing {
+namespace printing
+{
 
 void Form7::wirePrintButtons()
 {
@@ -26,9 +27,10 @@ void Form7::wirePrintButtons()
         const auto shift = statementShifts(title);
         if (!shift)
             return;
-        printOnDefaultPrinter(title, employeeJob(kStatementDataSheet, loaded()), [&](SheetWriter& w) {
-            drawStatementData(w, loaded(), StatementShift{shift->first, shift->second});
-        });
+        printOnDefaultPrinter(
+            title, employeeJob(kStatementDataSheet, loaded()), [&](SheetWriter& w) {
+                drawStatementData(w, loaded(), StatementShift{shift->first, shift->second});
+            });
     };
     Command1.onClick = [this] {
         const std::string year = Text9.text().toStdString();
@@ -36,11 +38,12 @@ void Form7::wirePrintButtons()
                               [&](SheetWriter& w) { drawBlankStatement(w, year); });
     };
     // The sheets over paper forms: the ledger, and the two declarations.
-    for (const auto& [button, sheet] : {std::pair{&Command16, &kLedgerSheet},
-                                        std::pair{&Command17, &kDependantsSheet},
-                                        std::pair{&Command18, &kInsuranceSheet}}) {
+    for (const auto& [button, sheet] :
+         {std::pair{&Command16, &kLedgerSheet}, std::pair{&Command17, &kDependantsSheet},
+          std::pair{&Command18, &kInsuranceSheet}}) {
         button->onClick = [this, button = button, sheet = sheet] {
-            printOnDefaultPrinter(button->caption().toStdString(), employeeJob(sheet->name, loaded()),
+            printOnDefaultPrinter(button->caption().toStdString(),
+                                  employeeJob(sheet->name, loaded()),
                                   [&](SheetWriter& w) { sheet->draw(w, loaded()); });
         };
     }

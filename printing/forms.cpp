@@ -1,12 +1,13 @@
 #include "printing/forms.h"
 
-#include "printing/form7.h"
-#include "printing/form17.h"
 #include "platform/form.h"
 #include "platform/formpictures.h"
+#include "printing/form17.h"
+#include "printing/form7.h"
 #include "printing/pictures/formpictures.h"
 
-namespace printing {
+namespace printing
+{
 
 void registerPrintingForms()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
-namespace printing {
+namespace printing
+{
 
 // Makes the print windows and sheets known by name.
 void registerPrintingForms();

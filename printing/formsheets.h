@@ -7,7 +7,8 @@
 #include "printing/employeeprint.h"
 #include "printing/sheetwriter.h"
 
-namespace printing {
+namespace printing
+{
 
 // 源泉徴収簿: the year's pay, insurance, tax and dependants by month and
 // bonus, and the year-end adjustment.

@@ -6,9 +6,11 @@
 
 #include <array>
 
-namespace printing {
+namespace printing
+{
 
-namespace {
+namespace
+{
 
 using namespace ledgerform;
 
@@ -69,13 +71,18 @@ void employeeParticulars(SheetWriter& w, const registry::EmployeeRecord& e)
 
 // One ledger row's amounts, each ending at its column's edge. The tax is
 // printed twice: as computed (算出税額) and as withheld (差引徴収税額).
-void rowAmounts(SheetWriter& w, const ledger::LedgerRow& row, int r, int y, const std::string& rowName)
+void rowAmounts(SheetWriter& w, const ledger::LedgerRow& row, int r, int y,
+                const std::string& rowName)
 {
     for (const RowColumn& c : kRowColumns)
-        w.amountRightFixedEdge(c.edge, y, row.at(r, c.column), {c.left, c.right, rowName + "の" + c.name});
+        w.amountRightFixedEdge(c.edge, y, row.at(r, c.column),
+                               {c.left, c.right, rowName + "の" + c.name});
 }
 
-std::string monthName(int m) { return std::to_string(m) + "月"; }
+std::string monthName(int m)
+{
+    return std::to_string(m) + "月";
+}
 
 void payTable(SheetWriter& w, const EmployeePrint& d)
 {
@@ -83,7 +90,8 @@ void payTable(SheetWriter& w, const EmployeePrint& d)
     for (int m = 1; m <= ledger::kMonths; ++m) {
         const int y = 23 + 10 * m;
         w.number(m <= 9 ? 42 : 41, y, m);
-        w.text(48, y, d.payDays[std::size_t(m - 1)], {kDayRule, kPayDay, monthName(m) + "の支給日"});
+        w.text(48, y, d.payDays[std::size_t(m - 1)],
+               {kDayRule, kPayDay, monthName(m) + "の支給日"});
     }
     for (int b = 0; b < ledger::kBonuses; ++b) {
         const int y = 163 + 5 * b;
@@ -126,7 +134,8 @@ void yearEndBlock(SheetWriter& w, const EmployeePrint& d)
                                             {16, 118, "⑰"},
                                             {17, 126, "⑱"}}};
     for (const Item& it : amounts)
-        w.amountRightFixedEdge(241, it.top, y[std::size_t(it.slot)], {kYeAmountText, kYeTax, it.box});
+        w.amountRightFixedEdge(241, it.top, y[std::size_t(it.slot)],
+                               {kYeAmountText, kYeTax, it.box});
 
     w.setOffsetY(6);
     const auto taxCell = [](const char* box) { return Cell{kYeTaxText, kYeRight, box}; };
@@ -161,9 +170,12 @@ void yearEndBlock(SheetWriter& w, const EmployeePrint& d)
     // spouse without income leaves the note blank.
     const std::int32_t spouseIncome = d.dependants.reservedZero[1];
     const auto note = [](const char* name) { return Cell{kNoteOpenRight, kNoteCloseLeft, name}; };
-    w.amountRightFixedEdge(275, 83, spouseIncome > 0 ? spouseIncome : 0, note("配偶者の合計所得金額"));
-    w.amountRightFixedEdge(275, 90, d.insurance.pensionPremiumTotal(), note("個人年金保険料支払額"));
-    w.amountRightFixedEdge(275, 98, d.insurance.longTermNonLifePremium(), note("長期損害保険料支払額"));
+    w.amountRightFixedEdge(275, 83, spouseIncome > 0 ? spouseIncome : 0,
+                           note("配偶者の合計所得金額"));
+    w.amountRightFixedEdge(275, 90, d.insurance.pensionPremiumTotal(),
+                           note("個人年金保険料支払額"));
+    w.amountRightFixedEdge(275, 98, d.insurance.longTermNonLifePremium(),
+                           note("長期損害保険料支払額"));
     w.amountRightFixedEdge(275, 109, d.insurance.mutualAidPremium,
                            note("⑩のうち小規模企業共済等掛金の金額"));
 }

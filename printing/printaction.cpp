@@ -2,7 +2,8 @@
 
 #include "platform/printers.h"
 
-namespace printing {
+namespace printing
+{
 
 bool printOnDefaultPrinter(const std::string& caption, const SheetJob& job,
                            const std::function<void(SheetWriter&)>& sheet)

@@ -5,7 +5,8 @@
 
 #include "printing/sheetwriter.h"
 
-namespace printing {
+namespace printing
+{
 
 bool printOnDefaultPrinter(const std::string& caption, const SheetJob& job,
                            const std::function<void(SheetWriter&)>& sheet);

@@ -8,9 +8,11 @@
 #include <cmath>
 #include <limits>
 
-namespace printing {
+namespace printing
+{
 
-namespace {
+namespace
+{
 // Positions are signed 16-bit sums, each addition checked.
 int add16(int a, int b)
 {
@@ -20,7 +22,10 @@ int add16(int a, int b)
     return static_cast<int>(sum);
 }
 
-int check16(int v) { return add16(v, 0); }
+int check16(int v)
+{
+    return add16(v, 0);
+}
 
 // Drops the last character (a whole UTF-8 sequence).
 void dropLastCharacter(std::string& s)
@@ -51,7 +56,8 @@ FittedText fitText(const std::string& text, float points, double room,
         // Tenths of a point: the largest size that fits at the narrowest.
         int tenths = static_cast<int>(
             std::floor(points * 10 * room / reach(text, points, kNarrowestStretch)));
-        while (tenths >= kSmallestPoints * 10 && reach(text, tenths / 10.0f, kNarrowestStretch) > room)
+        while (tenths >= kSmallestPoints * 10 &&
+               reach(text, tenths / 10.0f, kNarrowestStretch) > room)
             --tenths;
         if (tenths >= kSmallestPoints * 10)
             return {text, tenths / 10.0f, kNarrowestStretch, false};
@@ -68,8 +74,14 @@ void SheetWriter::setOffsets(int x, int y)
     setOffsetX(x);
     setOffsetY(y);
 }
-void SheetWriter::setOffsetX(int x) { offsetX_ = check16(x); }
-void SheetWriter::setOffsetY(int y) { offsetY_ = check16(y); }
+void SheetWriter::setOffsetX(int x)
+{
+    offsetX_ = check16(x);
+}
+void SheetWriter::setOffsetY(int y)
+{
+    offsetY_ = check16(y);
+}
 
 void SheetWriter::setCopyOrigin(int x, int y)
 {
@@ -77,8 +89,14 @@ void SheetWriter::setCopyOrigin(int x, int y)
     originY_ = check16(y);
 }
 
-int SheetWriter::placeX(int x) const { return add16(add16(originX_, x), offsetX_); }
-int SheetWriter::placeY(int y) const { return add16(add16(originY_, y), offsetY_); }
+int SheetWriter::placeX(int x) const
+{
+    return add16(add16(originX_, x), offsetX_);
+}
+int SheetWriter::placeY(int y) const
+{
+    return add16(add16(originY_, y), offsetY_);
+}
 
 void SheetWriter::text(int x, int y, const std::string& s)
 {
@@ -95,16 +113,27 @@ std::string numberText(std::int64_t n)
     return text.append(std::to_string(n)).append(" ");
 }
 
-void SheetWriter::number(int x, int y, std::int64_t n) { text(x, y, numberText(n)); }
+void SheetWriter::number(int x, int y, std::int64_t n)
+{
+    text(x, y, numberText(n));
+}
 
-namespace {
+namespace
+{
 // No box to keep inside: the item prints as given.
-const Cell kUnbounded{-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), ""};
+const Cell kUnbounded{-std::numeric_limits<double>::infinity(),
+                      std::numeric_limits<double>::infinity(), ""};
 } // namespace
 
-void SheetWriter::amount(int x, int y, std::int64_t yen) { amount(x, y, yen, kUnbounded); }
+void SheetWriter::amount(int x, int y, std::int64_t yen)
+{
+    amount(x, y, yen, kUnbounded);
+}
 
-void SheetWriter::amountRight(int edge, int y, std::int64_t yen) { amountRight(edge, y, yen, kUnbounded); }
+void SheetWriter::amountRight(int edge, int y, std::int64_t yen)
+{
+    amountRight(edge, y, yen, kUnbounded);
+}
 
 void SheetWriter::amountRightFixedEdge(int edge, int y, std::int64_t yen)
 {
@@ -174,7 +203,8 @@ void SheetWriter::amountRight(int edge, int y, std::int64_t yen, const Cell& cel
     const int px = placeX(edge);
     const int py = placeY(y);
     const int moved = px - edge;
-    fitted(px, py, records::formatAmount(yen), cell.left + moved, cell.right + moved, true, cell.item);
+    fitted(px, py, records::formatAmount(yen), cell.left + moved, cell.right + moved, true,
+           cell.item);
 }
 
 void SheetWriter::amountRightFixedEdge(int edge, int y, std::int64_t yen, const Cell& cell)
@@ -186,8 +216,8 @@ void SheetWriter::amountRightFixedEdge(int edge, int y, std::int64_t yen, const 
 
 void SheetWriter::picture(const std::string& name, int x, int y, int width, int height)
 {
-    printer_.picture(name, static_cast<float>(x), static_cast<float>(y),
-                     static_cast<float>(width), static_cast<float>(height));
+    printer_.picture(name, static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
+                     static_cast<float>(height));
 }
 
 void SheetWriter::rule(int x1, int y1, int x2, int y2)
@@ -238,7 +268,8 @@ bool printSheet(platform::Printer& printer, const std::string& caption, const Sh
 {
     const SheetOutcome outcome = tryPrintSheet(printer, job, sheet);
     if (outcome.failure)
-        platform::warning(std::string("印刷できませんでした。\n").append(*outcome.failure), caption);
+        platform::warning(std::string("印刷できませんでした。\n").append(*outcome.failure),
+                          caption);
     else if (!outcome.cutItems.empty())
         platform::warning(cutItemsMessage(job.sheet, outcome.cutItems), caption);
     return !outcome.failure;

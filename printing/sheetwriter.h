@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace printing {
+namespace printing
+{
 
 // The box of the form a printed item must stay inside: its left and right
 // bound, in the coordinates of the item's own position, so that whatever
@@ -44,8 +45,9 @@ FittedText fitText(const std::string& text, float points, double room,
 // frame's half width), in mm.
 inline constexpr double kCellClearance = 0.3;
 
-class SheetWriter {
-public:
+class SheetWriter
+{
+  public:
     // Offsets and copy origin start at 0: every print action starts clean.
     explicit SheetWriter(platform::Printer& printer) : printer_(printer) {}
 
@@ -103,7 +105,7 @@ public:
 
     platform::Printer& printer() { return printer_; }
 
-private:
+  private:
     // Prints s with its start (or, right-aligned, its end) at x, kept
     // between the placed bounds.
     void fitted(double x, int y, const std::string& s, double left, double right, bool rightAligned,

@@ -5,9 +5,11 @@
 #include <array>
 #include <vector>
 
-namespace printing {
+namespace printing
+{
 
-namespace {
+namespace
+{
 
 struct Origin {
     int x, y;
@@ -16,7 +18,10 @@ struct Origin {
 // lower right the recipient's.
 constexpr std::array<Origin, 4> kCopyOrigins = {{{0, 0}, {145, 0}, {0, 103}, {145, 103}}};
 constexpr int kTaxOfficeCopy = 2;
-bool isMunicipal(int copy) { return copy < kTaxOfficeCopy; }
+bool isMunicipal(int copy)
+{
+    return copy < kTaxOfficeCopy;
+}
 
 // ---- data
 
@@ -69,7 +74,8 @@ const Cell kNonLifeInsurance{115, 128, "損害保険料の控除額"};
 const Cell kHousingCredit{128, 141, "住宅借入金等特別控除の額"};
 // 摘要 (x 8 to 82) and the three amounts on its right.
 constexpr int kRemarksRight = 82;
-constexpr std::array<Origin, 6> kDependantNamePlaces{{{20, 52}, {35, 52}, {50, 52}, {65, 52}, {20, 55}, {35, 55}}};
+constexpr std::array<Origin, 6> kDependantNamePlaces{
+    {{20, 52}, {35, 52}, {50, 52}, {65, 52}, {20, 55}, {35, 55}}};
 const Cell kSpouseIncome{114, 141, "配偶者の合計所得"};
 const Cell kPensionPremiums{114, 141, "個人年金保険料の金額"};
 const Cell kLongTermPremiums{114, 141, "長期損害保険料の金額"};
@@ -81,8 +87,14 @@ const Cell kBirthMonth{131, 136, "生年月日の月"};
 const Cell kBirthDay{136, 141, "生年月日の日"};
 // 支払者: the telephone closes the name's line.
 const Cell kPayerAddress{32, 141, "支払者の住所(居所)又は所在地"};
-Cell payerName(int phoneX) { return {32, double(phoneX), "支払者の氏名又は名称"}; }
-Cell phone(int phoneX) { return {double(phoneX), 141, "支払者の電話番号"}; }
+Cell payerName(int phoneX)
+{
+    return {32, double(phoneX), "支払者の氏名又は名称"};
+}
+Cell phone(int phoneX)
+{
+    return {double(phoneX), 141, "支払者の電話番号"};
+}
 
 // The dependants' names share the 摘要 line: each ends a full-width blank
 // at 9 pt before the next on its line begins, so that two names never read
@@ -95,8 +107,9 @@ Cell dependantName(std::size_t i)
     for (const Origin& q : kDependantNamePlaces)
         if (q.y == p.y && q.x > p.x && q.x - kNameGap < right)
             right = q.x - kNameGap;
-    return {double(p.x), right, (i == 0 ? std::string("控除対象配偶者の氏名")
-                                        : "扶養親族" + std::to_string(i) + "の氏名")};
+    return {
+        double(p.x), right,
+        (i == 0 ? std::string("控除対象配偶者の氏名") : "扶養親族" + std::to_string(i) + "の氏名")};
 }
 
 // A place given on the whole sheet (the notes, the remark lines): 摘要 of
@@ -115,8 +128,9 @@ void drawNotes(SheetWriter& w, const EmployeePrint& d, StatementNote form)
     w.setFontSize(7);
     const std::string note = statementNote(d, form);
     const bool full = form == StatementNote::WithPension;
-    const std::array<Origin, 4> places = full ? std::array<Origin, 4>{{{17, 49}, {162, 49}, {17, 152}, {162, 152}}}
-                                              : std::array<Origin, 4>{{{23, 49}, {170, 49}, {23, 152}, {170, 152}}};
+    const std::array<Origin, 4> places =
+        full ? std::array<Origin, 4>{{{17, 49}, {162, 49}, {17, 152}, {162, 152}}}
+             : std::array<Origin, 4>{{{23, 49}, {170, 49}, {23, 152}, {170, 152}}};
     for (const Origin& p : places)
         w.text(p.x, p.y, note, remarksOfCopyAt(p.x, "摘要の注記"));
 }
@@ -177,7 +191,8 @@ void drawCopyData(SheetWriter& w, const EmployeePrint& d, int copy, bool dataOnl
 
     w.setFontSize(9);
     for (int row = 1; row <= 6; ++row)
-        w.text(kDependantNamePlaces[std::size_t(row - 1)].x, kDependantNamePlaces[std::size_t(row - 1)].y,
+        w.text(kDependantNamePlaces[std::size_t(row - 1)].x,
+               kDependantNamePlaces[std::size_t(row - 1)].y,
                d.dependants.grid[DependantsPrintValues::cell(row, DependantsPrintValues::Name)],
                dependantName(std::size_t(row - 1)));
     for (const char* title : {"代表取締役", "取締役", "監査役"})
@@ -280,7 +295,8 @@ const std::vector<FormText>& sheetTexts()
         add(t, {"整　理　欄", "①", "②"}, {158, 177, 213}, {199}, 8);
         for (int x : {0, 145}) {
             add(t, {"⑲"}, {2 + x}, {7}, 14);
-            add(t, {"給", "与", "支", "払", "報", "告", "書"}, {2 + x}, {25, 30, 35, 40, 45, 50, 55}, 14);
+            add(t, {"給", "与", "支", "払", "報", "告", "書"}, {2 + x},
+                {25, 30, 35, 40, 45, 50, 55}, 14);
             add(t, {"個", "人", "別", "明", "細", "書"}, {3 + x}, {61, 64, 67, 70, 73, 76}, 7);
             add(t, {"市", "区", "町", "村", "用"}, {5 + x}, {85, 88, 91, 94, 97}, 7);
         }
@@ -306,8 +322,9 @@ const std::vector<FormText>& copyLabels()
         add(t, {"氏", "名"}, {84}, {10, 16}, 7);
         add(t, {"受給者番号"}, {87}, {8}, 7);
         add(t, {"フリガナ", "(役職名)"}, {88}, {12, 15}, 7);
-        add(t, {"種　  　　別", "支   払   金   額", "給与所得控除後の金額", "所得控除の額の合計額",
-                "源 泉 徴 収 税 額"},
+        add(t,
+            {"種　  　　別", "支   払   金   額", "給与所得控除後の金額", "所得控除の額の合計額",
+             "源 泉 徴 収 税 額"},
             {14, 37, 61, 88, 118}, {23}, 7);
         add(t, {"控除対象", "配偶者の", "有  無  等"}, {10}, {35, 37, 39}, 6);
         add(t, {"老", "人"}, {22}, {38, 40}, 6);
@@ -353,7 +370,8 @@ const std::vector<FormText>& copyLabelsAfterYear()
         add(t, {"受 給 者  生 年 月 日"}, {115}, {69}, 6);
         add(t, {"明　　大　昭", "平", "年　　月　　日"}, {110, 123, 128}, {73}, 6);
         add(t, {"支", "払", "者"}, {10}, {82, 86, 90}, 9);
-        add(t, {"住 所(居所)", "又は所在地", "氏  名又は", "名　  　　称"}, {17}, {81, 84, 89, 92}, 8);
+        add(t, {"住 所(居所)", "又は所在地", "氏  名又は", "名　  　　称"}, {17}, {81, 84, 89, 92},
+            8);
         add(t, {"(摘要)", "有無  有無", "従"}, {10, 9, 17}, {51, 47, 44}, 7);
         return t;
     }();
@@ -373,28 +391,44 @@ struct Rule {
 };
 constexpr int kHeavy = 6, kThin = 3;
 
-constexpr std::array<Rule, 4> kFrame = {{{8, 5, 141, 5}, {8, 5, 8, 94}, {141, 5, 141, 94}, {8, 94, 141, 94}}};
+constexpr std::array<Rule, 4> kFrame = {
+    {{8, 5, 141, 5}, {8, 5, 8, 94}, {141, 5, 141, 94}, {8, 94, 141, 94}}};
 constexpr std::array<Rule, 67> kCopyRules = {{
-    {18, 5, 18, 20},   {23, 9, 23, 20},   {83, 5, 83, 20},   {87, 5, 87, 20},   {100, 5, 100, 13},
-    {32, 20, 32, 32},  {60, 20, 60, 32},  {87, 20, 87, 32},  {114, 20, 114, 32}, {25, 32, 25, 48},
-    {37, 32, 37, 48},  {70, 32, 70, 48},  {84, 32, 84, 48},  {103, 32, 103, 48}, {115, 32, 115, 48},
-    {128, 32, 128, 48}, {21, 35, 21, 48}, {47, 37, 47, 48},  {61, 37, 61, 48},  {80, 37, 80, 48},
-    {82, 48, 82, 66},  {114, 48, 114, 66}, {14, 66, 14, 78}, {20, 66, 20, 78},  {26, 66, 26, 78},
-    {37, 66, 37, 78},  {43, 66, 43, 78},  {55, 66, 55, 78},  {61, 66, 61, 78},  {67, 66, 67, 78},
-    {73, 66, 73, 78},  {79, 66, 79, 78},  {85, 66, 85, 78},  {110, 66, 110, 78}, {31, 70, 31, 78},
-    {49, 70, 49, 78},  {90, 70, 90, 78},  {95, 70, 95, 78},  {100, 70, 100, 78}, {105, 70, 105, 78},
-    {114, 70, 114, 78}, {118, 70, 118, 78}, {122, 70, 122, 78}, {126, 70, 126, 78}, {131, 70, 131, 78},
-    {136, 70, 136, 78}, {16, 78, 16, 94}, {32, 78, 32, 94},  {8, 20, 141, 20},  {8, 24, 141, 24},
-    {8, 32, 141, 32},  {8, 40, 141, 40},  {8, 48, 141, 48},  {8, 66, 141, 66},  {8, 78, 141, 78},
-    {87, 13, 141, 13}, {21, 35, 25, 35},  {37, 37, 84, 37},  {82, 54, 141, 54}, {82, 60, 141, 60},
-    {26, 70, 37, 70},  {43, 70, 55, 70},  {85, 70, 141, 70}, {85, 74, 141, 74}, {16, 86, 141, 86},
-    {87, 9, 141, 9},   {15, 40, 15, 48},
+    {18, 5, 18, 20},    {23, 9, 23, 20},    {83, 5, 83, 20},    {87, 5, 87, 20},
+    {100, 5, 100, 13},  {32, 20, 32, 32},   {60, 20, 60, 32},   {87, 20, 87, 32},
+    {114, 20, 114, 32}, {25, 32, 25, 48},   {37, 32, 37, 48},   {70, 32, 70, 48},
+    {84, 32, 84, 48},   {103, 32, 103, 48}, {115, 32, 115, 48}, {128, 32, 128, 48},
+    {21, 35, 21, 48},   {47, 37, 47, 48},   {61, 37, 61, 48},   {80, 37, 80, 48},
+    {82, 48, 82, 66},   {114, 48, 114, 66}, {14, 66, 14, 78},   {20, 66, 20, 78},
+    {26, 66, 26, 78},   {37, 66, 37, 78},   {43, 66, 43, 78},   {55, 66, 55, 78},
+    {61, 66, 61, 78},   {67, 66, 67, 78},   {73, 66, 73, 78},   {79, 66, 79, 78},
+    {85, 66, 85, 78},   {110, 66, 110, 78}, {31, 70, 31, 78},   {49, 70, 49, 78},
+    {90, 70, 90, 78},   {95, 70, 95, 78},   {100, 70, 100, 78}, {105, 70, 105, 78},
+    {114, 70, 114, 78}, {118, 70, 118, 78}, {122, 70, 122, 78}, {126, 70, 126, 78},
+    {131, 70, 131, 78}, {136, 70, 136, 78}, {16, 78, 16, 94},   {32, 78, 32, 94},
+    {8, 20, 141, 20},   {8, 24, 141, 24},   {8, 32, 141, 32},   {8, 40, 141, 40},
+    {8, 48, 141, 48},   {8, 66, 141, 66},   {8, 78, 141, 78},   {87, 13, 141, 13},
+    {21, 35, 25, 35},   {37, 37, 84, 37},   {82, 54, 141, 54},  {82, 60, 141, 60},
+    {26, 70, 37, 70},   {43, 70, 55, 70},   {85, 70, 141, 70},  {85, 74, 141, 74},
+    {16, 86, 141, 86},  {87, 9, 141, 9},    {15, 40, 15, 48},
 }};
 // Header boxes above the frame and the box row below it, then the 区分 sub-row.
 constexpr std::array<Rule, 16> kMunicipalHeavy = {{
-    {29, 0, 141, 0},  {29, 0, 29, 5},    {65, 0, 65, 5},    {96, 0, 96, 5},   {141, 0, 141, 5},
-    {8, 98, 141, 98}, {8, 94, 8, 98},    {37, 94, 37, 98},  {42, 94, 42, 98}, {63, 94, 63, 98},
-    {68, 94, 68, 98}, {89, 94, 89, 98},  {94, 94, 94, 98},  {116, 94, 116, 98}, {121, 94, 121, 98},
+    {29, 0, 141, 0},
+    {29, 0, 29, 5},
+    {65, 0, 65, 5},
+    {96, 0, 96, 5},
+    {141, 0, 141, 5},
+    {8, 98, 141, 98},
+    {8, 94, 8, 98},
+    {37, 94, 37, 98},
+    {42, 94, 42, 98},
+    {63, 94, 63, 98},
+    {68, 94, 68, 98},
+    {89, 94, 89, 98},
+    {94, 94, 94, 98},
+    {116, 94, 116, 98},
+    {121, 94, 121, 98},
     {141, 94, 141, 98},
 }};
 constexpr std::array<Rule, 2> kMunicipalThin = {{{18, 9, 83, 9}, {39, 5, 39, 9}}};
@@ -403,15 +437,17 @@ constexpr std::array<Rule, 2> kLowerThinSides = {{{8, 94, 8, 97}, {103, 94, 103,
 constexpr Rule kLowerHeavyBottom = {8, 97, 103, 97};
 constexpr std::array<Rule, 3> kLowerThin = {{{31, 94, 31, 97}, {67, 94, 67, 97}, {23, 5, 23, 14}}};
 
-template <std::size_t N>
-void draw(SheetWriter& w, int width, const std::array<Rule, N>& rules)
+template <std::size_t N> void draw(SheetWriter& w, int width, const std::array<Rule, N>& rules)
 {
     w.setLineWidth(width);
     for (const Rule& r : rules)
         w.rule(r.x1, r.y1, r.x2, r.y2);
 }
 
-void setCopy(SheetWriter& w, int copy) { w.setCopyOrigin(kCopyOrigins[copy].x, kCopyOrigins[copy].y); }
+void setCopy(SheetWriter& w, int copy)
+{
+    w.setCopyOrigin(kCopyOrigins[copy].x, kCopyOrigins[copy].y);
+}
 
 } // namespace
 
@@ -465,7 +501,8 @@ void drawStatementRules(SheetWriter& w)
     }
 }
 
-namespace {
+namespace
+{
 void drawData(SheetWriter& w, const EmployeePrint& d, StatementNote note,
               const std::optional<StatementShift>& shift, bool dataOnly)
 {

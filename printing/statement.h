@@ -15,7 +15,8 @@
 #include <optional>
 #include <string>
 
-namespace printing {
+namespace printing
+{
 
 // The names its jobs carry: the complete sheet, the data alone, the form.
 inline constexpr const char* kStatementSheet = "源泉徴収票";

@@ -1,6 +1,7 @@
 #include "records/amounts.h"
 
-namespace records {
+namespace records
+{
 
 std::string formatAmount(Yen v)
 {
@@ -21,7 +22,8 @@ std::string formatAmount(Yen v)
     return negative ? "-" + out : out;
 }
 
-namespace {
+namespace
+{
 // Folds the full-width digits, signs, comma, full stop and blank that a
 // Japanese input method types into their ASCII forms.
 std::string foldWidth(const std::string& s)

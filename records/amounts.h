@@ -6,11 +6,15 @@
 #include <optional>
 #include <string>
 
-namespace records {
+namespace records
+{
 
 using Yen = std::int64_t;
 
-inline constexpr bool fitsAmount(Yen v) { return v >= INT32_MIN && v <= INT32_MAX; }
+inline constexpr bool fitsAmount(Yen v)
+{
+    return v >= INT32_MIN && v <= INT32_MAX;
+}
 
 // 1500 → "1,500", -1500 → "-1,500", 0 → "".
 std::string formatAmount(Yen v);

@@ -3,14 +3,17 @@
 #include <cerrno>
 #include <iconv.h>
 
-namespace records {
+namespace records
+{
 
-namespace {
+namespace
+{
 
 // An iconv converter opened once and kept for the life of the thread:
 // opening one costs far more than converting a record field.
-class Converter {
-public:
+class Converter
+{
+  public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
     ~Converter()
     {
@@ -41,7 +44,7 @@ public:
         return out;
     }
 
-private:
+  private:
     bool usable() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
     iconv_t cd_;
 };

@@ -4,7 +4,8 @@
 #include <optional>
 #include <string>
 
-namespace records {
+namespace records
+{
 
 // std::nullopt when a character has no CP932 form.
 std::optional<std::string> toCp932(const std::string& utf8);

@@ -2,7 +2,8 @@
 
 #include "records/amounts.h"
 
-namespace records {
+namespace records
+{
 
 std::optional<std::int32_t> personKey(std::int64_t company, std::int64_t employee)
 {
@@ -23,7 +24,8 @@ std::optional<std::int32_t> monthlyPayFileNumber(std::int32_t key, int month)
     return key * 10000 + month;
 }
 
-namespace {
+namespace
+{
 std::optional<int> parseKey(const std::string& text, int min, int max, Fraction fraction)
 {
     auto v = parseWhole(text, fraction);

@@ -9,16 +9,29 @@
 #include <optional>
 #include <string>
 
-namespace records {
+namespace records
+{
 
 inline constexpr int kMinCompany = 1, kMaxCompany = 999;
 inline constexpr int kMinEmployee = 1, kMaxEmployee = 99;
 
-enum class YearFile { Ledger = 0, Insurance = 1, Dependants = 2, YearEndResult = 3, Remarks = 4,
-                      SpouseHousing = 5 };
+enum class YearFile {
+    Ledger = 0,
+    Insurance = 1,
+    Dependants = 2,
+    YearEndResult = 3,
+    Remarks = 4,
+    SpouseHousing = 5
+};
 
-inline constexpr bool validCompany(std::int64_t c) { return c >= kMinCompany && c <= kMaxCompany; }
-inline constexpr bool validEmployee(std::int64_t e) { return e >= kMinEmployee && e <= kMaxEmployee; }
+inline constexpr bool validCompany(std::int64_t c)
+{
+    return c >= kMinCompany && c <= kMaxCompany;
+}
+inline constexpr bool validEmployee(std::int64_t e)
+{
+    return e >= kMinEmployee && e <= kMaxEmployee;
+}
 
 // Company × 100 + employee; nothing for keys outside company 1–999, employee 1–99.
 std::optional<std::int32_t> personKey(std::int64_t company, std::int64_t employee);

@@ -2,12 +2,25 @@
 
 #include "platform/files.h"
 
-namespace records {
+namespace records
+{
 
-fs::path dataRoot() { return platform::mapPath("c:\\年末調整"); }
-fs::path companyFolder() { return dataRoot() / "年調法人名"; }
-fs::path employeeFolder() { return dataRoot() / "個人名"; }
-fs::path yearFolder(const std::string& yearCode) { return dataRoot() / (yearCode + "年末調整"); }
+fs::path dataRoot()
+{
+    return platform::mapPath("c:\\年末調整");
+}
+fs::path companyFolder()
+{
+    return dataRoot() / "年調法人名";
+}
+fs::path employeeFolder()
+{
+    return dataRoot() / "個人名";
+}
+fs::path yearFolder(const std::string& yearCode)
+{
+    return dataRoot() / (yearCode + "年末調整");
+}
 
 fs::path companyRecordPath(int companyCode)
 {

@@ -6,13 +6,14 @@
 #include <filesystem>
 #include <string>
 
-namespace records {
+namespace records
+{
 
 namespace fs = std::filesystem;
 
-fs::path dataRoot();                          // c:\年末調整
-fs::path companyFolder();                     // c:\年末調整\年調法人名
-fs::path employeeFolder();                    // c:\年末調整\個人名
+fs::path dataRoot();                              // c:\年末調整
+fs::path companyFolder();                         // c:\年末調整\年調法人名
+fs::path employeeFolder();                        // c:\年末調整\個人名
 fs::path yearFolder(const std::string& yearCode); // c:\年末調整\H18年末調整
 fs::path companyRecordPath(int companyCode);
 fs::path employeeRecordPath(std::int32_t personKey);

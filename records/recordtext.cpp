@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <charconv>
 
-namespace records {
+namespace records
+{
 
-namespace {
+namespace
+{
 
 // The first character (a whole UTF-8 sequence) that cannot be stored as it is.
 std::string firstUnsavable(const std::string& utf8)
@@ -44,7 +46,8 @@ std::string encodingProblem(const std::string& utf8)
 {
     const std::string bad = firstUnsavable(utf8);
     // Tag and other invisible characters would only show as a blank quote.
-    const bool printable = !bad.empty() && !(bad.size() == 4 && bad.compare(0, 3, "\xF3\xA0\x80") == 0) &&
+    const bool printable = !bad.empty() &&
+                           !(bad.size() == 4 && bad.compare(0, 3, "\xF3\xA0\x80") == 0) &&
                            !(bad.size() == 4 && bad.compare(0, 3, "\xF3\xA0\x81") == 0);
     return (printable ? "「" + bad + "」のように、" : std::string()) +
            "Shift-JIS で表せない文字や、保存すると別の文字に変わる文字は使えません。";

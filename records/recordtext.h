@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-namespace records {
+namespace records
+{
 
 namespace fs = std::filesystem;
 
@@ -20,8 +21,9 @@ namespace fs = std::filesystem;
 // when it can.
 std::optional<std::string> textProblem(const std::string& utf8);
 
-class RecordWriter {
-public:
+class RecordWriter
+{
+  public:
     RecordWriter& number(std::int64_t v);
     // field names the box the text came from, for the warning that refuses it.
     RecordWriter& text(const std::string& utf8, const std::string& field = {});
@@ -41,7 +43,7 @@ public:
     std::string bytes() const;
     platform::FileResult writeTo(const fs::path& p) const;
 
-private:
+  private:
     // A line's bytes in the file, without its CR LF; for a text that
     // cannot be stored, why not.
     struct Line {
@@ -52,8 +54,9 @@ private:
     std::vector<Line> lines_;
 };
 
-class RecordReader {
-public:
+class RecordReader
+{
+  public:
     enum class Status { Ok, Missing, Unreadable };
 
     explicit RecordReader(const fs::path& p);
@@ -73,7 +76,7 @@ public:
     // or the whole line when unquoted.
     std::string text();
 
-private:
+  private:
     const std::string* next();
 
     Status status_ = Status::Ok;

@@ -5,11 +5,13 @@
 
 #include <cerrno>
 
-namespace records {
+namespace records
+{
 
 platform::FileResult createDataTree(const std::string& yearCode)
 {
-    for (const fs::path& p : {dataRoot(), companyFolder(), employeeFolder(), yearFolder(yearCode)}) {
+    for (const fs::path& p :
+         {dataRoot(), companyFolder(), employeeFolder(), yearFolder(yearCode)}) {
         if (platform::folderExists(p))
             continue;
         if (auto r = platform::createFolder(p); !r)
@@ -23,7 +25,8 @@ bool checkRecordTexts(const RecordWriter& record, const std::string& actionTitle
     auto refused = record.refusal();
     if (!refused)
         return true;
-    platform::warning("「" + refused->field + "」に保存できない文字があります。\n" + refused->problem,
+    platform::warning("「" + refused->field + "」に保存できない文字があります。\n" +
+                          refused->problem,
                       actionTitle);
     return false;
 }
@@ -67,7 +70,7 @@ bool registrationWrite(const fs::path& path, const RecordWriter& record,
             return false;
         }
         platform::host().messageBox(created.description, "同じコード名があります",
-                                     platform::Buttons::OK, platform::Icon::Exclamation);
+                                    platform::Buttons::OK, platform::Icon::Exclamation);
         if (platform::host().messageBox("", "書き換えますか", platform::Buttons::OKCancel,
                                         platform::Icon::Question) != platform::Reply::OK)
             return false;

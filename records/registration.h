@@ -6,7 +6,8 @@
 
 #include <string>
 
-namespace records {
+namespace records
+{
 
 // Creates each folder of the data tree that is missing: the data root, the
 // two register folders and the year folder of yearCode.

@@ -7,7 +7,8 @@
 
 #include <cerrno>
 
-namespace registry {
+namespace registry
+{
 
 fs::path volumeRoot(const std::string& listed)
 {
@@ -15,7 +16,10 @@ fs::path volumeRoot(const std::string& listed)
     return p.is_absolute() ? p : platform::mapPath(listed);
 }
 
-fs::path volumeTree(const fs::path& volume) { return volume / "年末調整"; }
+fs::path volumeTree(const fs::path& volume)
+{
+    return volume / "年末調整";
+}
 
 std::optional<std::string> volumeProblem(const fs::path& volume)
 {
@@ -36,7 +40,8 @@ std::optional<std::string> volumeProblem(const fs::path& volume)
     return std::nullopt;
 }
 
-namespace {
+namespace
+{
 
 // The data tree and the volume's tree, as source and target of a direction.
 struct Trees {

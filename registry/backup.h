@@ -8,7 +8,8 @@
 #include <optional>
 #include <string>
 
-namespace registry {
+namespace registry
+{
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,7 @@
 #include "registry/companyrecord.h"
 
-namespace registry {
+namespace registry
+{
 
 records::RecordWriter companyRecordLines(const CompanyRecord& r)
 {
@@ -29,7 +30,8 @@ records::RecordWriter companyRecordLines(const CompanyRecord& r)
     return w;
 }
 
-namespace {
+namespace
+{
 
 // Both layouts share everything but the representative's name.
 ReadResult<CompanyRecord> readLayout(const std::filesystem::path& p, bool withRepresentativeName)

@@ -10,7 +10,8 @@
 #include <optional>
 #include <string>
 
-namespace registry {
+namespace registry
+{
 
 struct CompanyRecord {
     std::int32_t companyCode = 0;
@@ -27,8 +28,7 @@ records::RecordWriter companyRecordLines(const CompanyRecord& r);
 
 enum class ReadOutcome { Ok, Missing, Unreadable };
 
-template <class T>
-struct ReadResult {
+template <class T> struct ReadResult {
     ReadOutcome outcome = ReadOutcome::Missing;
     T value{};
     bool ok() const { return outcome == ReadOutcome::Ok; }

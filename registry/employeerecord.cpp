@@ -5,14 +5,32 @@
 #include "records/keys.h"
 #include "records/paths.h"
 
-namespace registry {
+namespace registry
+{
 
-namespace {
+namespace
+{
 
 // Field names for the warning that refuses a text, as the window labels them.
-constexpr std::array<const char*, kStatusSlots + 1> kStatusField = {
-    "", "", "", "", "", "", "", "", "", "", "", "", "", "", "就職・退職の年", "就職・退職の月",
-    "就職・退職の日", "", ""};
+constexpr std::array<const char*, kStatusSlots + 1> kStatusField = {"",
+                                                                    "",
+                                                                    "",
+                                                                    "",
+                                                                    "",
+                                                                    "",
+                                                                    "",
+                                                                    "",
+                                                                    "",
+                                                                    "",
+                                                                    "",
+                                                                    "",
+                                                                    "",
+                                                                    "",
+                                                                    "就職・退職の年",
+                                                                    "就職・退職の月",
+                                                                    "就職・退職の日",
+                                                                    "",
+                                                                    ""};
 
 } // namespace
 

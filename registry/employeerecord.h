@@ -11,7 +11,8 @@
 #include <optional>
 #include <string>
 
-namespace registry {
+namespace registry
+{
 
 inline constexpr int kStatusSlots = 18;
 inline constexpr int kPayKindSlots = 4;
@@ -19,9 +20,9 @@ inline constexpr int kPayKindSlots = 4;
 // Status slots 1–18 (index 0 unused) and the text each holds when set.
 // Slots 14–16 hold the change date as typed, so they have no literal.
 inline constexpr std::array<const char*, kStatusSlots + 1> kStatusLiteral = {
-    "",         "特別障害者", "障害者", "老年者", "寡婦",   "特別寡婦", "寡夫",
+    "",         "特別障害者", "障害者",   "老年者",   "寡婦",   "特別寡婦", "寡夫",
     "勤労学生", "夫あり",     "未成年者", "死亡退職", "外国人", "就　職",   "退　職",
-    "",         "",           "",       "乙欄",   "災害者"};
+    "",         "",           "",         "乙欄",     "災害者"};
 inline constexpr int kChangeYearSlot = 14, kChangeMonthSlot = 15, kChangeDaySlot = 16;
 inline constexpr int kJoinedSlot = 12, kLeftSlot = 13;
 

@@ -6,15 +6,26 @@
 #include "records/paths.h"
 #include "records/registration.h"
 
-namespace registry {
+namespace registry
+{
 
-namespace {
+namespace
+{
 
 constexpr const char* kRegisterTitle = "会社登録";
 
-std::string str(const platform::TextBox& t) { return t.text().toStdString(); }
-QString qstr(const std::string& s) { return QString::fromStdString(s); }
-QString digits(std::int32_t v) { return QString::number(v); }
+std::string str(const platform::TextBox& t)
+{
+    return t.text().toStdString();
+}
+QString qstr(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+QString digits(std::int32_t v)
+{
+    return QString::number(v);
+}
 
 // A hidden number box as a whole number; 0 when it holds none.
 std::int32_t boxNumber(const platform::TextBox& t)
@@ -78,9 +89,9 @@ Form11::Form11() : Form("Form11")
 void Form11::clearRecordBoxes()
 {
     // The fiscal start day is kept: registration writes the last one loaded.
-    for (platform::TextBox* t : {&Text1, &Text11, &Text2, &Text3, &Text5, &Text6, &Text25, &Text7,
-                                 &Text8, &Text9, &Text13, &Text14, &Text17, &Text18, &Text19,
-                                 &Text12, &Text21, &Text20, &Text4})
+    for (platform::TextBox* t :
+         {&Text1, &Text11, &Text2, &Text3, &Text5, &Text6, &Text25, &Text7, &Text8, &Text9, &Text13,
+          &Text14, &Text17, &Text18, &Text19, &Text12, &Text21, &Text20, &Text4})
         t->clear();
 }
 

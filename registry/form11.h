@@ -5,10 +5,12 @@
 #include "platform/form.h"
 #include "registry/companyrecord.h"
 
-namespace registry {
+namespace registry
+{
 
-class Form11 : public platform::Form {
-public:
+class Form11 : public platform::Form
+{
+  public:
     Form11();
 
     // Top row.
@@ -61,7 +63,7 @@ public:
     platform::CommandButton Command12{this, "Command12"};
     platform::CommandButton Command3{this, "Command3"};
 
-private:
+  private:
     void layOut();
     void clearRecordBoxes();
     void load();

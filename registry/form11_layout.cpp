@@ -1,9 +1,11 @@
 // Where the company window's controls stand and how they look.
 #include "registry/form11.h"
 
-namespace registry {
+namespace registry
+{
 
-namespace {
+namespace
+{
 constexpr std::uint32_t kPink = 0x00FFC0FF;
 constexpr std::uint32_t kRed = 0x000000FF;
 constexpr std::uint32_t kDarkRed = 0x00000080;
@@ -59,9 +61,9 @@ void Form11::layOut()
         m.box->setFocusPolicy(Qt::NoFocus);
     }
 
-    for (platform::TextBox* t : {&Text11, &Text13, &Text14, &Text15, &Text17, &Text18, &Text19,
-                                 &Text2,  &Text6,  &Text25, &Text7,  &Text8,  &Text9,  &Text21,
-                                 &Text20, &Text4,  &Text23, &Text24})
+    for (platform::TextBox* t :
+         {&Text11, &Text13, &Text14, &Text15, &Text17, &Text18, &Text19, &Text2, &Text6, &Text25,
+          &Text7, &Text8, &Text9, &Text21, &Text20, &Text4, &Text23, &Text24})
         t->hide();
     for (platform::CommandButton* b : {&Command36, &Command12, &Command3})
         b->hide();

@@ -8,9 +8,11 @@
 #include "records/paths.h"
 #include "registry/maintenance.h"
 
-namespace registry {
+namespace registry
+{
 
-namespace {
+namespace
+{
 
 constexpr const char* kEmployeeDeletion = "個人データの削除";
 constexpr const char* kCompanyDeletion = "会社・従業員全員の削除";
@@ -18,8 +20,14 @@ constexpr const char* kNumberChange = "個人コードの変更";
 constexpr const char* kBadCompany = "会社コードは 1 から 999 までの数字で入力してください。";
 constexpr const char* kBadEmployee = "個人コードは 1 から 99 までの数字で入力してください。";
 
-std::string str(const platform::TextBox& t) { return t.text().toStdString(); }
-QString qstr(const std::string& s) { return QString::fromStdString(s); }
+std::string str(const platform::TextBox& t)
+{
+    return t.text().toStdString();
+}
+QString qstr(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
 
 QString item(std::int64_t number, const std::string& name)
 {
@@ -32,7 +40,10 @@ QString itemNumber(const QString& item)
     return qstr(records::formatAmount(listItemNumber(item.toStdString()).value_or(0)));
 }
 
-std::string fileName(const fs::path& p) { return p.filename().string(); }
+std::string fileName(const fs::path& p)
+{
+    return p.filename().string();
+}
 
 } // namespace
 
@@ -141,8 +152,8 @@ void Form12::pickCompany()
 void Form12::recallCompany()
 {
     auto code = records::parseCompanyCode(str(Text1));
-    auto h = code ? readCompanyHeading(records::companyRecordPath(*code))
-                  : ReadResult<CompanyHeading>{};
+    auto h =
+        code ? readCompanyHeading(records::companyRecordPath(*code)) : ReadResult<CompanyHeading>{};
     if (!h.ok()) {
         if (h.outcome == ReadOutcome::Unreadable)
             platform::warning("会社データを読み取れません。\n会社コード " + std::to_string(*code),
@@ -172,9 +183,9 @@ void Form12::fillEmployeeList()
         lastEmployeeName_ = qstr(h.value.name);
     }
     if (!unreadable.empty())
-        platform::warning("読み取れない個人データがあるため、一覧に表示していません。\n個人コード: " +
-                              unreadable,
-                          "個人一覧");
+        platform::warning(
+            "読み取れない個人データがあるため、一覧に表示していません。\n個人コード: " + unreadable,
+            "個人一覧");
 }
 
 void Form12::recallEmployee()
@@ -300,7 +311,8 @@ void Form12::changeNumber()
     using Outcome = NumberChange::Outcome;
     auto refuse = [&](const NumberChange& c) {
         switch (c.outcome) {
-        case Outcome::Done: return false;
+        case Outcome::Done:
+            return false;
         case Outcome::TargetTaken:
             platform::warning("個人コード " + std::to_string(*to) + " のデータが既にあります。\n" +
                                   fileName(c.path),

@@ -6,10 +6,12 @@
 #include "platform/form.h"
 #include "registry/backup.h"
 
-namespace registry {
+namespace registry
+{
 
-class Form12 : public platform::Form {
-public:
+class Form12 : public platform::Form
+{
+  public:
     Form12();
     void Form_Load() override;
 
@@ -55,7 +57,7 @@ public:
     platform::TextBox Text10{this, "Text10"};
     platform::CommandButton Command36{this, "Command36"};
 
-private:
+  private:
     void layOut();
     std::string yearCode() const;
 

@@ -6,9 +6,11 @@
 #include "records/paths.h"
 #include "registry/maintenance.h"
 
-namespace registry {
+namespace registry
+{
 
-namespace {
+namespace
+{
 constexpr std::uint32_t kRunning = 0x000000FF; // red while a copy runs
 }
 
@@ -48,11 +50,13 @@ void Form12::copyData(CopyDirection direction)
     }
     const fs::path dataRecord = records::companyRecordPath(*company);
     const fs::path sourceRecord =
-        backup ? dataRecord : volumeTree(volume) / dataRecord.lexically_relative(records::dataRoot());
+        backup ? dataRecord
+               : volumeTree(volume) / dataRecord.lexically_relative(records::dataRoot());
     auto h = readCompanyHeading(sourceRecord);
     if (h.outcome == ReadOutcome::Missing) {
-        platform::warning((backup ? std::string() : "ドライブ「" + listed + "」に") + "会社コード " +
-                              std::to_string(*company) + " の会社データがありません。",
+        platform::warning((backup ? std::string() : "ドライブ「" + listed + "」に") +
+                              "会社コード " + std::to_string(*company) +
+                              " の会社データがありません。",
                           title);
         return;
     }

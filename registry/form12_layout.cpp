@@ -1,9 +1,11 @@
 // Where the data maintenance window's controls stand and how they look.
 #include "registry/form12.h"
 
-namespace registry {
+namespace registry
+{
 
-namespace {
+namespace
+{
 constexpr std::uint32_t kRed = 0x000000FF;
 constexpr std::uint32_t kBlue = 0x00FF0000;
 } // namespace
@@ -48,8 +50,9 @@ void Form12::layOut()
         platform::ProgressBar* bar;
         int top;
     };
-    for (CopyRow r : {CopyRow{&Text7, &Command15, &Label6, &Drive1, &Command14, &ProgressBar1, 3240},
-                      CopyRow{&Text6, &Command7, &Label7, &Drive2, &Command16, &ProgressBar2, 4320}}) {
+    for (CopyRow r :
+         {CopyRow{&Text7, &Command15, &Label6, &Drive1, &Command14, &ProgressBar1, 3240},
+          CopyRow{&Text6, &Command7, &Label7, &Drive2, &Command16, &ProgressBar2, 4320}}) {
         r.name->place(x, r.top, 2400, 375);
         r.wo->place(x + 2460, r.top, 420, 375);
         r.heading->place(x + 2940, r.top - 270, 2040, 255);

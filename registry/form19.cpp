@@ -2,9 +2,11 @@
 
 #include "platform/host.h"
 
-namespace registry {
+namespace registry
+{
 
-namespace {
+namespace
+{
 constexpr const char* kTitle = "プリンタ変更";
 constexpr std::uint32_t kLightYellow = 0x00C0FFFF;
 constexpr std::uint32_t kBlue = 0x00FF0000;

@@ -4,10 +4,12 @@
 
 #include "platform/form.h"
 
-namespace registry {
+namespace registry
+{
 
-class Form19 : public platform::Form {
-public:
+class Form19 : public platform::Form
+{
+  public:
     Form19();
     void Form_Load() override;
 
@@ -17,7 +19,7 @@ public:
     platform::CommandButton Command2{this, "Command2"};
     platform::Label Label2{this, "Label2"};
 
-private:
+  private:
     void setDefault();
     void backToMain();
 };

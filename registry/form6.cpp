@@ -3,7 +3,8 @@
 #include "platform/host.h"
 #include "records/keys.h"
 
-namespace registry {
+namespace registry
+{
 
 Form6::Form6() : Form("Form6")
 {
@@ -15,9 +16,10 @@ Form6::Form6() : Form("Form6")
 
 void Form6::connectChoices()
 {
-    const std::pair<platform::OptionButton*, const char*> eras[] = {
-        {&Option1, kBirthEras[0]}, {&Option2, kBirthEras[1]}, {&Option3, kBirthEras[2]},
-        {&Option4, kBirthEras[3]}};
+    const std::pair<platform::OptionButton*, const char*> eras[] = {{&Option1, kBirthEras[0]},
+                                                                    {&Option2, kBirthEras[1]},
+                                                                    {&Option3, kBirthEras[2]},
+                                                                    {&Option4, kBirthEras[3]}};
     for (auto [option, era] : eras)
         option->onClick = [this, era = std::string(era)] { work_.birthEra = era; };
 
@@ -75,7 +77,7 @@ void Form6::chooseStatus(int slot)
         work_.status[s].clear();
     work_.status[slot] = kStatusLiteral[slot];
     // The dependants window's own-condition option for each status.
-    static constexpr const char* kCondition[] = {"",        "Option2", "Option1", "Option7",
+    static constexpr const char* kCondition[] = {"",        "Option2",  "Option1", "Option7",
                                                  "Option1", "Option12", "Option1", "Option1"};
     selectOwnCondition(kCondition[slot]);
 }
@@ -93,9 +95,9 @@ void Form6::selectOwnCondition(const char* condition)
         return;
     auto ownCompany = records::parseCompanyCode(Text1.text().toStdString());
     auto ownEmployee = employeeNumberIn(Text5.text().toStdString());
-    if (!ownCompany || !ownEmployee
-        || records::parseCompanyCode(company->text().toStdString()) != ownCompany
-        || records::parseEmployeeNumber(employee->text().toStdString()) != ownEmployee)
+    if (!ownCompany || !ownEmployee ||
+        records::parseCompanyCode(company->text().toStdString()) != ownCompany ||
+        records::parseEmployeeNumber(employee->text().toStdString()) != ownEmployee)
         return;
     if (condition) {
         if (auto* o = dynamic_cast<platform::OptionButton*>(form5->control(condition)))

@@ -6,10 +6,12 @@
 #include "platform/form.h"
 #include "registry/employeerecord.h"
 
-namespace registry {
+namespace registry
+{
 
-class Form6 : public platform::Form {
-public:
+class Form6 : public platform::Form
+{
+  public:
     Form6();
     void Form_Load() override;
 
@@ -116,7 +118,7 @@ public:
     const EmployeeRecord& working() const { return work_; }
     const QString& yearCode() const { return yearCode_; }
 
-private:
+  private:
     void layOut();
     void connectChoices();
     void connectActions();

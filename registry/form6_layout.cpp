@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-namespace registry {
+namespace registry
+{
 
-namespace {
+namespace
+{
 
 struct Placement {
     platform::Control* control;
@@ -99,7 +101,8 @@ void Form6::layOut()
         {&Text16, nullptr, 120, 1200, 1335, 285, 11.25, 81},
         {&Option5, "役員報酬", 120, 240, 1095, 255, 9.75, 53},
         {&Option26, "給与賞与", 120, 480, 1095, 255, 9.75, 70},
-        {&Option27, "給　　　与", 120, 720, 1335, 255, 9.75, 52}, // wide enough for its spaced caption
+        {&Option27, "給　　　与", 120, 720, 1335, 255, 9.75,
+         52}, // wide enough for its spaced caption
         {&Option28, "専従者給与", 120, 960, 1335, 255, 9.75, 51},
         {&Option11, "特別障害", 120, 240, 1095, 255, 9.75, 48},
         {&Option12, "障害者", 120, 480, 975, 255, 9.75, 47},
@@ -137,13 +140,15 @@ void Form6::layOut()
             setCaptionOf(p.control, QString::fromUtf8(p.caption));
         p.control->place(p.left, p.top, p.width, p.height);
         p.control->setVbFont(face, p.points);
-        if (QWidget* w = p.control->widget(); qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w))
+        if (QWidget* w = p.control->widget();
+            qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w))
             fitCaption(static_cast<QAbstractButton*>(w));
         if (takesFocus(p.control))
             byTab.push_back(&p);
     }
-    std::stable_sort(byTab.begin(), byTab.end(),
-                     [](const Placement* a, const Placement* b) { return a->tabIndex < b->tabIndex; });
+    std::stable_sort(byTab.begin(), byTab.end(), [](const Placement* a, const Placement* b) {
+        return a->tabIndex < b->tabIndex;
+    });
     std::vector<platform::Control*> order;
     for (const Placement* p : byTab)
         order.push_back(p->control);
@@ -167,12 +172,13 @@ void Form6::layOut()
     Option13.setToolTip(QStringLiteral("合計所得５００万円以下の人"));
     Option14.setToolTip(QStringLiteral("扶養親族を有し、合計所得５００万円以下の人"));
     Option15.setToolTip(QStringLiteral("生計を一にする子を有し、合計所得５００万円以下の人"));
-    Option16.setToolTip(QStringLiteral("給与収入が１３０万円以下、かつ給与以外の合計所得１０万円以下の人"));
+    Option16.setToolTip(
+        QStringLiteral("給与収入が１３０万円以下、かつ給与以外の合計所得１０万円以下の人"));
 
     // Enter moves on through number, furigana, name, upper address, birth
     // date and the two remark lines, and so reaches "登録実行".
-    for (platform::TextBox* box : {&Text5, &Text6, &Text7, &Text8, &Text9, &Text10, &Text11, &Text20,
-                                   &Text21})
+    for (platform::TextBox* box :
+         {&Text5, &Text6, &Text7, &Text8, &Text9, &Text10, &Text11, &Text20, &Text21})
         box->enterAsTab = true;
 
     Command36.setCaption(QStringLiteral("nenGO"));

@@ -4,7 +4,8 @@
 #include "platform/host.h"
 #include "records/keys.h"
 
-namespace registry {
+namespace registry
+{
 
 void Form6::connectNavigation()
 {
@@ -76,7 +77,8 @@ void Form6::step(int delta)
 
 void Form6::partialClear()
 {
-    for (platform::TextBox* box : {&Text6, &Text7, &Text8, &Text9, &Text10, &Text11, &Text13, &Text14})
+    for (platform::TextBox* box :
+         {&Text6, &Text7, &Text8, &Text9, &Text10, &Text11, &Text13, &Text14})
         box->setText(QString());
     // The era kept is the one the next registration stores.
     showBirthEra();

@@ -9,16 +9,24 @@
 
 #include <algorithm>
 
-namespace registry {
+namespace registry
+{
 
-namespace {
+namespace
+{
 
 const std::string kRegisterTitle = "個人登録";
 const std::string kNoCompanyTitle =
     "登録された会社を選択してください。または会社登録を先に実行してください。";
 
-std::string utf8(const QString& s) { return s.toStdString(); }
-QString qt(const std::string& s) { return QString::fromStdString(s); }
+std::string utf8(const QString& s)
+{
+    return s.toStdString();
+}
+QString qt(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
 
 } // namespace
 
@@ -61,9 +69,9 @@ void Form6::registerEmployee()
     const auto record = employeeRecordWriter(recordFromBoxes(static_cast<std::int32_t>(*number)));
     // The remarks are saved after the record: refuse them now, before
     // anything is written.
-    if (!records::checkRecordTexts(record, kRegisterTitle)
-        || !records::checkRecordTexts(remarksWriter({utf8(Text20.text()), utf8(Text21.text())}),
-                                      kRegisterTitle))
+    if (!records::checkRecordTexts(record, kRegisterTitle) ||
+        !records::checkRecordTexts(remarksWriter({utf8(Text20.text()), utf8(Text21.text())}),
+                                   kRegisterTitle))
         return;
     if (auto tree = records::createDataTree(taxYear()); !tree) {
         platform::warning(tree.description, kRegisterTitle);
@@ -130,8 +138,8 @@ void Form6::recallEmployee()
     if (!read.ok()) {
         Command6.press();
         if (read.status == records::RecordReader::Status::Unreadable)
-            platform::warning("「" + path.filename().string()
-                                  + "」を読み込めません。ファイルが壊れているか、項目が足りません。",
+            platform::warning("「" + path.filename().string() +
+                                  "」を読み込めません。ファイルが壊れているか、項目が足りません。",
                               "個人呼び出し");
         return;
     }
@@ -200,7 +208,8 @@ void Form6::showRecord(const EmployeeRecord& r)
     Text13.setText(qt(r.status[kChangeMonthSlot]));
     Text14.setText(qt(r.status[kChangeDaySlot]));
 
-    platform::OptionButton* const payOptions[] = {nullptr, &Option5, &Option26, &Option27, &Option28};
+    platform::OptionButton* const payOptions[] = {nullptr, &Option5, &Option26, &Option27,
+                                                  &Option28};
     int payKind = 0;
     for (int k = 1; k <= kPayKindSlots && !payKind; ++k)
         if (!r.payKind[k].empty())

@@ -1,12 +1,13 @@
 #include "registry/forms.h"
 
-#include "registry/form6.h"
+#include "platform/form.h"
 #include "registry/form11.h"
 #include "registry/form12.h"
 #include "registry/form19.h"
-#include "platform/form.h"
+#include "registry/form6.h"
 
-namespace registry {
+namespace registry
+{
 
 void registerRegistryForms()
 {

@@ -1,8 +1,10 @@
 #pragma once
 
-namespace registry {
+namespace registry
+{
 
-// Makes the company and employee registration, remarks, data maintenance, printer choice known by name.
+// Makes the company and employee registration, remarks, data maintenance, printer choice known by
+// name.
 void registerRegistryForms();
 
 } // namespace registry

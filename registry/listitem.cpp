@@ -2,7 +2,8 @@
 
 #include <charconv>
 
-namespace registry {
+namespace registry
+{
 
 std::string listItem(std::int64_t number, const std::string& name)
 {

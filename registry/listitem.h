@@ -6,7 +6,8 @@
 #include <optional>
 #include <string>
 
-namespace registry {
+namespace registry
+{
 
 std::string listItem(std::int64_t number, const std::string& name);
 // The number at the head of an item; nothing for an item without one.

@@ -5,7 +5,8 @@
 
 #include <cerrno>
 
-namespace registry {
+namespace registry
+{
 
 std::vector<fs::path> yearFilePaths(const std::string& yearCode, std::int32_t personKey)
 {
@@ -43,7 +44,8 @@ ReadResult<CompanyHeading> readCompanyHeading(const fs::path& companyRecord)
     return out;
 }
 
-namespace {
+namespace
+{
 
 struct SharedScan {
     bool active = false;
@@ -92,7 +94,8 @@ SharedCompanyRegister::~SharedCompanyRegister()
         sharedScan() = SharedScan{};
 }
 
-namespace {
+namespace
+{
 
 // Removes a file; one that is not there counts as removed.
 bool removeIfThere(const fs::path& p, FileRun& run)
@@ -141,7 +144,8 @@ FileRun deleteCompanyFiles(const std::string& yearCode, int companyCode)
     return run;
 }
 
-namespace {
+namespace
+{
 
 // The employee record under a new number: line 1 changed, lines 2 to 32
 // as they stand, the spares written afresh.

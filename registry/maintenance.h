@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-namespace registry {
+namespace registry
+{
 
 namespace fs = std::filesystem;
 
@@ -51,14 +52,15 @@ CompanyRegister scanCompanyRegister();
 // list and the data window's, and reading a thousand names twice is what
 // kept the program slower to start than it needs to be. Only for work that
 // writes no company record.
-class SharedCompanyRegister {
-public:
+class SharedCompanyRegister
+{
+  public:
     SharedCompanyRegister();
     ~SharedCompanyRegister();
     SharedCompanyRegister(const SharedCompanyRegister&) = delete;
     SharedCompanyRegister& operator=(const SharedCompanyRegister&) = delete;
 
-private:
+  private:
     bool outermost_;
 };
 

@@ -1,6 +1,7 @@
 #include "registry/remarks.h"
 
-namespace registry {
+namespace registry
+{
 
 records::RecordWriter remarksWriter(const Remarks& r)
 {

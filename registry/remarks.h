@@ -6,7 +6,8 @@
 
 #include <string>
 
-namespace registry {
+namespace registry
+{
 
 struct Remarks {
     std::string line1, line2;

@@ -4,9 +4,11 @@
 
 #include <QFontMetrics>
 
-namespace yearend {
+namespace yearend
+{
 
-namespace {
+namespace
+{
 
 void fit(platform::TextBox& box, double basePoints)
 {

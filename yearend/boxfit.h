@@ -2,11 +2,13 @@
 // Keeps a box's text whole: a text too long for the box is drawn in a
 // smaller size instead of running out of sight.
 
-namespace platform {
+namespace platform
+{
 class TextBox;
 }
 
-namespace yearend {
+namespace yearend
+{
 
 // From now on, every change of the box's text fits its font to it.
 void shrinkToFit(platform::TextBox& box);

@@ -5,9 +5,11 @@
 #include "records/keys.h"
 #include "yearend/boxfit.h"
 
-namespace yearend {
+namespace yearend
+{
 
-namespace {
+namespace
+{
 
 constexpr std::uint32_t kGrey = 0x00E0E0E0;
 constexpr std::uint32_t kOrange = 0x00C0E0FF;
@@ -48,9 +50,12 @@ GridRow gridRow(int row)
         return {b - 2, b - 1, b, b + 4};
     }
     switch (row) {
-    case 13: return {118, 0, 120, 124};
-    case 17: return {119, 0, 154, 158};
-    default: return {163, 0, 165, 169};
+    case 13:
+        return {118, 0, 120, 124};
+    case 17:
+        return {119, 0, 154, 158};
+    default:
+        return {163, 0, 165, 169};
     }
 }
 

@@ -8,10 +8,12 @@
 #include <map>
 #include <memory>
 
-namespace yearend {
+namespace yearend
+{
 
-class Form13 : public platform::Form {
-public:
+class Form13 : public platform::Form
+{
+  public:
     Form13();
 
     // The grid and the blocks beside it, by their number.
@@ -29,7 +31,7 @@ public:
     // The tax year this window works in, taken from its year box by "nenGO".
     QString yearCode;
 
-private:
+  private:
     void layOut();
     void summarise();
     void showHalfYear(bool firstHalf);

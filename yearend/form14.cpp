@@ -1,6 +1,7 @@
 #include "yearend/form14.h"
 
-namespace yearend {
+namespace yearend
+{
 
 Form14::Form14() : Form("Form14")
 {

@@ -3,12 +3,13 @@
 
 #include "platform/form.h"
 
-namespace yearend {
+namespace yearend
+{
 
-class Form14 : public platform::Form {
-public:
+class Form14 : public platform::Form
+{
+  public:
     Form14();
-
 };
 
 } // namespace yearend

@@ -1,6 +1,7 @@
 #include "yearend/form15.h"
 
-namespace yearend {
+namespace yearend
+{
 
 Form15::Form15() : Form("Form15")
 {

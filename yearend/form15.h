@@ -3,12 +3,13 @@
 
 #include "platform/form.h"
 
-namespace yearend {
+namespace yearend
+{
 
-class Form15 : public platform::Form {
-public:
+class Form15 : public platform::Form
+{
+  public:
     Form15();
-
 };
 
 } // namespace yearend

@@ -8,15 +8,23 @@
 #include "records/registration.h"
 #include "yearend/rules/deductions.h"
 
-namespace yearend {
+namespace yearend
+{
 
-namespace {
+namespace
+{
 
 const std::string kStoreTitle = "配偶者特別控除・住宅取得控除の登録";
 const std::string kLoadTitle = "配偶者特別控除・住宅取得控除のデータ呼出";
 
-std::string str(const platform::TextBox& b) { return b.text().toStdString(); }
-QString amountText(records::Yen v) { return QString::fromStdString(records::formatAmount(v)); }
+std::string str(const platform::TextBox& b)
+{
+    return b.text().toStdString();
+}
+QString amountText(records::Yen v)
+{
+    return QString::fromStdString(records::formatAmount(v));
+}
 
 // The amount in a box, or a warning naming the box and nothing.
 std::optional<Amount> boxAmount(const platform::TextBox& b, const char* field)
@@ -38,8 +46,7 @@ Form16::Form16() : Form("Form16")
     // A deletion or renumbering of the employee shown lets go of him, so
     // that nothing of his is stored back afterwards.
     platform::declareHolder(
-        *this,
-        [this] { return bound_ ? std::optional(bound_->keys) : std::nullopt; },
+        *this, [this] { return bound_ ? std::optional(bound_->keys) : std::nullopt; },
         [this] { bound_.reset(); });
     Command4.onClick = [this] { Text5.setText(QString()); };
     Command8.onClick = [this] { Text6.setText(QString()); };
@@ -74,8 +81,8 @@ void Form16::load()
     if (yearCode.isEmpty())
         return;
     const std::string year = yearCode.toStdString();
-    const auto path =
-        records::yearFilePath(year, *records::personKey(*company, *employee), records::YearFile::SpouseHousing);
+    const auto path = records::yearFilePath(year, *records::personKey(*company, *employee),
+                                            records::YearFile::SpouseHousing);
     auto loaded = readSpouseHousingFile(path);
     bound_ = Binding{{*company, *employee, year}, loaded.status == LoadStatus::Unreadable, {}};
     if (loaded.status == LoadStatus::Unreadable) {
@@ -102,7 +109,8 @@ bool Form16::holdsKeyBoxes(bool byOperator) const
     auto company = records::parseCompanyCode(str(Text161));
     auto employee = records::parseEmployeeNumber(str(Text162));
     const bool holds = bound_ && company && employee && bound_->keys.company == *company &&
-                       bound_->keys.employee == *employee && bound_->keys.yearCode == yearCode.toStdString();
+                       bound_->keys.employee == *employee &&
+                       bound_->keys.yearCode == yearCode.toStdString();
     if (!holds && byOperator)
         platform::warning(bound_ ? "表示中のデータは別の社員または年分のものです。"
                                    "「DATA」で呼び出してから計算してください。"
@@ -162,9 +170,9 @@ void Form16::store(bool byOperator)
     Text1.setText(amountText(r.housingLoanCredit));
     Text2.setText(amountText(r.spouseIncome));
     Text3.setText(amountText(r.spouseSpecialDeduction));
-    const auto path = records::yearFilePath(bound_->keys.yearCode,
-                                            *records::personKey(bound_->keys.company, bound_->keys.employee),
-                                            records::YearFile::SpouseHousing);
+    const auto path = records::yearFilePath(
+        bound_->keys.yearCode, *records::personKey(bound_->keys.company, bound_->keys.employee),
+        records::YearFile::SpouseHousing);
     if (records::saveRecord(path, writer, kStoreTitle))
         bound_->damagedFile = false;
 }

@@ -9,10 +9,12 @@
 
 #include <optional>
 
-namespace yearend {
+namespace yearend
+{
 
-class Form16 : public platform::Form {
-public:
+class Form16 : public platform::Form
+{
+  public:
     Form16();
 
     // The frame before the controls placed in it.
@@ -45,7 +47,7 @@ public:
     // The tax year this window works in, taken from its year box by "nenGO".
     QString yearCode;
 
-private:
+  private:
     struct Binding {
         platform::Holding keys;
         bool damagedFile = false;

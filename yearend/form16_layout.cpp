@@ -7,9 +7,11 @@
 #include <QPainter>
 #include <QPixmap>
 
-namespace yearend {
+namespace yearend
+{
 
-namespace {
+namespace
+{
 
 const QString kGothic = QStringLiteral("ＭＳ Ｐゴシック");
 constexpr std::uint32_t kGrey = 0x00E0E0E0;
@@ -49,10 +51,10 @@ QPixmap deductionTablePicture()
     p.setFont(f);
     for (int i = 0; i < 3; ++i) {
         const int y = headingBottom + rowHeight * i;
-        p.drawText(QRect(left + 6, y, split - left - 8, rowHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                   bands[i][0]);
-        p.drawText(QRect(split + 6, y, right - split - 10, rowHeight), Qt::AlignVCenter | Qt::AlignRight,
-                   bands[i][1]);
+        p.drawText(QRect(left + 6, y, split - left - 8, rowHeight),
+                   Qt::AlignVCenter | Qt::AlignLeft, bands[i][0]);
+        p.drawText(QRect(split + 6, y, right - split - 10, rowHeight),
+                   Qt::AlignVCenter | Qt::AlignRight, bands[i][1]);
     }
     return pixmap;
 }
@@ -98,8 +100,9 @@ void Form16::layOut()
     Command7.place(2160, 780, 1260, 375);
 
     Label1.setWordWrap(true);
-    Label1.setCaption(QStringLiteral("配偶者の合計所得金額が38万円以下のとき又は76万円以上であるときは、"
-                                     "配偶者特別控除は受けられません。"));
+    Label1.setCaption(
+        QStringLiteral("配偶者の合計所得金額が38万円以下のとき又は76万円以上であるときは、"
+                       "配偶者特別控除は受けられません。"));
     Label1.place(240, 2460, 8760, 600);
     Label1.setVbFont(kGothic, 10.5);
 

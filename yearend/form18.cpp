@@ -1,6 +1,7 @@
 #include "yearend/form18.h"
 
-namespace yearend {
+namespace yearend
+{
 
 Form18::Form18() : Form("Form18")
 {

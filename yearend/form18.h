@@ -4,10 +4,12 @@
 
 #include "platform/form.h"
 
-namespace yearend {
+namespace yearend
+{
 
-class Form18 : public platform::Form {
-public:
+class Form18 : public platform::Form
+{
+  public:
     Form18();
     void Form_Load() override;
 

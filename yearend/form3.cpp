@@ -14,9 +14,11 @@
 #include "yearend/rules/spousehousingfile.h"
 #include "yearend/rules/yearendresultfile.h"
 
-namespace yearend {
+namespace yearend
+{
 
-namespace {
+namespace
+{
 
 QString amountText(std::int64_t v)
 {
@@ -27,9 +29,8 @@ QString amountText(std::int64_t v)
 std::optional<QString> annualTaxCaption(const QString& yearCode)
 {
     static const char* const captions[][2] = {
-        {"H13", "平成１３年分年税額"}, {"H14", "平成１４年分年税額"},
-        {"H15", "平成１５年分年税額"}, {"H16", "平成１６年分年税額"},
-        {"H17", "平成１７年分年税額"}, {"H18", "平成１８年分年税額"},
+        {"H13", "平成１３年分年税額"}, {"H14", "平成１４年分年税額"}, {"H15", "平成１５年分年税額"},
+        {"H16", "平成１６年分年税額"}, {"H17", "平成１７年分年税額"}, {"H18", "平成１８年分年税額"},
     };
     for (const auto& c : captions)
         if (yearCode == QLatin1String(c[0]))
@@ -79,10 +80,9 @@ Form3::Form3() : Form("Form3")
 
 void Form3::clearValues()
 {
-    for (auto* b : {&Text2,  &Text22, &Text23, &Text24, &Text25, &Text26, &Text27,
-                    &Text29, &Text30, &Text31, &Text32, &Text33, &Text34, &Text35,
-                    &Text37, &Text38, &Text45, &Text36, &Text55, &Text57, &Text46,
-                    &Text47, &Text49, &Text50, &Text48})
+    for (auto* b : {&Text2,  &Text22, &Text23, &Text24, &Text25, &Text26, &Text27, &Text29, &Text30,
+                    &Text31, &Text32, &Text33, &Text34, &Text35, &Text37, &Text38, &Text45, &Text36,
+                    &Text55, &Text57, &Text46, &Text47, &Text49, &Text50, &Text48})
         b->setText(QString());
 }
 
@@ -223,7 +223,8 @@ YearEndResultRecord Form3::resultRecord(const char* status) const
 bool Form3::store(const Loaded& l, const char* status)
 {
     slotsOwner_ = std::pair(l.personKey, l.yearCode);
-    const auto path = records::yearFilePath(l.yearCode, l.personKey, records::YearFile::YearEndResult);
+    const auto path =
+        records::yearFilePath(l.yearCode, l.personKey, records::YearFile::YearEndResult);
     return records::saveRecord(path, yearEndResultRecord(resultRecord(status)), kTitle);
 }
 
@@ -346,8 +347,8 @@ void Form3::notAdjusted()
         slots_[s] = 0;
     slots_[30] = slots_[6];
 
-    for (auto* b : {&Text30, &Text31, &Text32, &Text33, &Text34, &Text35, &Text37, &Text38,
-                    &Text45, &Text47, &Text49, &Text50, &Text48, &Text36, &Text57, &Text55})
+    for (auto* b : {&Text30, &Text31, &Text32, &Text33, &Text34, &Text35, &Text37, &Text38, &Text45,
+                    &Text47, &Text49, &Text50, &Text48, &Text36, &Text57, &Text55})
         b->setText(QString());
     Text27.setText(amountText(slots_[7]));
 

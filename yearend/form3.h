@@ -11,10 +11,12 @@
 #include <optional>
 #include <string>
 
-namespace yearend {
+namespace yearend
+{
 
-class Form3 : public platform::Form {
-public:
+class Form3 : public platform::Form
+{
+  public:
     Form3();
 
     // Key boxes and the year box, written by the main window.
@@ -88,7 +90,7 @@ public:
     // The tax year this window works in, taken from its year box by "nenGO".
     QString yearCode;
 
-private:
+  private:
     // The employee and year of the last load, and whether it read every
     // record that exists whole. Results are stored only under these keys.
     struct Loaded {

@@ -4,9 +4,11 @@
 #include "yearend/boxfit.h"
 #include "yearend/form3.h"
 
-namespace yearend {
+namespace yearend
+{
 
-namespace {
+namespace
+{
 
 constexpr std::uint32_t kCaptionBack = 0x00E0E0E0;
 constexpr std::uint32_t kResultBack = 0x00FFFFC0;
@@ -32,7 +34,7 @@ int rowTop(int row)
 }
 
 void captionBox(platform::TextBox& b, const char* text, int left, int top, int width,
-             double points = kPoints)
+                double points = kPoints)
 {
     b.place(left, top, width, kRowHeight);
     b.setText(QString::fromUtf8(text));
@@ -164,8 +166,8 @@ void Form3::layOut()
     Text40.setForeColor(kWhite);
     Text40.setVbFont(kGothic, kPoints, true);
 
-    Label1.setCaption(QStringLiteral(
-        "※ データが表示されない時は、「年末調整実行」をクリックして下さい。"));
+    Label1.setCaption(
+        QStringLiteral("※ データが表示されない時は、「年末調整実行」をクリックして下さい。"));
     Label1.place(kRightLeft, 720, kRightWidth, 1080);
     Label1.setWordWrap(true);
     Label1.setForeColor(kRed);

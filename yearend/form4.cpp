@@ -9,17 +9,25 @@
 #include "records/registration.h"
 #include "yearend/form4_names.h"
 
-namespace yearend {
+namespace yearend
+{
 
 using namespace form4;
 
-namespace {
+namespace
+{
 
 const std::string kStoreTitle = "保険料控除の計算実行";
 const std::string kLoadTitle = "保険料控除のデータ呼出";
 
-std::string str(const platform::TextBox& b) { return b.text().toStdString(); }
-QString amountText(records::Yen v) { return QString::fromStdString(records::formatAmount(v)); }
+std::string str(const platform::TextBox& b)
+{
+    return b.text().toStdString();
+}
+QString amountText(records::Yen v)
+{
+    return QString::fromStdString(records::formatAmount(v));
+}
 
 // The numbers of every box that the clear empties: the policy texts and
 // premiums, the totals and deductions, and the four amounts below.
@@ -36,8 +44,8 @@ std::vector<int> clearedBoxes()
     for (int base : kNonLifeBase)
         for (int k = 0; k <= kNonLifePremiumOffset; ++k)
             out.push_back(base + k);
-    for (int n : {kLifeTotal, kPensionTotal, kLifeDeduction, kLongTerm, kShortTerm, kNonLifeDeduction,
-                  kWithheld, kDeclared, kMutualAid, kNationalPension})
+    for (int n : {kLifeTotal, kPensionTotal, kLifeDeduction, kLongTerm, kShortTerm,
+                  kNonLifeDeduction, kWithheld, kDeclared, kMutualAid, kNationalPension})
         out.push_back(n);
     return out;
 }
@@ -51,8 +59,7 @@ Form4::Form4() : Form("Form4")
     // A deletion or renumbering of the employee shown lets go of him, so
     // that nothing of his is stored back afterwards.
     platform::declareHolder(
-        *this,
-        [this] { return bound_ ? std::optional(bound_->keys) : std::nullopt; },
+        *this, [this] { return bound_ ? std::optional(bound_->keys) : std::nullopt; },
         [this] { bound_.reset(); });
     Command1.onClick = [this] { store(!platform::pressedByAnotherHandler()); };
     Command2.onClick = [this] { load(); };
@@ -70,7 +77,10 @@ Form4::Form4() : Form("Form4")
     Command9.onClick = [this] { copyDeclaredToPension(); };
 }
 
-platform::TextBox& Form4::box(int number) const { return *boxes_.at(number); }
+platform::TextBox& Form4::box(int number) const
+{
+    return *boxes_.at(number);
+}
 
 void Form4::clearBoxes()
 {
@@ -97,7 +107,8 @@ void Form4::load()
     bound_ = Binding{{*company, *employee, year}, loaded.status == LoadStatus::Unreadable};
     if (loaded.status == LoadStatus::Unreadable)
         platform::warning("保険料控除のファイルを読み取れません。「計　算　実　行」を押すまで、"
-                          "このファイルには書き込みません。\n" + path.filename().string(),
+                          "このファイルには書き込みません。\n" +
+                              path.filename().string(),
                           kLoadTitle);
     if (loaded.status == LoadStatus::Ok)
         showRecord(loaded.record);
@@ -149,12 +160,13 @@ void Form4::showSocialInsuranceWithheld()
     auto employee = records::parseEmployeeNumber(str(Text162));
     if (!company || !employee || yearCode.isEmpty())
         return;
-    const auto path = records::yearFilePath(yearCode.toStdString(), *records::personKey(*company, *employee),
-                                            records::YearFile::Ledger);
+    const auto path =
+        records::yearFilePath(yearCode.toStdString(), *records::personKey(*company, *employee),
+                              records::YearFile::Ledger);
     auto ledger = ledger::readLedgerFile(path);
     if (ledger.status == ledger::LedgerLoad::Status::Ok)
-        box(kWithheld).setText(
-            amountText(ledger.record.row.at(ledger::kGrandTotalRow, ledger::SocialInsuranceWithheld)));
+        box(kWithheld).setText(amountText(
+            ledger.record.row.at(ledger::kGrandTotalRow, ledger::SocialInsuranceWithheld)));
 }
 
 void Form4::copyDeclaredToPension()
@@ -189,14 +201,16 @@ std::optional<InsuranceRecord> Form4::recordFromBoxes(std::string& refusedBox) c
     for (int row = 1; row <= kPensionRows; ++row) {
         const int base = kPensionBase[row - 1];
         for (int c = 0; c < kPolicyColumns; ++c)
-            r.pensionTexts[policyTextIndex(c, row, kPensionRows)] = str(box(base + kPolicyOffset[c]));
+            r.pensionTexts[policyTextIndex(c, row, kPensionRows)] =
+                str(box(base + kPolicyOffset[c]));
         amount(base + kPolicyPremiumOffset, "個人年金" + std::to_string(row) + "の支払金額",
                r.pensionPremium[row - 1]);
     }
     for (int row = 1; row <= kNonLifeRows; ++row) {
         const int base = kNonLifeBase[row - 1];
         for (int c = 0; c < kNonLifeColumns; ++c)
-            r.nonLifeTexts[policyTextIndex(c, row, kNonLifeRows)] = str(box(base + kNonLifeOffset[c]));
+            r.nonLifeTexts[policyTextIndex(c, row, kNonLifeRows)] =
+                str(box(base + kNonLifeOffset[c]));
         amount(base + kNonLifePremiumOffset, "損害保険" + std::to_string(row) + "の保険料",
                r.nonLifePremium[row - 1]);
     }
@@ -241,7 +255,8 @@ void Form4::store(bool byOperator)
         return;
     }
     if (record->nationalPensionPremium > record->declaredSocialInsurance) {
-        platform::warning("「うち国民年金保険料の額」が「申告社会保険料等」を超えています。", kStoreTitle);
+        platform::warning("「うち国民年金保険料の額」が「申告社会保険料等」を超えています。",
+                          kStoreTitle);
         return;
     }
     if (!computeInsuranceDeductions(*record)) {
@@ -266,9 +281,9 @@ void Form4::store(bool byOperator)
     for (auto [n, v] : shown)
         box(n).setText(amountText(v));
 
-    const auto path = records::yearFilePath(bound_->keys.yearCode,
-                                            *records::personKey(*company, *employee),
-                                            records::YearFile::Insurance);
+    const auto path =
+        records::yearFilePath(bound_->keys.yearCode, *records::personKey(*company, *employee),
+                              records::YearFile::Insurance);
     // Set off by the ledger's save or the main window, the store writes
     // only a change; the operator's own press always writes.
     const bool saved = byOperator ? records::saveRecord(path, writer, kStoreTitle)

@@ -13,10 +13,12 @@
 #include <optional>
 #include <string>
 
-namespace yearend {
+namespace yearend
+{
 
-class Form4 : public platform::Form {
-public:
+class Form4 : public platform::Form
+{
+  public:
     Form4();
 
     // Frames before the boxes placed in them.
@@ -43,7 +45,7 @@ public:
     // The tax year this window works in, taken from its year box by "nenGO".
     QString yearCode;
 
-private:
+  private:
     // The declaration shown: the employee and year of the last load. A
     // damaged file stays as it is until the operator stores over it.
     struct Binding {

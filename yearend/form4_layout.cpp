@@ -5,11 +5,13 @@
 #include "yearend/form4.h"
 #include "yearend/form4_names.h"
 
-namespace yearend {
+namespace yearend
+{
 
 using namespace form4;
 
-namespace {
+namespace
+{
 
 constexpr std::uint32_t kGrey = 0x00E0E0E0;        // headings, units, totals
 constexpr std::uint32_t kLightYellow = 0x00C0FFFF; // the two deductions
@@ -23,14 +25,17 @@ struct Column {
 };
 // Life and pension rows: company, kind, period, contractor, beneficiary,
 // relation, premium.
-constexpr Column kPolicyColumnsAt[] = {{120, 2520}, {2640, 1800}, {4440, 1080}, {5520, 1560},
+constexpr Column kPolicyColumnsAt[] = {{120, 2520},  {2640, 1800}, {4440, 1080}, {5520, 1560},
                                        {7080, 1560}, {8640, 840},  {9480, 1500}};
 // Non-life rows: company, kind, period, contractor, resident, relation,
 // maturity, premium.
-constexpr Column kNonLifeColumnsAt[] = {{120, 2280}, {2400, 1560}, {3960, 960}, {4920, 1440},
+constexpr Column kNonLifeColumnsAt[] = {{120, 2280},  {2400, 1560}, {3960, 960}, {4920, 1440},
                                         {6360, 1440}, {7800, 840},  {8640, 840}, {9480, 1500}};
 
-int rowTop(int row) { return kFrameTop + kRowHeight * row; }
+int rowTop(int row)
+{
+    return kFrameTop + kRowHeight * row;
+}
 
 } // namespace
 
@@ -76,11 +81,11 @@ void Form4::layOut()
     Frame1.setCaption(QStringLiteral("生命保険控除"));
     Frame1.place(120, 60, 11100, rowTop(9) + 120);
     const int lifeHeadings[] = {1, 2, 4, 3, 5, 6, 7};
-    const char* lifeHeadingTexts[] = {"生命保険会社等", "種　　類", "期間", "契　約　者",
-                                      "受　取　人", "続柄", "支払金額"};
+    const char* lifeHeadingTexts[] = {"生命保険会社等", "種　　類", "期間",    "契　約　者",
+                                      "受　取　人",     "続柄",     "支払金額"};
     for (int c = 0; c < 7; ++c) {
-        newBox(lifeHeadings[c], &Frame1, kPolicyColumnsAt[c].left, rowTop(0), kPolicyColumnsAt[c].width,
-               kRowHeight);
+        newBox(lifeHeadings[c], &Frame1, kPolicyColumnsAt[c].left, rowTop(0),
+               kPolicyColumnsAt[c].width, kRowHeight);
         heading(lifeHeadings[c], lifeHeadingTexts[c]);
     }
     auto policyRow = [&](int base, int row) {
@@ -95,7 +100,8 @@ void Form4::layOut()
     };
     // A caption box over the beneficiary and relation columns, its amount
     // in the premium column.
-    auto totalRow = [&](int captionBox, const char* text, int valueBox, int row, std::uint32_t back) {
+    auto totalRow = [&](int captionBox, const char* text, int valueBox, int row,
+                        std::uint32_t back) {
         newBox(captionBox, &Frame1, kPolicyColumnsAt[4].left, rowTop(row),
                kPolicyColumnsAt[4].width + kPolicyColumnsAt[5].width, kRowHeight);
         heading(captionBox, text, back == kLightYellow);
@@ -119,8 +125,8 @@ void Form4::layOut()
     const char* nonLifeHeadingTexts[] = {"保険会社等", "種　　類", "期間", "契　約　者",
                                          "居住者等",   "続柄",     "満期", "保　険　料"};
     for (int c = 0; c < 8; ++c) {
-        newBox(nonLifeHeadings[c], &Frame2, kNonLifeColumnsAt[c].left, rowTop(0), kNonLifeColumnsAt[c].width,
-               kRowHeight);
+        newBox(nonLifeHeadings[c], &Frame2, kNonLifeColumnsAt[c].left, rowTop(0),
+               kNonLifeColumnsAt[c].width, kRowHeight);
         heading(nonLifeHeadings[c], nonLifeHeadingTexts[c]);
     }
     for (int r = 0; r < kNonLifeRows; ++r) {
@@ -149,7 +155,8 @@ void Form4::layOut()
         newBox(t.captionBox, &Frame2, kNonLifeColumnsAt[5].left, top,
                kNonLifeColumnsAt[5].width + kNonLifeColumnsAt[6].width, kRowHeight);
         heading(t.captionBox, t.text, t.result);
-        newBox(t.valueBox, &Frame2, kNonLifeColumnsAt[7].left, top, kNonLifeColumnsAt[7].width, kRowHeight);
+        newBox(t.valueBox, &Frame2, kNonLifeColumnsAt[7].left, top, kNonLifeColumnsAt[7].width,
+               kRowHeight);
         if (t.result)
             shown(t.valueBox, kLightYellow);
         else
@@ -199,9 +206,9 @@ void Form4::layOut()
     Command4.place(10440, buttonsTop + 240, 735, 255);
     Command4.setVbFont(kGothic, 8.25);
 
-    for (platform::Control* hidden : {static_cast<platform::Control*>(&Text85), static_cast<platform::Control*>(&Text161),
-                                      static_cast<platform::Control*>(&Text162),
-                                      static_cast<platform::Control*>(&Command36)})
+    for (platform::Control* hidden :
+         {static_cast<platform::Control*>(&Text85), static_cast<platform::Control*>(&Text161),
+          static_cast<platform::Control*>(&Text162), static_cast<platform::Control*>(&Command36)})
         hidden->widget()->hide();
     Command36.setCaption(QStringLiteral("nenGO"));
 }

@@ -4,7 +4,8 @@
 
 #include "yearend/rules/insurancefile.h"
 
-namespace yearend::form4 {
+namespace yearend::form4
+{
 
 inline constexpr int kLifeBase[kLifeRows] = {8, 15, 22};
 inline constexpr int kPensionBase[kPensionRows] = {31, 38};

@@ -6,11 +6,13 @@
 #include "records/amounts.h"
 #include "records/keys.h"
 
-namespace yearend {
+namespace yearend
+{
 
 using namespace form5;
 
-namespace {
+namespace
+{
 
 const QString kMarked = QStringLiteral("〇");
 const QString kTotalCaption = QStringLiteral("扶養控除額合計");
@@ -34,16 +36,26 @@ Form5::Form5() : Form("Form5")
     clearWindow();
     // A deletion or renumbering in the data window lets go of its employee.
     platform::declareHolder(
-        *this,
-        [this] { return bound_; },
-        [this] { bound_.reset(); });
+        *this, [this] { return bound_; }, [this] { bound_.reset(); });
 }
 
-platform::TextBox& Form5::box(int number) const { return *boxes_.at(number); }
-platform::CommandButton& Form5::button(int number) const { return *buttons_.at(number); }
-platform::OptionButton& Form5::option(int number) const { return *options_.at(number); }
+platform::TextBox& Form5::box(int number) const
+{
+    return *boxes_.at(number);
+}
+platform::CommandButton& Form5::button(int number) const
+{
+    return *buttons_.at(number);
+}
+platform::OptionButton& Form5::option(int number) const
+{
+    return *options_.at(number);
+}
 
-std::string Form5::textOf(int n) const { return box(n).text().toStdString(); }
+std::string Form5::textOf(int n) const
+{
+    return box(n).text().toStdString();
+}
 
 void Form5::connectHandlers()
 {
@@ -162,7 +174,8 @@ void Form5::connectMarks()
 
 void Form5::selectEmployeeCondition(int amountIndex, std::int32_t amount)
 {
-    for (int i : {kEmployeeElderly, kEmployeeDisabled, kEmployeeSpecialDisabled, kEmployeeSpecialWidow})
+    for (int i :
+         {kEmployeeElderly, kEmployeeDisabled, kEmployeeSpecialDisabled, kEmployeeSpecialWidow})
         amounts[i] = 0;
     amounts[amountIndex] = amount;
 }

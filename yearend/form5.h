@@ -12,10 +12,12 @@
 #include <optional>
 #include <string>
 
-namespace yearend {
+namespace yearend
+{
 
-class Form5 : public platform::Form {
-public:
+class Form5 : public platform::Form
+{
+  public:
     Form5();
 
     platform::TextBox& box(int number) const;
@@ -29,7 +31,7 @@ public:
     // The spouse's income and the zero kept behind Text21 and Text26.
     std::int32_t keptSpouseIncome = 0, keptZero = 0;
 
-private:
+  private:
     void layOut();
     void connectHandlers();
     void connectMarks();

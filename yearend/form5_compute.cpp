@@ -10,22 +10,27 @@
 #include "records/paths.h"
 #include "records/registration.h"
 
-namespace yearend {
+namespace yearend
+{
 
 using namespace form5;
 
-namespace {
+namespace
+{
 
 const std::string kTitle = "扶養控除等";
 
 // A hidden state box: a flag or a restored mark, anything else counting 0.
-std::int64_t stateNumber(const std::string& text) { return records::tryParseWhole(text).value_or(0); }
+std::int64_t stateNumber(const std::string& text)
+{
+    return records::tryParseWhole(text).value_or(0);
+}
 
 std::string countsText(const DependantsResult& r)
 {
-    static const char* kNames[kConditionRows + 1] = {"",         "障害者/勤労学生", "特別障害者",
-                                                     "同居特別障害者", "老人扶養",   "特定扶養家族",
-                                                     "同居老親等"};
+    static const char* kNames[kConditionRows + 1] = {
+        "",         "障害者/勤労学生", "特別障害者", "同居特別障害者",
+        "老人扶養", "特定扶養家族",    "同居老親等"};
     std::string out;
     for (int row = 1; row <= kConditionRows; ++row)
         if (r.rowTotals[row] != 0)
@@ -62,12 +67,14 @@ void Form5::compute()
     auto typed = [this](int n, const char* name) -> std::optional<std::int64_t> {
         auto v = records::tryParseWhole(textOf(n));
         if (!v)
-            platform::warning(std::string(name) + "が数字ではありません。\n登録していません。", kTitle);
+            platform::warning(std::string(name) + "が数字ではありません。\n登録していません。",
+                              kTitle);
         return v;
     };
     static const char* kCountNames[kConditionRows] = {
-        "扶養家族の障害者/勤労学生の人数", "扶養家族の特別障害者の人数", "扶養家族の同居特別障害者の人数",
-        "扶養家族の老人扶養の人数",       "扶養家族の特定扶養家族の人数", "扶養家族の同居老親等の人数"};
+        "扶養家族の障害者/勤労学生の人数", "扶養家族の特別障害者の人数",
+        "扶養家族の同居特別障害者の人数",  "扶養家族の老人扶養の人数",
+        "扶養家族の特定扶養家族の人数",    "扶養家族の同居老親等の人数"};
     for (int row = 1; row <= kConditionRows; ++row) {
         auto v = typed(form5::kConditionTable[row - 1].count, kCountNames[row - 1]);
         if (!v)
@@ -93,19 +100,20 @@ void Form5::compute()
         in.restoredSpouseMarks[row] = stateNumber(textOf(kRestoredSpouseMarks[row - 1]));
     }
     in.selectorAmounts = amounts;
-    in.spouseWorkingStudent = button(kSpouseConditionButton).caption() == QStringLiteral("勤労学生");
+    in.spouseWorkingStudent =
+        button(kSpouseConditionButton).caption() == QStringLiteral("勤労学生");
 
     const DependantsResult r = computeDependants(in);
     if (r.status == DependantsResult::Status::Overflow) {
-        platform::warning("オーバーフローしました。人数が扱える範囲を超えています。\n登録していません。",
-                          kTitle);
+        platform::warning(
+            "オーバーフローしました。人数が扱える範囲を超えています。\n登録していません。", kTitle);
         return;
     }
     if (r.status == DependantsResult::Status::TooManyConditions) {
-        platform::warning("条件の数 " + std::to_string(r.conditionsCounted) + " が、本人と扶養家族の人数 " +
-                              std::to_string(r.persons) + " を超えています。\n" + countsText(r) +
-                              "扶養家族の人数合計 " + std::to_string(r.categoryCounts[7]) +
-                              "\n登録していません。",
+        platform::warning("条件の数 " + std::to_string(r.conditionsCounted) +
+                              " が、本人と扶養家族の人数 " + std::to_string(r.persons) +
+                              " を超えています。\n" + countsText(r) + "扶養家族の人数合計 " +
+                              std::to_string(r.categoryCounts[7]) + "\n登録していません。",
                           kTitle);
         return;
     }

@@ -5,11 +5,13 @@
 
 #include <QFontMetrics>
 
-namespace yearend {
+namespace yearend
+{
 
 using namespace form5;
 
-namespace {
+namespace
+{
 
 const QString kGothic = QStringLiteral("ＭＳ Ｐゴシック");
 constexpr double kPoints = 9.75;
@@ -28,7 +30,10 @@ int columnLeft(int column)
     return left;
 }
 constexpr int kGridTop = 120;
-int gridRowTop(int row) { return kGridTop + kRowHeight * row; }
+int gridRowTop(int row)
+{
+    return kGridTop + kRowHeight * row;
+}
 
 // The condition table under the frames.
 constexpr int kTableTop = 3480, kTableLeft = 120;
@@ -40,7 +45,10 @@ int tableLeft(int column)
         left += kTableWidths[c];
     return left;
 }
-int tableRowTop(int row) { return kTableTop + kRowHeight * row; }
+int tableRowTop(int row)
+{
+    return kTableTop + kRowHeight * row;
+}
 
 // Draws a fixed text smaller until it reads whole in its box.
 void fit(QWidget& w, const QString& text)
@@ -53,9 +61,18 @@ void fit(QWidget& w, const QString& text)
 
 } // namespace
 
-int gridBox(int cell) { return kGridBoxes[(cell - 1) / 8][(cell - 1) % 8]; }
-int markBoxOfRow(int row) { return kGridBoxes[row - 1][3]; }
-int markButtonOfRow(int row) { return kMarkButtons[row - 1]; }
+int gridBox(int cell)
+{
+    return kGridBoxes[(cell - 1) / 8][(cell - 1) % 8];
+}
+int markBoxOfRow(int row)
+{
+    return kGridBoxes[row - 1][3];
+}
+int markButtonOfRow(int row)
+{
+    return kMarkButtons[row - 1];
+}
 
 void Form5::layOut()
 {
@@ -82,9 +99,10 @@ void Form5::layOut()
         fit(b, b.text());
         return b;
     };
-    auto newButton = [this](int n, const char* caption, QWidget* parent = nullptr)
-        -> platform::CommandButton& {
-        auto b = std::make_unique<platform::CommandButton>(this, "Command" + std::to_string(n), parent);
+    auto newButton = [this](int n, const char* caption,
+                            QWidget* parent = nullptr) -> platform::CommandButton& {
+        auto b =
+            std::make_unique<platform::CommandButton>(this, "Command" + std::to_string(n), parent);
         b->setCaption(QString::fromUtf8(caption));
         b->setVbFont(kGothic, kPoints);
         auto& ref = *b;
@@ -103,12 +121,12 @@ void Form5::layOut()
     };
 
     // The grid: headings, the spouse row and five dependant rows.
-    const char* headings[8] = {"氏　　　名", "続柄", "生年月日", "老・特",
-                               "職　業",     "住   　　　  　所", "年間所得", "その他"};
+    const char* headings[8] = {"氏　　　名",        "続柄",     "生年月日", "老・特", "職　業",
+                               "住   　　　  　所", "年間所得", "その他"};
     const int headingBoxes[8] = {2, 3, 4, 7, 8, 9, 10, 11};
     for (int c = 1; c <= 8; ++c)
-        fixedBox(headingBoxes[c - 1], headings[c - 1], columnLeft(c), kGridTop, kColumnWidths[c - 1],
-                 kRowHeight);
+        fixedBox(headingBoxes[c - 1], headings[c - 1], columnLeft(c), kGridTop,
+                 kColumnWidths[c - 1], kRowHeight);
     newButton(8, "クリア").place(kGridLeft, kGridTop, kLabelWidth, kRowHeight);
     newButton(24, "配偶者").place(kGridLeft, gridRowTop(1), kLabelWidth, kRowHeight);
     {
@@ -167,8 +185,8 @@ void Form5::layOut()
     for (int r = 1; r <= kConditionRows; ++r) {
         const auto& row = form5::kConditionTable[r - 1];
         const int top = tableRowTop(r);
-        auto& label = fixedBox(row.label, row.caption, tableLeft(0), top, kTableWidths[0], kRowHeight,
-                               false);
+        auto& label =
+            fixedBox(row.label, row.caption, tableLeft(0), top, kTableWidths[0], kRowHeight, false);
         (void)label;
         if (row.employeeToggle)
             newButton(row.employeeToggle, "").place(tableLeft(1), top, kTableWidths[1], kRowHeight);
@@ -240,8 +258,8 @@ void Form5::layOut()
     spouseGroup.hide();
     for (int n : {1, 2, 12, 7, 3, 4, 5, 6}) {
         const bool employee = n == 1 || n == 2 || n == 12 || n == 7;
-        options_[n] = std::make_unique<platform::OptionButton>(this, "Option" + std::to_string(n),
-                                                               employee ? &employeeGroup : &spouseGroup);
+        options_[n] = std::make_unique<platform::OptionButton>(
+            this, "Option" + std::to_string(n), employee ? &employeeGroup : &spouseGroup);
     }
 }
 

@@ -11,20 +11,26 @@
 #include "records/amounts.h"
 #include "records/paths.h"
 
-namespace yearend {
+namespace yearend
+{
 
 using namespace form5;
 
-namespace {
+namespace
+{
 
 const QString kMarked = QStringLiteral("〇");
 
-QString amountText(std::int32_t v) { return QString::fromStdString(records::formatAmount(v)); }
+QString amountText(std::int32_t v)
+{
+    return QString::fromStdString(records::formatAmount(v));
+}
 
 // "H17" for "H18", "H12" for "H13"; nothing for a code that is not "H" and two digits.
 std::optional<std::string> previousYear(const std::string& yearCode)
 {
-    if (yearCode.size() != 3 || yearCode[0] != 'H' || !std::isdigit(static_cast<unsigned char>(yearCode[1])) ||
+    if (yearCode.size() != 3 || yearCode[0] != 'H' ||
+        !std::isdigit(static_cast<unsigned char>(yearCode[1])) ||
         !std::isdigit(static_cast<unsigned char>(yearCode[2])))
         return std::nullopt;
     const int year = (yearCode[1] - '0') * 10 + (yearCode[2] - '0');
@@ -44,7 +50,8 @@ void Form5::showOwnConditions()
     if (!keys)
         return;
     // A damaged record was reported by the load that came before.
-    const auto own = readOwnConditions(records::employeeRecordPath(*records::personKey(keys->company, keys->employee)));
+    const auto own = readOwnConditions(
+        records::employeeRecordPath(*records::personKey(keys->company, keys->employee)));
     if (own.status != LoadStatus::Ok)
         return;
     struct Row {
@@ -54,8 +61,12 @@ void Form5::showOwnConditions()
     };
     static const Row kRows[kOwnConditionCount + 1] = {
         {},
-        {2, "特別障害者", false, true}, {1, "障害者", true, false},  {7, "老年者", false, false},
-        {1, "寡  婦", false, false},    {12, "特別寡婦", false, false}, {1, "寡  夫", false, false},
+        {2, "特別障害者", false, true},
+        {1, "障害者", true, false},
+        {7, "老年者", false, false},
+        {1, "寡  婦", false, false},
+        {12, "特別寡婦", false, false},
+        {1, "寡  夫", false, false},
         {1, "勤労学生", true, false},
     };
     for (int s = 1; s <= kOwnConditionCount; ++s) {
@@ -119,7 +130,8 @@ bool Form5::load(const std::string& fileYear, const std::string& title)
     const auto stored = readDependantsFile(path, DependantsReader::DependantsWindow);
     if (stored.status == DependantsLoad::Status::Unreadable) {
         // Left unbound, so that nothing writes over the damaged file.
-        platform::warning("扶養控除等のファイルが読めません。\n" + fileYear + "\\" + path.filename().string(),
+        platform::warning("扶養控除等のファイルが読めません。\n" + fileYear + "\\" +
+                              path.filename().string(),
                           title);
         return false;
     }
@@ -166,7 +178,8 @@ void Form5::restore(const DependantsRecord& record, bool previousYear)
         option(kSpouseConditions[i].option).setValue(true);
         for (int j = 0; j < 4; ++j) {
             button(kSpouseConditions[j].toggle).setCaption(i == j ? kMarked : QString());
-            box(kRestoredSpouseMarks[j]).setText(i == j ? QStringLiteral("1") : QStringLiteral("0"));
+            box(kRestoredSpouseMarks[j])
+                .setText(i == j ? QStringLiteral("1") : QStringLiteral("0"));
         }
     }
 
@@ -179,9 +192,11 @@ void Form5::restore(const DependantsRecord& record, bool previousYear)
     box(kKeptZeroBox).setText(amountText(record.reservedZero));
 
     for (int row = 1; row <= 6; ++row)
-        button(markButtonOfRow(row)).setCaption(QString::fromStdString(record.grid[gridCell(row, 4)]));
+        button(markButtonOfRow(row))
+            .setCaption(QString::fromStdString(record.grid[gridCell(row, 4)]));
     for (const auto& t : kToggles)
-        box(t.flag).setText(button(t.button).caption() == kMarked ? QStringLiteral("1") : QStringLiteral("0"));
+        box(t.flag).setText(button(t.button).caption() == kMarked ? QStringLiteral("1")
+                                                                  : QStringLiteral("0"));
 }
 
 } // namespace yearend

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-namespace yearend::form5 {
+namespace yearend::form5
+{
 
 inline constexpr int kYearBox = 73, kCompanyBox = 161, kEmployeeBox = 162;
 inline constexpr int kHeadCountBox = 48, kTotalBox = 23, kGrandCountBox = 82;
@@ -30,9 +31,9 @@ struct ConditionRowBoxes {
     int employeeToggle, spouseToggle, count, total;
 };
 inline constexpr ConditionRowBoxes kConditionTable[6] = {
-    {71, "障害者/勤労学生", 1, 25, 91, 92}, {67, "特別障害者", 2, 26, 90, 96},
+    {71, "障害者/勤労学生", 1, 25, 91, 92},  {67, "特別障害者", 2, 26, 90, 96},
     {62, "同居特別障害者 ", 0, 27, 89, 100}, {61, "老 人 扶 養", 0, 13, 88, 51},
-    {60, "特定扶養家族", 0, 0, 87, 59},     {56, "同居老親等", 0, 0, 86, 70},
+    {60, "特定扶養家族", 0, 0, 87, 59},      {56, "同居老親等", 0, 0, 86, 70},
 };
 
 // Each toggle's hidden press counter and flag; the employee's two toggles

@@ -1,16 +1,17 @@
 #include "yearend/forms.h"
 
+#include "platform/form.h"
+#include "yearend/form13.h"
+#include "yearend/form14.h"
+#include "yearend/form15.h"
+#include "yearend/form16.h"
+#include "yearend/form18.h"
 #include "yearend/form3.h"
 #include "yearend/form4.h"
 #include "yearend/form5.h"
-#include "yearend/form13.h"
-#include "yearend/form16.h"
-#include "yearend/form18.h"
-#include "yearend/form14.h"
-#include "yearend/form15.h"
-#include "platform/form.h"
 
-namespace yearend {
+namespace yearend
+{
 
 void registerYearEndForms()
 {

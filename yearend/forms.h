@@ -1,6 +1,7 @@
 #pragma once
 
-namespace yearend {
+namespace yearend
+{
 
 // Makes the year-end declarations, computation and summary windows known by name.
 void registerYearEndForms();

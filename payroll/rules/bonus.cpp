@@ -4,9 +4,11 @@
 
 #include <cstddef>
 
-namespace payroll {
+namespace payroll
+{
 
-namespace {
+namespace
+{
 
 constexpr int kColumns = 8; // dependants 0 to 7 (seven or more)
 
@@ -45,7 +47,8 @@ constexpr bool ratesAndBoundsRise()
         if (kBonusRates[row].percent <= kBonusRates[row - 1].percent)
             return false;
         for (int column = 0; column < kColumns; ++column) {
-            if (kBonusRates[row].fromThousands[column] <= kBonusRates[row - 1].fromThousands[column])
+            if (kBonusRates[row].fromThousands[column] <=
+                kBonusRates[row - 1].fromThousands[column])
                 return false;
         }
     }
@@ -65,7 +68,7 @@ int bonusTaxRate(Yen previousPay, int dependants)
 {
     const int column = dependants >= 1 && dependants < kColumns ? dependants : 0;
     int percent = 0;
-    for (const BonusRateRow &row : kBonusRates) {
+    for (const BonusRateRow& row : kBonusRates) {
         if (previousPay < row.fromThousands[column] * 1000)
             break;
         percent = row.percent;
@@ -82,7 +85,7 @@ Yen bonusEmploymentBase(Yen bonusAmount)
     return roundHalfEvenDiv(employmentInsuranceBase(bonusAmount), 1000) * 1000;
 }
 
-std::optional<BonusResult> calculateBonus(const BonusInput &input)
+std::optional<BonusResult> calculateBonus(const BonusInput& input)
 {
     if (!fitsInt32(input.bonusAmount))
         return std::nullopt;
@@ -95,9 +98,11 @@ std::optional<BonusResult> calculateBonus(const BonusInput &input)
     if (input.bonusAmount <= 0)
         return result;
 
-    result.healthPremium = input.chargeHealth ? floorDiv(input.bonusAmount * kHealthPerMille, 1000) : 0;
+    result.healthPremium =
+        input.chargeHealth ? floorDiv(input.bonusAmount * kHealthPerMille, 1000) : 0;
     result.employmentBase = bonusEmploymentBase(input.bonusAmount);
-    result.employmentPremium = input.chargeEmployment ? result.employmentBase / 1000 * kEmploymentPerThousand : 0;
+    result.employmentPremium =
+        input.chargeEmployment ? result.employmentBase / 1000 * kEmploymentPerThousand : 0;
     result.socialInsurance = result.healthPremium + result.employmentPremium;
     result.payAfterInsurance = input.bonusAmount - result.socialInsurance;
     result.withholdingTax = downTo10(floorDiv(result.taxRate * result.payAfterInsurance, 100));

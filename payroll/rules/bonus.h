@@ -8,7 +8,8 @@
 
 #include <optional>
 
-namespace payroll {
+namespace payroll
+{
 
 // The bonus rate table's percentage (0 to 35). Dependants 1 to 7 choose
 // their column, 7 standing for seven or more; any other count uses the
@@ -40,6 +41,6 @@ struct BonusResult {
 
 // Empty when the bonus or a result does not fit a 32-bit amount; then
 // nothing of the bonus may be posted.
-std::optional<BonusResult> calculateBonus(const BonusInput &input);
+std::optional<BonusResult> calculateBonus(const BonusInput& input);
 
 } // namespace payroll

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <limits>
 
-namespace payroll {
+namespace payroll
+{
 
 // Whole yen. Sums and products are formed in 64 bits; an amount that is
 // shown, stored or posted must still fit a signed 32-bit value (fitsInt32).
@@ -34,15 +35,27 @@ constexpr Yen roundHalfEvenDiv(Yen numerator, Yen denominator)
 }
 
 // Rounds down to a multiple of unit (unit > 0); negative amounts go further down.
-constexpr Yen downTo(Yen amount, Yen unit) { return floorDiv(amount, unit) * unit; }
-constexpr Yen downTo10(Yen amount) { return downTo(amount, 10); }
-constexpr Yen downTo100(Yen amount) { return downTo(amount, 100); }
-constexpr Yen downTo1000(Yen amount) { return downTo(amount, 1000); }
+constexpr Yen downTo(Yen amount, Yen unit)
+{
+    return floorDiv(amount, unit) * unit;
+}
+constexpr Yen downTo10(Yen amount)
+{
+    return downTo(amount, 10);
+}
+constexpr Yen downTo100(Yen amount)
+{
+    return downTo(amount, 100);
+}
+constexpr Yen downTo1000(Yen amount)
+{
+    return downTo(amount, 1000);
+}
 
 constexpr bool fitsInt32(Yen amount)
 {
-    return amount >= std::numeric_limits<std::int32_t>::min()
-        && amount <= std::numeric_limits<std::int32_t>::max();
+    return amount >= std::numeric_limits<std::int32_t>::min() &&
+           amount <= std::numeric_limits<std::int32_t>::max();
 }
 
 } // namespace payroll

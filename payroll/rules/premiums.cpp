@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <limits>
 
-namespace payroll {
+namespace payroll
+{
 
-namespace {
+namespace
+{
 
 constexpr Yen kNoLimit = std::numeric_limits<Yen>::max();
 
@@ -20,8 +22,7 @@ struct PayBand {
     Yen origin = 0;
 };
 
-template <std::size_t N>
-constexpr bool bandsRiseToNoLimit(const PayBand (&bands)[N])
+template <std::size_t N> constexpr bool bandsRiseToNoLimit(const PayBand (&bands)[N])
 {
     for (std::size_t i = 1; i < N; ++i) {
         if (bands[i].below <= bands[i - 1].below)
@@ -30,13 +31,13 @@ constexpr bool bandsRiseToNoLimit(const PayBand (&bands)[N])
     return bands[N - 1].below == kNoLimit;
 }
 
-template <std::size_t N>
-constexpr Yen bandValue(const PayBand (&bands)[N], Yen pay)
+template <std::size_t N> constexpr Yen bandValue(const PayBand (&bands)[N], Yen pay)
 {
-    for (const PayBand &band : bands) {
+    for (const PayBand& band : bands) {
         if (pay < band.below)
-            return band.stepYen == 0 ? band.value
-                                     : band.value + band.step * ((pay - band.origin) / band.stepYen);
+            return band.stepYen == 0
+                       ? band.value
+                       : band.value + band.step * ((pay - band.origin) / band.stepYen);
     }
     return 0; // unreachable: the last row has no limit
 }
@@ -47,7 +48,7 @@ constexpr PayBand kGradeBands[] = {
     {101'000, 98},
     {107'000, 104},
     {114'000, 110},
-    {146'000, 118, 8, 8'000, 114'000},   // 118, 126, 134, 142
+    {146'000, 118, 8, 8'000, 114'000}, // 118, 126, 134, 142
     {155'000, 150},
     {195'000, 160, 10, 10'000, 155'000}, // 160 to 190
     {210'000, 200},
@@ -92,9 +93,9 @@ static_assert(bandsRiseToNoLimit(kEmploymentBaseBands));
 
 // Rates in ten-thousandths of the standard remuneration; the employee pays half
 // of the health and pension premiums, cut down to the yen.
-constexpr Yen kHealthRate = 820;            // 8.2 %
-constexpr Yen kHealthRateWithCare = 931;    // 9.31 %, nursing-care part included
-constexpr Yen kPensionRate = 1358;          // 13.58 %
+constexpr Yen kHealthRate = 820;         // 8.2 %
+constexpr Yen kHealthRateWithCare = 931; // 9.31 %, nursing-care part included
+constexpr Yen kPensionRate = 1358;       // 13.58 %
 // The pension premium stops growing at grade 620.
 constexpr Yen kPensionPremiumCap = 42'098;
 // Employment insurance: 7 per thousand of the base, the employee's whole share.
@@ -147,25 +148,28 @@ Yen employmentInsuranceBase(Yen grossPay)
 Yen employmentPremiumOfBase(Yen employmentBase)
 {
     const Yen rounded = roundHalfEvenDiv(employmentBase * kEmploymentRatePerMille, 1000);
-    for (const PremiumCorrection &correction : kEmploymentPremiumCorrections) {
+    for (const PremiumCorrection& correction : kEmploymentPremiumCorrections) {
         if (rounded == correction.rounded)
             return correction.premium;
     }
     return rounded;
 }
 
-std::optional<MonthlyPremiums> computeMonthlyPremiums(const MonthlyPremiumInput &input)
+std::optional<MonthlyPremiums> computeMonthlyPremiums(const MonthlyPremiumInput& input)
 {
     if (!fitsInt32(input.grossPay))
         return std::nullopt;
 
     MonthlyPremiums result;
     result.grade = standardRemunerationGrade(input.grossPay);
-    result.healthPremium = input.chargeHealth ? healthPremiumOfGrade(result.grade, input.withNursingCare) : 0;
+    result.healthPremium =
+        input.chargeHealth ? healthPremiumOfGrade(result.grade, input.withNursingCare) : 0;
     result.pensionPremium = input.chargePension ? pensionPremiumOfGrade(result.grade) : 0;
     result.employmentBase = employmentInsuranceBase(input.grossPay);
-    result.employmentPremium = input.chargeEmployment ? employmentPremiumOfBase(result.employmentBase) : 0;
-    result.socialInsurance = result.healthPremium + result.pensionPremium + result.employmentPremium;
+    result.employmentPremium =
+        input.chargeEmployment ? employmentPremiumOfBase(result.employmentBase) : 0;
+    result.socialInsurance =
+        result.healthPremium + result.pensionPremium + result.employmentPremium;
 
     if (!fitsInt32(result.employmentBase) || !fitsInt32(result.socialInsurance))
         return std::nullopt;

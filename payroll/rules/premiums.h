@@ -7,7 +7,8 @@
 
 #include <optional>
 
-namespace payroll {
+namespace payroll
+{
 
 struct MonthlyPremiumInput {
     Yen grossPay = 0;
@@ -46,6 +47,6 @@ Yen employmentInsuranceBase(Yen grossPay);
 Yen employmentPremiumOfBase(Yen employmentBase);
 
 // Empty when the pay or a result does not fit a 32-bit amount.
-std::optional<MonthlyPremiums> computeMonthlyPremiums(const MonthlyPremiumInput &input);
+std::optional<MonthlyPremiums> computeMonthlyPremiums(const MonthlyPremiumInput& input);
 
 } // namespace payroll

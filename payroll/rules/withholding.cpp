@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <limits>
 
-namespace payroll {
+namespace payroll
+{
 
-namespace {
+namespace
+{
 
 constexpr Yen kNoLimit = std::numeric_limits<Yen>::max();
 
@@ -20,12 +22,8 @@ struct DeductionBand {
     Yen addition;
 };
 constexpr DeductionBand kDeductionBands[] = {
-    {135'417, 0, 1, 54'167},
-    {150'000, 4, 10, 0},
-    {300'000, 3, 10, 15'000},
-    {550'000, 2, 10, 45'000},
-    {833'334, 1, 10, 100'000},
-    {kNoLimit, 5, 100, 141'667},
+    {135'417, 0, 1, 54'167},  {150'000, 4, 10, 0},       {300'000, 3, 10, 15'000},
+    {550'000, 2, 10, 45'000}, {833'334, 1, 10, 100'000}, {kNoLimit, 5, 100, 141'667},
 };
 
 // Tax rate bands of the taxable amount (upper bounds inclusive):
@@ -37,11 +35,8 @@ struct TaxBand {
     Yen subtraction;
 };
 constexpr TaxBand kTaxBands[] = {
-    {275'000, 8, 100, 0},
-    {658'334, 16, 100, 22'000},
-    {750'000, 20, 100, 48'334},
-    {1'500'000, 30, 100, 123'334},
-    {kNoLimit, 37, 100, 228'334},
+    {275'000, 8, 100, 0},          {658'334, 16, 100, 22'000},   {750'000, 20, 100, 48'334},
+    {1'500'000, 30, 100, 123'334}, {kNoLimit, 37, 100, 228'334},
 };
 
 constexpr Yen kPersonalDeduction = 31'667;
@@ -50,11 +45,12 @@ constexpr Yen kPersonalDeduction = 31'667;
 
 Yen monthlyEmploymentIncomeDeduction(Yen payAfterInsurance)
 {
-    for (const DeductionBand &band : kDeductionBands) {
+    for (const DeductionBand& band : kDeductionBands) {
         if (payAfterInsurance < band.below) {
             // Int(pay × n / d + 9 / 10) = floor((10 × pay × n + 9 × d) / (10 × d)).
-            const Yen raised = floorDiv(10 * payAfterInsurance * band.rateNumerator + 9 * band.rateDenominator,
-                                        10 * band.rateDenominator);
+            const Yen raised =
+                floorDiv(10 * payAfterInsurance * band.rateNumerator + 9 * band.rateDenominator,
+                         10 * band.rateDenominator);
             return raised + band.addition;
         }
     }
@@ -63,12 +59,12 @@ Yen monthlyEmploymentIncomeDeduction(Yen payAfterInsurance)
 
 Yen monthlyTaxOnTaxable(Yen taxableAmount)
 {
-    for (const TaxBand &band : kTaxBands) {
+    for (const TaxBand& band : kTaxBands) {
         if (taxableAmount <= band.upTo) {
             // Rounded to the yen first (a half yen to the even neighbour),
             // then cut down to 10 yen, so x9.5 yen becomes the next ten.
-            const Yen toYen = roundHalfEvenDiv(taxableAmount * band.rateNumerator
-                                                   - band.subtraction * band.rateDenominator,
+            const Yen toYen = roundHalfEvenDiv(taxableAmount * band.rateNumerator -
+                                                   band.subtraction * band.rateDenominator,
                                                band.rateDenominator);
             return downTo10(toYen);
         }
@@ -90,15 +86,16 @@ std::optional<MonthlyTax> computeMonthlyTax(Yen grossPay, Yen socialInsurance, i
     result.taxableAmount = taxable > 0 ? taxable : 0;
     result.withholdingTax = monthlyTaxOnTaxable(result.taxableAmount);
 
-    for (Yen amount : {result.payAfterInsurance, result.employmentIncomeDeduction, result.incomeAfterDeduction,
-                       result.personalDeduction, result.taxableAmount, result.withholdingTax}) {
+    for (Yen amount :
+         {result.payAfterInsurance, result.employmentIncomeDeduction, result.incomeAfterDeduction,
+          result.personalDeduction, result.taxableAmount, result.withholdingTax}) {
         if (!fitsInt32(amount))
             return std::nullopt;
     }
     return result;
 }
 
-std::optional<MonthlyPay> calculateMonthlyPay(const MonthlyPayInput &input)
+std::optional<MonthlyPay> calculateMonthlyPay(const MonthlyPayInput& input)
 {
     const std::optional<MonthlyPremiums> premiums = computeMonthlyPremiums({
         .grossPay = input.grossPay,
@@ -109,8 +106,8 @@ std::optional<MonthlyPay> calculateMonthlyPay(const MonthlyPayInput &input)
     });
     if (!premiums)
         return std::nullopt;
-    const std::optional<MonthlyTax> tax = computeMonthlyTax(input.grossPay, premiums->socialInsurance,
-                                                            input.dependants);
+    const std::optional<MonthlyTax> tax =
+        computeMonthlyTax(input.grossPay, premiums->socialInsurance, input.dependants);
     if (!tax)
         return std::nullopt;
 

@@ -8,7 +8,8 @@
 
 #include <optional>
 
-namespace payroll {
+namespace payroll
+{
 
 struct MonthlyTax {
     Yen payAfterInsurance = 0;         // gross pay − social insurance
@@ -48,6 +49,6 @@ struct MonthlyPay {
 
 // Empty when the pay or any result does not fit a 32-bit amount; then
 // nothing of the month may be posted.
-std::optional<MonthlyPay> calculateMonthlyPay(const MonthlyPayInput &input);
+std::optional<MonthlyPay> calculateMonthlyPay(const MonthlyPayInput& input);
 
 } // namespace payroll

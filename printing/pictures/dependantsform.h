@@ -6,7 +6,8 @@
 
 #include <array>
 
-namespace printing::dependantsform {
+namespace printing::dependantsform
+{
 
 // The header: the payer on the left, the employee on the right.
 inline constexpr double kHeadTop = 25.9, kHeadMid = 38.0, kHeadBottom = 48.8;

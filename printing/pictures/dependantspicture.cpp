@@ -8,12 +8,14 @@
 
 #include <array>
 
-namespace printing {
+namespace printing
+{
 
 using namespace kit;
 using namespace dependantsform;
 
-namespace {
+namespace
+{
 
 void title(QPainter& p)
 {
@@ -58,7 +60,8 @@ void header(QPainter& p)
     caption(p, QRectF(kBirthDateLeft, kHeadTop, 245.0 - kBirthDateLeft, 3.6),
             QStringLiteral("あなたの生年月日"), 5.5);
     caption(p, QRectF(245.0, kHeadTop, 17.0, 3.6), QStringLiteral("世帯主の氏名"), 5.5);
-    caption(p, QRectF(262.0, kHeadTop, kAddressRight - 262.0, 3.6), QStringLiteral("あなたとの続柄"), 5.5);
+    caption(p, QRectF(262.0, kHeadTop, kAddressRight - 262.0, 3.6),
+            QStringLiteral("あなたとの続柄"), 5.5);
     caption(p, QRectF(kBirthDateLeft, kHeadTop + 3.6, 245.0 - kBirthDateLeft, 4.0),
             QStringLiteral("明・大・昭・平"), 5);
     caption(p, QRectF(kBirthDateLeft, kHeadTop + 7.6, 245.0 - kBirthDateLeft, 4.4),
@@ -68,8 +71,10 @@ void header(QPainter& p)
     text(p, kEmployeeLeft + 0.7, kHeadMid + 0.6, QStringLiteral("(郵便番号　　　－　　　　)"), 5.5);
 
     // Whether the employee has a spouse.
-    verticalCaption(p, QRectF(kAddressRight, kHeadTop + 0.5, 7.0, 12.0), QStringLiteral("配偶者の有無"), 5.5);
-    verticalCaption(p, QRectF(kAddressRight, kHeadTop + 13.5, 7.0, 8.5), QStringLiteral("有・無"), 6);
+    verticalCaption(p, QRectF(kAddressRight, kHeadTop + 0.5, 7.0, 12.0),
+                    QStringLiteral("配偶者の有無"), 5.5);
+    verticalCaption(p, QRectF(kAddressRight, kHeadTop + 13.5, 7.0, 8.5), QStringLiteral("有・無"),
+                    6);
     rule(p, kAddressRight, kHeadTop + 13.0, 280.5, kHeadTop + 13.0);
     box(p, frame, kFrame);
 }
@@ -86,11 +91,17 @@ void grid(QPainter& p)
     shade(p, QRectF(kGridLeft, kGridTop, kDivision - kGridLeft, kRows.back() - kGridTop));
     verticalCaption(p, QRectF(kGridLeft, kGridTop, kDivision - kGridLeft, kRows.back() - kGridTop),
                     QStringLiteral("主たる給与から控除を受ける"), 7);
-    caption(p, QRectF(kDivision, kGridTop, kCols[0] - kDivision, headH), QStringLiteral("区　分"), 7);
-    const std::array<const char*, 9> heads{
-        "(フリガナ)\n氏　　名", "あなたと\nの続柄",   "生年月日",
-        "老人控除対象\n配偶者又は老\n人扶養親族", "特定扶養\n親族", "職　業",
-        "住 所 又 は 居 所",    "平成18年中の\n所得の見積額", "異動月日\n及び事由"};
+    caption(p, QRectF(kDivision, kGridTop, kCols[0] - kDivision, headH), QStringLiteral("区　分"),
+            7);
+    const std::array<const char*, 9> heads{"(フリガナ)\n氏　　名",
+                                           "あなたと\nの続柄",
+                                           "生年月日",
+                                           "老人控除対象\n配偶者又は老\n人扶養親族",
+                                           "特定扶養\n親族",
+                                           "職　業",
+                                           "住 所 又 は 居 所",
+                                           "平成18年中の\n所得の見積額",
+                                           "異動月日\n及び事由"};
     for (std::size_t i = 0; i < heads.size(); ++i)
         caption(p, QRectF(kCols[i], kGridTop, kCols[i + 1] - kCols[i], headH),
                 QString::fromUtf8(heads[i]), 6.5);
@@ -116,7 +127,8 @@ void grid(QPainter& p)
     caption(p, QRectF(kDivision + 4.3, kRows[0], kCols[0] - kDivision - 4.3, kRows[1] - kRows[0]),
             QStringLiteral("控除対象\n配偶者"), 6);
     circled(p, QPointF(kDivision + 2.3, (kRows[1] + kRows.back()) / 2), 3.4, QStringLiteral("B"));
-    caption(p, QRectF(kDivision + 4.3, kRows[1], kCols[0] - kDivision - 4.3, kRows.back() - kRows[1]),
+    caption(p,
+            QRectF(kDivision + 4.3, kRows[1], kCols[0] - kDivision - 4.3, kRows.back() - kRows[1]),
             QStringLiteral("控除対象\n扶養親族"), 6);
     box(p, QRectF(kGridLeft, kGridTop, kCols.back() - kGridLeft, kRows.back() - kGridTop), kFrame);
 }
@@ -127,11 +139,11 @@ void partC(QPainter& p)
     shade(p, QRectF(kGridLeft, top, kDivision - kGridLeft + 13.9, bottom - top));
     shade(p, QRectF(52.2, top, 125.8, head - top));
     circled(p, QPointF(34.2, (top + bottom) / 2), 3.4, QStringLiteral("C"));
-    caption(p, QRectF(38.3, top, 13.9, bottom - top), QStringLiteral("障害者、\n寡婦、寡\n夫又は勤\n労学生"),
-            6);
+    caption(p, QRectF(38.3, top, 13.9, bottom - top),
+            QStringLiteral("障害者、\n寡婦、寡\n夫又は勤\n労学生"), 6);
     const std::array<double, 8> cols{52.2, 72.0, 86.0, 104.0, 118.0, 136.0, 154.0, 178.0};
     const std::array<const char*, 7> heads{"区　分", "本　人", "控除対象\n配偶者", "扶養親族",
-                                           "寡　婦",  "寡　夫", "勤労学生"};
+                                           "寡　婦", "寡　夫", "勤労学生"};
     for (std::size_t i = 0; i < heads.size(); ++i)
         caption(p, QRectF(cols[i], top, cols[i + 1] - cols[i], head - top),
                 QString::fromUtf8(heads[i]), 6);
@@ -149,7 +161,8 @@ void partC(QPainter& p)
         caption(p, QRectF(52.2, y, 19.8, step), QString::fromUtf8(rows[std::size_t(r)]), 6);
         text(p, 116.0, y + 0.3, QStringLiteral("人"), 5);
     }
-    caption(p, QRectF(118.0, head, 18.0, bottom - head), QStringLiteral("一般の寡婦\n\n特別の寡婦"), 5.5);
+    caption(p, QRectF(118.0, head, 18.0, bottom - head), QStringLiteral("一般の寡婦\n\n特別の寡婦"),
+            5.5);
     box(p, QRectF(kGridLeft, top, 280.5 - kGridLeft, bottom - top), kFrame);
 }
 
@@ -159,12 +172,17 @@ void partD(QPainter& p)
     shade(p, QRectF(kGridLeft, top, 22.2, bottom - top));
     shade(p, QRectF(52.2, top, 228.3, head - top));
     circled(p, QPointF(34.2, (top + bottom) / 2), 3.4, QStringLiteral("D"));
-    caption(p, QRectF(38.3, top, 13.9, bottom - top), QStringLiteral("他の所得\n者が控除\nを受ける\n扶養親族\n等"),
-            6);
+    caption(p, QRectF(38.3, top, 13.9, bottom - top),
+            QStringLiteral("他の所得\n者が控除\nを受ける\n扶養親族\n等"), 6);
     const std::array<double, 9> cols{52.2, 83.1, 97.1, 119.0, 169.9, 201.0, 215.0, 246.1, 280.5};
-    const std::array<const char*, 8> heads{"氏　　名", "あなたと\nの続柄", "生年月日",
-                                           "住 所 又 は 居 所", "控除を受ける他の\n所得者の氏名",
-                                           "あなたと\nの続柄", "住所又は居所", "異動月日\n及び事由"};
+    const std::array<const char*, 8> heads{"氏　　名",
+                                           "あなたと\nの続柄",
+                                           "生年月日",
+                                           "住 所 又 は 居 所",
+                                           "控除を受ける他の\n所得者の氏名",
+                                           "あなたと\nの続柄",
+                                           "住所又は居所",
+                                           "異動月日\n及び事由"};
     for (std::size_t i = 0; i < heads.size(); ++i)
         caption(p, QRectF(cols[i], top, cols[i + 1] - cols[i], head - top),
                 QString::fromUtf8(heads[i]), 6);
@@ -190,13 +208,16 @@ void notes(QPainter& p)
     const double size = 5.5;
     text(p, 30.0, 184.5, QStringLiteral("(注意)"), size);
     text(p, 36.0, 187.3,
-         QStringLiteral("1　この申告書は、あなたの給与について扶養控除、障害者控除などの控除を受けるために提出するものです。"),
+         QStringLiteral("1　この申告書は、あなたの給与について扶養控除、障害者控除などの控除を受け"
+                        "るために提出するものです。"),
          size);
     text(p, 36.0, 190.1,
-         QStringLiteral("2　控除対象配偶者や扶養親族の異動があったときは、その異動の日の後最初に給与の支払を受ける日の前日までに異動の申告をしてください。"),
+         QStringLiteral("2　控除対象配偶者や扶養親族の異動があったときは、その異動の日の後最初に給"
+                        "与の支払を受ける日の前日までに異動の申告をしてください。"),
          size);
     text(p, 36.0, 192.9,
-         QStringLiteral("3　「所得の見積額」欄には、その年中の合計所得金額の見積額を記載してください。"),
+         QStringLiteral(
+             "3　「所得の見積額」欄には、その年中の合計所得金額の見積額を記載してください。"),
          size);
 }
 

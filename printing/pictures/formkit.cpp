@@ -6,9 +6,11 @@
 
 #include <algorithm>
 
-namespace printing::kit {
+namespace printing::kit
+{
 
-namespace {
+namespace
+{
 
 // Texts are laid out with a large reference font and scaled down to their
 // size, so that the painter's millimetre space never meets the device's
@@ -43,7 +45,10 @@ QPen pen(double width, Qt::PenStyle style = Qt::SolidLine)
 
 } // namespace
 
-double emMm(double sizePt) { return sizePt * 25.4 / 72.0; }
+double emMm(double sizePt)
+{
+    return sizePt * 25.4 / 72.0;
+}
 
 double textWidthMm(const QString& text, double sizePt)
 {
@@ -74,7 +79,10 @@ void shade(QPainter& p, const QRectF& r)
     p.fillRect(r, QColor(232, 232, 232));
 }
 
-void strike(QPainter& p, const QRectF& r) { rule(p, r.left(), r.bottom(), r.right(), r.top()); }
+void strike(QPainter& p, const QRectF& r)
+{
+    rule(p, r.left(), r.bottom(), r.right(), r.top());
+}
 
 void text(QPainter& p, double x, double y, const QString& s, double sizePt)
 {

@@ -8,7 +8,8 @@
 #include <QRectF>
 #include <QString>
 
-namespace printing::kit {
+namespace printing::kit
+{
 
 // Widths of the form's lines, in millimetres.
 inline constexpr double kRule = 0.2;  // ordinary rules between cells

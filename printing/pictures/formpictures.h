@@ -6,7 +6,8 @@
 
 #include <QPainter>
 
-namespace printing {
+namespace printing
+{
 
 // Each painter draws its form over the rectangle the sheet paints it into:
 // 296 × 209 mm (ledger, dependants declaration), 291 × 208 mm (insurance

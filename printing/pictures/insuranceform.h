@@ -6,7 +6,8 @@
 
 #include <array>
 
-namespace printing::insuranceform {
+namespace printing::insuranceform
+{
 
 // The header: the payer's value boxes, then the employee's, with the seal
 // mark at the right end of the name box.

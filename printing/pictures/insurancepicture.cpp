@@ -9,12 +9,14 @@
 
 #include <array>
 
-namespace printing {
+namespace printing
+{
 
 using namespace kit;
 using namespace insuranceform;
 
-namespace {
+namespace
+{
 
 constexpr double kLeft = 28.3, kRight = 183.0, kLabelLeft = 20.0;
 
@@ -39,8 +41,8 @@ void header(QPainter& p)
     for (double x : {45.0, kPayerLeft, kPayerRight, kEmployeeLeft, kEmployeeRight})
         rule(p, x, top, x, bottom);
     rule(p, 45.0, mid, 282.5, mid);
-    caption(p, QRectF(45.0, top, kPayerLeft - 45.0, mid - top), QStringLiteral("給与の支払者\nの名称(氏名)"),
-            6.5);
+    caption(p, QRectF(45.0, top, kPayerLeft - 45.0, mid - top),
+            QStringLiteral("給与の支払者\nの名称(氏名)"), 6.5);
     caption(p, QRectF(45.0, mid, kPayerLeft - 45.0, bottom - mid),
             QStringLiteral("給与の支払者\nの所在地(住所)"), 6.5);
     caption(p, QRectF(kPayerRight, top, kEmployeeLeft - kPayerRight, mid - top),
@@ -55,7 +57,8 @@ void header(QPainter& p)
     caption(p, QRectF(kEmployeeRight, top, birth, 3.6), QStringLiteral("あなたの生年月日"), 5.5);
     caption(p, QRectF(kEmployeeRight, top + 3.6, birth, mid - top - 3.6),
             QStringLiteral("明・大・昭・平　　年　　月　　日"), 6);
-    caption(p, QRectF(kEmployeeRight, mid, birth, 3.6), QStringLiteral("世帯主の氏名　(あなたとの続柄)"), 5.5);
+    caption(p, QRectF(kEmployeeRight, mid, birth, 3.6),
+            QStringLiteral("世帯主の氏名　(あなたとの続柄)"), 5.5);
     box(p, frame, kFrame);
 }
 
@@ -78,10 +81,12 @@ void lifeTable(QPainter& p)
     caption(p, QRectF(133.4, sub, 8.7, head - sub), QStringLiteral("あなた\nとの続柄"), 5.5);
     rule(p, 111.6, sub, 142.1, sub);
     caption(p, QRectF(142.1, top, 27.3, head - top),
-            QStringLiteral("あなたが本年中に\n支払った保険料等\nの金額(分配を受けた\n剰余金等の控除後)"), 5.5);
+            QStringLiteral(
+                "あなたが本年中に\n支払った保険料等\nの金額(分配を受けた\n剰余金等の控除後)"),
+            5.5);
     caption(p, QRectF(169.4, top, 13.6, head - top), QStringLiteral("給与の支払\n者の確認印"), 5.5);
-    verticalCaption(p, QRectF(kLeft, head, 6.1, kPensionTop - head), QStringLiteral("一般の生命保険料"),
-                    6.5);
+    verticalCaption(p, QRectF(kLeft, head, 6.1, kPensionTop - head),
+                    QStringLiteral("一般の生命保険料"), 6.5);
     verticalCaption(p, QRectF(kLeft, kPensionTop, 6.1, pensionBottom - kPensionTop),
                     QStringLiteral("個人年金保険料"), 6);
 
@@ -96,7 +101,8 @@ void lifeTable(QPainter& p)
     for (const auto& [y, words] : totals) {
         const double h = y == kLifeTotalTop ? kPensionTop - kLifeTotalTop : 5.5;
         shade(p, QRectF(34.4 + 0.1, y + 0.1, 107.6, h - 0.2));
-        caption(p, QRectF(34.4, y, 107.7, h), QString::fromUtf8(words), 7, Qt::AlignRight | Qt::AlignVCenter);
+        caption(p, QRectF(34.4, y, 107.7, h), QString::fromUtf8(words), 7,
+                Qt::AlignRight | Qt::AlignVCenter);
     }
     for (double y : {59.3, kPensionTop})
         text(p, 167.2, y + 0.2, QStringLiteral("円"), 5);
@@ -109,12 +115,12 @@ void lifeTable(QPainter& p)
     rule(p, kLifeDeductionLeft, pensionBottom, kLifeDeductionLeft, bottom);
     circled(p, QPointF(kLeft + 2.5, (pensionBottom + half) / 2), 3.0, QStringLiteral("1"));
     caption(p, QRectF(kLeft + 4.5, pensionBottom, 97.2, half - pensionBottom),
-            QStringLiteral("一般の生命保険料の控除額\n((a)の金額を計算式に当てはめて計算した金額)"), 6.5,
-            Qt::AlignLeft | Qt::AlignVCenter);
+            QStringLiteral("一般の生命保険料の控除額\n((a)の金額を計算式に当てはめて計算した金額)"),
+            6.5, Qt::AlignLeft | Qt::AlignVCenter);
     circled(p, QPointF(kLeft + 2.5, (half + bottom) / 2), 3.0, QStringLiteral("2"));
     caption(p, QRectF(kLeft + 4.5, half, 97.2, bottom - half),
-            QStringLiteral("個人年金保険料の控除額\n((b)の金額を計算式に当てはめて計算した金額)"), 6.5,
-            Qt::AlignLeft | Qt::AlignVCenter);
+            QStringLiteral("個人年金保険料の控除額\n((b)の金額を計算式に当てはめて計算した金額)"),
+            6.5, Qt::AlignLeft | Qt::AlignVCenter);
     text(p, 154.6, pensionBottom + 0.3, QStringLiteral("円"), 5);
     text(p, 154.6, half + 0.3, QStringLiteral("円"), 5);
     shade(p, QRectF(157.1, pensionBottom + 0.1, 25.8, 5.0));
@@ -141,9 +147,12 @@ void nonLifeTable(QPainter& p)
     caption(p, QRectF(102.5, sub, 22.0, head - sub), QStringLiteral("氏　名"), 6.5);
     caption(p, QRectF(124.5, sub, 8.8, head - sub), QStringLiteral("あなた\nとの続柄"), 5.5);
     rule(p, 102.5, sub, 133.3, sub);
-    caption(p, QRectF(133.3, top, 8.8, head - top), QStringLiteral("満期返\n戻金等\nの支払\nの有無"), 5.5);
+    caption(p, QRectF(133.3, top, 8.8, head - top),
+            QStringLiteral("満期返\n戻金等\nの支払\nの有無"), 5.5);
     caption(p, QRectF(142.1, top, 27.5, head - top),
-            QStringLiteral("あなたが本年中に\n支払った保険料等\nの金額(分配を受けた\n剰余金等の控除後)"), 5.5);
+            QStringLiteral(
+                "あなたが本年中に\n支払った保険料等\nの金額(分配を受けた\n剰余金等の控除後)"),
+            5.5);
     caption(p, QRectF(169.6, top, 13.4, head - top), QStringLiteral("給与の支払\n者の確認印"), 5.5);
     for (std::size_t i = 1; i + 1 < cols.size(); ++i)
         rule(p, cols[i], i == 5 ? sub : top, cols[i], rowA);
@@ -164,7 +173,8 @@ void nonLifeTable(QPainter& p)
     text(p, 118.6, rowA + 1.6, QStringLiteral("円"), 6);
     text(p, 180.8, rowA + 1.6, QStringLiteral("円"), 6);
     rule(p, kLeft, rowB, kRight, rowB);
-    for (double x : {kLongResultLeft, kLongResultRight, kShortResultLeft, kShortResultRight, kNonLifeTotalLeft})
+    for (double x : {kLongResultLeft, kLongResultRight, kShortResultLeft, kShortResultRight,
+                     kNonLifeTotalLeft})
         rule(p, x, rowB, x, bottom);
     caption(p, QRectF(kLeft + 4.6, rowB, 39.0, bottom - rowB),
             QStringLiteral("の金額を計算式Ⅰに\n当てはめて計算した金\n額(最高15,000円)"), 6.5,
@@ -192,20 +202,22 @@ void socialAndMutualAid(QPainter& p)
     const auto& cols = kSocialColumns;
     caption(p, QRectF(28.3, top, 18.7, head - top), QStringLiteral("社会保険\nの種類"), 6.5);
     caption(p, QRectF(47.0, top, 18.7, head - top), QStringLiteral("保険料支払\n先の名称"), 6.5);
-    caption(p, QRectF(65.7, top, 30.6, 4.6), QStringLiteral("保険料を負担することに\nなっている人"), 5.5);
+    caption(p, QRectF(65.7, top, 30.6, 4.6), QStringLiteral("保険料を負担することに\nなっている人"),
+            5.5);
     rule(p, 65.7, top + 4.6, 96.3, top + 4.6);
     caption(p, QRectF(65.7, top + 4.6, 19.3, head - top - 4.6), QStringLiteral("氏　名"), 6);
-    caption(p, QRectF(85.0, top + 4.6, 11.3, head - top - 4.6), QStringLiteral("あなたと\nの続柄"), 5);
-    caption(p, QRectF(96.3, top, 22.7, head - top), QStringLiteral("あなたが本年中\nに支払った保険\n料の金額"),
-            6);
+    caption(p, QRectF(85.0, top + 4.6, 11.3, head - top - 4.6), QStringLiteral("あなたと\nの続柄"),
+            5);
+    caption(p, QRectF(96.3, top, 22.7, head - top),
+            QStringLiteral("あなたが本年中\nに支払った保険\n料の金額"), 6);
     for (std::size_t i = 1; i + 1 < cols.size(); ++i)
         rule(p, cols[i], i == 3 ? top + 4.6 : top, cols[i], rows[3]);
     rule(p, cols[4], rows[3], cols[4], bottom);
     for (std::size_t r = 0; r + 1 < rows.size(); ++r)
         rule(p, kLeft, rows[r], 119.0, rows[r]);
     shade(p, QRectF(kLeft + 0.1, rows[3] + 0.1, 96.3 - kLeft - 0.2, bottom - rows[3] - 0.2));
-    caption(p, QRectF(kLeft, rows[3], 96.3 - kLeft, bottom - rows[3]), QStringLiteral("合計(控除額)"), 7,
-            Qt::AlignRight | Qt::AlignVCenter);
+    caption(p, QRectF(kLeft, rows[3], 96.3 - kLeft, bottom - rows[3]),
+            QStringLiteral("合計(控除額)"), 7, Qt::AlignRight | Qt::AlignVCenter);
     text(p, 116.6, head + 0.2, QStringLiteral("円"), 5);
     box(p, QRectF(kLeft, top, 119.0 - kLeft, bottom - top), kFrame);
 
@@ -213,9 +225,10 @@ void socialAndMutualAid(QPainter& p)
     const double left = 121.0, right = kMutualAidRight, amount = kMutualAidAmountLeft;
     shade(p, QRectF(left, top, 6.0, bottom - top));
     shade(p, QRectF(left + 6.0, top, right - left - 6.0, head - top));
-    verticalCaption(p, QRectF(left, top, 6.0, bottom - top), QStringLiteral("小規模企業共済等掛金控除"),
-                    6);
-    caption(p, QRectF(left + 6.0, top, amount - left - 6.0, head - top), QStringLiteral("種　　類"), 6.5);
+    verticalCaption(p, QRectF(left, top, 6.0, bottom - top),
+                    QStringLiteral("小規模企業共済等掛金控除"), 6);
+    caption(p, QRectF(left + 6.0, top, amount - left - 6.0, head - top), QStringLiteral("種　　類"),
+            6.5);
     caption(p, QRectF(amount, top, right - amount, head - top),
             QStringLiteral("あなたが本年中\nに支払った掛金\nの金額"), 6);
     rule(p, left + 6.0, top, left + 6.0, bottom);
@@ -242,10 +255,12 @@ void spousePart(QPainter& p)
     const double top = 45.9, own = 52.5, name = 59.2, address = 70.1, income = 81.0;
     const double amount = 100.0, amountBottom = 106.6;
     shade(p, QRectF(left, top, right - left, own - top));
-    caption(p, QRectF(left, top, right - left, own - top), QStringLiteral("配 偶 者 特 別 控 除"), 9);
+    caption(p, QRectF(left, top, right - left, own - top), QStringLiteral("配 偶 者 特 別 控 除"),
+            9);
     rule(p, left, own, right, own);
     caption(p, QRectF(left, own, 62.0, name - own),
-            QStringLiteral("あなたの本年中の合計所得金額の見積額"), 6.5, Qt::AlignLeft | Qt::AlignVCenter);
+            QStringLiteral("あなたの本年中の合計所得金額の見積額"), 6.5,
+            Qt::AlignLeft | Qt::AlignVCenter);
     rule(p, left + 62.0, own, left + 62.0, name);
     text(p, right - 2.4, own + 0.3, QStringLiteral("円"), 5);
 
@@ -280,7 +295,8 @@ void spousePart(QPainter& p)
     // The deduction, in ten-thousands of yen: two one-digit boxes.
     shade(p, QRectF(left, amount, kDigit1Left - left, amountBottom - amount));
     caption(p, QRectF(left, amount, kDigit1Left - left - 1.0, amountBottom - amount),
-            QStringLiteral("配偶者特別控除額 (下の表で求めた金額)"), 7, Qt::AlignLeft | Qt::AlignVCenter);
+            QStringLiteral("配偶者特別控除額 (下の表で求めた金額)"), 7,
+            Qt::AlignLeft | Qt::AlignVCenter);
     box(p, QRectF(kDigit1Left, amount, kDigit1Right - kDigit1Left, amountBottom - amount));
     box(p, QRectF(kDigit2Left, amount, kDigit2Right - kDigit2Left, amountBottom - amount));
     text(p, kDigit2Right + 0.5, amount + 1.6, QStringLiteral("万円"), 9);
@@ -310,17 +326,18 @@ void spousePart(QPainter& p)
     for (std::size_t i = 0; i < bands.size(); ++i) {
         const double y = headBottom + rowStep * i;
         rule(p, left, y, right, y);
-        caption(p, QRectF(left + 2.0, y, split - left - 4.0, rowStep), QString::fromUtf8(bands[i].first),
-                6.5, Qt::AlignLeft | Qt::AlignVCenter);
-        caption(p, QRectF(split, y, right - split - 2.0, rowStep), QString::fromUtf8(bands[i].second),
-                6.5, Qt::AlignRight | Qt::AlignVCenter);
+        caption(p, QRectF(left + 2.0, y, split - left - 4.0, rowStep),
+                QString::fromUtf8(bands[i].first), 6.5, Qt::AlignLeft | Qt::AlignVCenter);
+        caption(p, QRectF(split, y, right - split - 2.0, rowStep),
+                QString::fromUtf8(bands[i].second), 6.5, Qt::AlignRight | Qt::AlignVCenter);
     }
     box(p, QRectF(left, tableTop, right - left, tableBottom - tableTop), kFrame);
     const double size = 5.5;
     text(p, left, tableBottom + 2.0, QStringLiteral("(注意)"), size);
     text(p, left + 2.0, tableBottom + 4.8,
          QStringLiteral("1　あなたの合計所得金額が1,000万円を超える場合には、"), size);
-    text(p, left + 5.0, tableBottom + 7.6, QStringLiteral("配偶者特別控除を受けることはできません。"), size);
+    text(p, left + 5.0, tableBottom + 7.6,
+         QStringLiteral("配偶者特別控除を受けることはできません。"), size);
     text(p, left + 2.0, tableBottom + 10.4,
          QStringLiteral("2　控除対象配偶者に該当する人については、この控除"), size);
     text(p, left + 5.0, tableBottom + 13.2, QStringLiteral("を受けることはできません。"), size);

@@ -3,7 +3,8 @@
 // the drawing of the form and the sheet that prints into it both take them
 // from here, so a printed item and its box cannot drift apart. Plain C++.
 
-namespace printing::ledgerform {
+namespace printing::ledgerform
+{
 
 // Header box, y 9.7 to 20.6.
 inline constexpr double kHeaderTop = 9.7, kHeaderBottom = 20.6;

@@ -8,19 +8,24 @@
 
 #include <array>
 
-namespace printing {
+namespace printing
+{
 
 using namespace kit;
 using namespace ledgerform;
 
-namespace {
+namespace
+{
 
 constexpr double kHeadTop = 21.0, kHeadBottom = 32.5;
 constexpr double kMonthTotalTop = 153.1, kMonthTotalBottom = 160.1;
 constexpr double kBonusTop = 160.6, kBonusTotalTop = 190.8, kBonusTotalBottom = 198.0;
 constexpr std::array<double, 6> kBonusRows{160.6, 166.8, 172.8, 178.9, 184.9, 190.8};
 
-double monthTop(int m) { return 22.5 + 10 * m; }
+double monthTop(int m)
+{
+    return 22.5 + 10 * m;
+}
 
 void marginTitle(QPainter& p)
 {
@@ -45,7 +50,8 @@ void header(QPainter& p)
     shade(p, QRectF(68.7, kHeaderTop, 74.7 - 68.7, h));
     shade(p, QRectF(kAddressCaption, kHeaderTop, kAddressLeft - kAddressCaption, h));
     shade(p, QRectF(kNameCaption, kHeaderTop, kNameLeft - kNameCaption, h));
-    for (double x : {kMonth, 68.7, 74.7, kAddressCaption, kAddressLeft, kNameCaption, kNameLeft, kNumberLeft})
+    for (double x :
+         {kMonth, 68.7, 74.7, kAddressCaption, kAddressLeft, kNameCaption, kNameLeft, kNumberLeft})
         rule(p, x, frame.top(), x, frame.bottom());
     box(p, frame, kFrame);
     caption(p, QRectF(kTableLeft, kHeaderTop, 9.0, h), QStringLiteral("所 属"), 7);
@@ -55,7 +61,8 @@ void header(QPainter& p)
     caption(p, QRectF(kAddressCaption, kHeaderTop, kAddressLeft - kAddressCaption, h),
             QStringLiteral("住\n所"), 7);
     text(p, kAddressLeft + 0.5, 9.9, QStringLiteral("(郵便番号　　　－　　　　)"), 5);
-    caption(p, QRectF(kNameCaption, kHeaderTop, kNameLeft - kNameCaption, h), QStringLiteral("氏\n名"), 7);
+    caption(p, QRectF(kNameCaption, kHeaderTop, kNameLeft - kNameCaption, h),
+            QStringLiteral("氏\n名"), 7);
     text(p, kNameLeft + 0.4, 9.9, QStringLiteral("(フリガナ)"), 5);
     // The birth date line: the era and the numbers print between these.
     text(p, kNameLeft + 0.3, kBirthLineTop, QStringLiteral("(生年月日"), 4.5);
@@ -74,8 +81,8 @@ void payTableHeader(QPainter& p)
     shade(p, QRectF(kTableLeft, kHeadTop, kTableRight - kTableLeft, h));
     verticalCaption(p, QRectF(kTableLeft, kHeadTop, kDivision - kTableLeft, h),
                     QStringLiteral("区分"), 6.5);
-    verticalCaption(p, QRectF(kDivision, kHeadTop, kMonth - kDivision, h),
-                    QStringLiteral("月区分"), 6);
+    verticalCaption(p, QRectF(kDivision, kHeadTop, kMonth - kDivision, h), QStringLiteral("月区分"),
+                    6);
     caption(p, QRectF(kMonth, kHeadTop, kPayDay - kMonth, 6.5), QStringLiteral("支給\n月日"), 6);
     rule(p, kMonth, kHeadTop + 6.5, kPayDay, kHeadTop + 6.5);
     caption(p, QRectF(kMonth, kHeadTop + 6.5, kDayRule - kMonth, h - 6.5), QStringLiteral("月"), 6);
@@ -142,7 +149,8 @@ void payTable(QPainter& p)
     rule(p, kTableLeft, kMonthTotalTop, kTableRight, kMonthTotalTop);
     rule(p, kTableLeft, kMonthTotalBottom, kTableRight, kMonthTotalBottom);
     columnRules(p, kMonthTotalTop, kMonthTotalBottom, false);
-    caption(p, QRectF(kTableLeft, kMonthTotalTop, kPayDay - kTableLeft, 7), QStringLiteral("計"), 8);
+    caption(p, QRectF(kTableLeft, kMonthTotalTop, kPayDay - kTableLeft, 7), QStringLiteral("計"),
+            8);
     circled(p, QPointF(kPay + 1.8, kMonthTotalTop + 1.4), 2.2, QStringLiteral("1"));
     circled(p, QPointF(kInsurance + 1.8, kMonthTotalTop + 1.4), 2.2, QStringLiteral("2"));
     circled(p, QPointF(kNetTax + 1.8, kMonthTotalTop + 1.4), 2.2, QStringLiteral("3"));
@@ -159,11 +167,13 @@ void payTable(QPainter& p)
                           kBonusRows[i + 1] - kBonusRows[i] - 0.4);
         verticalCaption(p, band, QStringLiteral("税率％"), 4.5);
     }
-    verticalCaption(p, QRectF(kTableLeft, kBonusTop, kDivision - kTableLeft, kBonusTotalBottom - kBonusTop),
-                    QStringLiteral("賞与等"), 8);
+    verticalCaption(
+        p, QRectF(kTableLeft, kBonusTop, kDivision - kTableLeft, kBonusTotalBottom - kBonusTop),
+        QStringLiteral("賞与等"), 8);
     rule(p, kDivision, kBonusTotalTop, kTableRight, kBonusTotalTop);
     columnRules(p, kBonusTotalTop, kBonusTotalBottom, false);
-    caption(p, QRectF(kDivision, kBonusTotalTop, kPayDay - kDivision, 7.2), QStringLiteral("計"), 8);
+    caption(p, QRectF(kDivision, kBonusTotalTop, kPayDay - kDivision, 7.2), QStringLiteral("計"),
+            8);
     circled(p, QPointF(kPay + 1.8, kBonusTotalTop + 1.4), 2.2, QStringLiteral("4"));
     circled(p, QPointF(kInsurance + 1.8, kBonusTotalTop + 1.4), 2.2, QStringLiteral("5"));
     circled(p, QPointF(kNetTax + 1.8, kBonusTotalTop + 1.4), 2.2, QStringLiteral("6"));
@@ -328,8 +338,10 @@ void yearEndBlock(QPainter& p)
             circled(p, QPointF(kYeTax + kYeCircleCentre, row.top + h / 2), kYeCircleDiameter,
                     QString::fromUtf8(row.tax));
         if (*row.text)
-            caption(p, QRectF(kYeLeft + 0.6, row.top, (row.wide ? kYeTax : kYeAmount) - kYeLeft - 1.2, h),
-                    QString::fromUtf8(row.text), 6.5, Qt::AlignLeft | Qt::AlignVCenter);
+            caption(
+                p,
+                QRectF(kYeLeft + 0.6, row.top, (row.wide ? kYeTax : kYeAmount) - kYeLeft - 1.2, h),
+                QString::fromUtf8(row.text), 6.5, Qt::AlignLeft | Qt::AlignVCenter);
     }
     text(p, kYeTax - 2.2, kYeHeadBottom + 0.2, QStringLiteral("円"), 5);
     text(p, kYeRight - 2.2, kYeHeadBottom + 0.2, QStringLiteral("円"), 5);
@@ -351,8 +363,10 @@ void yearEndBlock(QPainter& p)
     for (const Note& n : notes) {
         if (n.top > kNotesTop)
             dashedRule(p, kYeTax, n.top, kYeRight, n.top, 0.15);
-        caption(p, QRectF(kYeTax + 0.4, n.top + 0.1, kYeRight - kYeTax - 0.8, n.amountTop - n.top - 0.2),
-                QString::fromUtf8(n.caption), 5.5, Qt::AlignLeft | Qt::AlignVCenter);
+        caption(
+            p,
+            QRectF(kYeTax + 0.4, n.top + 0.1, kYeRight - kYeTax - 0.8, n.amountTop - n.top - 0.2),
+            QString::fromUtf8(n.caption), 5.5, Qt::AlignLeft | Qt::AlignVCenter);
         text(p, kNoteOpenLeft, n.amountTop, QStringLiteral("("), kNoteOpenPoints);
         text(p, kNoteCloseLeft, n.amountTop + 1.0, QStringLiteral("円)"), 7);
     }

@@ -8,12 +8,14 @@
 
 using namespace platform;
 
-namespace {
+namespace
+{
 
 std::vector<std::string> trace;
 
-class TraceForm : public Form {
-public:
+class TraceForm : public Form
+{
+  public:
     TraceForm(const std::string& name, std::vector<std::string> boxes,
               std::vector<std::string> buttons)
         : Form(name)
@@ -41,18 +43,20 @@ public:
         return it == boxes.end() ? std::string() : it->second;
     }
 
-private:
+  private:
     std::vector<std::unique_ptr<TextBox>> boxes_;
     std::vector<std::unique_ptr<CommandButton>> buttons_;
 };
 
-void stand(const std::string& name, std::vector<std::string> boxes, std::vector<std::string> buttons)
+void stand(const std::string& name, std::vector<std::string> boxes,
+           std::vector<std::string> buttons)
 {
     registerForm(name, [=] { return std::make_unique<TraceForm>(name, boxes, buttons); });
 }
 
-class Broadcast : public ::testing::Test {
-protected:
+class Broadcast : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         trace.clear();
@@ -89,10 +93,10 @@ TEST_F(Broadcast, ChoosingAnEmployeeLoadsEachWindowInOrderInTheCurrentYear)
     f1->Text162.setText("2");
     f1->Command11.press();
     // The ledger's load clears the ledger first; no separate clear is pressed.
-    EXPECT_EQ(trace, (std::vector<std::string>{
-                         "Form4.Command36@H13", "Form4.Command2@H13", "Form5.Command36@H13",
-                         "Form5.Command9@H13", "Form2.Command36@H13", "Form2.Command2@H13",
-                         "Form7.Command36@H13", "Form7.Command3@H13"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"Form4.Command36@H13", "Form4.Command2@H13",
+                                               "Form5.Command36@H13", "Form5.Command9@H13",
+                                               "Form2.Command36@H13", "Form2.Command2@H13",
+                                               "Form7.Command36@H13", "Form7.Command3@H13"}));
     EXPECT_TRUE(form("Form2").isVisible());
     EXPECT_EQ(f1->loadedCompanyCode(), 2);
     EXPECT_EQ(f1->loadedEmployeeNumber(), 2);
@@ -105,11 +109,11 @@ TEST_F(Broadcast, StepsRecomputeTheDeclarationsAndStayWithinTheNumbers)
     f1->Command11.press();
     trace.clear();
     f1->Command24.press();
-    EXPECT_EQ(trace, (std::vector<std::string>{
-                         "Form4.Command36@H13", "Form4.Command2@H13", "Form5.Command36@H13",
-                         "Form5.Command9@H13", "Form2.Command36@H13", "Form2.Command2@H13",
-                         "Form4.Command1@H13", "Form5.Command3@H13", "Form7.Command36@H13",
-                         "Form7.Command3@H13"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"Form4.Command36@H13", "Form4.Command2@H13",
+                                               "Form5.Command36@H13", "Form5.Command9@H13",
+                                               "Form2.Command36@H13", "Form2.Command2@H13",
+                                               "Form4.Command1@H13", "Form5.Command3@H13",
+                                               "Form7.Command36@H13", "Form7.Command3@H13"}));
     EXPECT_EQ(text("Form2.Text162"), "3");
 
     f1->Text162.setText("99");
@@ -145,10 +149,10 @@ TEST_F(Broadcast, TheYearEndLauncherReplaysTheStoredStatus)
         const char* status;
         std::vector<std::string> presses;
     } cases[] = {
-        {"年末調整実行", {"Form3.Command6@H13", "Form3.Command10@H13", "Form3.Command6@H13",
-                    "Form3.Command1@H13"}},
-        {"年調しない", {"Form3.Command6@H13", "Form3.Command10@H13", "Form3.Command6@H13",
-                   "Form3.Command7@H13"}},
+        {"年末調整実行",
+         {"Form3.Command6@H13", "Form3.Command10@H13", "Form3.Command6@H13", "Form3.Command1@H13"}},
+        {"年調しない",
+         {"Form3.Command6@H13", "Form3.Command10@H13", "Form3.Command6@H13", "Form3.Command7@H13"}},
         {nullptr, {"Form3.Command6@H13", "Form3.Command10@H13"}},
     };
     f1->Text161.setText("2");

@@ -8,10 +8,12 @@
 
 using namespace platform;
 
-namespace {
+namespace
+{
 
-class MainWindow : public ::testing::Test {
-protected:
+class MainWindow : public ::testing::Test
+{
+  protected:
     void SetUp() override { app::registerAllForms(); }
     void TearDown() override { unloadAllForms(); }
     app::Form1& start()
@@ -114,9 +116,10 @@ TEST_F(MainWindow, ADamagedCompanyRecordIsLeftOutAndReported)
 TEST_F(MainWindow, LongButtonCaptionsBreakBetweenWordsAndFit)
 {
     auto& f1 = start();
-    testing_support::expectWrappedCaption(f1.Command21, QStringLiteral("配偶者特別控除\n住宅取得控除"));
-    testing_support::expectWrappedCaption(f1.Command25,
-                                          QStringLiteral("個人名全員表示\n(とび番個人コードを有する時使用)"));
+    testing_support::expectWrappedCaption(f1.Command21,
+                                          QStringLiteral("配偶者特別控除\n住宅取得控除"));
+    testing_support::expectWrappedCaption(
+        f1.Command25, QStringLiteral("個人名全員表示\n(とび番個人コードを有する時使用)"));
     // The caption itself stays as the window names it.
     EXPECT_EQ(f1.Command21.caption(), QStringLiteral("配偶者特別控除住宅取得控除"));
 }

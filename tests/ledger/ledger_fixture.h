@@ -73,8 +73,15 @@ class LedgerWindow : public ::testing::Test
         std::filesystem::create_directories(records::yearFolder("H18"));
         // The dependants window holds only an employee who is registered.
         for (int key : {101, 102, 201}) {
-            std::vector<std::string> lines = {std::to_string(key % 100), "\"ヤマダ\"", "\"山田\"", "\"東京都\"",
-                                              "\"昭和\"", "40", "4", "1", "\"\""};
+            std::vector<std::string> lines = {std::to_string(key % 100),
+                                              "\"ヤマダ\"",
+                                              "\"山田\"",
+                                              "\"東京都\"",
+                                              "\"昭和\"",
+                                              "40",
+                                              "4",
+                                              "1",
+                                              "\"\""};
             lines.resize(lines.size() + 23, "\"\"");
             for (int i = 2; i <= 12; ++i)
                 lines.push_back("\"予備" + std::to_string(i) + "\"");
@@ -107,8 +114,7 @@ class LedgerWindow : public ::testing::Test
     {
         set("Form2.Text161", company);
         set("Form2.Text162", employee);
-        if (yearEndToo)
-        {
+        if (yearEndToo) {
             for (const char* f : {"Form3", "Form4", "Form5"}) {
                 set(std::string(f) + ".Text161", company);
                 set(std::string(f) + ".Text162", employee);

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-namespace payroll {
-namespace {
+namespace payroll
+{
+namespace
+{
 
 struct RateCase {
     int dependants;
@@ -54,9 +56,9 @@ TEST(BonusTaxRate, BoundsBelongToTheBandTheyOpen)
         {8, 65'000, 2},
         {-1, 65'000, 2},
     };
-    for (const RateCase &c : cases) {
-        SCOPED_TRACE("dependants " + std::to_string(c.dependants) + ", previous pay "
-                     + std::to_string(c.previousPay));
+    for (const RateCase& c : cases) {
+        SCOPED_TRACE("dependants " + std::to_string(c.dependants) + ", previous pay " +
+                     std::to_string(c.previousPay));
         EXPECT_EQ(bonusTaxRate(c.previousPay, c.dependants), c.percent);
     }
 }
@@ -76,12 +78,24 @@ struct BaseCase {
 TEST(BonusEmploymentBase, BandsInWholeThousands)
 {
     const std::vector<BaseCase> cases = {
-        {0, 0},         {87'999, 0},          {88'000, 90'000},   {91'999, 90'000},
-        {139'999, 138'000}, {140'000, 142'000}, {145'000, 148'000}, {175'000, 178'000},
-        {216'000, 220'000}, {223'000, 226'000}, {295'000, 300'000}, {300'000, 300'000},
-        {399'000, 406'000}, {430'000, 438'000}, {464'999, 456'000}, {465'999, 465'000},
+        {0, 0},
+        {87'999, 0},
+        {88'000, 90'000},
+        {91'999, 90'000},
+        {139'999, 138'000},
+        {140'000, 142'000},
+        {145'000, 148'000},
+        {175'000, 178'000},
+        {216'000, 220'000},
+        {223'000, 226'000},
+        {295'000, 300'000},
+        {300'000, 300'000},
+        {399'000, 406'000},
+        {430'000, 438'000},
+        {464'999, 456'000},
+        {465'999, 465'000},
     };
-    for (const BaseCase &c : cases) {
+    for (const BaseCase& c : cases) {
         SCOPED_TRACE("bonus " + std::to_string(c.bonus));
         EXPECT_EQ(bonusEmploymentBase(c.bonus), c.base);
     }
@@ -102,44 +116,116 @@ TEST(Bonus, PremiumsAndTax)
 {
     const std::vector<BonusCase> cases = {
         {"both charged, no dependants",
-         {.bonusAmount = 300'000, .previousPay = 300'000, .chargeHealth = true, .chargeEmployment = true,
+         {.bonusAmount = 300'000,
+          .previousPay = 300'000,
+          .chargeHealth = true,
+          .chargeEmployment = true,
           .dependants = 0},
-         900, 1'200, 2'100, 297'900, 8, 23'830},
+         900,
+         1'200,
+         2'100,
+         297'900,
+         8,
+         23'830},
         {"both charged, two dependants",
-         {.bonusAmount = 500'000, .previousPay = 400'000, .chargeHealth = true, .chargeEmployment = true,
+         {.bonusAmount = 500'000,
+          .previousPay = 400'000,
+          .chargeHealth = true,
+          .chargeEmployment = true,
           .dependants = 2},
-         1'500, 2'000, 3'500, 496'500, 8, 39'720},
+         1'500,
+         2'000,
+         3'500,
+         496'500,
+         8,
+         39'720},
         {"nothing charged: the whole bonus is taxed",
-         {.bonusAmount = 300'000, .previousPay = 300'000, .chargeHealth = false, .chargeEmployment = false,
+         {.bonusAmount = 300'000,
+          .previousPay = 300'000,
+          .chargeHealth = false,
+          .chargeEmployment = false,
           .dependants = 0},
-         0, 0, 0, 300'000, 8, 24'000},
+         0,
+         0,
+         0,
+         300'000,
+         8,
+         24'000},
         {"health cut down to the yen",
-         {.bonusAmount = 123'456, .previousPay = 0, .chargeHealth = true, .chargeEmployment = false,
+         {.bonusAmount = 123'456,
+          .previousPay = 0,
+          .chargeHealth = true,
+          .chargeEmployment = false,
           .dependants = 0},
-         370, 0, 370, 123'086, 0, 0},
+         370,
+         0,
+         370,
+         123'086,
+         0,
+         0},
         {"employment only",
-         {.bonusAmount = 88'000, .previousPay = 0, .chargeHealth = false, .chargeEmployment = true,
+         {.bonusAmount = 88'000,
+          .previousPay = 0,
+          .chargeHealth = false,
+          .chargeEmployment = true,
           .dependants = 0},
-         0, 360, 360, 87'640, 0, 0},
+         0,
+         360,
+         360,
+         87'640,
+         0,
+         0},
         {"tax cut down to 10 yen",
-         {.bonusAmount = 123'456, .previousPay = 65'000, .chargeHealth = false, .chargeEmployment = false,
+         {.bonusAmount = 123'456,
+          .previousPay = 65'000,
+          .chargeHealth = false,
+          .chargeEmployment = false,
           .dependants = 0},
-         0, 0, 0, 123'456, 2, 2'460},
+         0,
+         0,
+         0,
+         123'456,
+         2,
+         2'460},
         // Formed in 64 bits: the rate times the amount is far beyond 32 bits.
         {"a bonus of a hundred million",
-         {.bonusAmount = 100'000'000, .previousPay = 2'000'000, .chargeHealth = true, .chargeEmployment = true,
+         {.bonusAmount = 100'000'000,
+          .previousPay = 2'000'000,
+          .chargeHealth = true,
+          .chargeEmployment = true,
           .dependants = 0},
-         300'000, 400'000, 700'000, 99'300'000, 35, 34'755'000},
+         300'000,
+         400'000,
+         700'000,
+         99'300'000,
+         35,
+         34'755'000},
         {"no bonus",
-         {.bonusAmount = 0, .previousPay = 300'000, .chargeHealth = true, .chargeEmployment = true,
+         {.bonusAmount = 0,
+          .previousPay = 300'000,
+          .chargeHealth = true,
+          .chargeEmployment = true,
           .dependants = 0},
-         0, 0, 0, 0, 8, 0},
+         0,
+         0,
+         0,
+         0,
+         8,
+         0},
         {"a negative bonus withholds nothing",
-         {.bonusAmount = -200'000, .previousPay = 300'000, .chargeHealth = true, .chargeEmployment = true,
+         {.bonusAmount = -200'000,
+          .previousPay = 300'000,
+          .chargeHealth = true,
+          .chargeEmployment = true,
           .dependants = 0},
-         0, 0, 0, -200'000, 8, 0},
+         0,
+         0,
+         0,
+         -200'000,
+         8,
+         0},
     };
-    for (const BonusCase &c : cases) {
+    for (const BonusCase& c : cases) {
         SCOPED_TRACE(c.name);
         const auto bonus = calculateBonus(c.input);
         ASSERT_TRUE(bonus.has_value());

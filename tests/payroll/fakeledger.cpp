@@ -15,13 +15,13 @@ FakeLedger::FakeLedger() : Form("Form2")
     Command22.onClick = [this] { record("Command22"); };
     // Holds the employee its key boxes name, as the real ledger holds the
     // one it loaded; with empty boxes it holds "someone" all the same.
-    platform::declareHolder(
-        *this,
-        [this] {
-            return platform::Holding{Text161.text().toInt(), Text162.text().toInt(),
-                                     Text10.text().toStdString()};
-        },
-        {});
+    platform::declareHolder(*this,
+                            [this] {
+                                return platform::Holding{Text161.text().toInt(),
+                                                         Text162.text().toInt(),
+                                                         Text10.text().toStdString()};
+                            },
+                            {});
     platform::declarePostingCheck(*this, [this](const platform::PostedCells&) { return refusal; });
 }
 

@@ -6,8 +6,8 @@
 #include "platform/form.h"
 
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 

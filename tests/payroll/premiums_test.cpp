@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-namespace payroll {
-namespace {
+namespace payroll
+{
+namespace
+{
 
 struct GradeRow {
     Yen lowestPay; // the first pay of the grade
@@ -62,7 +64,7 @@ const std::vector<GradeRow> kGrades = {
 TEST(StandardRemunerationGrade, EachGradeStartsAtItsBoundAndTheOneBelowEndsJustUnder)
 {
     int previousGrade = 0;
-    for (const GradeRow &row : kGrades) {
+    for (const GradeRow& row : kGrades) {
         SCOPED_TRACE("pay " + std::to_string(row.lowestPay));
         EXPECT_EQ(standardRemunerationGrade(row.lowestPay), row.grade);
         EXPECT_EQ(standardRemunerationGrade(row.lowestPay - 1), previousGrade);
@@ -80,7 +82,7 @@ TEST(StandardRemunerationGrade, NoGradeBelowTheFirstBandAndTheTopGradeHasNoLimit
 
 TEST(PremiumsOfGrade, HealthWithAndWithoutCareAndCappedPension)
 {
-    for (const GradeRow &row : kGrades) {
+    for (const GradeRow& row : kGrades) {
         SCOPED_TRACE("grade " + std::to_string(row.grade));
         EXPECT_EQ(healthPremiumOfGrade(row.grade, false), row.health);
         EXPECT_EQ(healthPremiumOfGrade(row.grade, true), row.healthWithCare);
@@ -127,7 +129,7 @@ TEST(EmploymentInsurance, BaseAndPremiumByBand)
         {1'000'000, 1'000'000, 7'000},
         {2'147'483'647, 2'147'483'000, 15'032'381},
     };
-    for (const EmploymentCase &c : cases) {
+    for (const EmploymentCase& c : cases) {
         SCOPED_TRACE("pay " + std::to_string(c.pay));
         EXPECT_EQ(employmentInsuranceBase(c.pay), c.base);
         EXPECT_EQ(employmentPremiumOfBase(c.base), c.premium);
@@ -147,7 +149,7 @@ TEST(EmploymentInsurance, HalfYenPremiums)
         {343'000, 349'500, 2'446}, {384'000, 391'500, 2'740}, {399'000, 406'500, 2'846},
         {430'000, 438'500, 3'070},
     };
-    for (const EmploymentCase &c : cases) {
+    for (const EmploymentCase& c : cases) {
         SCOPED_TRACE("pay " + std::to_string(c.pay));
         EXPECT_EQ(employmentInsuranceBase(c.pay), c.base);
         EXPECT_EQ(employmentPremiumOfBase(c.base), c.premium);
@@ -168,51 +170,128 @@ TEST(MonthlyPremiums, SwitchesAndTotals)
 {
     const std::vector<PremiumsCase> cases = {
         {"250,000 without employment",
-         {.grossPay = 250'000, .withNursingCare = false, .chargeHealth = true, .chargePension = true,
+         {.grossPay = 250'000,
+          .withNursingCare = false,
+          .chargeHealth = true,
+          .chargePension = true,
           .chargeEmployment = false},
-         260, 10'660, 17'654, 0, 28'314},
+         260,
+         10'660,
+         17'654,
+         0,
+         28'314},
         {"300,000 with employment",
-         {.grossPay = 300'000, .withNursingCare = false, .chargeHealth = true, .chargePension = true,
+         {.grossPay = 300'000,
+          .withNursingCare = false,
+          .chargeHealth = true,
+          .chargePension = true,
           .chargeEmployment = true},
-         300, 12'300, 20'370, 2'104, 34'774},
+         300,
+         12'300,
+         20'370,
+         2'104,
+         34'774},
         {"300,000 with care and employment",
-         {.grossPay = 300'000, .withNursingCare = true, .chargeHealth = true, .chargePension = true,
+         {.grossPay = 300'000,
+          .withNursingCare = true,
+          .chargeHealth = true,
+          .chargePension = true,
           .chargeEmployment = true},
-         300, 13'965, 20'370, 2'104, 36'439},
+         300,
+         13'965,
+         20'370,
+         2'104,
+         36'439},
         {"400,000 with care and employment",
-         {.grossPay = 400'000, .withNursingCare = true, .chargeHealth = true, .chargePension = true,
+         {.grossPay = 400'000,
+          .withNursingCare = true,
+          .chargeHealth = true,
+          .chargePension = true,
           .chargeEmployment = true},
-         410, 19'085, 27'839, 2'846, 49'770},
+         410,
+         19'085,
+         27'839,
+         2'846,
+         49'770},
         {"1,000,000 with care and employment",
-         {.grossPay = 1'000'000, .withNursingCare = true, .chargeHealth = true, .chargePension = true,
+         {.grossPay = 1'000'000,
+          .withNursingCare = true,
+          .chargeHealth = true,
+          .chargePension = true,
           .chargeEmployment = true},
-         980, 45'619, 42'098, 7'000, 94'717},
+         980,
+         45'619,
+         42'098,
+         7'000,
+         94'717},
         {"no health",
-         {.grossPay = 300'000, .withNursingCare = true, .chargeHealth = false, .chargePension = true,
+         {.grossPay = 300'000,
+          .withNursingCare = true,
+          .chargeHealth = false,
+          .chargePension = true,
           .chargeEmployment = true},
-         300, 0, 20'370, 2'104, 22'474},
+         300,
+         0,
+         20'370,
+         2'104,
+         22'474},
         {"no pension",
-         {.grossPay = 300'000, .withNursingCare = false, .chargeHealth = true, .chargePension = false,
+         {.grossPay = 300'000,
+          .withNursingCare = false,
+          .chargeHealth = true,
+          .chargePension = false,
           .chargeEmployment = true},
-         300, 12'300, 0, 2'104, 14'404},
+         300,
+         12'300,
+         0,
+         2'104,
+         14'404},
         {"nothing charged",
-         {.grossPay = 300'000, .withNursingCare = true, .chargeHealth = false, .chargePension = false,
+         {.grossPay = 300'000,
+          .withNursingCare = true,
+          .chargeHealth = false,
+          .chargePension = false,
           .chargeEmployment = false},
-         300, 0, 0, 0, 0},
+         300,
+         0,
+         0,
+         0,
+         0},
         {"no pay, everything charged",
-         {.grossPay = 0, .withNursingCare = true, .chargeHealth = true, .chargePension = true,
+         {.grossPay = 0,
+          .withNursingCare = true,
+          .chargeHealth = true,
+          .chargePension = true,
           .chargeEmployment = true},
-         0, 0, 0, 0, 0},
+         0,
+         0,
+         0,
+         0,
+         0},
         {"negative pay",
-         {.grossPay = -120'000, .withNursingCare = true, .chargeHealth = true, .chargePension = true,
+         {.grossPay = -120'000,
+          .withNursingCare = true,
+          .chargeHealth = true,
+          .chargePension = true,
           .chargeEmployment = true},
-         0, 0, 0, 0, 0},
+         0,
+         0,
+         0,
+         0,
+         0},
         {"small pay below the first grade still pays employment",
-         {.grossPay = 8'907, .withNursingCare = false, .chargeHealth = true, .chargePension = true,
+         {.grossPay = 8'907,
+          .withNursingCare = false,
+          .chargeHealth = true,
+          .chargePension = true,
           .chargeEmployment = true},
-         0, 0, 0, 70, 70},
+         0,
+         0,
+         0,
+         70,
+         70},
     };
-    for (const PremiumsCase &c : cases) {
+    for (const PremiumsCase& c : cases) {
         SCOPED_TRACE(c.name);
         const auto result = computeMonthlyPremiums(c.input);
         ASSERT_TRUE(result.has_value());
@@ -228,7 +307,8 @@ TEST(MonthlyPremiums, PayOutside32BitsIsAnError)
 {
     EXPECT_FALSE(computeMonthlyPremiums({.grossPay = 2'147'483'648}).has_value());
     EXPECT_FALSE(computeMonthlyPremiums({.grossPay = -2'147'483'649}).has_value());
-    EXPECT_TRUE(computeMonthlyPremiums({.grossPay = 2'147'483'647, .chargeEmployment = true}).has_value());
+    EXPECT_TRUE(
+        computeMonthlyPremiums({.grossPay = 2'147'483'647, .chargeEmployment = true}).has_value());
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-namespace payroll {
-namespace {
+namespace payroll
+{
+namespace
+{
 
 struct DeductionCase {
     Yen payAfterInsurance;
@@ -37,7 +39,7 @@ TEST(MonthlyEmploymentIncomeDeduction, BandEdgesAndTheRaiseToTheNextYen)
         {833'338, 183'334}, // 41,666.9: a fraction of 0.05 steps is not raised below 0.1
         {833'342, 183'335}, // 41,667.1 raised
     };
-    for (const DeductionCase &c : cases) {
+    for (const DeductionCase& c : cases) {
         SCOPED_TRACE("pay after insurance " + std::to_string(c.payAfterInsurance));
         EXPECT_EQ(monthlyEmploymentIncomeDeduction(c.payAfterInsurance), c.deduction);
     }
@@ -68,7 +70,7 @@ TEST(MonthlyTaxOnTaxable, RateBandEdgesAndRounding)
         {1'500'001, 326'660},
         {1'500'050, 326'680},
     };
-    for (const TaxCase &c : cases) {
+    for (const TaxCase& c : cases) {
         SCOPED_TRACE("taxable " + std::to_string(c.taxable));
         EXPECT_EQ(monthlyTaxOnTaxable(c.taxable), c.tax);
     }
@@ -127,35 +129,91 @@ TEST(MonthlyPay, WholeMonth)
 {
     const std::vector<MonthCase> cases = {
         {"250,000, two dependants, no employment",
-         {.grossPay = 250'000, .withNursingCare = false, .chargeHealth = true, .chargePension = true,
-          .chargeEmployment = false, .dependants = 2},
-         28'314, 221'686, 3'610, 31'924, 218'076},
+         {.grossPay = 250'000,
+          .withNursingCare = false,
+          .chargeHealth = true,
+          .chargePension = true,
+          .chargeEmployment = false,
+          .dependants = 2},
+         28'314,
+         221'686,
+         3'610,
+         31'924,
+         218'076},
         {"400,000, two dependants, care and employment",
-         {.grossPay = 400'000, .withNursingCare = true, .chargeHealth = true, .chargePension = true,
-          .chargeEmployment = true, .dependants = 2},
-         49'770, 350'230, 11'210, 60'980, 339'020},
+         {.grossPay = 400'000,
+          .withNursingCare = true,
+          .chargeHealth = true,
+          .chargePension = true,
+          .chargeEmployment = true,
+          .dependants = 2},
+         49'770,
+         350'230,
+         11'210,
+         60'980,
+         339'020},
         {"300,000, no dependants, employment",
-         {.grossPay = 300'000, .withNursingCare = false, .chargeHealth = true, .chargePension = true,
-          .chargeEmployment = true, .dependants = 0},
-         34'774, 265'226, 11'110, 45'884, 254'116},
+         {.grossPay = 300'000,
+          .withNursingCare = false,
+          .chargeHealth = true,
+          .chargePension = true,
+          .chargeEmployment = true,
+          .dependants = 0},
+         34'774,
+         265'226,
+         11'110,
+         45'884,
+         254'116},
         {"300,000, no dependants, care and employment",
-         {.grossPay = 300'000, .withNursingCare = true, .chargeHealth = true, .chargePension = true,
-          .chargeEmployment = true, .dependants = 0},
-         36'439, 263'561, 11'020, 47'459, 252'541},
+         {.grossPay = 300'000,
+          .withNursingCare = true,
+          .chargeHealth = true,
+          .chargePension = true,
+          .chargeEmployment = true,
+          .dependants = 0},
+         36'439,
+         263'561,
+         11'020,
+         47'459,
+         252'541},
         {"1,000,000, three dependants, care and employment",
-         {.grossPay = 1'000'000, .withNursingCare = true, .chargeHealth = true, .chargePension = true,
-          .chargeEmployment = true, .dependants = 3},
-         94'717, 905'283, 72'660, 167'377, 832'623},
+         {.grossPay = 1'000'000,
+          .withNursingCare = true,
+          .chargeHealth = true,
+          .chargePension = true,
+          .chargeEmployment = true,
+          .dependants = 3},
+         94'717,
+         905'283,
+         72'660,
+         167'377,
+         832'623},
         {"no pay",
-         {.grossPay = 0, .withNursingCare = true, .chargeHealth = true, .chargePension = true,
-          .chargeEmployment = true, .dependants = 0},
-         0, 0, 0, 0, 0},
+         {.grossPay = 0,
+          .withNursingCare = true,
+          .chargeHealth = true,
+          .chargePension = true,
+          .chargeEmployment = true,
+          .dependants = 0},
+         0,
+         0,
+         0,
+         0,
+         0},
         {"negative pay",
-         {.grossPay = -5'000, .withNursingCare = false, .chargeHealth = true, .chargePension = true,
-          .chargeEmployment = true, .dependants = 0},
-         0, -5'000, 0, 0, -5'000},
+         {.grossPay = -5'000,
+          .withNursingCare = false,
+          .chargeHealth = true,
+          .chargePension = true,
+          .chargeEmployment = true,
+          .dependants = 0},
+         0,
+         -5'000,
+         0,
+         0,
+         -5'000},
     };
-    for (const MonthCase &c : cases) {
+    for (const MonthCase& c : cases) {
         SCOPED_TRACE(c.name);
         const auto month = calculateMonthlyPay(c.input);
         ASSERT_TRUE(month.has_value());
@@ -173,8 +231,9 @@ TEST(MonthlyPay, FailsWhenAStepFails)
 {
     EXPECT_FALSE(calculateMonthlyPay({.grossPay = 2'147'483'648}).has_value());
     EXPECT_FALSE(calculateMonthlyPay({.grossPay = 300'000, .dependants = 100'000}).has_value());
-    EXPECT_TRUE(calculateMonthlyPay({.grossPay = 2'147'483'647, .chargeEmployment = true, .dependants = 7})
-                    .has_value());
+    EXPECT_TRUE(
+        calculateMonthlyPay({.grossPay = 2'147'483'647, .chargeEmployment = true, .dependants = 7})
+            .has_value());
 }
 
 } // namespace

@@ -7,12 +7,14 @@
 
 using namespace platform;
 
-namespace {
+namespace
+{
 
 std::vector<std::string> trace;
 
-class Probe : public Form {
-public:
+class Probe : public Form
+{
+  public:
     Probe() : Form("Probe")
     {
         ++created;
@@ -48,8 +50,9 @@ public:
     ListBox List1{this, "List1"};
 };
 
-class Controls : public ::testing::Test {
-protected:
+class Controls : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         trace.clear();

@@ -55,7 +55,8 @@ TEST(CupsSession, AChosenDefaultPrinterMeansAServerIsExpected)
 {
     // A printer named as the user's default: with its server down (its
     // socket gone), the sheets must not quietly become PDF files.
-    const std::filesystem::path home = std::filesystem::temp_directory_path() / "rakumore-cups-home";
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / "rakumore-cups-home";
     std::filesystem::create_directories(home / ".cups");
     std::ofstream(home / ".cups" / "lpoptions") << "Default laser\n";
     const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";

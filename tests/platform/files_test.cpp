@@ -1,8 +1,8 @@
 #include "platform/files.h"
 #include "tests/support/tempdrive.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,7 +37,8 @@ TEST(Files, WholeWritesLeaveTheOldFileWhenTheyFail)
     ASSERT_TRUE(createFolder(folder));
     auto p = folder / "r.txt";
     ASSERT_TRUE(writeWhole(p, "old"));
-    struct stat st {};
+    struct stat st {
+    };
     ::stat(p.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     if (::geteuid() != 0) { // root writes through any permission
@@ -57,11 +58,11 @@ TEST(Files, WholeWritesLeaveTheOldFileWhenTheyFail)
     EXPECT_EQ(n, 1);
 }
 
-namespace {
+namespace
+{
 // Runs the write in a child process that dies at the hook, as a crash
 // between the write's steps would; returns once the child is gone.
-template <class Write>
-void crashDuring(Write write)
+template <class Write> void crashDuring(Write write)
 {
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
@@ -110,7 +111,8 @@ TEST(Files, CreateWholeNeverReplacesAFile)
     EXPECT_EQ(again.error, EEXIST);
     EXPECT_EQ(readWhole(p), "first");
     EXPECT_EQ(namesIn(drive.root()).size(), 1u);
-    struct stat st {};
+    struct stat st {
+    };
     ::stat(p.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(createWhole(drive.root() / "none" / "a.txt", "x").error, ENOENT);

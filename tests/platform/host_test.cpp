@@ -27,13 +27,14 @@ TEST(ScriptHost, RecordsBoxesAndReturnsQueuedReplies)
     EXPECT_EQ(h.messageBox("x", "t", Buttons::OK, Icon::None), Reply::OK);
     h.beep();
     h.shellOpen("mailto:a@example.com");
-    EXPECT_EQ(h.takeEvents(),
-              (std::vector<std::string>{
-                  "box title=削除 text=本当に削除しますか buttons=OKCancel icon=question reply=Cancel",
-                  "box title=t text= buttons=OKCancel icon=exclamation reply=OK",
-                  "input prompt=人数 reply=Cancel", "input prompt=人数 reply=text 5",
-                  "box title=t text=x buttons=OK icon=none reply=OK", "beep",
-                  "shell mailto:a@example.com"}));
+    EXPECT_EQ(
+        h.takeEvents(),
+        (std::vector<std::string>{
+            "box title=削除 text=本当に削除しますか buttons=OKCancel icon=question reply=Cancel",
+            "box title=t text= buttons=OKCancel icon=exclamation reply=OK",
+            "input prompt=人数 reply=Cancel", "input prompt=人数 reply=text 5",
+            "box title=t text=x buttons=OK icon=none reply=OK", "beep",
+            "shell mailto:a@example.com"}));
     EXPECT_TRUE(h.takeEvents().empty());
 }
 

@@ -41,7 +41,8 @@
 using namespace printing;
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 using namespace cups_testing;
 
@@ -336,7 +337,8 @@ const Queue kMargins{"margins", {4.0, 3.0, 5.0, 4.5}};
 // leaves the printer, which is the left of the landscape sheet.
 const Queue kInkjet{"inkjet", {3.4, 12.45, 3.4, 3.4}};
 
-class CupsPrinting : public ::testing::Test {
+class CupsPrinting : public ::testing::Test
+{
   protected:
     static void SetUpTestSuite()
     {
@@ -596,7 +598,8 @@ TEST(CupsDefaultPrinter, PdfOnlyWithoutQueuesNoPrinterForAMissingDefaultAndAWarn
     EXPECT_EQ(host->takeEvents(), Names{noPrinter});
     const auto refused = host->setDefaultPrinter("gone");
     ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->rfind("「gone」を通常使うプリンタにできませんでした。\n", 0), 0u) << *refused;
+    EXPECT_EQ(refused->rfind("「gone」を通常使うプリンタにできませんでした。\n", 0), 0u)
+        << *refused;
 
     // The operator's own choice of the PDF printer holds, also for the next
     // start of the program, and the server is then not asked at all.

@@ -24,14 +24,15 @@
 #include <signal.h>
 #include <sstream>
 #include <string>
-#include <vector>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
-namespace cups_testing {
+namespace cups_testing
+{
 
 namespace fs = std::filesystem;
 
@@ -148,7 +149,8 @@ inline std::string ppdFor(const std::string& queue, const Margins& m)
 
 // A cupsd of the test's own, stopped (and its folder removed) when this ends;
 // it also ends with the test process, should that die first.
-class CupsServer {
+class CupsServer
+{
   public:
     ~CupsServer() { stop(); }
 
@@ -267,7 +269,8 @@ class CupsServer {
 // The client side of CUPS for the whole test program: its own empty
 // configuration and home, so that neither the system's client.conf nor
 // anyone's lpoptions names a server or a default.
-class ClientEnvironment : public ::testing::Environment {
+class ClientEnvironment : public ::testing::Environment
+{
   public:
     void SetUp() override
     {
@@ -308,10 +311,10 @@ class ClientEnvironment : public ::testing::Environment {
 // print server on the network does. It can also cut a connection it passes
 // on once the client has sent so many bytes, as if the client were killed
 // there; the connections after it are then not answered either.
-class ServerRelay {
+class ServerRelay
+{
   public:
-    ServerRelay(std::string target, int answered)
-        : target_(std::move(target)), answered_(answered)
+    ServerRelay(std::string target, int answered) : target_(std::move(target)), answered_(answered)
     {
         std::string tmpl = "/tmp/rkrelay.XXXXXX";
         if (!mkdtemp(tmpl.data()))
@@ -479,7 +482,8 @@ class ServerRelay {
 // The scripted host with the real program's printers, so that the
 // program's own messages show in its events and its jobs go to real
 // printers; its settings in a file of the test's own.
-class CupsHost : public platform::ScriptHost {
+class CupsHost : public platform::ScriptHost
+{
   public:
     explicit CupsHost(const fs::path& settings) : qt(settings.string()) {}
     platform::PrinterList printers() override { return qt.printers(); }

@@ -2,8 +2,8 @@
 // their paper forms: a full employee's every item inside the box of the
 // form that its caption names, and the particular rules of each sheet.
 
-#include "printing/formsheets.h"
 #include "printing/forms.h"
+#include "printing/formsheets.h"
 #include "records/amounts.h"
 #include "tests/printing/sheetboxes.h"
 #include "tests/support/tempdrive.h"
@@ -13,7 +13,8 @@
 using namespace printing;
 using namespace testing_support;
 
-namespace {
+namespace
+{
 
 using G = DependantsPrintValues;
 
@@ -27,15 +28,18 @@ EmployeePrint fullDeclarations()
     d.employee.address1 = "東京都千代田区千代田1-1";
     d.employee.address2 = "千代田ハイツ1001号室";
     auto& g = d.dependants.grid;
-    const char* spouse[] = {"長谷川 花子", "妻", "S45.3.7", "老人", "パート", "同上", "", "H18.4.1 結婚"};
+    const char* spouse[] = {"長谷川 花子", "妻",   "S45.3.7", "老人",
+                            "パート",      "同上", "",        "H18.4.1 結婚"};
     for (int c = 1; c <= 8; ++c)
         g[std::size_t(G::cell(1, c))] = c == 7 ? "" : spouse[c - 1];
     const char* rows[5][8] = {
-        {"長谷川 一郎", "長男", "H2.4.1", "特定", "大学生", "京都府京都市左京区1-2", "380,000", "同居"},
+        {"長谷川 一郎", "長男", "H2.4.1", "特定", "大学生", "京都府京都市左京区1-2", "380,000",
+         "同居"},
         {"長谷川 次郎", "二男", "H8.10.20", "", "中学生", "同上", "", ""},
         {"長谷川 三子", "長女", "H12.1.5", "", "小学生", "同上", "", ""},
         {"長谷川 梅", "母", "T15.1.10", "老人", "無職", "同上", "400,000", "同居老親"},
-        {"長谷川 竹蔵", "父", "T12.2.11", "老人", "無職", "大阪府大阪市北区梅田1-1", "", "H18.9.1 転入"},
+        {"長谷川 竹蔵", "父", "T12.2.11", "老人", "無職", "大阪府大阪市北区梅田1-1", "",
+         "H18.9.1 転入"},
     };
     for (int r = 0; r < 5; ++r)
         for (int c = 1; c <= 8; ++c)
@@ -54,8 +58,8 @@ EmployeePrint fullDeclarations()
     for (int c = 0; c < 6; ++c)
         for (int p = 1; p <= 3; ++p)
             ins.lifeTexts[std::size_t(c * 3 + p)] = life[c][p - 1];
-    const char* pension[6][2] = {{"明治安田", "朝日生命"}, {"個人年金", "個人年金"},
-                                 {"20年", "15年"},        {"山田 五郎", "山田 五郎"},
+    const char* pension[6][2] = {{"明治安田", "朝日生命"},   {"個人年金", "個人年金"},
+                                 {"20年", "15年"},           {"山田 五郎", "山田 五郎"},
                                  {"山田 五郎", "山田 花子"}, {"本人", "妻"}};
     for (int c = 0; c < 6; ++c)
         for (int p = 1; p <= 2; ++p)
@@ -63,9 +67,12 @@ EmployeePrint fullDeclarations()
     ins.lifePremium = {0, 120000, 86400, 45000, 251400, 50000};
     ins.pensionPremium = {0, 96000, 60000, 156000, 50000};
     ins.lifeDeductionTotal = 100000;
-    const char* nonLife[7][2] = {{"東京海上", "日本興亜"}, {"火災保険", "傷害保険"},
-                                 {"10年", "5年"},             {"山田 五郎", "山田 五郎"},
-                                 {"山田 五郎", "山田 一郎"}, {"本人", "長男"},
+    const char* nonLife[7][2] = {{"東京海上", "日本興亜"},
+                                 {"火災保険", "傷害保険"},
+                                 {"10年", "5年"},
+                                 {"山田 五郎", "山田 五郎"},
+                                 {"山田 五郎", "山田 一郎"},
+                                 {"本人", "長男"},
                                  {"有", "無"}};
     for (int c = 0; c < 7; ++c)
         for (int p = 1; p <= 2; ++p)
@@ -98,19 +105,23 @@ void expectInsideBoxes(const std::vector<std::string>& lines, const Expected& ex
         const PrintedText& p = printed[i];
         EXPECT_EQ(p.text, text) << "item " << i << " in " << box.caption;
         EXPECT_TRUE(inside(p.ink, box))
-            << "\"" << p.text << "\" at (" << p.x << ", " << p.y << ") ink " << p.ink.left()
-            << ".." << p.ink.right() << " x " << p.ink.top() << ".." << p.ink.bottom()
-            << " is not inside " << box.caption << " " << box.left << ".." << box.right << " x "
-            << box.top << ".." << box.bottom;
+            << "\"" << p.text << "\" at (" << p.x << ", " << p.y << ") ink " << p.ink.left() << ".."
+            << p.ink.right() << " x " << p.ink.top() << ".." << p.ink.bottom() << " is not inside "
+            << box.caption << " " << box.left << ".." << box.right << " x " << box.top << ".."
+            << box.bottom;
         EXPECT_LE(p.ink.right(), 283.0) << p.text;
         EXPECT_LE(p.ink.bottom(), 200.0) << p.text;
     }
 }
 
-double endOf(const TextLine& t) { return t.x + platform::textWidthMm("MS 明朝", 11, t.text); }
+double endOf(const TextLine& t)
+{
+    return t.x + platform::textWidthMm("MS 明朝", 11, t.text);
+}
 
-class DeclarationSheets : public ::testing::Test {
-protected:
+class DeclarationSheets : public ::testing::Test
+{
+  protected:
     void SetUp() override { registerPrintingForms(); }
 };
 
@@ -130,16 +141,19 @@ TEST_F(DeclarationSheets, EveryItemOfTheDependantsDeclarationLiesInsideItsBox)
     e.emplace_back("平", year);
     e.emplace_back("成", year);
     e.emplace_back("18", year);
-    e.emplace_back(d.company.companyName, FormBox{"給与の支払者の名称(氏名)", 75.2, 25.9, 160.4, 38.0});
-    e.emplace_back(d.company.taxPlace, FormBox{"給与の支払者の所在地(住所)", 75.2, 38.0, 160.4, 48.8});
+    e.emplace_back(d.company.companyName,
+                   FormBox{"給与の支払者の名称(氏名)", 75.2, 25.9, 160.4, 38.0});
+    e.emplace_back(d.company.taxPlace,
+                   FormBox{"給与の支払者の所在地(住所)", 75.2, 38.0, 160.4, 48.8});
     e.emplace_back(d.employee.name, FormBox{"あなたの氏名", 182.8, 25.9, 225.7, 38.0});
     const FormBox address{"あなたの住所又は居所", 217, 38.0, 273.5, 48.8};
     e.emplace_back(d.employee.address1, address);
     e.emplace_back(d.employee.address2, address);
     e.emplace_back(d.employee.furigana, FormBox{"(フリガナ)", 182.8, 25.9, 225.7, 31.2});
     const double cols[] = {52.2, 83.1, 97.1, 119.0, 138.5, 152.9, 169.9, 225.2, 246.1, 280.5};
-    const char* heads[] = {"氏名",   "あなたとの続柄", "生年月日",   "老人", "特定扶養親族",
-                           "職業",   "住所又は居所",   "所得の見積額", "異動月日及び事由"};
+    const char* heads[] = {"氏名",         "あなたとの続柄", "生年月日",
+                           "老人",         "特定扶養親族",   "職業",
+                           "住所又は居所", "所得の見積額",   "異動月日及び事由"};
     const double rows[] = {65.6, 74.6, 81.5, 88.5, 95.4, 102.4, 109.3};
     for (int row = 1; row <= 6; ++row)
         for (int column = 1; column <= 8; ++column) {
@@ -147,7 +161,9 @@ TEST_F(DeclarationSheets, EveryItemOfTheDependantsDeclarationLiesInsideItsBox)
             if (s.empty() || (row == 1 && (column == 2 || column == 4)))
                 continue;
             // Column 4 holds two columns of the form: 老人 and 特定.
-            const int formColumn = column <= 3 ? column - 1 : column == 4 && s == "老人" ? 3 : column;
+            const int formColumn = column <= 3                  ? column - 1
+                                   : column == 4 && s == "老人" ? 3
+                                                                : column;
             e.emplace_back(s, FormBox{heads[formColumn], cols[formColumn], rows[row - 1],
                                       cols[formColumn + 1], rows[row]});
         }
@@ -217,7 +233,7 @@ TEST_F(DeclarationSheets, EveryItemOfTheInsuranceDeclarationLiesInsideItsBox)
 
     const auto& ins = d.insurance;
     const double lifeCols[] = {34.4, 59.1, 80.9, 90.0, 111.6, 133.4, 142.1};
-    const char* lifeHeads[] = {"保険会社等の名称", "保険等の種類", "保険期間",
+    const char* lifeHeads[] = {"保険会社等の名称",     "保険等の種類",     "保険期間",
                                "保険等の契約者の氏名", "保険金等の受取人", "あなたとの続柄"};
     const double lifeRows[] = {59.3, 64.8, 70.3, 75.7};
     for (int c = 0; c < 6; ++c)
@@ -226,7 +242,8 @@ TEST_F(DeclarationSheets, EveryItemOfTheInsuranceDeclarationLiesInsideItsBox)
                 {lifeHeads[c], lifeCols[c], lifeRows[p - 1], lifeCols[c + 1], lifeRows[p]});
     const auto amount = [&](std::int64_t yen, FormBox b) { add(records::formatAmount(yen), b); };
     for (int p = 1; p <= 3; ++p)
-        amount(ins.lifePremium[std::size_t(p)], {"保険料", 142.1, lifeRows[p - 1], 169.4, lifeRows[p]});
+        amount(ins.lifePremium[std::size_t(p)],
+               {"保険料", 142.1, lifeRows[p - 1], 169.4, lifeRows[p]});
     amount(ins.lifePremium[4], {"生命保険料の合計", 142.1, 75.7, 169.9, 81.2});
     const double pensionRows[] = {81.2, 86.7, 92.2};
     for (int c = 0; c < 6; ++c)
@@ -239,8 +256,8 @@ TEST_F(DeclarationSheets, EveryItemOfTheInsuranceDeclarationLiesInsideItsBox)
     amount(ins.lifeDeductionTotal, {"計(①＋②)", 157.0, 97.7, 183.0, 117.0});
 
     const double nonLifeCols[] = {28.3, 50.0, 71.9, 80.7, 102.5, 124.5, 133.3};
-    const char* nonLifeHeads[] = {"保険会社等の名称", "保険等の種類(目的)", "保険期間",
-                                  "保険等の契約者の氏名", "居住者等の氏名", "あなたとの続柄"};
+    const char* nonLifeHeads[] = {"保険会社等の名称",     "保険等の種類(目的)", "保険期間",
+                                  "保険等の契約者の氏名", "居住者等の氏名",     "あなたとの続柄"};
     const double nonLifeRows[] = {131.6, 137.3, 142.8};
     for (int c = 0; c < 6; ++c)
         for (int p = 1; p <= 2; ++p)
@@ -275,7 +292,8 @@ TEST_F(DeclarationSheets, SpouseDeductionPrintsAsTwoDigitsOfTenThousands)
         for (const TextLine& t : textsOf(job(drawInsuranceDeclaration, d)))
             if (t.y == 102)
                 digits.emplace_back(t.x, t.text);
-        EXPECT_EQ(digits, (std::vector<std::pair<double, std::string>>{{252, first}, {256, second}}))
+        EXPECT_EQ(digits,
+                  (std::vector<std::pair<double, std::string>>{{252, first}, {256, second}}))
             << yen;
     }
 }
@@ -317,7 +335,8 @@ TEST_F(DeclarationSheets, SocialInsuranceRowsAndTheirSum)
     d.ledger.at(ledger::kGrandTotalRow, ledger::SocialInsuranceWithheld) = INT32_MAX;
     d.insurance.declaredSocialInsurance = 1;
     Recorded r;
-    EXPECT_FALSE(printSheet(r.printer, "保険控除 兼 配偶者特別控除申告書", {"保険控除 兼 配偶者特別控除申告書"},
+    EXPECT_FALSE(printSheet(r.printer, "保険控除 兼 配偶者特別控除申告書",
+                            {"保険控除 兼 配偶者特別控除申告書"},
                             [&](SheetWriter& w) { drawInsuranceDeclaration(w, d); }));
     EXPECT_EQ(r.lines.back(), "job abort");
     ASSERT_EQ(drive.host().events().size(), 1u);

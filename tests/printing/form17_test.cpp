@@ -17,7 +17,8 @@
 using platform::press;
 using platform::setText;
 
-namespace {
+namespace
+{
 
 std::string get(const std::string& path)
 {
@@ -26,8 +27,9 @@ std::string get(const std::string& path)
 
 // Company 12 with employees 1 (every file of the year), 2 (his register
 // record only), 4 and 5; no 3; company 13 with an employee 1.
-class BatchWindow : public ::testing::Test {
-protected:
+class BatchWindow : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(drive.lay(RAKUMORE_GOLDEN_DIR "/batch-print-company/seed.txt")) << "no seed";
@@ -130,11 +132,11 @@ TEST_F(BatchWindow, BatchStatementIsThePrintWindowsStatementButForTheNote)
     EXPECT_EQ(batch[0], single[0]);
     ASSERT_EQ(singleNotes.size(), 4u);
     EXPECT_NE(singleNotes[0].find("国民年金等の額"), std::string::npos);
-    EXPECT_EQ(batchNotes, (std::vector<std::string>{
-                              "text 23.00 49.00 年調定率控除額  12,000  円",
-                              "text 170.00 49.00 年調定率控除額  12,000  円",
-                              "text 23.00 152.00 年調定率控除額  12,000  円",
-                              "text 170.00 152.00 年調定率控除額  12,000  円"}));
+    EXPECT_EQ(batchNotes,
+              (std::vector<std::string>{"text 23.00 49.00 年調定率控除額  12,000  円",
+                                        "text 170.00 49.00 年調定率控除額  12,000  円",
+                                        "text 23.00 152.00 年調定率控除額  12,000  円",
+                                        "text 170.00 152.00 年調定率控除額  12,000  円"}));
 }
 
 TEST_F(BatchWindow, EveryEmployeeOfTheCompanyPrintsOnHisOwnValues)
@@ -228,10 +230,12 @@ TEST(BatchRules, TheEndOfARunNamesFailuresThenCuts)
     EXPECT_EQ(batchRunMessage({}, {}), "");
     EXPECT_EQ(batchRunMessage({{3, "理由"}}, {}), "次の人は印刷できませんでした。\n3 人目: 理由");
     EXPECT_EQ(batchRunMessage({}, {{4, "源泉徴収簿", {"氏名", "住所(1行目)"}}}),
-              "次の人は欄に収まらない項目を、入るところまで印刷しました。\n4 人目: 源泉徴収簿 氏名、住所(1行目)");
-    EXPECT_EQ(batchRunMessage({{3, "理由"}}, {{4, "源泉徴収票", {"氏名"}}}),
-              "次の人は印刷できませんでした。\n3 人目: 理由\n\n"
-              "次の人は欄に収まらない項目を、入るところまで印刷しました。\n4 人目: 源泉徴収票 氏名");
+              "次の人は欄に収まらない項目を、入るところまで印刷しました。\n4 人目: 源泉徴収簿 "
+              "氏名、住所(1行目)");
+    EXPECT_EQ(
+        batchRunMessage({{3, "理由"}}, {{4, "源泉徴収票", {"氏名"}}}),
+        "次の人は印刷できませんでした。\n3 人目: 理由\n\n"
+        "次の人は欄に収まらない項目を、入るところまで印刷しました。\n4 人目: 源泉徴収票 氏名");
 }
 
 TEST_F(BatchWindow, LastNumberIsFoundAfreshOnEachScan)
@@ -254,9 +258,9 @@ TEST(BatchRules, RangesAndYearDigits)
         const char *start, *end;
         std::optional<std::pair<int, int>> range;
     } cases[] = {
-        {"1", "5", std::pair{1, 5}},  {"3", "1", std::pair{3, 1}}, {"99", "99", std::pair{99, 99}},
-        {"", "5", std::nullopt},      {"1", "", std::nullopt},     {"0", "5", std::nullopt},
-        {"1", "100", std::nullopt},   {"101", "101", std::nullopt}, {"x", "2", std::nullopt},
+        {"1", "5", std::pair{1, 5}}, {"3", "1", std::pair{3, 1}},  {"99", "99", std::pair{99, 99}},
+        {"", "5", std::nullopt},     {"1", "", std::nullopt},      {"0", "5", std::nullopt},
+        {"1", "100", std::nullopt},  {"101", "101", std::nullopt}, {"x", "2", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(printing::batchRange(c.start, c.end), c.range) << c.start << "-" << c.end;

@@ -366,7 +366,8 @@ TEST_F(PrintWindow, SheetsOverFormsPrintTheLoadedEmployeeTheSameEachTime)
         const char* picture;
         const char* mustPrint;
     } cases[] = {
-        {"Form7.Command16", "picture LedgerTemplate 0.00 0.00 296.00 209.00", "text 216.00 159.00 ＝＝＝＝"}, // a refund
+        {"Form7.Command16", "picture LedgerTemplate 0.00 0.00 296.00 209.00",
+         "text 216.00 159.00 ＝＝＝＝"}, // a refund
         {"Form7.Command17", "picture DependantsDeclarationTemplate 0.00 0.00 296.00 209.00",
          "text 56.00 68.00 山田 花子"},
         {"Form7.Command18", "picture InsuranceDeclarationTemplate 0.00 0.00 291.00 208.00",

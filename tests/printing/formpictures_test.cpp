@@ -11,7 +11,8 @@
 #include <cstdlib>
 #include <functional>
 
-namespace {
+namespace
+{
 
 constexpr double kPxPerMm = 8.0;
 
@@ -33,9 +34,14 @@ QImage render(const FormCase& f)
     return image;
 }
 
-bool inked(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 250; }
+bool inked(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 250;
+}
 
-class FormPictures : public ::testing::TestWithParam<FormCase> {};
+class FormPictures : public ::testing::TestWithParam<FormCase>
+{
+};
 
 TEST_P(FormPictures, StaysInsideThePrintableAreaAndCarriesAForm)
 {
@@ -58,10 +64,11 @@ TEST_P(FormPictures, StaysInsideThePrintableAreaAndCarriesAForm)
     EXPECT_LT(share, 0.40) << f.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, FormPictures,
-                         ::testing::Values(FormCase{"ledger", printing::paintLedgerForm, 296, 209},
-                                           FormCase{"dependants", printing::paintDependantsForm, 296, 209},
-                                           FormCase{"insurance", printing::paintInsuranceForm, 291, 208}),
-                         [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Forms, FormPictures,
+    ::testing::Values(FormCase{"ledger", printing::paintLedgerForm, 296, 209},
+                      FormCase{"dependants", printing::paintDependantsForm, 296, 209},
+                      FormCase{"insurance", printing::paintInsuranceForm, 291, 208}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 } // namespace

@@ -1,8 +1,8 @@
 // The ledger sheet over its paper form: what it prints where, and a full
 // employee's every item inside the box of the form that its caption names.
 
-#include "printing/formsheets.h"
 #include "printing/forms.h"
+#include "printing/formsheets.h"
 #include "records/amounts.h"
 #include "tests/printing/sheetboxes.h"
 
@@ -11,7 +11,8 @@
 using namespace printing;
 using namespace testing_support;
 
-namespace {
+namespace
+{
 
 // A full year of a long-named employee: every month and bonus paid, the
 // year-end adjustment done, every note filled.
@@ -55,11 +56,10 @@ EmployeePrint fullLedgerEmployee()
     l.at(17, ledger::WithholdingTax) = 69006;
     auto& y = d.yearEnd.y;
     const std::pair<int, std::int32_t> results[] = {
-        {1, 3666000},  {2, 1350000},  {3, 5016000},  {5, 69006},  {6, 141786},
-        {7, 3452800},  {8, 726786},   {9, 98765},    {10, 45600}, {11, 50000},
-        {12, 15000},   {13, 380000},  {14, 1140000}, {16, 2456151}, {17, 996000},
-        {21, 49800},   {22, 12300},   {23, 37500},   {24, -111786}, {29, 7500},
-        {30, 30000}};
+        {1, 3666000},  {2, 1350000},  {3, 5016000}, {5, 69006},  {6, 141786}, {7, 3452800},
+        {8, 726786},   {9, 98765},    {10, 45600},  {11, 50000}, {12, 15000}, {13, 380000},
+        {14, 1140000}, {16, 2456151}, {17, 996000}, {21, 49800}, {22, 12300}, {23, 37500},
+        {24, -111786}, {29, 7500},    {30, 30000}};
     for (auto [slot, value] : results)
         y[std::size_t(slot)] = value;
     d.dependants.reservedZero[1] = 350000;
@@ -72,12 +72,14 @@ EmployeePrint fullLedgerEmployee()
 std::vector<std::string> ledgerJob(const EmployeePrint& d)
 {
     Recorded r;
-    EXPECT_TRUE(printSheet(r.printer, "源泉徴収簿", {"源泉徴収簿"}, [&](SheetWriter& w) { drawLedgerSheet(w, d); }));
+    EXPECT_TRUE(printSheet(r.printer, "源泉徴収簿", {"源泉徴収簿"},
+                           [&](SheetWriter& w) { drawLedgerSheet(w, d); }));
     return r.take();
 }
 
-class LedgerSheet : public ::testing::Test {
-protected:
+class LedgerSheet : public ::testing::Test
+{
+  protected:
     void SetUp() override { registerPrintingForms(); }
 };
 
@@ -110,8 +112,10 @@ std::vector<std::pair<std::string, FormBox>> expectedLedgerItems(const EmployeeP
     }
     const double bonusRows[] = {160.6, 166.8, 172.8, 178.9};
     for (int b = 0; b < 3; ++b) {
-        add(d.payDays[std::size_t(12 + 2 * b)], {"賞与 支給月日 月", 41.7, bonusRows[b], 47.0, bonusRows[b + 1]});
-        add(d.payDays[std::size_t(13 + 2 * b)], {"賞与 支給月日 日", 47.0, bonusRows[b], 53.0, bonusRows[b + 1]});
+        add(d.payDays[std::size_t(12 + 2 * b)],
+            {"賞与 支給月日 月", 41.7, bonusRows[b], 47.0, bonusRows[b + 1]});
+        add(d.payDays[std::size_t(13 + 2 * b)],
+            {"賞与 支給月日 日", 47.0, bonusRows[b], 53.0, bonusRows[b + 1]});
     }
     const auto rowItems = [&](int r, double top, double bottom) {
         const auto amount = [&](int column, const char* caption, double left, double right) {
@@ -190,16 +194,17 @@ TEST_F(LedgerSheet, EveryItemOfAFullYearLiesInsideItsBox)
         const PrintedText& p = printed[i];
         EXPECT_EQ(p.text, text) << "item " << i << " in " << box.caption;
         EXPECT_TRUE(inside(p.ink, box))
-            << "\"" << p.text << "\" at (" << p.x << ", " << p.y << ") ink " << p.ink.left()
-            << ".." << p.ink.right() << " x " << p.ink.top() << ".." << p.ink.bottom()
-            << " is not inside " << box.caption << " " << box.left << ".." << box.right
-            << " x " << box.top << ".." << box.bottom;
+            << "\"" << p.text << "\" at (" << p.x << ", " << p.y << ") ink " << p.ink.left() << ".."
+            << p.ink.right() << " x " << p.ink.top() << ".." << p.ink.bottom() << " is not inside "
+            << box.caption << " " << box.left << ".." << box.right << " x " << box.top << ".."
+            << box.bottom;
         EXPECT_LE(p.ink.right(), 283.0) << p.text;
         EXPECT_LE(p.ink.bottom(), 200.0) << p.text;
     }
 }
 
-namespace {
+namespace
+{
 double endOf(const TextLine& t, double points)
 {
     return t.x + platform::textWidthMm("MS 明朝", points, t.text);
@@ -238,10 +243,9 @@ TEST_F(LedgerSheet, YearPayAndYearEndColumnsStandWhereTheFormHasThem)
     EXPECT_NEAR(endOf(january[7], 11), 163.0, 0.01);
 
     // ① at edge 241, ③ (the months' tax total) at edge 276.
-    for (const auto& [y, text, edge] : {std::tuple(70.0, "3,666,000", 241.0),
-                                        std::tuple(71.0, "72,780", 276.0),
-                                        std::tuple(154.0, "30,000", 276.0),
-                                        std::tuple(160.0, "111,786", 276.0)}) {
+    for (const auto& [y, text, edge] :
+         {std::tuple(70.0, "3,666,000", 241.0), std::tuple(71.0, "72,780", 276.0),
+          std::tuple(154.0, "30,000", 276.0), std::tuple(160.0, "111,786", 276.0)}) {
         const auto row = textsAt(job, y);
         ASSERT_EQ(row.size(), 1u) << text;
         EXPECT_EQ(row[0].text, text);
@@ -257,9 +261,9 @@ TEST_F(LedgerSheet, TheWordOfTheDifferenceThatDoesNotApplyIsStruckOut)
         std::vector<double> strikes;
     };
     const Case cases[] = {
-        {4500, "4,500", {186}},       // a shortfall: 超過額 struck
-        {-4500, "4,500", {216}},      // a refund: 不足額 struck
-        {0, nullptr, {186, 216}},     // nothing to settle: both
+        {4500, "4,500", {186}},   // a shortfall: 超過額 struck
+        {-4500, "4,500", {216}},  // a refund: 不足額 struck
+        {0, nullptr, {186, 216}}, // nothing to settle: both
     };
     for (const Case& c : cases) {
         EmployeePrint d;
@@ -282,8 +286,8 @@ TEST_F(LedgerSheet, TheWordOfTheDifferenceThatDoesNotApplyIsStruckOut)
 // dependants declaration, not the spouse special deduction.
 TEST_F(LedgerSheet, SpouseIncomeNoteShowsTheDeclaredIncomeOnly)
 {
-    for (const auto& [income, printed] : {std::pair(350000, "350,000"), std::pair(0, ""),
-                                          std::pair(-20000, "")}) {
+    for (const auto& [income, printed] :
+         {std::pair(350000, "350,000"), std::pair(0, ""), std::pair(-20000, "")}) {
         EmployeePrint d;
         d.dependants.reservedZero[1] = income;
         d.spouseHousing.spouseSpecialDeduction = 380000;

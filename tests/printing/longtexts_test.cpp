@@ -23,7 +23,8 @@
 using namespace printing;
 using namespace testing_support;
 
-namespace {
+namespace
+{
 
 using G = DependantsPrintValues;
 
@@ -71,16 +72,22 @@ EmployeePrint longestEmployee()
     d.yearEnd.y[3] = 98765432; // the year's pay
 
     auto& ins = d.insurance;
-    const char* policy[6] = {"第一フロンティア生命保険株式会社", "無配当終身医療保険特約付", "平成38年まで",
-                             "長谷川部左衛門太郎兵衛", "長谷川部左衛門花子", "長男の妻"};
+    const char* policy[6] = {
+        "第一フロンティア生命保険株式会社", "無配当終身医療保険特約付", "平成38年まで",
+        "長谷川部左衛門太郎兵衛",           "長谷川部左衛門花子",       "長男の妻"};
     for (int c = 0; c < 6; ++c) {
         for (int p = 1; p <= 3; ++p)
             ins.lifeTexts[std::size_t(c * 3 + p)] = policy[c];
         for (int p = 1; p <= 2; ++p)
             ins.pensionTexts[std::size_t(c * 2 + p)] = policy[c];
     }
-    const char* nonLife[7] = {"東京海上日動火災保険株式会社", "長期総合火災保険地震特約付", "平成28年まで",
-                              "長谷川部左衛門太郎兵衛", "長谷川部左衛門花子", "長男の妻", "有"};
+    const char* nonLife[7] = {"東京海上日動火災保険株式会社",
+                              "長期総合火災保険地震特約付",
+                              "平成28年まで",
+                              "長谷川部左衛門太郎兵衛",
+                              "長谷川部左衛門花子",
+                              "長男の妻",
+                              "有"};
     for (int c = 0; c < 7; ++c)
         for (int p = 1; p <= 2; ++p)
             ins.nonLifeTexts[std::size_t(c * 2 + p)] = nonLife[c];
@@ -94,8 +101,13 @@ EmployeePrint longestEmployee()
     ins.nationalPensionPremium = 23456789;
 
     auto& g = d.dependants.grid;
-    const char* row[8] = {"長谷川部左衛門太郎兵衛之助五郎丸八幡", "長男の妻", "昭和47年12月25日", "特定",
-                          "会社員兼大学院生", "北海道札幌市中央区北一条西二十丁目三番地", "12,345,678",
+    const char* row[8] = {"長谷川部左衛門太郎兵衛之助五郎丸八幡",
+                          "長男の妻",
+                          "昭和47年12月25日",
+                          "特定",
+                          "会社員兼大学院生",
+                          "北海道札幌市中央区北一条西二十丁目三番地",
+                          "12,345,678",
                           "平成18年12月31日転入により異動"};
     for (int r = 1; r <= G::kGridRows; ++r)
         for (int c = 1; c <= G::kGridColumns; ++c)
@@ -129,10 +141,14 @@ Job print(const char* sheet, const std::function<void(SheetWriter&)>& draw)
     return {r.take(), drive.host().takeEvents()};
 }
 
-bool isMark(const std::string& t) { return t == "〇" || t == "＝＝＝＝" || t == "内"; }
+bool isMark(const std::string& t)
+{
+    return t == "〇" || t == "＝＝＝＝" || t == "内";
+}
 
 // The texts of `job` that `form` does not print: its data.
-std::vector<PrintedText> dataTexts(const std::vector<std::string>& job, const std::vector<std::string>& form)
+std::vector<PrintedText> dataTexts(const std::vector<std::string>& job,
+                                   const std::vector<std::string>& form)
 {
     std::map<std::string, int> formTexts;
     for (const PrintedText& t : printedTexts(form))
@@ -178,9 +194,11 @@ void expectApart(const std::vector<PrintedText>& data, const std::vector<Printed
 {
     for (std::size_t i = 0; i < data.size(); ++i) {
         for (std::size_t j = i + 1; j < data.size(); ++j)
-            EXPECT_FALSE(overlap(data[i].ink, data[j].ink)) << where(data[i]) << " over " << where(data[j]);
+            EXPECT_FALSE(overlap(data[i].ink, data[j].ink))
+                << where(data[i]) << " over " << where(data[j]);
         for (const PrintedText& o : others)
-            EXPECT_FALSE(overlap(data[i].ink, o.ink)) << where(data[i]) << " over the form's " << where(o);
+            EXPECT_FALSE(overlap(data[i].ink, o.ink))
+                << where(data[i]) << " over the form's " << where(o);
     }
 }
 
@@ -211,7 +229,7 @@ void expectOffTheRules(const std::vector<PrintedText>& data, const std::vector<Q
     for (const PrintedText& t : data)
         for (const QRectF& r : rules)
             EXPECT_FALSE(crosses(t.ink, r)) << where(t) << " crosses the rule " << r.left() << ","
-                                              << r.top() << " " << r.right() << "," << r.bottom();
+                                            << r.top() << " " << r.right() << "," << r.bottom();
 }
 
 // The paper form drawn at 10 dots per mm; each data text's ink must lie on
@@ -223,8 +241,16 @@ QImage formImage(const char* picture, double width, double height)
     QImage image(int(297 * kDotsPerMm), int(210 * kDotsPerMm), QImage::Format_Grayscale8);
     image.fill(Qt::white);
     QPainter painter(&image);
-    platform::PagePrinter::Item item{platform::PagePrinter::Item::Picture, "", 0, 100, 1, 0, 0,
-                                     float(width), float(height), picture};
+    platform::PagePrinter::Item item{platform::PagePrinter::Item::Picture,
+                                     "",
+                                     0,
+                                     100,
+                                     1,
+                                     0,
+                                     0,
+                                     float(width),
+                                     float(height),
+                                     picture};
     platform::paintPage(painter, kDotsPerMm * 25.4, {item});
     painter.end();
     return image;
@@ -245,7 +271,8 @@ void expectOnBlankPaper(const std::vector<PrintedText>& data, const QImage& form
 
 int countOf(const std::vector<PrintedText>& texts, const std::string& s)
 {
-    return int(std::count_if(texts.begin(), texts.end(), [&](const PrintedText& t) { return t.text == s; }));
+    return int(std::count_if(texts.begin(), texts.end(),
+                             [&](const PrintedText& t) { return t.text == s; }));
 }
 
 // A printer with margins, named as a queue is, that lays out each job and
@@ -278,8 +305,9 @@ struct Sheet {
     std::function<void(SheetWriter&)> draw;
 };
 
-class LongTexts : public ::testing::Test {
-protected:
+class LongTexts : public ::testing::Test
+{
+  protected:
     void SetUp() override { registerPrintingForms(); }
     const EmployeePrint d = longestEmployee();
     // Every sheet the print window prints.
@@ -304,7 +332,8 @@ protected:
 
 TEST_F(LongTexts, TheStatementKeepsEveryTextInItsBox)
 {
-    const Job blank = print(kBlankStatementSheet, [](SheetWriter& w) { drawBlankStatement(w, "18"); });
+    const Job blank =
+        print(kBlankStatementSheet, [](SheetWriter& w) { drawBlankStatement(w, "18"); });
     const auto form = printedTexts(blank.lines);
     const auto rules = rulesOf(blank.lines);
     struct Case {
@@ -313,9 +342,13 @@ TEST_F(LongTexts, TheStatementKeepsEveryTextInItsBox)
     };
     const Case cases[] = {
         {kStatementSheet,
-         [&](SheetWriter& w) { drawStatement(w, d, {StatementNote::WithPension, StatementShift{}, "18"}); }},
+         [&](SheetWriter& w) {
+             drawStatement(w, d, {StatementNote::WithPension, StatementShift{}, "18"});
+         }},
         {"全員の印刷の源泉徴収票",
-         [&](SheetWriter& w) { drawStatement(w, d, {StatementNote::FixedRateOnly, std::nullopt, "18"}); }},
+         [&](SheetWriter& w) {
+             drawStatement(w, d, {StatementNote::FixedRateOnly, std::nullopt, "18"});
+         }},
         // The data alone lands on paper that carries the same form.
         {kStatementDataSheet, [&](SheetWriter& w) { drawStatementData(w, d, StatementShift{}); }},
     };

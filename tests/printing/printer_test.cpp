@@ -14,7 +14,8 @@
 using namespace platform;
 using testing_support::Recorded;
 
-namespace {
+namespace
+{
 std::string slurp(const std::filesystem::path& p)
 {
     std::ifstream f(p, std::ios::binary);
@@ -25,8 +26,8 @@ std::string slurp(const std::filesystem::path& p)
 
 int count(const std::string& hay, const std::regex& re)
 {
-    return static_cast<int>(std::distance(std::sregex_iterator(hay.begin(), hay.end(), re),
-                                          std::sregex_iterator()));
+    return static_cast<int>(
+        std::distance(std::sregex_iterator(hay.begin(), hay.end(), re), std::sregex_iterator()));
 }
 } // namespace
 
@@ -70,23 +71,23 @@ TEST(PrintRecorder, JobsBeginAtTheirFirstDrawingAndEndOrAbort)
     p.setLineWidth(3);
     p.line(0, -0.001f, 1, 2);
     p.abortDocument();
-    EXPECT_EQ(r.take(), (std::vector<std::string>{
-                            "job begin", "font MS 明朝 7", "text 17.00 49.00 年調定率",
-                            "text 17.50 50.00 x", "font MS 明朝 14",
-                            "text 65.00 102.00 給与所得の源泉徴収票",
-                            "line 153.00 108.00 286.00 108.00 6", "job end", "job begin",
-                            "line 0.00 0.00 1.00 2.00 3", "job abort"}));
+    EXPECT_EQ(r.take(),
+              (std::vector<std::string>{"job begin", "font MS 明朝 7", "text 17.00 49.00 年調定率",
+                                        "text 17.50 50.00 x", "font MS 明朝 14",
+                                        "text 65.00 102.00 給与所得の源泉徴収票",
+                                        "line 153.00 108.00 286.00 108.00 6", "job end",
+                                        "job begin", "line 0.00 0.00 1.00 2.00 3", "job abort"}));
 }
 
 TEST(PrintRecorder, PicturesAreRecordedByNameAndAnUnknownNameFails)
 {
-    registerFormPicture("test-form", 296, 209, [](QPainter& painter) {
-        painter.drawRect(QRectF(10, 10, 276, 189));
-    });
+    registerFormPicture("test-form", 296, 209,
+                        [](QPainter& painter) { painter.drawRect(QRectF(10, 10, 276, 189)); });
     Recorded r;
     r.printer.picture("test-form", 0, 0, 291, 208);
     EXPECT_THROW(r.printer.picture("no-such-form", 0, 0, 1, 1), PrintError);
-    EXPECT_EQ(r.take(), (std::vector<std::string>{"job begin", "picture test-form 0.00 0.00 291.00 208.00"}));
+    EXPECT_EQ(r.take(),
+              (std::vector<std::string>{"job begin", "picture test-form 0.00 0.00 291.00 208.00"}));
 }
 
 TEST(PdfPrinter, EachJobIsOneLandscapeA4FileWithIpaMinchoEmbedded)
@@ -112,7 +113,8 @@ TEST(PdfPrinter, EachJobIsOneLandscapeA4FileWithIpaMinchoEmbedded)
     EXPECT_NE(bytes.find("IPAMincho"), std::string::npos);
     // A4 landscape: 842 × 595 points.
     std::smatch box;
-    ASSERT_TRUE(std::regex_search(bytes, box, std::regex("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]")));
+    ASSERT_TRUE(
+        std::regex_search(bytes, box, std::regex("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]")));
     EXPECT_NEAR(std::stod(box[1]), 841.9, 0.5);
     EXPECT_NEAR(std::stod(box[2]), 595.3, 0.5);
 
@@ -123,7 +125,8 @@ TEST(PdfPrinter, EachJobIsOneLandscapeA4FileWithIpaMinchoEmbedded)
     pdf.endDocument();
     EXPECT_EQ(pdf.lastFile().filename(), "20070115-100000-2.pdf");
     int files = 0;
-    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(drive.root() / "年末調整印刷"))
+    for ([[maybe_unused]] auto& e :
+         std::filesystem::directory_iterator(drive.root() / "年末調整印刷"))
         ++files;
     EXPECT_EQ(files, 2);
     // A new printer does not replace the files an earlier one wrote.
@@ -176,8 +179,8 @@ TEST(DefaultPrinter, ScriptedRunsRecordEveryJobAndWritePdfWhenChosen)
     ASSERT_NE(printer, nullptr);
     printer->printText(1, 2, "a");
     printer->endDocument();
-    EXPECT_EQ(drive.host().takePrints(),
-              (std::vector<std::string>{"job begin", "font MS 明朝 9", "text 1.00 2.00 a", "job end"}));
+    EXPECT_EQ(drive.host().takePrints(), (std::vector<std::string>{"job begin", "font MS 明朝 9",
+                                                                   "text 1.00 2.00 a", "job end"}));
     EXPECT_TRUE(std::filesystem::exists(drive.root() / "年末調整印刷" / "20070115-100000-1.pdf"));
 
     ASSERT_EQ(drive.host().setDefaultPrinter("Office"), std::nullopt);

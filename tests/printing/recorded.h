@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace testing_support
+{
 
 struct Recorded {
     std::vector<std::string> lines;

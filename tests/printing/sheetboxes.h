@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace testing_support
+{
 
 // A box of a form by its caption, in sheet millimetres.
 struct FormBox {
@@ -45,7 +46,8 @@ inline QRectF inkOf(const std::string& text, double points, double x, double y, 
         return f;
     }();
     const QList<quint32> glyphs = font.glyphIndexesForString(QString::fromStdString(text));
-    const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+    const QList<QPointF> advances =
+        font.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
     const double scale = points * 25.4 / 72.0 / 1000.0;
     const double baseline = y + platform::textAscentMm("MS 明朝", points);
     double pen = 0;
@@ -60,7 +62,8 @@ inline QRectF inkOf(const std::string& text, double points, double x, double y, 
         return QRectF(x, y, 0, 0);
     const double squeeze = stretch / 100.0;
     const double top = baseline + ink.top() * scale;
-    return QRectF(x + ink.left() * scale * squeeze, top, ink.width() * scale * squeeze, baseline - top);
+    return QRectF(x + ink.left() * scale * squeeze, top, ink.width() * scale * squeeze,
+                  baseline - top);
 }
 
 inline std::vector<PrintedText> printedTexts(const std::vector<std::string>& lines)
@@ -80,7 +83,8 @@ inline std::vector<PrintedText> printedTexts(const std::vector<std::string>& lin
         TextLine t;
         if (!parseText(l, t))
             continue;
-        out.push_back({t.text, points, t.x, t.y, stretch, inkOf(t.text, points, t.x, t.y, stretch)});
+        out.push_back(
+            {t.text, points, t.x, t.y, stretch, inkOf(t.text, points, t.x, t.y, stretch)});
         stretch = 100; // the recorder names the stretch before every narrowed text
     }
     return out;

@@ -13,7 +13,8 @@ using namespace printing;
 using testing_support::Recorded;
 using testing_support::textsOf;
 
-namespace {
+namespace
+{
 // The width of a text in IPA Mincho as Qt lays the font out, independent of
 // the printers' own measure.
 double minchoWidth(const std::string& text, double points)
@@ -118,7 +119,8 @@ TEST(SheetWriter, PositionsOutsideSixteenBitsFail)
     EXPECT_THROW(w.setOffsetX(40000), platform::PrintError);
 }
 
-namespace {
+namespace
+{
 // A sheet that moves its offsets half-way and leaves them moved.
 void shiftingSheet(SheetWriter& w)
 {
@@ -173,7 +175,8 @@ TEST(PrintSheet, AFailureHalfWayDiscardsTheJobAndWarns)
     EXPECT_EQ(next.back(), "job end");
 }
 
-namespace {
+namespace
+{
 // A text whose every character reaches 2 mm at 10 pt, in proportion.
 double twoMillimetresEach(const std::string& t)
 {
@@ -201,7 +204,8 @@ TEST(FitText, NarrowsThenShrinksThenCuts)
         {"narrowed to the half at most", "あいうえ", 4.0, "あいうえ", 10, 50, false},
         {"then smaller, in tenths of a point", "あいうえお", 4.0, "あいうえお", 8, 50, false},
         {"to 6 pt at least", "あいうえおかきくけこ", 6.0, "あいうえおかきくけこ", 6, 50, false},
-        {"cut at a character beyond", "あいうえおかきくけこさ", 6.0, "あいうえおかきくけこ", 6, 50, true},
+        {"cut at a character beyond", "あいうえおかきくけこさ", 6.0, "あいうえおかきくけこ", 6, 50,
+         true},
         {"no room: nothing printed", "あ", 0.0, "", 6, 50, true},
     };
     for (const Case& c : cases) {
@@ -210,7 +214,8 @@ TEST(FitText, NarrowsThenShrinksThenCuts)
         EXPECT_FLOAT_EQ(f.points, c.points) << c.what;
         EXPECT_EQ(f.stretch, c.stretch) << c.what;
         EXPECT_EQ(f.cut, c.cut) << c.what;
-        EXPECT_LE(twoMillimetresEach(f.text) * f.points / 10 * f.stretch / 100, c.room + 1e-9) << c.what;
+        EXPECT_LE(twoMillimetresEach(f.text) * f.points / 10 * f.stretch / 100, c.room + 1e-9)
+            << c.what;
     }
 }
 
@@ -243,7 +248,8 @@ TEST(SheetWriter, TextsKeepInsideTheirCells)
         const auto printed = testing_support::printedTexts(r.lines);
         ASSERT_EQ(printed.size(), 2u) << c.what;
         const auto& p = printed[0];
-        EXPECT_EQ(p.text, c.rightAligned ? records::formatAmount(std::stoll(c.text)) : c.text) << c.what;
+        EXPECT_EQ(p.text, c.rightAligned ? records::formatAmount(std::stoll(c.text)) : c.text)
+            << c.what;
         EXPECT_GE(p.ink.left(), c.left + kCellClearance - 0.01) << c.what;
         EXPECT_LE(p.ink.right(), c.right - kCellClearance + 0.01) << c.what;
         // The baseline stays where the sheet's own size puts it.
@@ -251,7 +257,8 @@ TEST(SheetWriter, TextsKeepInsideTheirCells)
                     20 + platform::textAscentMm(kSheetTypeface, 11), 0.01)
             << c.what;
         if (c.rightAligned)
-            EXPECT_NEAR(p.x + minchoWidth(p.text, p.points) * p.stretch / 100, c.right - 2, 0.01) << c.what;
+            EXPECT_NEAR(p.x + minchoWidth(p.text, p.points) * p.stretch / 100, c.right - 2, 0.01)
+                << c.what;
         else
             EXPECT_EQ(p.x, c.left + 1) << c.what;
         // The next text prints at the sheet's own size and full width.

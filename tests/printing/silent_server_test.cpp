@@ -27,7 +27,8 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using Names = std::vector<std::string>;
 
-namespace {
+namespace
+{
 
 [[maybe_unused]] auto* const clientEnvironment =
     ::testing::AddGlobalTestEnvironment(new ClientEnvironment);
@@ -46,8 +47,7 @@ struct Timed {
     int ticks = 0;
 };
 
-template <class Action>
-Timed timed(Action action)
+template <class Action> Timed timed(Action action)
 {
     Timed t;
     QTimer timer;
@@ -77,7 +77,8 @@ std::string box(const std::string& title, const std::string& text, const char* i
 // Company 12 with employees 1, 2, 4 and 5, as the batch window's test has
 // them; the program's windows over them, printing through the real
 // program's printers.
-class SilentServer : public ::testing::Test {
+class SilentServer : public ::testing::Test
+{
   protected:
     void SetUp() override
     {
@@ -121,7 +122,8 @@ class SilentServer : public ::testing::Test {
 
 // ---- a server silent from the start
 
-class SilentFromTheStart : public SilentServer {
+class SilentFromTheStart : public SilentServer
+{
   protected:
     void SetUp() override
     {
@@ -170,8 +172,9 @@ TEST_F(SilentFromTheStart, ChoosingAQueueAsTheDefaultIsTheServersWarning)
     window.List1.setListIndex(1);
     const Timed t = timed([] { platform::press("Form19.Command1"); });
     expectBoundedAndAlive(t);
-    EXPECT_EQ(events(), Names{box("プリンタ変更", "「flat」を通常使うプリンタにできませんでした。\\n"
-                                                "印刷サーバー（CUPS）が応答しません。")});
+    EXPECT_EQ(events(),
+              Names{box("プリンタ変更", "「flat」を通常使うプリンタにできませんでした。\\n"
+                                        "印刷サーバー（CUPS）が応答しません。")});
 }
 
 TEST_F(SilentFromTheStart, ThePdfPrinterChosenAsksNoServer)
@@ -187,7 +190,8 @@ TEST_F(SilentFromTheStart, ThePdfPrinterChosenAsksNoServer)
 
 // ---- a server that answers the lookup, then keeps silent
 
-class SilentAfterTheLookup : public SilentServer {
+class SilentAfterTheLookup : public SilentServer
+{
   protected:
     void SetUp() override
     {
@@ -233,7 +237,8 @@ TEST_F(SilentAfterTheLookup, ThePageOriginEndsWithTheServersCause)
     expectBoundedAndAlive(t);
     // Nothing more is asked of a server that did not answer.
     const Timed again = timed([&] {
-        EXPECT_THROW(session.submitPdf("flat", "源泉徴収票 12-1", "%PDF-1.4\n"), platform::PrinterLost);
+        EXPECT_THROW(session.submitPdf("flat", "源泉徴収票 12-1", "%PDF-1.4\n"),
+                     platform::PrinterLost);
     });
     EXPECT_LT(again.elapsed, 1s);
     EXPECT_EQ(relay->connections(), 2);
@@ -273,8 +278,8 @@ TEST_F(SilentAfterTheLookup, ABatchRunStopsAtTheFirstSheetTheServerDoesNotTake)
     goSilentAfter(2);
     const Timed t = timed([] { platform::press("Form17.Command2"); });
     expectBoundedAndAlive(t);
-    EXPECT_EQ(events(), Names{box("源泉徴収票",
-                                  kServerWarning + "\\n2 人目から後は印刷していません。")});
+    EXPECT_EQ(events(),
+              Names{box("源泉徴収票", kServerWarning + "\\n2 人目から後は印刷していません。")});
     EXPECT_EQ(relay->connections(), 3);
     expectNoPdf();
 }
@@ -288,8 +293,9 @@ TEST_F(SilentAfterTheLookup, ChoosingAQueueAsTheDefaultIsTheServersWarning)
     window.List1.setListIndex(0);
     const Timed t = timed([] { platform::press("Form19.Command1"); });
     expectBoundedAndAlive(t);
-    EXPECT_EQ(events(), Names{box("プリンタ変更", "「flat」を通常使うプリンタにできませんでした。\\n"
-                                                "印刷サーバー（CUPS）が応答しません。")});
+    EXPECT_EQ(events(),
+              Names{box("プリンタ変更", "「flat」を通常使うプリンタにできませんでした。\\n"
+                                        "印刷サーバー（CUPS）が応答しません。")});
 }
 
 TEST_F(SilentAfterTheLookup, AJobCutShortOnItsWayLeavesNothingInTheQueue)

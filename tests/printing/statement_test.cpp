@@ -13,7 +13,8 @@ using testing_support::Recorded;
 using testing_support::TextLine;
 using testing_support::textsOf;
 
-namespace {
+namespace
+{
 
 EmployeePrint fixtureEmployee()
 {
@@ -94,7 +95,8 @@ std::vector<TextLine> withText(const std::vector<std::string>& recorded, const s
 struct Place {
     double x, y;
 };
-void expectAt(const std::vector<TextLine>& found, const std::vector<Place>& places, const char* what)
+void expectAt(const std::vector<TextLine>& found, const std::vector<Place>& places,
+              const char* what)
 {
     ASSERT_EQ(found.size(), places.size()) << what;
     for (std::size_t i = 0; i < places.size(); ++i) {
@@ -129,13 +131,17 @@ TEST(BlankStatement, CarriesEveryFormTextAndRuleAndNothingElse)
              "copy label");
     expectAt(withText(blank, "18"), {{96, 75}, {241, 75}, {96, 178}, {241, 178}}, "year digits");
     // The recipient copy's frame.
-    for (const char* frame : {"line 153.00 108.00 286.00 108.00 6", "line 153.00 108.00 153.00 197.00 6",
-                              "line 286.00 108.00 286.00 197.00 6", "line 153.00 197.00 286.00 197.00 6"})
+    for (const char* frame :
+         {"line 153.00 108.00 286.00 108.00 6", "line 153.00 108.00 153.00 197.00 6",
+          "line 286.00 108.00 286.00 197.00 6", "line 153.00 197.00 286.00 197.00 6"})
         EXPECT_TRUE(std::find(rules.begin(), rules.end(), frame) != rules.end()) << frame;
     // The sheet's extreme rules.
-    EXPECT_TRUE(std::find(rules.begin(), rules.end(), "line 37.00 200.00 248.00 200.00 6") == rules.end());
-    EXPECT_TRUE(std::find(rules.begin(), rules.end(), "line 153.00 200.00 248.00 200.00 6") != rules.end());
-    EXPECT_TRUE(std::find(rules.begin(), rules.end(), "line 174.00 0.00 286.00 0.00 6") != rules.end());
+    EXPECT_TRUE(std::find(rules.begin(), rules.end(), "line 37.00 200.00 248.00 200.00 6") ==
+                rules.end());
+    EXPECT_TRUE(std::find(rules.begin(), rules.end(), "line 153.00 200.00 248.00 200.00 6") !=
+                rules.end());
+    EXPECT_TRUE(std::find(rules.begin(), rules.end(), "line 174.00 0.00 286.00 0.00 6") !=
+                rules.end());
 
     // Another year only changes the digits; an empty box prints nothing there.
     const auto empty = job([](SheetWriter& w) { drawBlankStatement(w, ""); });
@@ -173,7 +179,8 @@ TEST(CompleteStatement, DrawsTheDataOfEveryCopyInItsBoxes)
     // The elderly dependants are two counts added; the spouse mark on 有.
     EXPECT_EQ(withText(sheet, "3").size(), 4u);
     expectAt(withText(sheet, " 45 "), {{126, 75}, {271, 75}, {126, 178}, {271, 178}}, "birth year");
-    expectAt(withText(sheet, "前職分を含む"), {{10, 162}, {10, 58}, {157, 59}, {157, 162}}, "remark");
+    expectAt(withText(sheet, "前職分を含む"), {{10, 162}, {10, 58}, {157, 59}, {157, 162}},
+             "remark");
     // 〇: spouse present, joined, 昭和 in every copy.
     const auto marks = withText(sheet, "〇");
     ASSERT_EQ(marks.size(), 12u);
@@ -215,8 +222,9 @@ TEST(CompleteStatement, AShiftBeyondTheSheetsRangeDiscardsTheJobWithAWarning)
     EXPECT_EQ(textsOf(lines).size(), 4u); // the notes came first
     EXPECT_EQ(lines.back(), "job abort");
     EXPECT_EQ(drive.host().takeEvents(),
-              std::vector<std::string>{"box title=源泉徴収票の印刷 text=印刷できませんでした。\\n"
-                                       "印刷位置が範囲を超えました。 buttons=OK icon=exclamation reply=OK"});
+              std::vector<std::string>{
+                  "box title=源泉徴収票の印刷 text=印刷できませんでした。\\n"
+                  "印刷位置が範囲を超えました。 buttons=OK icon=exclamation reply=OK"});
 }
 
 TEST(CompleteStatement, AnEmptyEmployeePrintsOnlyTheFixedParts)
@@ -325,12 +333,15 @@ TEST(DataOnlyStatement, PrintsTheDataAloneWithItsOwnPlaces)
     EXPECT_TRUE(linesOf(dataOnly).empty());
     const auto texts = textsOf(dataOnly);
     EXPECT_EQ(texts.size(), textsOf(complete).size() - 487);
-    expectAt(withText(dataOnly, "年調定率控除額  12,000  円"), {{23, 49}, {170, 49}, {23, 152}, {170, 152}},
-             "short note");
+    expectAt(withText(dataOnly, "年調定率控除額  12,000  円"),
+             {{23, 49}, {170, 49}, {23, 152}, {170, 152}}, "short note");
     EXPECT_TRUE(withText(dataOnly, "18").empty());
-    expectAt(withText(dataOnly, " 45 "), {{125, 75}, {270, 75}, {125, 178}, {270, 178}}, "birth year");
-    expectAt(withText(dataOnly, " 3 "), {{131, 75}, {276, 75}, {131, 178}, {276, 178}}, "birth month");
-    expectAt(withText(dataOnly, " 7 "), {{136, 75}, {281, 75}, {136, 178}, {281, 178}}, "birth day");
+    expectAt(withText(dataOnly, " 45 "), {{125, 75}, {270, 75}, {125, 178}, {270, 178}},
+             "birth year");
+    expectAt(withText(dataOnly, " 3 "), {{131, 75}, {276, 75}, {131, 178}, {276, 178}},
+             "birth month");
+    expectAt(withText(dataOnly, " 7 "), {{136, 75}, {281, 75}, {136, 178}, {281, 178}},
+             "birth day");
 
     EmployeePrint single = d;
     single.spouseFlag = 0;
@@ -342,9 +353,10 @@ TEST(DataOnlyStatement, PrintsTheDataAloneWithItsOwnPlaces)
     expectAt(spouseMarks, {{10, 44}, {155, 44}, {11, 147}, {156, 147}}, "no spouse");
 
     const auto moved = job([&](SheetWriter& w) { drawStatementData(w, d, {3, -2}); });
-    expectAt(withText(moved, "年調定率控除額  12,000  円"), {{23, 49}, {170, 49}, {23, 152}, {170, 152}},
-             "short note unshifted");
-    expectAt(withText(moved, "前職分を含む"), {{13, 160}, {13, 56}, {160, 57}, {160, 160}}, "remarks");
+    expectAt(withText(moved, "年調定率控除額  12,000  円"),
+             {{23, 49}, {170, 49}, {23, 152}, {170, 152}}, "short note unshifted");
+    expectAt(withText(moved, "前職分を含む"), {{13, 160}, {13, 56}, {160, 57}, {160, 160}},
+             "remarks");
 }
 
 TEST(Statement, TheSameSheetTwiceAndAfterAnyOtherPrint)
@@ -354,7 +366,9 @@ TEST(Statement, TheSameSheetTwiceAndAfterAnyOtherPrint)
     Recorded r;
     ASSERT_TRUE(printSheet(r.printer, "a", {"a"}, complete));
     const auto first = r.take();
-    ASSERT_TRUE(printSheet(r.printer, "b", {"b"}, [&](SheetWriter& w) { drawStatementData(w, d, {9, 9}); }));
+    ASSERT_TRUE(printSheet(r.printer, "b", {"b"}, [&](SheetWriter& w) {
+        drawStatementData(w, d, {9, 9});
+    }));
     r.take();
     ASSERT_TRUE(printSheet(r.printer, "a", {"a"}, complete));
     EXPECT_EQ(r.take(), first);
@@ -362,8 +376,8 @@ TEST(Statement, TheSameSheetTwiceAndAfterAnyOtherPrint)
     const auto batch = job([&](SheetWriter& w) {
         drawStatement(w, d, {StatementNote::FixedRateOnly, std::nullopt, "13"});
     });
-    expectAt(withText(batch, "年調定率控除額  12,000  円"), {{23, 49}, {170, 49}, {23, 152}, {170, 152}},
-             "batch note");
+    expectAt(withText(batch, "年調定率控除額  12,000  円"),
+             {{23, 49}, {170, 49}, {23, 152}, {170, 152}}, "batch note");
     EXPECT_EQ(withText(batch, "13").size(), 4u);
     EXPECT_EQ(textsOf(batch).size(), textsOf(first).size());
 }

@@ -1,7 +1,7 @@
-#include <fstream>
 #include "records/cp932.h"
 #include "records/recordtext.h"
 #include "tests/support/tempdrive.h"
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,8 @@ TEST(RecordText, WritesCp932LinesEndedByCrLf)
     // "予" is 97 5C in CP932: its second byte is a backslash, which must
     // pass through untouched.
     const std::string expected = "-1500\r\n\"\"\r\n\"\x8A\x94\x8E\xAE\x89\xEF\x8E\xD0\"\r\n0\r\n"
-                                 "\"\x97\x5C\x94\xF5" "12\"\r\n";
+                                 "\"\x97\x5C\x94\xF5"
+                                 "12\"\r\n";
     EXPECT_EQ(w.bytes(), expected);
     EXPECT_EQ(w.lineCount(), 5u);
 }
@@ -36,13 +37,25 @@ TEST(RecordText, RefusesTextsThatWouldBreakARecord)
         std::string text;
         bool refused;
     } cases[] = {
-        {"山田 太郎", false}, {"", false},       {"A\"B", true},  {"一行\n二行", true},
-        {"tab\there", true},  {"\xF0\x9F\x98\x80", true}, // an emoji has no CP932 form
-        {"①髙", false},        // NEC and IBM extensions are part of CP932
+        {"山田 太郎", false},
+        {"", false},
+        {"A\"B", true},
+        {"一行\n二行", true},
+        {"tab\there", true},
+        {"\xF0\x9F\x98\x80", true}, // an emoji has no CP932 form
+        {"①髙", false},             // NEC and IBM extensions are part of CP932
         // Characters that CP932 stores as another one, and a tag character
         // that it drops: none would read back as typed.
-        {"〜", true}, {"−", true}, {"¥", true}, {"‖", true}, {"¢", true}, {"£", true},
-        {"¬", true}, {"—", true}, {"‾", true}, {"A\xF3\xA0\x80\x81", true},
+        {"〜", true},
+        {"−", true},
+        {"¥", true},
+        {"‖", true},
+        {"¢", true},
+        {"£", true},
+        {"¬", true},
+        {"—", true},
+        {"‾", true},
+        {"A\xF3\xA0\x80\x81", true},
         {"～－￥∥￠￡￢―￣", false}, // the forms that do read back
     };
     for (const auto& c : cases) {
@@ -57,8 +70,9 @@ TEST(RecordText, RefusesTextsThatWouldBreakARecord)
     }
 }
 
-class RecordReading : public ::testing::Test {
-protected:
+class RecordReading : public ::testing::Test
+{
+  protected:
     testing_support::TempDrive drive;
 };
 
@@ -81,9 +95,9 @@ TEST_F(RecordReading, FieldRules)
 {
     drive.writeRecord("r.txt", {"\"A\"B\"", "予備1", "12abc", "  42 ", "plain text", "\"open"});
     RecordReader r(drive.root() / "r.txt");
-    EXPECT_EQ(r.text(), "A");          // cut at the inner quote
-    EXPECT_EQ(r.number(), 0);          // a text read as a number
-    EXPECT_EQ(r.number(), 0);          // not a whole number
+    EXPECT_EQ(r.text(), "A"); // cut at the inner quote
+    EXPECT_EQ(r.number(), 0); // a text read as a number
+    EXPECT_EQ(r.number(), 0); // not a whole number
     EXPECT_EQ(r.number(), 42);
     EXPECT_EQ(r.text(), "plain text"); // unquoted: the whole line
     EXPECT_EQ(r.text(), "open");

@@ -7,8 +7,9 @@
 
 using namespace records;
 
-class Registration : public ::testing::Test {
-protected:
+class Registration : public ::testing::Test
+{
+  protected:
     testing_support::TempDrive drive;
     static RecordWriter company(const std::string& name)
     {
@@ -18,7 +19,8 @@ protected:
     }
     static mode_t modeOf(const std::filesystem::path& p)
     {
-        struct stat st {};
+        struct stat st {
+        };
         ::stat(p.c_str(), &st);
         return st.st_mode & 0777;
     }

@@ -8,8 +8,9 @@
 using namespace registry;
 using namespace testing_support;
 
-class DriveCopy : public ::testing::Test {
-protected:
+class DriveCopy : public ::testing::Test
+{
+  protected:
     TempDrive drive;
     std::filesystem::path usb() const { return drive.root() / "media" / "usb"; }
     std::string onUsb(const std::string& rel) const { return "media/usb/" + rel; }

@@ -8,7 +8,8 @@
 
 using namespace registry;
 
-namespace {
+namespace
+{
 
 CompanyRecord sample()
 {
@@ -39,20 +40,36 @@ CompanyRecord sample()
 // The corporate-tax program's lines for sample(): no representative's name.
 std::vector<std::string> corporateTaxLines()
 {
-    return {"7",           "10000000",         "15",       "4",          "1",
-            "16",          "3",                "31",       "\"ヤマダショウジ\"", "\"株式会社山田商事\"",
-            "\"東京都千代田区1-2-3\"", "\"ヤマダ タロウ\"", "\"東京都港区4-5-6\"", "\"卸売業\"",
-            "\"麹町\"",     "\"03-1234-5678\"", "16",       "5",          "31"};
+    return {"7",
+            "10000000",
+            "15",
+            "4",
+            "1",
+            "16",
+            "3",
+            "31",
+            "\"ヤマダショウジ\"",
+            "\"株式会社山田商事\"",
+            "\"東京都千代田区1-2-3\"",
+            "\"ヤマダ タロウ\"",
+            "\"東京都港区4-5-6\"",
+            "\"卸売業\"",
+            "\"麹町\"",
+            "\"03-1234-5678\"",
+            "16",
+            "5",
+            "31"};
 }
 
 } // namespace
 
 TEST(CompanyRecordLines, ThirtyTwoLinesInTheStoredOrder)
 {
-    const std::string expected = "7\r\n5000000\r\n15\r\n4\r\n1\r\n16\r\n3\r\n31\r\n"
-                                 "\"ヤマダショウジ\"\r\n\"株式会社山田商事\"\r\n\"東京都千代田区1-2-3\"\r\n"
-                                 "\"ヤマダ タロウ\"\r\n\"山田 太郎\"\r\n\"東京都港区4-5-6\"\r\n"
-                                 "\"卸売業\"\r\n\"麹町\"\r\n\"03-1234-5678\"\r\n16\r\n5\r\n31\r\n";
+    const std::string expected =
+        "7\r\n5000000\r\n15\r\n4\r\n1\r\n16\r\n3\r\n31\r\n"
+        "\"ヤマダショウジ\"\r\n\"株式会社山田商事\"\r\n\"東京都千代田区1-2-3\"\r\n"
+        "\"ヤマダ タロウ\"\r\n\"山田 太郎\"\r\n\"東京都港区4-5-6\"\r\n"
+        "\"卸売業\"\r\n\"麹町\"\r\n\"03-1234-5678\"\r\n16\r\n5\r\n31\r\n";
     std::string placeholders;
     for (int i = 1; i <= 12; ++i)
         placeholders += "\"予備" + std::to_string(i) + "\"\r\n";
@@ -140,8 +157,10 @@ TEST(CompanyRegistrationValues, FixedPeriodAndZerosAroundTheHeldTexts)
     EXPECT_EQ(r.capital, 0);
     EXPECT_EQ(std::tuple(r.fiscalStartYear, r.fiscalStartMonth, r.fiscalStartDay),
               std::tuple(13, 1, 16));
-    EXPECT_EQ(std::tuple(r.fiscalEndYear, r.fiscalEndMonth, r.fiscalEndDay), std::tuple(13, 12, 31));
-    EXPECT_EQ(std::tuple(r.settlementYear, r.settlementMonth, r.settlementDay), std::tuple(0, 0, 0));
+    EXPECT_EQ(std::tuple(r.fiscalEndYear, r.fiscalEndMonth, r.fiscalEndDay),
+              std::tuple(13, 12, 31));
+    EXPECT_EQ(std::tuple(r.settlementYear, r.settlementMonth, r.settlementDay),
+              std::tuple(0, 0, 0));
     EXPECT_EQ(r.companyCode, 7);
     EXPECT_EQ(r.companyName, held.companyName);
     EXPECT_EQ(r.representativeName, held.representativeName);

@@ -8,12 +8,19 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace testing_support
+{
 
 inline const std::initializer_list<int> kAllSuffixes = {0, 1, 2, 3, 4, 5};
 
-inline std::string companyRel(int code) { return "年末調整/年調法人名/" + std::to_string(code) + ".txt"; }
-inline std::string employeeRel(int key) { return "年末調整/個人名/" + std::to_string(key) + ".txt"; }
+inline std::string companyRel(int code)
+{
+    return "年末調整/年調法人名/" + std::to_string(code) + ".txt";
+}
+inline std::string employeeRel(int key)
+{
+    return "年末調整/個人名/" + std::to_string(key) + ".txt";
+}
 inline std::string yearRel(int key, int suffix, const std::string& year = "H18")
 {
     return "年末調整/" + year + "年末調整/" + std::to_string(key * 10 + suffix) + ".txt";
@@ -21,8 +28,9 @@ inline std::string yearRel(int key, int suffix, const std::string& year = "H18")
 
 inline void addCompany(TempDrive& d, int code, const std::string& name)
 {
-    std::vector<std::string> lines = {std::to_string(code), "0", "13", "1", "1", "13", "12", "31",
-                                      "\"カナ\"", "\"" + name + "\""};
+    std::vector<std::string> lines = {
+        std::to_string(code), "0", "13", "1", "1", "13", "12", "31", "\"カナ\"",
+        "\"" + name + "\""};
     for (int i = 11; i <= 17; ++i)
         lines.push_back("\"\"");
     for (const char* n : {"0", "0", "0"})
@@ -36,8 +44,15 @@ inline void addCompany(TempDrive& d, int code, const std::string& name)
 // tell the copied record from a new one.
 inline std::vector<std::string> employeeLines(int number, const std::string& name)
 {
-    std::vector<std::string> lines = {std::to_string(number), "\"フリガナ\"", "\"" + name + "\"",
-                                      "\"東京都\"", "\"昭和\"", "45", "6", "7", "\"取締役\""};
+    std::vector<std::string> lines = {std::to_string(number),
+                                      "\"フリガナ\"",
+                                      "\"" + name + "\"",
+                                      "\"東京都\"",
+                                      "\"昭和\"",
+                                      "45",
+                                      "6",
+                                      "7",
+                                      "\"取締役\""};
     for (int slot = 1; slot <= 18; ++slot)
         lines.push_back(slot == 14 ? "\"18\"" : slot == 3 ? "\"老年者\"" : "\"\"");
     for (int slot = 1; slot <= 4; ++slot)

@@ -8,7 +8,8 @@
 
 using namespace registry;
 
-namespace {
+namespace
+{
 
 // The record's lines, decoded from CP932.
 std::vector<std::string> linesOf(const std::string& cp932)
@@ -58,8 +59,8 @@ TEST(EmployeeRecordFile, FieldsStandOnTheirLinesWithElevenPlaceholders)
 {
     auto lines = linesOf(employeeRecordWriter(everySlotSet()).bytes());
     ASSERT_EQ(lines.size(), 43u);
-    const std::vector<std::string> head = {"3", "\"F\"", "\"N\"", "\"A1\"", "\"E\"", "2", "4", "-15",
-                                           "\"P\""};
+    const std::vector<std::string> head = {"3", "\"F\"", "\"N\"", "\"A1\"", "\"E\"",
+                                           "2", "4",     "-15",   "\"P\""};
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 9), head);
     for (int s = 1; s <= kStatusSlots; ++s)
         EXPECT_EQ(lines[9 + s - 1], "\"s" + std::to_string(s) + "\"") << "slot " << s;
@@ -107,8 +108,10 @@ TEST(RemarksFile, TwoLinesEvenWhenEmpty)
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.remarks, (Remarks{"前職　しば物産", ""}));
     drive.writeRecord("one.txt", {"\"only one\""});
-    EXPECT_EQ(readRemarks(drive.root() / "one.txt").status, records::RecordReader::Status::Unreadable);
-    EXPECT_EQ(readRemarks(drive.root() / "none.txt").status, records::RecordReader::Status::Missing);
+    EXPECT_EQ(readRemarks(drive.root() / "one.txt").status,
+              records::RecordReader::Status::Unreadable);
+    EXPECT_EQ(readRemarks(drive.root() / "none.txt").status,
+              records::RecordReader::Status::Missing);
 }
 
 TEST(NumberBoxes, WholeNumbersAndBirthFields)
@@ -119,10 +122,21 @@ TEST(NumberBoxes, WholeNumbersAndBirthFields)
         std::int32_t birth;
     };
     const Case cases[] = {
-        {"3", 3, 3},          {" 45 ", 45, 45},         {"１２", 12, 12},  {"-1", -1, -1},
-        {"－５", -5, -5},     {"\u3000７\u3000", 7, 7}, {"", {}, 0},       {"   ", {}, 0},
-        {"abc", {}, 0},       {"1.5", {}, 0},           {"1 2", {}, 0},    {"-", {}, 0},
-        {"32767", 32767, 32767}, {"32768", 32768, 0},   {"-32769", -32769, 0},
+        {"3", 3, 3},
+        {" 45 ", 45, 45},
+        {"１２", 12, 12},
+        {"-1", -1, -1},
+        {"－５", -5, -5},
+        {"\u3000７\u3000", 7, 7},
+        {"", {}, 0},
+        {"   ", {}, 0},
+        {"abc", {}, 0},
+        {"1.5", {}, 0},
+        {"1 2", {}, 0},
+        {"-", {}, 0},
+        {"32767", 32767, 32767},
+        {"32768", 32768, 0},
+        {"-32769", -32769, 0},
         {"9999999999999", {}, 0},
     };
     for (const Case& c : cases) {
@@ -142,16 +156,13 @@ TEST(FirstFreeNumber, StopsAtTheFirstGap)
     for (int i = 0; i < 99; ++i)
         all[i] = i + 1;
     const Case cases[] = {
-        {{}, {}, 1},
-        {{1, 2, 3, 5}, {}, 4},
-        {{2, 3}, {}, 1},
-        {{1}, {2}, 2},
-        {all, {}, 100},
+        {{}, {}, 1}, {{1, 2, 3, 5}, {}, 4}, {{2, 3}, {}, 1}, {{1}, {2}, 2}, {all, {}, 100},
     };
     for (const Case& c : cases) {
         testing_support::TempDrive drive;
         for (int n : c.taken)
-            drive.writeRecord("年末調整/個人名/" + std::to_string(100 + n) + ".txt", {std::to_string(n)});
+            drive.writeRecord("年末調整/個人名/" + std::to_string(100 + n) + ".txt",
+                              {std::to_string(n)});
         for (int n : c.empty)
             drive.writeRecord("年末調整/個人名/" + std::to_string(100 + n) + ".txt", {});
         EXPECT_EQ(firstFreeEmployeeNumber(1), c.expected) << c.taken.size() << " taken";

@@ -1,8 +1,8 @@
 #include "platform/form.h"
+#include "printing/forms.h"
 #include "records/paths.h"
 #include "registry/form11.h"
 #include "registry/forms.h"
-#include "printing/forms.h"
 #include "tests/support/tempdrive.h"
 #include "yearend/forms.h"
 
@@ -15,8 +15,9 @@ using platform::press;
 using platform::setText;
 using platform::text;
 
-class CompanyWindow : public ::testing::Test {
-protected:
+class CompanyWindow : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         registry::registerRegistryForms();
@@ -120,7 +121,8 @@ TEST_F(CompanyWindow, FailedImportEmptiesOnlyTheCodeBox)
 
 TEST_F(CompanyWindow, RequiredMarksAreLargeAndStandOutOnThePink)
 {
-    for (const char* mark : {"Form11.Text26", "Form11.Text27", "Form11.Text28", "Form11.Text29", "Form11.Text30"}) {
+    for (const char* mark :
+         {"Form11.Text26", "Form11.Text27", "Form11.Text28", "Form11.Text29", "Form11.Text30"}) {
         auto& box = platform::ctl<platform::TextBox>(mark);
         EXPECT_EQ(box.text(), "*") << mark;
         const QFontMetrics m(box.font());
@@ -128,6 +130,7 @@ TEST_F(CompanyWindow, RequiredMarksAreLargeAndStandOutOnThePink)
         EXPECT_TRUE(box.font().bold()) << mark;
         EXPECT_LE(m.horizontalAdvance(box.text()), box.textRoom()) << mark;
         const QPalette p = box.palette();
-        EXPECT_GT(p.color(QPalette::Base).lightness() - p.color(QPalette::Text).lightness(), 128) << mark;
+        EXPECT_GT(p.color(QPalette::Base).lightness() - p.color(QPalette::Text).lightness(), 128)
+            << mark;
     }
 }

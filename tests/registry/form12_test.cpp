@@ -10,8 +10,9 @@ using platform::press;
 using platform::setText;
 using platform::text;
 
-class DataWindow : public ::testing::Test {
-protected:
+class DataWindow : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         addCompany(drive, 3, "甲商事");
@@ -39,8 +40,8 @@ TEST_F(DataWindow, BackupRunsRedWithTheBarAndEndsNormalWithASummary)
     };
     std::vector<Seen> seen;
     QObject::connect(&f->ProgressBar1, &QProgressBar::valueChanged, [&] {
-        seen.push_back({f->palette().color(QPalette::Window) == QColor(255, 0, 0),
-                        f->ProgressBar1.visible()});
+        seen.push_back(
+            {f->palette().color(QPalette::Window) == QColor(255, 0, 0), f->ProgressBar1.visible()});
     });
     drive.host().takeEvents();
     press("Form12.Command14");
@@ -70,8 +71,9 @@ TEST_F(DataWindow, RestoreAsksAndCancelCopiesNothing)
     press("Form12.Command16");
     auto events = drive.host().takeEvents();
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0], "box title=書き換えますか text=「甲商事」のデータを、ドライブ「media/usb」の"
-                         "控えで書き換えます。 buttons=OKCancel icon=question reply=Cancel");
+    EXPECT_EQ(events[0],
+              "box title=書き換えますか text=「甲商事」のデータを、ドライブ「media/usb」の"
+              "控えで書き換えます。 buttons=OKCancel icon=question reply=Cancel");
     EXPECT_FALSE(drive.exists(employeeRel(301)));
 
     press("Form12.Command16");

@@ -6,8 +6,9 @@
 
 using platform::press;
 
-class PrinterWindow : public ::testing::Test {
-protected:
+class PrinterWindow : public ::testing::Test
+{
+  protected:
     void SetUp() override { app::registerAllForms(); }
     void TearDown() override { platform::unloadAllForms(); }
     testing_support::TempDrive drive;

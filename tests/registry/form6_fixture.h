@@ -12,17 +12,19 @@
 
 #include <gtest/gtest.h>
 
-namespace form6_test {
+namespace form6_test
+{
 
-class EmployeeWindow : public ::testing::Test {
-protected:
+class EmployeeWindow : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         app::registerAllForms();
         platform::form("Form1");
         watch("Form2.Command2", [] {
-            return "データ呼出 " + platform::text("Form2.Text161").toStdString() + "/"
-                   + platform::text("Form2.Text162").toStdString();
+            return "データ呼出 " + platform::text("Form2.Text161").toStdString() + "/" +
+                   platform::text("Form2.Text162").toStdString();
         });
         watch("Form2.Command3", [] { return std::string("データ表示クリア"); });
         w = &platform::formAs<registry::Form6>("Form6");
@@ -46,8 +48,14 @@ protected:
     }
     std::vector<std::string> events() { return drive.host().takeEvents(); }
 
-    static std::string employeePath(int key) { return "年末調整/個人名/" + std::to_string(key) + ".txt"; }
-    static std::string remarksPath(int key) { return "年末調整/H18年末調整/" + std::to_string(key * 10 + 4) + ".txt"; }
+    static std::string employeePath(int key)
+    {
+        return "年末調整/個人名/" + std::to_string(key) + ".txt";
+    }
+    static std::string remarksPath(int key)
+    {
+        return "年末調整/H18年末調整/" + std::to_string(key * 10 + 4) + ".txt";
+    }
 
     // A stored file as its decoded lines.
     std::vector<std::string> lines(const std::string& relative)
@@ -68,8 +76,15 @@ protected:
 
     void seedEmployee(int company, int number, const std::string& name = "社員")
     {
-        std::vector<std::string> l = {std::to_string(number), "\"シャイン\"", "\"" + name + "\"",
-                                      "\"\"", "\"昭和\"", "45", "6", "1", "\"\""};
+        std::vector<std::string> l = {std::to_string(number),
+                                      "\"シャイン\"",
+                                      "\"" + name + "\"",
+                                      "\"\"",
+                                      "\"昭和\"",
+                                      "45",
+                                      "6",
+                                      "1",
+                                      "\"\""};
         for (int s = 1; s <= 18; ++s)
             l.push_back(s == 14 ? "\"18\"" : "\"\"");
         for (int k = 1; k <= 4; ++k)
@@ -107,8 +122,14 @@ protected:
 
     static std::vector<std::string> realisticRecord()
     {
-        std::vector<std::string> l = {"3", "\"サトウ　ハナコ\"", "\"佐藤　花子\"",
-                                      "\"東京都港区芝公園2-4-1\"", "\"平成\"", "2", "4", "15",
+        std::vector<std::string> l = {"3",
+                                      "\"サトウ　ハナコ\"",
+                                      "\"佐藤　花子\"",
+                                      "\"東京都港区芝公園2-4-1\"",
+                                      "\"平成\"",
+                                      "2",
+                                      "4",
+                                      "15",
                                       "\"取締役\""};
         for (int s = 1; s <= 18; ++s) {
             const char* v = s == 7    ? "勤労学生"

@@ -7,10 +7,11 @@
 using namespace form6_test;
 using Lines = std::vector<std::string>;
 
-namespace {
+namespace
+{
 
-void key(QWidget* target, int qtKey, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier,
-         bool autoRepeat = false)
+void key(QWidget* target, int qtKey, const QString& text,
+         Qt::KeyboardModifiers mods = Qt::NoModifier, bool autoRepeat = false)
 {
     QKeyEvent press(QEvent::KeyPress, qtKey, mods, text, autoRepeat);
     QCoreApplication::sendEvent(target, &press);
@@ -130,7 +131,7 @@ TEST_F(EmployeeWindow, EnterLeadsFromTheNumberToRegistration)
 {
     fillRealisticEmployee("3");
     w->Text5.setFocus();
-    const platform::TextBox* chain[] = {&w->Text6, &w->Text7, &w->Text8,  &w->Text9,
+    const platform::TextBox* chain[] = {&w->Text6,  &w->Text7,  &w->Text8,  &w->Text9,
                                         &w->Text10, &w->Text11, &w->Text20, &w->Text21};
     for (const platform::TextBox* next : chain) {
         key(w->focusWidget(), Qt::Key_Return, "\r");

@@ -21,8 +21,8 @@ TEST_F(EmployeeWindow, NewRegistrationWritesRecordAndRemarksAndProposesTheNextNu
     EXPECT_EQ(events(), Lines{"beep"});
     EXPECT_EQ(ledgerLog, Lines{"データ表示クリア"});
     EXPECT_EQ(w->Text5.text(), "4");
-    for (auto* box : {&w->Text6, &w->Text7, &w->Text8, &w->Text15, &w->Text9, &w->Text16, &w->Text13,
-                      &w->Text20, &w->Text21})
+    for (auto* box : {&w->Text6, &w->Text7, &w->Text8, &w->Text15, &w->Text9, &w->Text16,
+                      &w->Text13, &w->Text20, &w->Text21})
         EXPECT_EQ(box->text(), "") << box->name();
     EXPECT_EQ(w->Text12.text(), "18");
     EXPECT_TRUE(w->Option9.value() && w->Option22.value() && w->Option24.value());
@@ -83,8 +83,9 @@ TEST_F(EmployeeWindow, NoCompanyChosenWarnsAndWritesNothing)
     fillRealisticEmployee("3");
     w->Text1.setText("");
     w->Command3.press();
-    EXPECT_EQ(events(), Lines{"box title=登録された会社を選択してください。または会社登録を先に実行し"
-                              "てください。 text=型が一致しません。 buttons=OK icon=exclamation reply=OK"});
+    EXPECT_EQ(events(),
+              Lines{"box title=登録された会社を選択してください。または会社登録を先に実行し"
+                    "てください。 text=型が一致しません。 buttons=OK icon=exclamation reply=OK"});
     EXPECT_FALSE(drive.exists("年末調整"));
     EXPECT_EQ(w->Text7.text(), QStringLiteral("佐藤　花子"));
 }
@@ -115,7 +116,8 @@ TEST_F(EmployeeWindow, NumbersOutsideOneTo99AreRefusedBeforeAnyFileIsTouched)
         w->Command3.press();
         auto ev = events();
         ASSERT_EQ(ev.size(), 1u);
-        EXPECT_NE(ev[0].find("title=個人登録 text=個人コードは 1 から 99 まで"), std::string::npos) << ev[0];
+        EXPECT_NE(ev[0].find("title=個人登録 text=個人コードは 1 から 99 まで"), std::string::npos)
+            << ev[0];
         // Recall beeps and keeps the window; the ledger is not handed the key.
         w->Command4.press();
         EXPECT_EQ(events(), Lines{"beep"});
@@ -205,8 +207,11 @@ TEST_F(EmployeeWindow, AClearShowsTheEraTheNextRegistrationStores)
         const char* era;
         platform::OptionButton* shown; // none for an era without an option
     };
-    const Case cases[] = {{"明治", &w->Option1}, {"大正", &w->Option2}, {"昭和", &w->Option3},
-                          {"平成", &w->Option4}, {"令和", nullptr}};
+    const Case cases[] = {{"明治", &w->Option1},
+                          {"大正", &w->Option2},
+                          {"昭和", &w->Option3},
+                          {"平成", &w->Option4},
+                          {"令和", nullptr}};
     platform::OptionButton* const eras[] = {&w->Option1, &w->Option2, &w->Option3, &w->Option4};
     int number = 10;
     for (const Case& c : cases) {
@@ -220,7 +225,8 @@ TEST_F(EmployeeWindow, AClearShowsTheEraTheNextRegistrationStores)
             w->Command4.press();
             clear->press();
             for (auto* o : eras)
-                EXPECT_EQ(o->value(), o == c.shown) << c.era << " " << clear->name() << " " << o->name();
+                EXPECT_EQ(o->value(), o == c.shown)
+                    << c.era << " " << clear->name() << " " << o->name();
             EXPECT_EQ(w->working().birthEra, c.era);
 
             // The next employee, registered without choosing an era.
@@ -278,7 +284,8 @@ TEST_F(EmployeeWindow, RecallOfADamagedRecordWarnsAndClears)
     w->Command4.press();
     auto ev = events();
     ASSERT_EQ(ev.size(), 1u);
-    EXPECT_NE(ev[0].find("title=個人呼び出し text=「105.txt」を読み込めません"), std::string::npos) << ev[0];
+    EXPECT_NE(ev[0].find("title=個人呼び出し text=「105.txt」を読み込めません"), std::string::npos)
+        << ev[0];
     EXPECT_EQ(w->Text7.text(), "");
 }
 
@@ -299,7 +306,8 @@ TEST_F(EmployeeWindow, ANumberTypedFullWidthOrSignedKeepsItsRemarks)
 {
     // The number box takes these as employee 3; the remarks must go with the
     // record, and come back with it.
-    for (const QString& typed : {QStringLiteral("３"), QStringLiteral("+3"), QStringLiteral(" 3 ")}) {
+    for (const QString& typed :
+         {QStringLiteral("３"), QStringLiteral("+3"), QStringLiteral(" 3 ")}) {
         SCOPED_TRACE(typed.toStdString());
         std::filesystem::remove_all(drive.root() / "年末調整");
         fillRealisticEmployee(typed);
@@ -408,8 +416,8 @@ TEST_F(EmployeeWindow, StatusReachesTheDependantsWindowOnlyForTheSameEmployee)
         platform::OptionButton* status;
         platform::OptionButton* condition;
     };
-    const Case cases[] = {{&w->Option11, &f5.option(2)}, {&w->Option12, &f5.option(1)},
-                          {&w->Option10, &f5.option(7)}, {&w->Option13, &f5.option(1)},
+    const Case cases[] = {{&w->Option11, &f5.option(2)},  {&w->Option12, &f5.option(1)},
+                          {&w->Option10, &f5.option(7)},  {&w->Option13, &f5.option(1)},
                           {&w->Option14, &f5.option(12)}, {&w->Option15, &f5.option(1)},
                           {&w->Option16, &f5.option(1)}};
     f5.box(162).setText("3");

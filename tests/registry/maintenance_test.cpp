@@ -7,8 +7,9 @@
 using namespace registry;
 using namespace testing_support;
 
-class Maintenance : public ::testing::Test {
-protected:
+class Maintenance : public ::testing::Test
+{
+  protected:
     TempDrive drive;
     bool has(const std::string& rel) const { return drive.exists(rel); }
 };

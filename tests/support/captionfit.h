@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-namespace testing_support {
+namespace testing_support
+{
 
 // A button whose caption runs over several lines shows exactly `lines`
 // (so no line breaks inside a word), every line within the button.

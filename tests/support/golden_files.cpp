@@ -54,7 +54,8 @@ static int dump(const fs::path& root)
     std::sort(entries.begin(), entries.end());
     for (auto& p : entries) {
         std::string rel = fs::relative(p, root).string();
-        struct stat st {};
+        struct stat st {
+        };
         ::stat(p.c_str(), &st);
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", st.st_mode & 07777);
@@ -73,10 +74,12 @@ static int dump(const fs::path& root)
         std::string bytes = s.str();
         auto text = records::fromCp932(bytes);
         if (!text) {
-            std::cout << "== " << rel << " " << mode << " (not CP932, " << bytes.size() << " bytes)\n";
+            std::cout << "== " << rel << " " << mode << " (not CP932, " << bytes.size()
+                      << " bytes)\n";
             continue;
         }
-        bool crlf = text->empty() || (text->size() >= 2 && text->substr(text->size() - 2) == "\r\n");
+        bool crlf =
+            text->empty() || (text->size() >= 2 && text->substr(text->size() - 2) == "\r\n");
         std::vector<std::string> lines;
         std::string cur;
         for (size_t i = 0; i < text->size(); ++i) {

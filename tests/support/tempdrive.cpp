@@ -6,7 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace testing_support {
+namespace testing_support
+{
 
 TempDrive::TempDrive()
 {
@@ -27,7 +28,8 @@ TempDrive::~TempDrive()
     std::filesystem::remove_all(root_, ec);
 }
 
-namespace {
+namespace
+{
 std::string toCp932(const std::string& s)
 {
     iconv_t cd = iconv_open("CP932", "UTF-8");

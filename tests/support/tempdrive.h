@@ -8,10 +8,12 @@
 #include <utility>
 #include <vector>
 
-namespace testing_support {
+namespace testing_support
+{
 
-class TempDrive {
-public:
+class TempDrive
+{
+  public:
     TempDrive();
     ~TempDrive();
     TempDrive(const TempDrive&) = delete;
@@ -31,7 +33,7 @@ public:
     std::string readBytes(const std::string& relative) const;
     bool exists(const std::string& relative) const;
 
-private:
+  private:
     std::filesystem::path root_;
     platform::ScriptHost* host_;
 };

@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <iostream>
 
-namespace {
+namespace
+{
 
-class TestForm : public platform::Form {
-public:
+class TestForm : public platform::Form
+{
+  public:
     TestForm() : Form("FormT")
     {
         setCaption(QStringLiteral("試験"));
@@ -26,14 +28,19 @@ public:
             Label1.setCaption(Label1.caption() + QStringLiteral(":後"));
         };
         Command2.setVisible(false);
-        Command2.onClick = [this] { Label1.setCaption(Label1.caption() + QStringLiteral(":入れ子")); };
+        Command2.onClick = [this] {
+            Label1.setCaption(Label1.caption() + QStringLiteral(":入れ子"));
+        };
         Command3.setCaption(QStringLiteral("質問"));
         Command3.onClick = [this] {
             auto r = platform::host().messageBox("続けますか", "確認", platform::Buttons::OKCancel,
                                                  platform::Icon::Question);
             Label1.setCaption(QString::fromUtf8(platform::replyName(r)));
         };
-        Command4.onClick = [] { platform::host().beep(); platform::host().endProgram(0); };
+        Command4.onClick = [] {
+            platform::host().beep();
+            platform::host().endProgram(0);
+        };
         Command5.onClick = [this] {
             auto t = platform::host().inputBox("人数", "入力", "");
             Label1.setCaption(t ? QString::fromStdString(*t) : QStringLiteral("(取消)"));
@@ -57,7 +64,9 @@ public:
         Option2.onClick = [this] { Label1.setCaption(QStringLiteral("Option2")); };
         Option3.onClick = [this] { Label1.setCaption(QStringLiteral("Option3")); };
         Option3.setEnabled(false);
-        Check1.onClick = [this] { Label1.setCaption(QStringLiteral("Check1=%1").arg(Check1.value())); };
+        Check1.onClick = [this] {
+            Label1.setCaption(QStringLiteral("Check1=%1").arg(Check1.value()));
+        };
         List1.addItem(QStringLiteral("01 : 甲"));
         List1.addItem(QStringLiteral("02 : 乙"));
         List1.onClick = [this] { Label1.setCaption(List1.itemText(List1.listIndex())); };

@@ -7,7 +7,8 @@
 
 using namespace yearend;
 
-namespace {
+namespace
+{
 struct Case {
     Yen in, out;
 };
@@ -16,8 +17,10 @@ struct Case {
 TEST(Deductions, LifePremiumTable)
 {
     const Case cases[] = {
-        {-3'000, 0},      {0, 0},           {1, 1},           {25'000, 25'000},  {25'001, 25'000},
-        {49'999, 37'499}, {50'000, 37'500}, {99'999, 49'999}, {100'000, 50'000}, {5'000'000, 50'000},
+        {-3'000, 0},         {0, 0},           {1, 1},
+        {25'000, 25'000},    {25'001, 25'000}, {49'999, 37'499},
+        {50'000, 37'500},    {99'999, 49'999}, {100'000, 50'000},
+        {5'000'000, 50'000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(lifePremiumDeduction(c.in), c.out) << c.in;
@@ -26,7 +29,8 @@ TEST(Deductions, LifePremiumTable)
 TEST(Deductions, NonLifeTables)
 {
     const Case longTerm[] = {
-        {-1, 0}, {10'000, 10'000}, {10'001, 10'000}, {19'999, 14'999}, {20'000, 15'000}, {90'000, 15'000},
+        {-1, 0},          {10'000, 10'000}, {10'001, 10'000},
+        {19'999, 14'999}, {20'000, 15'000}, {90'000, 15'000},
     };
     for (const Case& c : longTerm)
         EXPECT_EQ(longTermNonLifeDeduction(c.in), c.out) << c.in;

@@ -4,7 +4,8 @@
 
 using namespace yearend;
 
-namespace {
+namespace
+{
 
 using Status = DependantsResult::Status;
 
@@ -49,9 +50,12 @@ TEST(Dependants, EachRowCountsAtItsRateInItsCategory)
         int row, category, amountIndex;
         std::int32_t perHead;
     } cases[] = {
-        {kRowDisabled, 1, 10, 270000},  {kRowSpecialDisabled, 2, 11, 400000},
-        {kRowLivingSpecialDisabled, 3, 12, 750000}, {kRowElderly, 5, 14, 100000},
-        {kRowSpecific, 4, 13, 250000},  {kRowLivingParents, 6, 15, 200000},
+        {kRowDisabled, 1, 10, 270000},
+        {kRowSpecialDisabled, 2, 11, 400000},
+        {kRowLivingSpecialDisabled, 3, 12, 750000},
+        {kRowElderly, 5, 14, 100000},
+        {kRowSpecific, 4, 13, 250000},
+        {kRowLivingParents, 6, 15, 200000},
     };
     for (const auto& c : cases) {
         DependantsInput in;
@@ -94,22 +98,19 @@ TEST(Dependants, EachPersonsConditionCountsOnce)
         return i;
     };
     Case cases[] = {
-        {"working student employee, selector and restored mark",
-         in([](DependantsInput& i) {
+        {"working student employee, selector and restored mark", in([](DependantsInput& i) {
              i.selectorAmounts[kEmployeeDisabled] = kDisabledAmount;
              i.employeeMarks[kRowDisabled] = 1;
          }),
          650000},
-        {"disabled employee marked only", in([](DependantsInput& i) { i.employeeMarks[kRowDisabled] = 1; }),
-         650000},
-        {"specially disabled employee, both marks and the selector",
-         in([](DependantsInput& i) {
+        {"disabled employee marked only",
+         in([](DependantsInput& i) { i.employeeMarks[kRowDisabled] = 1; }), 650000},
+        {"specially disabled employee, both marks and the selector", in([](DependantsInput& i) {
              i.selectorAmounts[kEmployeeSpecialDisabled] = kSpecialDisabledAmount;
              i.employeeMarks[kRowSpecialDisabled] = 1;
          }),
          780000},
-        {"elderly spouse: selector, toggled and restored marks",
-         in([](DependantsInput& i) {
+        {"elderly spouse: selector, toggled and restored marks", in([](DependantsInput& i) {
              i.headCount = 1;
              i.selectorAmounts[kSpouseElderly] = kElderlySpouseAmount;
              i.spouseMarks[kRowElderly] = 1;
@@ -123,16 +124,14 @@ TEST(Dependants, EachPersonsConditionCountsOnce)
              i.restoredSpouseMarks[kRowElderly] = 1;
          }),
          860000},
-        {"spouse's working-student condition gives nothing",
-         in([](DependantsInput& i) {
+        {"spouse's working-student condition gives nothing", in([](DependantsInput& i) {
              i.headCount = 1;
              i.spouseWorkingStudent = true;
              i.selectorAmounts[kSpouseDisabled] = kDisabledAmount;
              i.spouseMarks[kRowDisabled] = 1;
          }),
          760000},
-        {"widowed employee and a disabled spouse by mark",
-         in([](DependantsInput& i) {
+        {"widowed employee and a disabled spouse by mark", in([](DependantsInput& i) {
              i.headCount = 1;
              i.selectorAmounts[kEmployeeSpecialWidow] = kSpecialWidowAmount;
              i.spouseMarks[kRowDisabled] = 1;

@@ -1,6 +1,6 @@
-#include "yearend/rules/dependantsfile.h"
 #include "records/cp932.h"
 #include "tests/support/tempdrive.h"
+#include "yearend/rules/dependantsfile.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,8 @@
 
 using namespace yearend;
 
-namespace {
+namespace
+{
 
 DependantsRecord sample()
 {
@@ -53,9 +54,11 @@ TEST(DependantsFile, LinesStandInTheStoredOrder)
         int line;
         const char* text;
     } cases[] = {
-        {1, "1000"},        {16, "16000"},      {17, "-17"},     {18, "101"},    {25, "108"},
-        {26, "\"山田　花子\""}, {27, "\"妻\""},     {31, "\"c6\""},  {32, "\"c8\""}, {72, "\"c48\""},
-        {73, "1200000"},    {74, "0"},          {75, "201"},     {80, "206"},    {81, "\"予備1\""},
+        {1, "1000"},        {16, "16000"},   {17, "-17"},
+        {18, "101"},        {25, "108"},     {26, "\"山田　花子\""},
+        {27, "\"妻\""},     {31, "\"c6\""},  {32, "\"c8\""},
+        {72, "\"c48\""},    {73, "1200000"}, {74, "0"},
+        {75, "201"},        {80, "206"},     {81, "\"予備1\""},
         {92, "\"予備12\""},
     };
     for (const auto& c : cases)

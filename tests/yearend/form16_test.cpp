@@ -2,10 +2,12 @@
 
 using namespace yearend_test;
 
-namespace {
+namespace
+{
 
-class SpouseHousingWindow : public DeclarationWindows {
-protected:
+class SpouseHousingWindow : public DeclarationWindows
+{
+  protected:
     void SetUp() override
     {
         DeclarationWindows::SetUp();
@@ -73,8 +75,9 @@ TEST_F(SpouseHousingWindow, TheStoredDeductionFollowsTheStoredIncome)
     set("Form16.Text6", "山田　花子");
     platform::press("Form16.Command3");
     EXPECT_EQ(get("Form16.Text3"), "60,000");
-    EXPECT_EQ(head(1), (std::vector<std::string>{"120000", "0", "700000", "60000", "\"ヤマダ　ハナコ\"",
-                                                  "\"山田　花子\"", "0", "0", "0", "0"}));
+    EXPECT_EQ(head(1),
+              (std::vector<std::string>{"120000", "0", "700000", "60000", "\"ヤマダ　ハナコ\"",
+                                        "\"山田　花子\"", "0", "0", "0", "0"}));
 }
 
 TEST_F(SpouseHousingWindow, ANegativeIncomeIsStoredAsZero)
@@ -104,24 +107,25 @@ TEST_F(SpouseHousingWindow, ANegativeIncomeIsStoredAsZero)
 TEST_F(SpouseHousingWindow, DataStartsFromAnEmptyRecord)
 {
     // Employee 1's record carries reserved amounts, which go back unchanged.
-    drive.writeRecord(spouseFile(1), {"120000", "1100000", "450000", "310000", "\"ヤマダ\"", "\"山田\"", "7", "8",
-                                      "9", "10"});
+    drive.writeRecord(spouseFile(1), {"120000", "1100000", "450000", "310000", "\"ヤマダ\"",
+                                      "\"山田\"", "7", "8", "9", "10"});
     open(1);
     EXPECT_EQ(get("Form16.Text1"), "120,000");
     EXPECT_EQ(get("Form16.Text4"), "1,100,000");
     EXPECT_EQ(get("Form16.Text6"), "山田");
     platform::press("Form16.Command3");
-    EXPECT_EQ(head(1), (std::vector<std::string>{"120000", "1100000", "450000", "310000", "\"ヤマダ\"", "\"山田\"",
-                                                  "7", "8", "9", "10"}));
+    EXPECT_EQ(head(1), (std::vector<std::string>{"120000", "1100000", "450000", "310000",
+                                                 "\"ヤマダ\"", "\"山田\"", "7", "8", "9", "10"}));
 
     // Employee 2 has no record: the boxes and the reserved amounts are blank.
     set("Form16.Text162", "2");
     platform::press("Form16.Command5");
-    for (const char* box : {"Form16.Text1", "Form16.Text2", "Form16.Text3", "Form16.Text4", "Form16.Text5",
-                            "Form16.Text6"})
+    for (const char* box : {"Form16.Text1", "Form16.Text2", "Form16.Text3", "Form16.Text4",
+                            "Form16.Text5", "Form16.Text6"})
         EXPECT_EQ(get(box), "") << box;
     platform::press("Form16.Command3");
-    EXPECT_EQ(head(2), (std::vector<std::string>{"0", "0", "0", "0", "\"\"", "\"\"", "0", "0", "0", "0"}));
+    EXPECT_EQ(head(2),
+              (std::vector<std::string>{"0", "0", "0", "0", "\"\"", "\"\"", "0", "0", "0", "0"}));
 }
 
 TEST_F(SpouseHousingWindow, StoresOnlyUnderTheKeysOfItsOwnLoad)
@@ -171,8 +175,8 @@ TEST_F(SpouseHousingWindow, ADamagedRecordIsReportedAndKeptUntilTheOperatorStore
 TEST_F(SpouseHousingWindow, CaptionButtonsEmptyTheirBoxesAndStoreNothing)
 {
     open(1);
-    for (const char* box : {"Form16.Text1", "Form16.Text2", "Form16.Text3", "Form16.Text4", "Form16.Text5",
-                            "Form16.Text6"})
+    for (const char* box : {"Form16.Text1", "Form16.Text2", "Form16.Text3", "Form16.Text4",
+                            "Form16.Text5", "Form16.Text6"})
         set(box, "1");
     const std::pair<const char*, std::vector<const char*>> clears[] = {
         {"Form16.Command4", {"Form16.Text5"}},

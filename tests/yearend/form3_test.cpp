@@ -20,15 +20,17 @@
 
 using namespace yearend;
 
-namespace {
+namespace
+{
 
 std::string get(const std::string& path)
 {
     return platform::text(path).toStdString();
 }
 
-class YearEndWindow : public ::testing::Test {
-protected:
+class YearEndWindow : public ::testing::Test
+{
+  protected:
     testing_support::TempDrive drive;
     Form3* f3 = nullptr;
 
@@ -119,8 +121,8 @@ TEST_F(YearEndWindow, TheDifferenceDecidesBetweenRefundAndShortfall)
         bool shortfall;
         const char* amount;
     } cases[] = {
-        {150'000, true, "2,800"},   // the worked case: 152,800 due
-        {152'800, false, ""},       // nothing to pay or refund shows as a refund
+        {150'000, true, "2,800"}, // the worked case: 152,800 due
+        {152'800, false, ""},     // nothing to pay or refund shows as a refund
         {160'000, false, "7,200"},
     };
     for (const Case& c : cases) {
@@ -162,8 +164,8 @@ TEST_F(YearEndWindow, ALoadShowsOnlyTheEmployeesOwnRecordsAndResults)
     // results just computed for employee 1 may show.
     select("1", "2");
     f3->Command10.press();
-    for (int box : {2, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 45, 46, 47,
-                    48, 49, 50, 55, 57})
+    for (int box : {2,  22, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 34,
+                    35, 36, 37, 38, 45, 46, 47, 48, 49, 50, 55, 57})
         EXPECT_EQ(get("Form3.Text" + std::to_string(box)), "") << box;
     EXPECT_TRUE(f3->Text13.isHidden());
     EXPECT_TRUE(f3->Text18.isHidden());
@@ -205,7 +207,8 @@ TEST_F(YearEndWindow, TheAnnualTaxRowNamesTheYear)
     struct Case {
         const char* year;
         const char* caption;
-    } cases[] = {{"H15", "平成１５年分年税額"}, {"H13", "平成１３年分年税額"},
+    } cases[] = {{"H15", "平成１５年分年税額"},
+                 {"H13", "平成１３年分年税額"},
                  {"H19", "平成１３年分年税額"}}; // an unknown year keeps the caption
     for (const Case& c : cases) {
         f3->Text16.setText(c.year);
@@ -270,8 +273,8 @@ TEST_F(YearEndWindow, ADependantsFileEndingAfterLine72IsRead)
 TEST_F(YearEndWindow, KeysOutsideTheValidRangeStoreNothing)
 {
     storeWorkedCase();
-    const char* keys[][2] = {{"", ""}, {"1", ""}, {"1000", "1"}, {"1", "100"}, {"1", "x"},
-                             {"0", "1"}};
+    const char* keys[][2] = {{"", ""},     {"1", ""},  {"1000", "1"},
+                             {"1", "100"}, {"1", "x"}, {"0", "1"}};
     for (auto* button : {&f3->Command1, &f3->Command7})
         for (const auto& k : keys) {
             select(k[0], k[1]);
@@ -349,8 +352,8 @@ TEST_F(YearEndWindow, ClearEmptiesTheValuesOnly)
     select("1", "1");
     f3->Command1.press();
     f3->Command6.press();
-    for (int box : {2, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 37, 38, 45, 36, 55, 57,
-                    46, 47, 49, 50, 48})
+    for (int box : {2,  22, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 34,
+                    35, 37, 38, 45, 36, 55, 57, 46, 47, 49, 50, 48})
         EXPECT_EQ(get("Form3.Text" + std::to_string(box)), "") << box;
     EXPECT_EQ(get("Form3.Text40"), "年末調整実行");
     EXPECT_EQ(get("Form3.Text3"), "給   与   額");

@@ -2,10 +2,12 @@
 
 using namespace yearend_test;
 
-namespace {
+namespace
+{
 
-class InsuranceWindow : public DeclarationWindows {
-protected:
+class InsuranceWindow : public DeclarationWindows
+{
+  protected:
     void SetUp() override
     {
         DeclarationWindows::SetUp();
@@ -45,9 +47,15 @@ TEST_F(InsuranceWindow, ComputesShowsAndStoresTheDeductions)
         const char* box;
         const char* text;
     } shown[] = {
-        {"Form4.Text30", "25,000"}, {"Form4.Text46", "80,000"}, {"Form4.Text48", "70,000"},
-        {"Form4.Text74", "19,999"}, {"Form4.Text76", "2,000"},  {"Form4.Text80", "15,000"},
-        {"Form4.Text83", "123,456"}, {"Form4.Text90", "123,456"}, {"Form4.Text84", "-1,000"},
+        {"Form4.Text30", "25,000"},
+        {"Form4.Text46", "80,000"},
+        {"Form4.Text48", "70,000"},
+        {"Form4.Text74", "19,999"},
+        {"Form4.Text76", "2,000"},
+        {"Form4.Text80", "15,000"},
+        {"Form4.Text83", "123,456"},
+        {"Form4.Text90", "123,456"},
+        {"Form4.Text84", "-1,000"},
         // The typed premium keeps its text.
         {"Form4.Text14", "10,000"},
     };
@@ -58,9 +66,9 @@ TEST_F(InsuranceWindow, ComputesShowsAndStoresTheDeductions)
     ASSERT_EQ(file.size(), 75u);
     EXPECT_EQ(file[0], "\"甲生命\"");
     const std::pair<int, const char*> stored[] = {
-        {31, "10000"}, {34, "25000"}, {35, "25000"}, {38, "80000"}, {39, "45000"}, {40, "70000"},
-        {57, "19999"}, {59, "14999"}, {60, "2000"},  {61, "15000"}, {62, "-1000"}, {63, "123456"},
-        {64, "123456"},
+        {31, "10000"}, {34, "25000"},  {35, "25000"},  {38, "80000"}, {39, "45000"},
+        {40, "70000"}, {57, "19999"},  {59, "14999"},  {60, "2000"},  {61, "15000"},
+        {62, "-1000"}, {63, "123456"}, {64, "123456"},
     };
     for (auto [line, text] : stored)
         EXPECT_EQ(file[line - 1], text) << "line " << line;
@@ -119,8 +127,8 @@ TEST_F(InsuranceWindow, ALoadStartsFromEmptyBoxes)
     // Employee 2 has neither file: nothing of employee 1 stays.
     set("Form4.Text162", "2");
     platform::press("Form4.Command2");
-    for (const char* box : {"Form4.Text9", "Form4.Text14", "Form4.Text30", "Form4.Text48", "Form4.Text83",
-                            "Form4.Text90", "Form4.Text91"})
+    for (const char* box : {"Form4.Text9", "Form4.Text14", "Form4.Text30", "Form4.Text48",
+                            "Form4.Text83", "Form4.Text90", "Form4.Text91"})
         EXPECT_EQ(get(box), "") << box;
     platform::press("Form4.Command1");
     auto file = lines(insuranceFile(2));
@@ -172,7 +180,7 @@ TEST_F(InsuranceWindow, TheNationalPensionPartIsAShareOfTheDeclaredInsurance)
         bool refused;
         const char* stored; // line 64
     } cases[] = {
-        {"50000", "", false, "50000"},     // empty: the declared amount
+        {"50000", "", false, "50000"},       // empty: the declared amount
         {"50000", "30,000", false, "30000"}, // typed: kept
         {"50000", "50000", false, "50000"},
         {"50000", "60000", true, nullptr}, // more than the whole: refused
@@ -181,14 +189,16 @@ TEST_F(InsuranceWindow, TheNationalPensionPartIsAShareOfTheDeclaredInsurance)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.declared) + " / " + c.pension);
         drive.host().takeEvents();
-        const std::string before = drive.exists(insuranceFile(1)) ? drive.readBytes(insuranceFile(1)) : "";
+        const std::string before =
+            drive.exists(insuranceFile(1)) ? drive.readBytes(insuranceFile(1)) : "";
         set("Form4.Text83", c.declared);
         set("Form4.Text90", c.pension);
         // Refused also when the ledger's save presses.
         pressFromAnotherWindow("Form4.Command1");
         if (c.refused) {
             EXPECT_EQ(events().size(), 1u);
-            EXPECT_EQ(drive.exists(insuranceFile(1)) ? drive.readBytes(insuranceFile(1)) : "", before);
+            EXPECT_EQ(drive.exists(insuranceFile(1)) ? drive.readBytes(insuranceFile(1)) : "",
+                      before);
         } else {
             EXPECT_TRUE(events().empty());
             EXPECT_EQ(lines(insuranceFile(1)).at(63), c.stored);
@@ -231,8 +241,9 @@ TEST_F(InsuranceWindow, SmallClearsEmptyOnlyTheirOwnBox)
     loadEmployee(1);
     for (const char* box : {"Form4.Text83", "Form4.Text84", "Form4.Text90"})
         set(box, "1");
-    const std::pair<const char*, const char*> clears[] = {
-        {"Form4.Command6", "Form4.Text83"}, {"Form4.Command7", "Form4.Text84"}, {"Form4.Command8", "Form4.Text90"}};
+    const std::pair<const char*, const char*> clears[] = {{"Form4.Command6", "Form4.Text83"},
+                                                          {"Form4.Command7", "Form4.Text84"},
+                                                          {"Form4.Command8", "Form4.Text90"}};
     for (auto [button, box] : clears) {
         platform::press(button);
         EXPECT_EQ(get(box), "");

@@ -13,12 +13,14 @@
 
 #include <map>
 
-namespace form5_test {
+namespace form5_test
+{
 
 using Lines = std::vector<std::string>;
 
-class DependantsWindow : public ::testing::Test {
-protected:
+class DependantsWindow : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         app::registerAllForms();
@@ -45,7 +47,10 @@ protected:
     void press(int button) { w->button(button).press(); }
     Lines events() { return drive.host().takeEvents(); }
 
-    static std::string filePath(int key = 101) { return "年末調整/H18年末調整/" + std::to_string(key * 10 + 2) + ".txt"; }
+    static std::string filePath(int key = 101)
+    {
+        return "年末調整/H18年末調整/" + std::to_string(key * 10 + 2) + ".txt";
+    }
     Lines fileLines(int key = 101)
     {
         auto decoded = records::fromCp932(drive.readBytes(filePath(key))).value_or("?");
@@ -61,8 +66,17 @@ protected:
     // An employee record of 43 lines holding `status` (1–7) or no status.
     void writeEmployee(int key, int status = 0)
     {
-        static const char* kWords[] = {"", "特別障害者", "障害者", "老年者", "寡婦", "特別寡婦", "寡夫", "勤労学生"};
-        Lines lines = {std::to_string(key % 100), "\"ヤマダ\"", "\"山田\"", "\"東京都\"", "\"昭和\"", "40", "4", "1", "\"\""};
+        static const char* kWords[] = {"",     "特別障害者", "障害者", "老年者",
+                                       "寡婦", "特別寡婦",   "寡夫",   "勤労学生"};
+        Lines lines = {std::to_string(key % 100),
+                       "\"ヤマダ\"",
+                       "\"山田\"",
+                       "\"東京都\"",
+                       "\"昭和\"",
+                       "40",
+                       "4",
+                       "1",
+                       "\"\""};
         for (int s = 1; s <= 18; ++s)
             lines.push_back(s == status ? std::string("\"") + kWords[s] + "\"" : "\"\"");
         for (int i = 0; i < 5; ++i)
@@ -81,7 +95,8 @@ protected:
                 fallback = "\"予備" + std::to_string(line - 80) + "\"";
             out.push_back(lines.count(line) ? lines[line] : fallback);
         }
-        drive.writeRecord("年末調整/" + year + "年末調整/" + std::to_string(key * 10 + 2) + ".txt", out);
+        drive.writeRecord("年末調整/" + year + "年末調整/" + std::to_string(key * 10 + 2) + ".txt",
+                          out);
     }
 
     testing_support::TempDrive drive;

@@ -2,7 +2,8 @@
 
 using namespace form5_test;
 
-namespace {
+namespace
+{
 
 // The main window's opener: the year, the clear, the load, the employee's own conditions.
 void open(yearend::Form5& w)
@@ -82,8 +83,16 @@ TEST_F(DependantsWindow, RestoresTheStoredDeclaration)
 {
     writeEmployee(101);
     writeDeclaration(101, "H18",
-                     {{7, "400000"}, {17, "1180000"}, {24, "1"}, {26, "\"山田　花子\""}, {27, "\"妻\""},
-                      {36, "\"特定\""}, {33, "\"太郎\""}, {73, "1200000"}, {79, "1"}, {81, "\"予備1\""}});
+                     {{7, "400000"},
+                      {17, "1180000"},
+                      {24, "1"},
+                      {26, "\"山田　花子\""},
+                      {27, "\"妻\""},
+                      {36, "\"特定\""},
+                      {33, "\"太郎\""},
+                      {73, "1200000"},
+                      {79, "1"},
+                      {81, "\"予備1\""}});
     press(9);
     EXPECT_EQ(caption(26), "〇");
     EXPECT_EQ(text(107), "1");
@@ -167,7 +176,8 @@ TEST_F(DependantsWindow, ADamagedFileIsReportedAndNeverWrittenOver)
 
 TEST_F(DependantsWindow, AnEmployeeWithoutARegisterRecordIsNotHeld)
 {
-    writeDeclaration(103, "H18", {{6, "270000"}, {16, "760000"}, {17, "1030000"}, {24, "1"}, {26, "\"花子\""}});
+    writeDeclaration(103, "H18",
+                     {{6, "270000"}, {16, "760000"}, {17, "1030000"}, {24, "1"}, {26, "\"花子\""}});
     const std::string before = drive.readBytes(filePath(103));
     ASSERT_TRUE(platform::heldBy("Form5"));
     // Silent, nothing loaded, and the employee shown before is let go.
@@ -182,8 +192,9 @@ TEST_F(DependantsWindow, AnEmployeeWithoutARegisterRecordIsNotHeld)
     press(3);
     auto ev = events();
     ASSERT_EQ(ev.size(), 1u);
-    EXPECT_NE(ev[0].find("title=扶養控除等 text=扶養控除等が呼び出されていないため、登録できません。"),
-              std::string::npos)
+    EXPECT_NE(
+        ev[0].find("title=扶養控除等 text=扶養控除等が呼び出されていないため、登録できません。"),
+        std::string::npos)
         << ev[0];
     w->button(30).onClick = [this] { press(3); };
     press(30);
@@ -197,7 +208,9 @@ TEST_F(DependantsWindow, SpouseTogglesClearTheRestoredMarks)
 {
     // A spouse stored as 障害者, head count 1.
     auto loadDisabledSpouse = [this] {
-        writeDeclaration(101, "H18", {{6, "270000"}, {16, "760000"}, {17, "1030000"}, {24, "1"}, {26, "\"花子\""}});
+        writeDeclaration(
+            101, "H18",
+            {{6, "270000"}, {16, "760000"}, {17, "1030000"}, {24, "1"}, {26, "\"花子\""}});
         press(9);
         ASSERT_EQ(caption(25), "〇");
         ASSERT_EQ(text(99), "1");

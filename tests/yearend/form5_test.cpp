@@ -27,7 +27,7 @@ TEST_F(DependantsWindow, WholeClearLeavesTheFixedState)
         EXPECT_EQ(text(n), "") << n;
     for (int n : {99, 98, 97, 95})
         EXPECT_EQ(text(n), "0") << n;
-    EXPECT_EQ(text(45), "7"); // the mark cycle runs on across clears
+    EXPECT_EQ(text(45), "7");                // the mark cycle runs on across clears
     EXPECT_FALSE(platform::heldBy("Form5")); // and the window holds no one until its next load
 }
 
@@ -37,7 +37,7 @@ TEST_F(DependantsWindow, TogglesCycleByTheirOwnCountersOnePersonOneMark)
         int pressed;
         const char *caption1, *counter1, *flag1, *caption2, *flag2;
     } steps[] = {
-        {1, "〇", "1", "1", "", ""}, {1, "", "2", "0", "", ""},  {1, "〇", "3", "1", "", ""},
+        {1, "〇", "1", "1", "", ""}, {1, "", "2", "0", "", ""}, {1, "〇", "3", "1", "", ""},
         {2, "", "3", "", "〇", "1"}, {1, "", "4", "0", "", ""}, {1, "〇", "5", "1", "", ""},
     };
     press(10);
@@ -248,7 +248,8 @@ TEST_F(DependantsWindow, FailingCheckChangesAndStoresNothing)
              w->option(1).setValue(true);
              w->box(87).setText("1");
          },
-         {"条件の数 2 が、本人と扶養家族の人数 1 を超えています。", "本人の条件 1", "特定扶養家族 1"}},
+         {"条件の数 2 が、本人と扶養家族の人数 1 を超えています。", "本人の条件 1",
+          "特定扶養家族 1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -323,7 +324,8 @@ TEST(DependantAgeNotice, ShowsItsFiveLinesOnEveryOpening)
         EXPECT_EQ(platform::form("Form18").caption(), "Form18");
         EXPECT_EQ(platform::ctl<platform::Label>("Form18.Label3").caption(),
                   "特定扶養家族：昭和５８年１月２日～平成２年１月１日");
-        EXPECT_EQ(platform::ctl<platform::Label>("Form18.Label5").caption(), "老年者控除は廃止されました。");
+        EXPECT_EQ(platform::ctl<platform::Label>("Form18.Label5").caption(),
+                  "老年者控除は廃止されました。");
         platform::press("Form18.Command1");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(platform::existingForm("Form18"), nullptr);

@@ -11,10 +11,12 @@
 
 using namespace yearend;
 
-namespace {
+namespace
+{
 
-class CompanySummaryScan : public ::testing::Test {
-protected:
+class CompanySummaryScan : public ::testing::Test
+{
+  protected:
     testing_support::TempDrive drive;
 
     void SetUp() override { std::filesystem::create_directories(records::yearFolder("H18")); }
@@ -41,12 +43,14 @@ protected:
         r.row.at(1, ledger::WithholdingTax) = tax;
         r.row.at(ledger::kMonthTotalRow, ledger::GrossPay) = monthTotal;
         r.row.at(ledger::bonusRow(1), ledger::GrossPay) = 1'000;
-        ASSERT_TRUE(ledger::ledgerRecord(r).writeTo(path(company, employee, records::YearFile::Ledger)));
+        ASSERT_TRUE(
+            ledger::ledgerRecord(r).writeTo(path(company, employee, records::YearFile::Ledger)));
     }
     void damage(int company, int employee, records::YearFile f)
     {
-        drive.writeRecord(std::filesystem::relative(path(company, employee, f), drive.root()).string(),
-                          {"1", "2"});
+        drive.writeRecord(
+            std::filesystem::relative(path(company, employee, f), drive.root()).string(),
+            {"1", "2"});
     }
 };
 

@@ -11,16 +11,19 @@
 
 #include <gtest/gtest.h>
 
-namespace yearend_test {
+namespace yearend_test
+{
 
-class OtherWindow : public platform::Form {
-public:
+class OtherWindow : public platform::Form
+{
+  public:
     OtherWindow() : Form("FormOther") {}
     platform::CommandButton Command1{this, "Command1"};
 };
 
-class DeclarationWindows : public ::testing::Test {
-protected:
+class DeclarationWindows : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         app::registerAllForms();

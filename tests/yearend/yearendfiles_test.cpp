@@ -10,7 +10,8 @@
 
 using namespace yearend;
 
-namespace {
+namespace
+{
 
 // The file's lines, decoded, with the check that every line ends in CR LF.
 std::vector<std::string> linesOf(const std::string& bytes)
@@ -66,12 +67,26 @@ YearEndResultRecord resultSample()
 {
     YearEndResultRecord r;
     Amount v = 1;
-    for (Amount* f : {&r.salaryPaid, &r.bonusPaid, &r.totalPaid, &r.bonusTax, &r.taxWithheld,
-                      &r.incomeAfterEmploymentDeduction, &r.socialInsuranceWithheld, &r.declaredSocialInsurance,
-                      &r.mutualAid, &r.lifeInsuranceDeduction, &r.nonLifeInsuranceDeduction,
-                      &r.spouseSpecialDeduction, &r.basicAndDependantsDeduction, &r.deductionsTotal,
-                      &r.taxableIncome, &r.computedAnnualTax, &r.housingLoanCredit, &r.taxAfterHousingCredit,
-                      &r.difference, &r.roundedTotalPay})
+    for (Amount* f : {&r.salaryPaid,
+                      &r.bonusPaid,
+                      &r.totalPaid,
+                      &r.bonusTax,
+                      &r.taxWithheld,
+                      &r.incomeAfterEmploymentDeduction,
+                      &r.socialInsuranceWithheld,
+                      &r.declaredSocialInsurance,
+                      &r.mutualAid,
+                      &r.lifeInsuranceDeduction,
+                      &r.nonLifeInsuranceDeduction,
+                      &r.spouseSpecialDeduction,
+                      &r.basicAndDependantsDeduction,
+                      &r.deductionsTotal,
+                      &r.taxableIncome,
+                      &r.computedAnnualTax,
+                      &r.housingLoanCredit,
+                      &r.taxAfterHousingCredit,
+                      &r.difference,
+                      &r.roundedTotalPay})
         *f = 1000 + v++;
     r.difference = -2'800;
     r.fixedRateReduction = 1024;
@@ -116,7 +131,7 @@ TEST(InsuranceFile, LinesStandInTheStoredOrder)
         int line;
         std::string text;
     } cases[] = {
-        {1, "\"生01\""},  {3, "\"生03\""},  {4, "\"生11\""},  {5, "\"　\""},  {18, "\"生53\""},
+        {1, "\"生01\""},  {3, "\"生03\""},  {4, "\"生11\""},  {5, "\"　\""},    {18, "\"生53\""},
         {19, "\"年01\""}, {20, "\"年02\""}, {21, "\"年11\""}, {30, "\"年52\""}, {31, "31"},
         {35, "35"},       {40, "40"},       {41, "\"損01\""}, {42, "\"損02\""}, {54, "\"損62\""},
         {55, "55"},       {61, "61"},       {62, "-62"},      {63, "63"},       {64, "64"},
@@ -134,8 +149,17 @@ TEST(YearEndResultFile, LinesStandInTheStoredOrder)
         int line;
         std::string text;
     } cases[] = {
-        {1, "1001"}, {3, "1003"},  {4, "1004"},  {19, "-2800"}, {20, "1020"}, {21, "0"},
-        {22, "0"},   {23, "0"},    {24, "1024"}, {25, "1025"},  {26, "\"年末調整実行\""},
+        {1, "1001"},
+        {3, "1003"},
+        {4, "1004"},
+        {19, "-2800"},
+        {20, "1020"},
+        {21, "0"},
+        {22, "0"},
+        {23, "0"},
+        {24, "1024"},
+        {25, "1025"},
+        {26, "\"年末調整実行\""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(lines[c.line - 1], c.text) << "line " << c.line;
@@ -146,8 +170,9 @@ TEST(SpouseHousingFile, LinesStandInTheStoredOrder)
 {
     auto lines = linesOf(spouseHousingRecord(spouseSample()).bytes());
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(kSpouseHousingFileLines));
-    std::vector<std::string> head = {"120000", "500000", "-150000", "0", "\"ヤマダ　ハナコ\"", "\"山田　花子\"",
-                                     "7",      "0",      "-9",      "10"};
+    std::vector<std::string> head = {
+        "120000",         "500000", "-150000", "0",  "\"ヤマダ　ハナコ\"",
+        "\"山田　花子\"", "7",      "0",       "-9", "10"};
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 10), head);
     EXPECT_EQ(tail(lines, 10), placeholders(1));
 }
@@ -200,16 +225,16 @@ TEST(YearEndFiles, MissingIsToldApartFromShortOrDamaged)
     } cases[] = {
         {"insurance missing", insurance, std::nullopt, LoadStatus::Missing},
         {"insurance empty", insurance, std::vector<std::string>{}, LoadStatus::Unreadable},
-        {"insurance of 50 lines", insurance, std::vector(fullInsurance.begin(), fullInsurance.begin() + 50),
-         LoadStatus::Unreadable},
-        {"insurance with an amount beyond 32 bits", insurance, withLine(fullInsurance, 34, "2147483648"),
-         LoadStatus::Unreadable},
+        {"insurance of 50 lines", insurance,
+         std::vector(fullInsurance.begin(), fullInsurance.begin() + 50), LoadStatus::Unreadable},
+        {"insurance with an amount beyond 32 bits", insurance,
+         withLine(fullInsurance, 34, "2147483648"), LoadStatus::Unreadable},
         {"insurance without its reserve lines", insurance,
          std::vector(fullInsurance.begin(), fullInsurance.begin() + 64), LoadStatus::Ok},
         {"result missing", result, std::nullopt, LoadStatus::Missing},
         {"result ending before its status", result, numbers(25), LoadStatus::Unreadable},
-        {"result ending at its status", result, std::vector(fullResult.begin(), fullResult.begin() + 26),
-         LoadStatus::Ok},
+        {"result ending at its status", result,
+         std::vector(fullResult.begin(), fullResult.begin() + 26), LoadStatus::Ok},
         {"spouse missing", spouse, std::nullopt, LoadStatus::Missing},
         {"spouse of 9 lines", spouse, std::vector(fullSpouse.begin(), fullSpouse.begin() + 9),
          LoadStatus::Unreadable},

@@ -7,7 +7,8 @@
 
 #include <optional>
 
-namespace yearend {
+namespace yearend
+{
 
 using records::Yen;
 
@@ -59,9 +60,9 @@ enum class AdjustmentOutcome {
 
 // The results of one computation. The declared amounts given here are given
 // as they were counted (premiums paid and credits below 0 count 0, no spouse
-// special deduction above the income limit), so that a stored record adds up. Where a limit stopped the computation, the values
-// computed before the stop are set and the rest are 0, with the rounded pay
-// 0 as the record of a stopped adjustment holds it.
+// special deduction above the income limit), so that a stored record adds up. Where a limit stopped
+// the computation, the values computed before the stop are set and the rest are 0, with the rounded
+// pay 0 as the record of a stopped adjustment holds it.
 struct Adjustment {
     AdjustmentOutcome outcome = AdjustmentOutcome::Adjusted;
     Yen declaredSocialInsurance = 0;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-namespace yearend {
+namespace yearend
+{
 
-namespace {
+namespace
+{
 
 // Up to `whole` the premium counts in full, up to `half` half of it plus a
 // constant that joins the bands, and from there the cap.
@@ -46,13 +48,19 @@ Yen shortTermNonLifeDeduction(Yen premium)
 
 Yen nonLifeDeduction(Yen longTermPremium, Yen shortTermPremium)
 {
-    return std::min(kNonLifeDeductionCap,
-                    longTermNonLifeDeduction(longTermPremium) + shortTermNonLifeDeduction(shortTermPremium));
+    return std::min(kNonLifeDeductionCap, longTermNonLifeDeduction(longTermPremium) +
+                                              shortTermNonLifeDeduction(shortTermPremium));
 }
 
-Yen spouseTotalIncome(Yen income) { return std::max<Yen>(0, income); }
+Yen spouseTotalIncome(Yen income)
+{
+    return std::max<Yen>(0, income);
+}
 
-Yen spouseIncomeFromPay(Yen pay) { return spouseTotalIncome(pay - 650'000); }
+Yen spouseIncomeFromPay(Yen pay)
+{
+    return spouseTotalIncome(pay - 650'000);
+}
 
 Yen spouseSpecialDeduction(Yen income)
 {

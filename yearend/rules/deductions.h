@@ -5,7 +5,8 @@
 
 #include "records/amounts.h"
 
-namespace yearend {
+namespace yearend
+{
 
 using records::Yen;
 

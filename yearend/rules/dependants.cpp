@@ -3,26 +3,39 @@
 #include <algorithm>
 #include <limits>
 
-namespace yearend {
+namespace yearend
+{
 
-namespace {
+namespace
+{
 
-constexpr std::int32_t kRowRates[kConditionRows + 1] = {0, 270000, 400000, 750000, 100000, 250000, 200000};
+constexpr std::int32_t kRowRates[kConditionRows + 1] = {0,      270000, 400000, 750000,
+                                                        100000, 250000, 200000};
 // Screen rows 老人扶養 and 特定扶養家族 are stored the other way round.
 constexpr int kCategoryOfRow[kConditionRows + 1] = {0, 1, 2, 3, 5, 4, 6};
 
 bool fits(std::int64_t v)
 {
-    return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
+    return v >= std::numeric_limits<std::int32_t>::min() &&
+           v <= std::numeric_limits<std::int32_t>::max();
 }
 
-std::int64_t present(std::int64_t mark) { return mark > 0 ? 1 : 0; }
+std::int64_t present(std::int64_t mark)
+{
+    return mark > 0 ? 1 : 0;
+}
 
 } // namespace
 
-std::int32_t rowRate(int row) { return row >= 1 && row <= kConditionRows ? kRowRates[row] : 0; }
+std::int32_t rowRate(int row)
+{
+    return row >= 1 && row <= kConditionRows ? kRowRates[row] : 0;
+}
 
-int categoryOfRow(int row) { return row >= 1 && row <= kConditionRows ? kCategoryOfRow[row] : 0; }
+int categoryOfRow(int row)
+{
+    return row >= 1 && row <= kConditionRows ? kCategoryOfRow[row] : 0;
+}
 
 DependantsResult computeDependants(const DependantsInput& in)
 {

@@ -8,21 +8,22 @@
 #include <array>
 #include <cstdint>
 
-namespace yearend {
+namespace yearend
+{
 
 // Indexes of the deduction amounts (1–17, as stored on lines 1–17).
 enum DeductionIndex : int {
-    kEmployeeElderly = 1,       // 老年者: the selector zeroes it, nothing sets it
-    kEmployeeDisabled = 2,      // 障害者, 寡婦, 寡夫 or 勤労学生
+    kEmployeeElderly = 1,  // 老年者: the selector zeroes it, nothing sets it
+    kEmployeeDisabled = 2, // 障害者, 寡婦, 寡夫 or 勤労学生
     kEmployeeSpecialDisabled = 3,
-    kUnusedAmount = 4,          // never part of the total
+    kUnusedAmount = 4, // never part of the total
     kEmployeeSpecialWidow = 5,
     kSpouseDisabled = 6,
     kSpouseSpecialDisabled = 7,
     kSpouseLivingSpecialDisabled = 8,
     kSpouseElderly = 9,
-    kRowAmountFirst = 10,       // 10–15: the 合計 counts times their rates
-    kBasicAmount = 16,          // (head count + 1) × 380,000
+    kRowAmountFirst = 10, // 10–15: the 合計 counts times their rates
+    kBasicAmount = 16,    // (head count + 1) × 380,000
     kTotalAmount = 17,
 };
 
@@ -38,12 +39,12 @@ inline constexpr std::int32_t kPerHeadAmount = 380000;
 // The six rows of the condition table in screen order, and the rate per head
 // of each row's 合計.
 enum ConditionRow : int {
-    kRowDisabled = 1,            // 障害者/勤労学生
-    kRowSpecialDisabled = 2,     // 特別障害者
+    kRowDisabled = 1,              // 障害者/勤労学生
+    kRowSpecialDisabled = 2,       // 特別障害者
     kRowLivingSpecialDisabled = 3, // 同居特別障害者
-    kRowElderly = 4,             // 老人扶養
-    kRowSpecific = 5,            // 特定扶養家族
-    kRowLivingParents = 6,       // 同居老親等
+    kRowElderly = 4,               // 老人扶養
+    kRowSpecific = 5,              // 特定扶養家族
+    kRowLivingParents = 6,         // 同居老親等
 };
 inline constexpr int kConditionRows = 6;
 std::int32_t rowRate(int row);
@@ -70,11 +71,11 @@ struct DependantsInput {
 struct DependantsResult {
     enum class Status { Ok, Overflow, TooManyConditions };
     Status status = Status::Ok;
-    Amounts amounts{};                         // 1–17
-    std::array<std::int32_t, 9> categoryCounts{}; // 1–8; 8 is always 0 here
-    std::array<std::int32_t, 7> rowTotals{};   // the 合計 of rows 1–6
+    Amounts amounts{};                             // 1–17
+    std::array<std::int32_t, 9> categoryCounts{};  // 1–8; 8 is always 0 here
+    std::array<std::int32_t, 7> rowTotals{};       // the 合計 of rows 1–6
     std::array<std::int32_t, 7> dependantCounts{}; // rows 1–6 as counted
-    std::int32_t grandCount = 0;               // 総合計 of the six rows
+    std::int32_t grandCount = 0;                   // 総合計 of the six rows
     // The consistency check: the conditions counted (the employee and the
     // spouse once each) against the persons (head count and the employee).
     std::int64_t conditionsCounted = 0, persons = 0;

@@ -1,10 +1,12 @@
 #include "yearend/rules/dependantsfile.h"
 
-namespace yearend {
+namespace yearend
+{
 
-namespace {
-constexpr const char* kColumnNames[kGridColumns + 1] = {"",     "氏名", "続柄",     "生年月日", "老・特",
-                                                        "職業", "住所", "年間所得", "その他"};
+namespace
+{
+constexpr const char* kColumnNames[kGridColumns + 1] = {
+    "", "氏名", "続柄", "生年月日", "老・特", "職業", "住所", "年間所得", "その他"};
 } // namespace
 
 std::string gridCellName(int cell)

@@ -12,7 +12,8 @@
 #include <filesystem>
 #include <string>
 
-namespace yearend {
+namespace yearend
+{
 
 inline constexpr int kDependantsFileLines = 92;
 // No reader reads further; the rest are the placeholders.
@@ -23,13 +24,16 @@ inline constexpr int kSpouseIncomeCell = 7;
 
 // Cell (row − 1) × 8 + column of the grid; rows 1 (the spouse) to 6, columns
 // 1 氏名 to 8 その他.
-constexpr int gridCell(int row, int column) { return (row - 1) * kGridColumns + column; }
+constexpr int gridCell(int row, int column)
+{
+    return (row - 1) * kGridColumns + column;
+}
 // The box a cell comes from, as a warning names it: "配偶者の氏名", "扶養家族3の住所".
 std::string gridCellName(int cell);
 
 struct DependantsRecord {
-    std::array<std::int32_t, 18> amounts{};        // 1–17, index 0 unused
-    std::array<std::int32_t, 9> categoryCounts{};  // 1–8
+    std::array<std::int32_t, 18> amounts{};         // 1–17, index 0 unused
+    std::array<std::int32_t, 9> categoryCounts{};   // 1–8
     std::array<std::string, kGridCells + 1> grid{}; // cells 1–48; cell 7 is not stored
     std::int32_t spouseIncome = 0;
     std::int32_t reservedZero = 0;
@@ -51,7 +55,11 @@ struct DependantsLoad {
 // counts and grid (lines 1–72), the print windows the spouse's income and
 // the zero besides (1–74), the dependants window the typed counts too (1–80).
 // What a reader does not read stays 0.
-enum class DependantsReader { YearEndLoad = 72, Print = 74, DependantsWindow = kDependantsDataLines };
+enum class DependantsReader {
+    YearEndLoad = 72,
+    Print = 74,
+    DependantsWindow = kDependantsDataLines
+};
 
 // A missing file is a new, empty declaration (status Missing); a file that
 // ends before the reader's last line, holds a number beyond 32 bits there or

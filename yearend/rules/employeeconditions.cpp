@@ -2,7 +2,8 @@
 
 #include "records/recordtext.h"
 
-namespace yearend {
+namespace yearend
+{
 
 RecordLoad<OwnConditions> readOwnConditions(const std::filesystem::path& employeeRecord)
 {

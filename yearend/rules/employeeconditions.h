@@ -9,7 +9,8 @@
 #include <filesystem>
 #include <string>
 
-namespace yearend {
+namespace yearend
+{
 
 inline constexpr int kOwnConditionCount = 7;
 // Status 1–7 and the word each holds when set (index 0 unused).

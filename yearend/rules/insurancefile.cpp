@@ -2,12 +2,15 @@
 
 #include "yearend/rules/deductions.h"
 
-namespace yearend {
+namespace yearend
+{
 
-namespace {
+namespace
+{
 
 const char* const kPolicyHeadings[] = {"保険会社等", "種類", "期間", "契約者", "受取人", "続柄"};
-const char* const kNonLifeHeadings[] = {"保険会社等", "種類", "期間", "契約者", "居住者等", "続柄", "満期"};
+const char* const kNonLifeHeadings[] = {"保険会社等", "種類", "期間", "契約者",
+                                        "居住者等",   "続柄", "満期"};
 
 std::string fieldName(const char* kind, int row, const char* heading)
 {
@@ -54,8 +57,14 @@ void forEachField(Record& r, OnText&& onText, OnAmount&& onAmount)
 
 } // namespace
 
-std::string lifeTextField(PolicyColumn c, int row) { return fieldName("生命保険", row, kPolicyHeadings[c]); }
-std::string pensionTextField(PolicyColumn c, int row) { return fieldName("個人年金", row, kPolicyHeadings[c]); }
+std::string lifeTextField(PolicyColumn c, int row)
+{
+    return fieldName("生命保険", row, kPolicyHeadings[c]);
+}
+std::string pensionTextField(PolicyColumn c, int row)
+{
+    return fieldName("個人年金", row, kPolicyHeadings[c]);
+}
 std::string nonLifeTextField(NonLifeColumn c, int row)
 {
     return fieldName("損害保険", row, kNonLifeHeadings[c]);
@@ -77,7 +86,8 @@ bool computeInsuranceDeductions(InsuranceRecord& r)
     r.lifeDeductionTotal = r.lifeDeduction + r.pensionDeduction;
     r.longTermDeduction = static_cast<Amount>(longTermNonLifeDeduction(r.longTermPremium));
     r.shortTermDeduction = static_cast<Amount>(shortTermNonLifeDeduction(r.shortTermPremium));
-    r.nonLifeDeductionTotal = static_cast<Amount>(nonLifeDeduction(r.longTermPremium, r.shortTermPremium));
+    r.nonLifeDeductionTotal =
+        static_cast<Amount>(nonLifeDeduction(r.longTermPremium, r.shortTermPremium));
     return true;
 }
 
@@ -100,9 +110,11 @@ RecordLoad<InsuranceRecord> readInsuranceFile(const std::filesystem::path& path)
         return out;
     InsuranceRecord rec;
     forEachField(
-        rec, [&](std::string& t, const std::string&) { t = r.text(); }, [&](Amount& v) { v = r.number(); });
-    rec.nationalPensionPremium =
-        r.ok() && r.lineCount() == kInsuranceDataLines - 1 ? rec.declaredSocialInsurance : r.number();
+        rec, [&](std::string& t, const std::string&) { t = r.text(); },
+        [&](Amount& v) { v = r.number(); });
+    rec.nationalPensionPremium = r.ok() && r.lineCount() == kInsuranceDataLines - 1
+                                     ? rec.declaredSocialInsurance
+                                     : r.number();
     if (!r.ok()) {
         out.status = LoadStatus::Unreadable;
         return out;

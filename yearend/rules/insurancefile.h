@@ -11,7 +11,8 @@
 #include <cstdint>
 #include <string>
 
-namespace yearend {
+namespace yearend
+{
 
 using Amount = std::int32_t;
 
@@ -20,7 +21,15 @@ inline constexpr int kInsuranceDataLines = 64;
 
 inline constexpr int kLifeRows = 3, kPensionRows = 2, kNonLifeRows = 2;
 // The text columns of a life or pension policy row.
-enum PolicyColumn : int { Company, Kind, Period, Contractor, Beneficiary, Relation, kPolicyColumns };
+enum PolicyColumn : int {
+    Company,
+    Kind,
+    Period,
+    Contractor,
+    Beneficiary,
+    Relation,
+    kPolicyColumns
+};
 // The text columns of a non-life policy row.
 enum NonLifeColumn : int {
     NonLifeCompany,
@@ -35,7 +44,10 @@ enum NonLifeColumn : int {
 
 // The texts are kept column by column as the file holds them: the
 // companies of all rows, then their kinds, and so on.
-constexpr int policyTextIndex(int column, int row, int rows) { return column * rows + (row - 1); }
+constexpr int policyTextIndex(int column, int row, int rows)
+{
+    return column * rows + (row - 1);
+}
 
 struct InsuranceRecord {
     std::array<std::string, kPolicyColumns * kLifeRows> lifeTexts;
@@ -58,7 +70,10 @@ struct InsuranceRecord {
     Amount declaredSocialInsurance = 0;
     Amount nationalPensionPremium = 0; // the national pension part of the line above
 
-    std::string& lifeText(PolicyColumn c, int row) { return lifeTexts[policyTextIndex(c, row, kLifeRows)]; }
+    std::string& lifeText(PolicyColumn c, int row)
+    {
+        return lifeTexts[policyTextIndex(c, row, kLifeRows)];
+    }
     std::string& pensionText(PolicyColumn c, int row)
     {
         return pensionTexts[policyTextIndex(c, row, kPensionRows)];

@@ -5,7 +5,8 @@
 
 #include <filesystem>
 
-namespace yearend {
+namespace yearend
+{
 
 enum class LoadStatus { Ok, Missing, Unreadable };
 

@@ -1,6 +1,7 @@
 #include "yearend/rules/spousehousingfile.h"
 
-namespace yearend {
+namespace yearend
+{
 
 records::RecordWriter spouseHousingRecord(const SpouseHousingRecord& record)
 {

@@ -10,7 +10,8 @@
 #include <cstdint>
 #include <string>
 
-namespace yearend {
+namespace yearend
+{
 
 using Amount = std::int32_t;
 

@@ -5,7 +5,8 @@
 #include "records/paths.h"
 #include "yearend/rules/yearendresultfile.h"
 
-namespace yearend {
+namespace yearend
+{
 
 CompanySummary summariseCompany(const std::string& yearCode, int company)
 {
@@ -15,7 +16,8 @@ CompanySummary summariseCompany(const std::string& yearCode, int company)
     for (int employee = records::kMinEmployee; employee <= records::kMaxEmployee; ++employee) {
         const std::int32_t key = *records::personKey(company, employee);
 
-        const auto resultPath = records::yearFilePath(yearCode, key, records::YearFile::YearEndResult);
+        const auto resultPath =
+            records::yearFilePath(yearCode, key, records::YearFile::YearEndResult);
         const auto result = readYearEndResultFile(resultPath);
         if (result.status == LoadStatus::Unreadable)
             s.unreadableFiles.push_back(resultPath.filename().string());

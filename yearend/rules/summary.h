@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace yearend {
+namespace yearend
+{
 
 struct CompanySummary {
     // Ledger rows 1–18 (months, month total, bonuses, bonus total, grand

@@ -1,8 +1,10 @@
 #include "yearend/rules/yearendresultfile.h"
 
-namespace yearend {
+namespace yearend
+{
 
-namespace {
+namespace
+{
 
 // Lines 1 to 25 in file order; the empty entries are the three lines that
 // are always 0.

@@ -11,7 +11,8 @@
 #include <cstdint>
 #include <string>
 
-namespace yearend {
+namespace yearend
+{
 
 using Amount = std::int32_t;
 
