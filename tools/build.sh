@@ -33,6 +33,14 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
 fi
 
+if [[ $mode == test ]]; then
+  # Every source file follows the tree's .clang-format; a file that does not
+  # is named, and `clang-format -i FILE` mends it.
+  mapfile -d '' sources < <(find app ledger payroll platform printing records registry tests tools \
+                                 yearend \( -name '*.cpp' -o -name '*.h' \) -print0)
+  clang-format --dry-run -Werror "${sources[@]}"
+fi
+
 build=${RAKUMORE_BUILD_DIR:-build}
 # Warnings are errors where the developers look (the tests, CI), not in a
 # plain build. The two settings build in folders of their own: sharing one,
