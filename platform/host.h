@@ -115,7 +115,6 @@ class ScriptHost : public Host
     [[noreturn]] void endProgram(int code) override;
     void shellOpen(const std::string& url) override;
     PrinterList printers() override { return {printers_, {}}; }
-    const std::string& defaultPrinter() const { return default_; }
     std::optional<std::string> setDefaultPrinter(const std::string& name) override;
     // The default printer when it is among the offered ones.
     PrinterChoice choosePrinter() override;

@@ -164,18 +164,18 @@ PrinterList QtHost::printers()
 PrinterChoice QtHost::choosePrinter()
 {
     PrinterChoice choice;
+    const bool pdf = pdfChosen();
+    CupsAnswer answer;
     // The PDF printer needs no server: it is not asked.
-    if (pdfChosen()) {
-        choice.name = "PDF";
-        return choice;
+    if (!pdf) {
+        choice.session = std::make_shared<CupsSession>();
+        answer = choice.session->askQueues(true);
+        if (answer.configured && !answer.answered) {
+            choice.failure = serverNotAnswering();
+            return choice;
+        }
     }
-    choice.session = std::make_shared<CupsSession>();
-    const CupsAnswer answer = choice.session->askQueues(true);
-    if (answer.configured && !answer.answered) {
-        choice.failure = serverNotAnswering();
-        return choice;
-    }
-    choice.name = defaultPrinterFrom(answer, false);
+    choice.name = defaultPrinterFrom(answer, pdf);
     return choice;
 }
 
