@@ -71,16 +71,28 @@ void Form2::refuseUnbound()
                       "源泉徴収簿");
 }
 
+std::string Form2::cellName(bool months, int row, int column)
+{
+    static const char* const kColumns[] = {"給与支給額", "社会保険料等", "差引金額",
+                                           "扶養親族等の数", "税額"};
+    return (months ? std::to_string(row) + "月" : "賞与" + std::to_string(row)) + "の" +
+           kColumns[column];
+}
+
+void Form2::refuseBadAmount(const std::string& cell)
+{
+    ++refusals_;
+    platform::warning("「" + cell + "」の金額を数字で入力してください。", "源泉徴収簿");
+}
+
 std::optional<std::string> Form2::badAmountCell(const CellReader& text, bool months) const
 {
-    static const char* const kColumns[] = {"社会保険料等", "差引金額", "扶養親族等の数", "税額"};
     const int rows = months ? kMonths : kBonuses;
     for (int r = 1; r <= rows; ++r) {
         const int b = months ? monthBase(r) : bonusBase(r);
         for (int k = 1; k <= 4; ++k) {
             if (isBadAmount(text(b + k)))
-                return (months ? std::to_string(r) + "月" : "賞与" + std::to_string(r)) + "の" +
-                       kColumns[k - 1];
+                return cellName(months, r, k);
         }
     }
     return std::nullopt;
@@ -424,8 +436,7 @@ void Form2::monthTotals()
     }
     // A cell that holds no amount would be totalled, and saved, as 0.
     if (auto bad = badAmountCell([this](int c) { return cellText(c); }, true)) {
-        ++refusals_;
-        platform::warning("「" + *bad + "」の金額を数字で入力してください。", "源泉徴収簿");
+        refuseBadAmount(*bad);
         return;
     }
     auto totalled = withMonthTotals(*row, monthCells());
@@ -452,8 +463,7 @@ void Form2::bonusTotals()
     }
     const CellReader text = [this](int c) { return cellText(c); };
     if (auto bad = badAmountCell(text, false)) {
-        ++refusals_;
-        platform::warning("「" + *bad + "」の金額を数字で入力してください。", "源泉徴収簿");
+        refuseBadAmount(*bad);
         return;
     }
     auto totalled = withBonusTotals(*row, bonusCells(text));

@@ -73,6 +73,11 @@ class Form2 : public platform::Form
     using CellReader = std::function<std::string(int)>;
     std::array<RowCells, kMonths> monthCells(const CellReader& text) const;
     std::array<RowCells, kBonuses> bonusCells(const CellReader& text) const;
+    // The name a warning gives a month's (or bonus's) cell: column 0 is the
+    // pay, 1 to 4 the cells after it.
+    static std::string cellName(bool months, int row, int column);
+    // Refuses a cell that holds no amount, naming it.
+    void refuseBadAmount(const std::string& cell);
     // The first cell that the month (or bonus) totals read and that holds
     // no amount, by the name the warning gives it.
     std::optional<std::string> badAmountCell(const CellReader& text, bool months) const;

@@ -71,7 +71,7 @@ void Form2::monthHandOff(int month)
     // A typo must not reach the calculation as a zero month over real pay.
     auto pay = parseCellAmount(cellText(monthBase(month)));
     if (!pay) {
-        platform::host().beep();
+        refuseBadAmount(cellName(true, month, 0));
         return;
     }
     boundRow()->at(month, GrossPay) = *pay;
@@ -92,7 +92,7 @@ void Form2::bonusHandOff(int bonus)
         return;
     auto amount = parseCellAmount(cellText(bonusBase(bonus)));
     if (!amount) {
-        platform::host().beep();
+        refuseBadAmount(cellName(false, bonus, 0));
         return;
     }
     boundRow()->at(bonusRow(bonus), GrossPay) = *amount;
@@ -117,7 +117,7 @@ void Form2::copyForward(int month)
     if (readCell) {
         auto v = parseCellAmount(cellText(readCell));
         if (!v) {
-            platform::host().beep();
+            refuseBadAmount(cellName(true, month, month == 1 ? 2 : 0));
             return;
         }
         source.at(month, month == 1 ? PayAfterSocialInsurance : GrossPay) = *v;

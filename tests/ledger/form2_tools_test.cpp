@@ -70,7 +70,6 @@ TEST_F(LedgerTools, HandOffsThatWouldPostIntoTheWrongLedgerAreRefused)
         const char* employee;
         const char* pay;
     } cases[] = {
-        {"1", "1", "3O0,000"}, // a typo is not a zero month
         {"1", "2", "300,000"}, // the key boxes name another employee
         {"2", "1", "300,000"},
         {"1", "", "300,000"},
@@ -91,6 +90,39 @@ TEST_F(LedgerTools, HandOffsThatWouldPostIntoTheWrongLedgerAreRefused)
     set("Form2.Text162", "1");
     platform::press("Form2.Command22");
     EXPECT_EQ(saved(), fixture());
+}
+
+TEST_F(LedgerTools, AHandOffOfACellThatHoldsNoAmountNamesTheCell)
+{
+    // A typo must not reach the calculation as a zero month over real pay,
+    // and the clerk must learn which cell to mend.
+    const std::string before = drive.readBytes("年末調整/H18年末調整/1010.txt");
+    struct Case {
+        const char* cell;
+        const char* text;
+        const char* button;
+        const char* name;
+    } cases[] = {
+        {"Form2.Text12", "3O0,000", "Form2.Command1", "1月の給与支給額"},
+        {"Form2.Text12", "99,999,999,999", "Form2.Command1", "1月の給与支給額"},
+        {"Form2.Text129", "abc", "Form2.Command18", "賞与1の給与支給額"},
+        {"Form2.Text30", "2６O,000", "Form2.Command26", "3月の給与支給額"},
+        {"Form2.Text14", "abc", "Form2.Command24", "1月の差引金額"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        const QString old = get(c.cell);
+        set(c.cell, c.text);
+        platform::press(c.button);
+        EXPECT_EQ(drive.host().takeEvents(),
+                  std::vector<std::string>{"box title=源泉徴収簿 text=「" + std::string(c.name) +
+                                           "」の金額を数字で入力してください。 buttons=OK "
+                                           "icon=exclamation reply=OK"});
+        EXPECT_FALSE(shown("Form8"));
+        EXPECT_FALSE(shown("Form9"));
+        set(c.cell, old.toUtf8().constData());
+    }
+    EXPECT_EQ(drive.readBytes("年末調整/H18年末調整/1010.txt"), before);
 }
 
 TEST_F(LedgerTools, BonusHandOffAndTheRoundTripBack)
@@ -144,10 +176,6 @@ TEST_F(LedgerTools, CopyForwardFillsTheLaterMonthsAndSaves)
     set("Form2.Text111", "1");
     platform::press("Form2.Command35"); // "12" does nothing
     EXPECT_EQ(get("Form2.Text111"), "1");
-    set("Form2.Text30", "2６O,000");
-    platform::press("Form2.Command26"); // a typo is refused
-    EXPECT_EQ(drive.host().takeEvents(), std::vector<std::string>{"beep"});
-    EXPECT_EQ(drive.readBytes("年末調整/H18年末調整/1010.txt"), before);
 }
 
 TEST_F(LedgerTools, AClearedDisplayCannotBeSavedOverTheFile)
