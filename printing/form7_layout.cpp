@@ -202,10 +202,11 @@ void Form7::layOut()
     // Right column: the shift of the statement prints, the sheets, the way on.
     const int rx = 10140, rw = 2940;
     Label44.place(rx, 120, rw, 600);
-    Label44.setCaption(QStringLiteral("※ 印刷はA4コピー用紙に印刷してください"));
-    Label44.setWordWrap(true);
     Label44.setForeColor(kRed);
     Label44.setVbFont(kGothic, 8);
+    // Japanese wraps between any two characters, so a wrapped note would
+    // leave its last "い" alone on a line: one line, a little smaller.
+    show(Label44, "※ 印刷はA4コピー用紙に印刷してください");
     struct Shift {
         platform::TextBox *before, *box, *after;
         const char *beforeText, *afterText;

@@ -432,4 +432,11 @@ TEST_F(PrintWindow, SheetButtonsShowTheirCaptionsWholeAtTheWindowsSize)
         EXPECT_GE(c.button->findChild<QLabel*>()->font().pointSizeF(), 9) << c.button->name();
     }
     EXPECT_EQ(get("Form7.Command18"), "保険控除 兼 配偶者特別控除申告書");
+
+    // Wrapped, the red note would leave its last character alone on a line.
+    const platform::Label& note = window().Label44;
+    EXPECT_EQ(note.caption(), QStringLiteral("※ 印刷はA4コピー用紙に印刷してください"));
+    EXPECT_FALSE(note.wordWrap());
+    EXPECT_LE(QFontMetrics(note.font()).horizontalAdvance(note.caption()), note.width());
+    EXPECT_GE(note.font().pointSizeF(), 7);
 }
