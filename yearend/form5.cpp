@@ -214,7 +214,9 @@ void Form5::pressToggle(int pressed)
     if (t->spouse) {
         for (int mark : kRestoredSpouseMarks)
             box(mark).setText(QStringLiteral("0"));
-        storeSpouseConditionOf(marked ? t->button : 0);
+        const int left = marked ? t->button : 0;
+        storeSpouseConditionOf(left);
+        showSpouseConditionOf(left);
     }
 }
 
@@ -223,8 +225,8 @@ void Form5::storeSpouseConditionOf(int toggle)
     // A load gives the spouse her 〇 back from the amount stored for her
     // condition alone, so the 〇 a press leaves must be that amount, and no
     // 〇 no amount. The selector is chosen without its click: the click also
-    // sets the spouse row's 老人 caption and 条件変更's caption, which show
-    // the age mark and 条件変更's own choice, and a 〇 changes neither.
+    // sets or empties the spouse row's 老人 caption, which shows her age
+    // mark, and a 〇 does not change her age.
     for (int i = kSpouseDisabled; i <= kSpouseElderly; ++i)
         amounts[i] = 0;
     for (const auto& c : kSpouseConditions) {
@@ -232,6 +234,38 @@ void Form5::storeSpouseConditionOf(int toggle)
         if (c.toggle == toggle)
             amounts[c.amountIndex] = c.amount;
     }
+}
+
+void Form5::showSpouseConditionOf(int toggle)
+{
+    // The computation takes the spouse for a working student from this
+    // caption, so it must name the condition her 〇 stands for: a caption
+    // left from an earlier choice would drop the amount of the new one.
+    auto& b = button(kSpouseConditionButton);
+    // A working student's 〇 sits in the 障害者 row; only the caption tells
+    // the two apart, and a working student adds nothing.
+    if (toggle == kSpouseConditions[0].toggle && b.caption() == QStringLiteral("勤労学生"))
+        return;
+    QString word;
+    for (const auto& c : kSpouseConditions)
+        if (c.toggle == toggle)
+            word = QString::fromUtf8(c.word);
+    b.setCaption(word);
+}
+
+void Form5::markSpouseCondition(int toggle)
+{
+    // One 〇 for the spouse, and it is the condition just chosen: a 〇 left
+    // in another row would be counted there, or vanish at the next load.
+    for (const auto& t : kToggles) {
+        if (!t.spouse)
+            continue;
+        const bool mark = t.button == toggle;
+        button(t.button).setCaption(mark ? kMarked : QString());
+        box(t.flag).setText(mark ? QStringLiteral("1") : QString());
+    }
+    for (int mark : kRestoredSpouseMarks)
+        box(mark).setText(QStringLiteral("0"));
 }
 
 int Form5::advanceMarkCycle()
@@ -256,8 +290,7 @@ void Form5::pressSpouseAgeMark()
     if (advanceMarkCycle() % 2 == 1) {
         button(kSpouseMarkButton).setCaption(QStringLiteral("老人"));
         box(markBoxOfRow(1)).setText(QStringLiteral("老人"));
-        button(13).setCaption(kMarked);
-        box(105).setText(QStringLiteral("1"));
+        markSpouseCondition(kSpouseConditions[3].toggle);
         option(6).setValue(true);
         for (int n : {3, 4, 5})
             option(n).setValue(false);
@@ -274,10 +307,13 @@ void Form5::pressSpouseAgeMark()
 void Form5::nextSpouseCondition()
 {
     auto& b = button(kSpouseConditionButton);
+    // The 〇 of the condition chosen, none for 勤労学生 and the empty choice.
+    int marked = 0;
     switch (advanceMarkCycle() % 5) {
     case 1:
         b.setCaption(QStringLiteral("障害者"));
         option(3).setValue(true);
+        marked = kSpouseConditions[0].toggle;
         break;
     case 2:
         // The working-student deduction is the employee's alone: a spouse
@@ -290,16 +326,19 @@ void Form5::nextSpouseCondition()
     case 3:
         b.setCaption(QStringLiteral("特別障害者"));
         option(4).setValue(true);
+        marked = kSpouseConditions[1].toggle;
         break;
     case 4:
         b.setCaption(QStringLiteral("同居特別障害者"));
         option(5).setValue(true);
+        marked = kSpouseConditions[2].toggle;
         break;
     default:
         b.setCaption(QString());
         button(5).press();
         break;
     }
+    markSpouseCondition(marked);
 }
 
 } // namespace yearend

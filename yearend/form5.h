@@ -55,6 +55,10 @@ class Form5 : public platform::Form
     // The spouse's amounts as the selector of the condition `toggle` marks
     // (none for 0) sets them.
     void storeSpouseConditionOf(int toggle);
+    // 条件変更's caption: the condition `toggle` marks, empty for 0.
+    void showSpouseConditionOf(int toggle);
+    // The spouse's 〇 on `toggle` alone (none for 0).
+    void markSpouseCondition(int toggle);
 
     // "計算実行" and the loads.
     void compute();

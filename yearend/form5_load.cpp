@@ -11,6 +11,8 @@
 #include "records/amounts.h"
 #include "records/paths.h"
 
+#include <algorithm>
+
 namespace yearend
 {
 
@@ -167,13 +169,22 @@ void Form5::restore(const DependantsRecord& record, bool previousYear)
 
     // The spouse's condition: the age mark, then the stored amount.
     button(13).setCaption(QString());
+    const bool storedCondition =
+        std::any_of(std::begin(kSpouseConditions), std::end(kSpouseConditions),
+                    [&record](const auto& c) { return record.amounts[c.amountIndex] > 10; });
+    // The 〇 the age mark gives is her condition only with its amount:
+    // without it she would count as an elderly dependant in the 老人扶養 row
+    // instead of as an elderly spouse. So it is restored as if stored.
+    bool elderlyByMark = false;
     if (record.grid[gridCell(1, 4)] == "老人") {
         button(kSpouseMarkButton).setCaption(QStringLiteral("老人"));
         button(kSpouseConditionButton).setCaption(QStringLiteral("老人扶養"));
         button(13).setCaption(kMarked);
+        elderlyByMark = !storedCondition;
     }
     for (int i = 0; i < 4; ++i) {
-        if (record.amounts[kSpouseConditions[i].amountIndex] <= 10)
+        const bool elderly = elderlyByMark && kSpouseConditions[i].amountIndex == kSpouseElderly;
+        if (record.amounts[kSpouseConditions[i].amountIndex] <= 10 && !elderly)
             continue;
         option(kSpouseConditions[i].option).setValue(true);
         for (int j = 0; j < 4; ++j) {

@@ -50,17 +50,19 @@ inline constexpr Toggle kToggles[6] = {
 inline constexpr int kRestoredSpouseMarks[4] = {99, 98, 97, 95};
 
 // The spouse's four conditions, rows 1–4: the amount that stores the
-// condition, the selector that sets it and the 〇 toggle that marks it.
+// condition, the selector that sets it, the 〇 toggle that marks it and the
+// word 条件変更 shows for it.
 struct SpouseCondition {
     int amountIndex;
     std::int32_t amount;
     int option, toggle;
+    const char* word;
 };
 inline constexpr SpouseCondition kSpouseConditions[4] = {
-    {kSpouseDisabled, kDisabledAmount, 3, 25},
-    {kSpouseSpecialDisabled, kSpecialDisabledAmount, 4, 26},
-    {kSpouseLivingSpecialDisabled, kLivingSpecialDisabledAmount, 5, 27},
-    {kSpouseElderly, kElderlySpouseAmount, 6, 13},
+    {kSpouseDisabled, kDisabledAmount, 3, 25, "障害者"},
+    {kSpouseSpecialDisabled, kSpecialDisabledAmount, 4, 26, "特別障害者"},
+    {kSpouseLivingSpecialDisabled, kLivingSpecialDisabledAmount, 5, 27, "同居特別障害者"},
+    {kSpouseElderly, kElderlySpouseAmount, 6, 13, "老人扶養"},
 };
 
 } // namespace yearend::form5

@@ -1,4 +1,5 @@
 #include "tests/yearend/form5_fixture.h"
+#include "yearend/form5_names.h"
 
 using namespace form5_test;
 
@@ -313,5 +314,190 @@ TEST_F(DependantsWindow, SpouseToggleStoresTheConditionItsMarkShows)
         }
         EXPECT_EQ(drive.readBytes(filePath()), written);
     }
+    EXPECT_TRUE(events().empty());
+}
+
+namespace
+{
+
+// The spouse's 〇 and its flag on the toggle `marked` alone (none for 0).
+void expectSpouseMarkedOnly(yearend::Form5& w, int marked)
+{
+    for (const auto& t : yearend::form5::kToggles) {
+        if (!t.spouse)
+            continue;
+        EXPECT_EQ(w.button(t.button).caption().toStdString(), t.button == marked ? "〇" : "")
+            << t.button;
+        EXPECT_EQ(w.box(t.flag).text() == "1", t.button == marked) << t.flag;
+    }
+}
+
+// The stored spouse amount `amount` on `amountLine` alone (none for 0).
+void expectSpouseAmountOnly(const Lines& lines, int amountLine, const char* amount)
+{
+    for (int line = 6; line <= 9; ++line)
+        EXPECT_EQ(lines[line - 1], line == amountLine ? amount : "0") << line;
+    // She is never counted in a row besides: 老人扶養 would make her an
+    // elderly dependant on the statement.
+    for (int line = 10; line <= 15; ++line)
+        EXPECT_EQ(lines[line - 1], "0") << line;
+    EXPECT_EQ(lines[21], "0"); // the 老人扶養 count
+}
+
+} // namespace
+
+// 条件変更's choice is the spouse's one condition: its 〇 moves to the row
+// chosen, and 勤労学生 and the empty choice leave none, so that nothing of
+// the condition she had before counts on.
+TEST_F(DependantsWindow, SpouseConditionChoiceMovesHerMark)
+{
+    struct Case {
+        int count; // the mark cycle's count at the press
+        const char* caption;
+        int marked, amountLine;
+        const char *amount, *total;
+    } cases[] = {
+        {1, "障害者", 25, 6, "270000", "1,030,000円"},
+        {2, "勤労学生", 0, 0, "", "760,000円"},
+        {3, "特別障害者", 26, 7, "400000", "1,160,000円"},
+        {4, "同居特別障害者", 27, 8, "750000", "1,510,000円"},
+        {5, "", 0, 0, "", "760,000円"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        // An elderly spouse stored with her amount, head count 1.
+        writeDeclaration(
+            101, "H18",
+            {{9, "100000"}, {16, "760000"}, {17, "860000"}, {24, "1"}, {26, "\"花子\""}});
+        press(9);
+        ASSERT_EQ(caption(13), "〇");
+        ASSERT_EQ(text(95), "1");
+        w->box(45).setText(QString::number(c.count - 1));
+        press(23);
+        EXPECT_EQ(caption(23), c.caption);
+        expectSpouseMarkedOnly(*w, c.marked);
+        for (int n : {99, 98, 97, 95})
+            EXPECT_EQ(text(n), "0") << n;
+        press(3);
+        EXPECT_EQ(text(23), c.total);
+        expectSpouseAmountOnly(fileLines(), c.amountLine, c.amount);
+        press(9);
+        SCOPED_TRACE("reloaded");
+        expectSpouseMarkedOnly(*w, c.marked);
+        EXPECT_EQ(text(23), c.total);
+    }
+    EXPECT_TRUE(events().empty());
+}
+
+// Press sequences on an employee with no declaration stored, head count 2:
+// what is computed and stored is the condition her 〇 shows.
+TEST_F(DependantsWindow, SpouseMarkAndConditionAgreeWhenStored)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> presses; // from the mark cycle at 0
+        int marked, amountLine;
+        const char *amount, *total;
+        int reloadedMark;
+        const char* reloadedTotal;
+    } cases[] = {
+        // 条件変更 to 勤労学生, then the 〇 of 老人扶養, then of 障害者.
+        {"勤労学生, 老人扶養, 障害者",
+         {23, 23, 13, 25},
+         25,
+         6,
+         "270000",
+         "1,410,000円",
+         25,
+         "1,410,000円"},
+        // Her age mark still reads 老人 behind the emptied button: the next
+        // load gives her 〇 back, with its amount.
+        {"老人 age mark, then 勤労学生", {20, 23}, 0, 0, "", "1,140,000円", 13, "1,240,000円"},
+        {"勤労学生, then the 〇 of 障害者",
+         {23, 23, 25},
+         25,
+         0,
+         "",
+         "1,140,000円",
+         0,
+         "1,140,000円"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(drive.root() / filePath());
+        press(9);
+        w->box(48).setText("2");
+        w->box(45).setText("0");
+        for (int b : c.presses)
+            press(b);
+        press(3);
+        EXPECT_EQ(text(23), c.total);
+        expectSpouseMarkedOnly(*w, c.marked);
+        expectSpouseAmountOnly(fileLines(), c.amountLine, c.amount);
+        press(9);
+        SCOPED_TRACE("reloaded");
+        expectSpouseMarkedOnly(*w, c.reloadedMark);
+        EXPECT_EQ(text(23), c.reloadedTotal);
+    }
+    EXPECT_TRUE(events().empty());
+}
+
+// The 〇 a load gives the spouse from her 老人 age mark comes with its
+// amount where none is stored for her, so that she counts as an elderly
+// spouse and not as an elderly dependant in the 老人扶養 row.
+TEST_F(DependantsWindow, AgeMarkLoadsTheElderlySpouseWithHerAmount)
+{
+    struct Case {
+        const char* what;
+        std::map<int, std::string> stored; // besides head count 1 and a name
+        int marked, amountLine;
+        const char *amount, *total;
+    } cases[] = {
+        {"age mark alone", {{29, "\"老人\""}}, 13, 9, "100000", "860,000円"},
+        {"age mark, counted in the 老人扶養 row",
+         {{29, "\"老人\""}, {14, "100000"}, {17, "860000"}, {22, "1"}},
+         13,
+         9,
+         "100000",
+         "860,000円"},
+        {"age mark and a stored 特別障害者",
+         {{29, "\"老人\""}, {7, "400000"}},
+         26,
+         7,
+         "400000",
+         "1,160,000円"},
+        // Of several stored amounts the load takes the last, as it always has.
+        {"age mark, 障害者 and 特別障害者 stored",
+         {{29, "\"老人\""}, {6, "270000"}, {7, "400000"}},
+         26,
+         7,
+         "400000",
+         "1,160,000円"},
+        {"neither", {}, 0, 0, "", "760,000円"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto stored = c.stored;
+        stored[24] = "1";
+        stored[26] = "\"花子\"";
+        writeDeclaration(101, "H18", stored);
+        press(9);
+        expectSpouseMarkedOnly(*w, c.marked);
+        EXPECT_EQ(w->option(6).value(), c.amountLine == 9);
+        EXPECT_EQ(text(23), c.total);
+        expectSpouseAmountOnly(fileLines(), c.amountLine, c.amount);
+    }
+
+    // The previous year's declaration likewise, stored at "計算実行".
+    std::filesystem::create_directories(records::yearFolder("H17"));
+    writeDeclaration(101, "H17", {{24, "1"}, {26, "\"花子\""}, {29, "\"老人\""}});
+    std::filesystem::remove(drive.root() / filePath());
+    press(12);
+    EXPECT_EQ(caption(13), "〇");
+    EXPECT_EQ(w->amounts[yearend::kSpouseElderly], 100000);
+    EXPECT_FALSE(drive.exists(filePath()));
+    press(3);
+    EXPECT_EQ(text(23), "860,000円");
+    expectSpouseAmountOnly(fileLines(), 9, "100000");
     EXPECT_TRUE(events().empty());
 }

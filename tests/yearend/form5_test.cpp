@@ -1,6 +1,7 @@
 #include "tests/yearend/form5_fixture.h"
 
 #include "platform/holding.h"
+#include "yearend/form5_names.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -104,20 +105,31 @@ TEST_F(DependantsWindow, AgeMarksAndTheSpouseConditionShareOneCycle)
     EXPECT_EQ(text(45), "10");
 }
 
-// A spouse toggle chooses the selector of its condition for the amount
-// alone: the age mark and 条件変更's caption stay as they were.
-TEST_F(DependantsWindow, SpouseTogglesSelectTheirConditionWithoutItsCaptions)
+// A spouse toggle leaves one 〇, sets the amount of its condition and names
+// that condition on 条件変更, which the computation reads for a working
+// student; her age mark stays as it was.
+TEST_F(DependantsWindow, SpouseTogglesSetTheirConditionAndItsCaption)
 {
     struct Case {
         const char* what;
         std::vector<int> presses; // from the mark cycle at 0
         const char *ageCaption, *ageMark, *conditionCaption;
+        int marked;   // the spouse toggle with the 〇, 0 for none
         int selected; // Option3–6, which set the amounts 6–9; 0 for none
         std::int32_t amount;
     } cases[] = {
-        {"老人 age mark, then 特別障害者", {20, 26}, "老人", "老人", "老人扶養", 4, 400000},
-        {"障害者 by 条件変更, then 老人扶養", {23, 13}, "", "", "障害者", 6, 100000},
-        {"障害者, 老人扶養 marked, unmarked", {23, 13, 13}, "", "", "障害者", 0, 0},
+        {"障害者", {25}, "", "", "障害者", 25, 3, 270000},
+        {"特別障害者", {26}, "", "", "特別障害者", 26, 4, 400000},
+        {"同居特別障害者", {27}, "", "", "同居特別障害者", 27, 5, 750000},
+        {"老人扶養", {13}, "", "", "老人扶養", 13, 6, 100000},
+        {"老人 age mark, then 特別障害者", {20, 26}, "老人", "老人", "特別障害者", 26, 4, 400000},
+        {"特別障害者, then 老人 age mark", {26, 20}, "老人", "老人", "老人扶養", 13, 6, 100000},
+        {"障害者 by 条件変更, then 老人扶養", {23, 13}, "", "", "老人扶養", 13, 6, 100000},
+        // A working student's 〇 sits in the 障害者 row and keeps her caption.
+        {"勤労学生 by 条件変更, then 障害者", {23, 23, 25}, "", "", "勤労学生", 25, 3, 270000},
+        {"勤労学生, 老人扶養, then 障害者", {23, 23, 13, 25}, "", "", "障害者", 25, 3, 270000},
+        {"障害者, 老人扶養 marked, unmarked", {23, 13, 13}, "", "", "", 0, 0, 0},
+        {"老人 age mark, 老人扶養 pressed twice", {20, 13, 13}, "老人", "老人", "", 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,6 +140,13 @@ TEST_F(DependantsWindow, SpouseTogglesSelectTheirConditionWithoutItsCaptions)
         EXPECT_EQ(caption(20), c.ageCaption);
         EXPECT_EQ(text(39), c.ageMark);
         EXPECT_EQ(caption(23), c.conditionCaption);
+        for (int b : {25, 26, 27, 13})
+            EXPECT_EQ(caption(b), b == c.marked ? "〇" : "") << b;
+        for (const auto& t : yearend::form5::kToggles) {
+            if (t.spouse) {
+                EXPECT_EQ(text(t.flag) == "1", t.button == c.marked) << t.flag;
+            }
+        }
         for (int i = yearend::kSpouseDisabled; i <= yearend::kSpouseElderly; ++i)
             EXPECT_EQ(w->amounts[i], i == c.selected + 3 ? c.amount : 0) << i;
         for (int n : {3, 4, 5, 6})
