@@ -165,7 +165,7 @@ void drawCopyData(SheetWriter& w, const EmployeePrint& d, int copy, bool dataOnl
     const auto& e = d.employee;
     const auto& c = d.company;
     const auto& y = d.yearEnd.y;
-    const auto& counts = d.dependants.categoryCounts;
+    const StatementCounts counts = statementCounts(d.dependants, d.spouseFlag);
     const Origin o = kCopyOrigins[copy];
     w.setCopyOrigin(o.x, o.y);
 
@@ -216,17 +216,19 @@ void drawCopyData(SheetWriter& w, const EmployeePrint& d, int copy, bool dataOnl
         w.mark(8, 44, "〇");
     if (d.spouseFlag == 0)
         w.mark(dataOnly && isMunicipal(copy) ? 10 : 11, 44, "〇");
+    if (spouseElderlyMark(d.dependants, d.spouseFlag))
+        w.mark(21, 44, "〇");
     for (const Mark& m : kStatusMarks)
         if (e.status[m.slot] == registry::kStatusLiteral[m.slot])
             w.mark(m.x, 75, "〇");
 
     w.setFontSize(8);
     w.amount(26, 43, y[13], kSpouseSpecial);
-    w.amount(42, 43, counts[4], kCounts[0]);
-    w.amount(55, 43, checked16(std::int64_t{counts[6]} + counts[5]), kCounts[1]);
+    w.amount(42, 43, counts.specific, kCounts[0]);
+    w.amount(55, 43, checked16(counts.elderly), kCounts[1]);
     w.amount(63, 43, d.otherDependantCount, kCounts[2]);
-    w.amount(71, 43, checked16(std::int64_t{counts[3]} + counts[2]), kCounts[3]);
-    w.amount(78, 43, counts[1], kCounts[4]);
+    w.amount(71, 43, checked16(counts.specialDisabled), kCounts[3]);
+    w.amount(78, 43, counts.otherDisabled, kCounts[4]);
     if (e.status[registry::kJoinedSlot] == "就　職")
         w.mark(86, 75, "〇");
     if (e.status[registry::kLeftSlot] == "退　職")

@@ -525,12 +525,13 @@ TEST_F(LongTexts, EveryMarkIsDataThatAPrinterMustPrintWhole)
     EmployeePrint marked = d;
     for (int slot : {1, 8, 9, 10, 11, 13, 17, 18})
         marked.employee.status[std::size_t(slot)] = registry::kStatusLiteral[slot];
+    marked.dependants.deductionAmounts[9] = 100000; // the spouse's 老人 〇
     struct Case {
         Sheet sheet;
         int marks;
     };
-    // Per copy: 有, seven of the status row, 就職, 退職, the era, 内.
-    const int perStatement = 4 * 12;
+    // Per copy: 有, 老人, seven of the status row, 就職, 退職, the era, 内.
+    const int perStatement = 4 * 13;
     const Case cases[] = {
         {{kStatementSheet,
           [&](SheetWriter& w) {
