@@ -67,6 +67,7 @@ DependantsPrintValues dependantsValues(const yearend::DependantsRecord& r)
     // The two numbers after the grid: the first is what the statement
     // shows as the spouse's total income.
     v.reservedZero = {0, r.spouseIncome, r.reservedZero};
+    v.dependantCounts = r.dependantCounts;
     return v;
 }
 

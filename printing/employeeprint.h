@@ -88,6 +88,14 @@ struct DependantsPrintValues {
     // The two numbers the dependants window stores as 0 after the grid;
     // [1] is shown and printed as the spouse's total income.
     std::array<std::int32_t, 2 + 1> reservedZero{};
+    // The other dependants' counts as typed on the dependants window (lines
+    // 75–80), by its rows: [1] 障害者/勤労学生, [2] 特別障害者, [3] 同居特別障害者,
+    // [4] 老人扶養, [5] 特定扶養家族, [6] 同居老親等.
+    std::array<std::int32_t, 6 + 1> dependantCounts{};
+
+    // The spouse's condition is held by one of her deduction amounts
+    // (障害者, 特別障害者, 同居特別障害者, 老人: amounts 6 to 9).
+    bool spouseConditionByAmount() const;
 
     const std::string& spouseName() const { return grid[cell(1, Name)]; }
     bool operator==(const DependantsPrintValues&) const = default;
@@ -156,6 +164,21 @@ struct EmployeePrint {
 // The dependants counted under "その他" on the statement: the total less
 // every counted category and less the spouse, never below 0.
 std::int32_t otherDependants(const DependantsPrintValues& d, std::int32_t spouseFlag);
+
+// The statement's 扶養親族の数 特定 and 老人 and 障害者の数 特別 and その他 (the
+// employee not among them), as the screen shows and every statement prints
+// them; sums in 64 bits, which the printed sheet checks.
+struct StatementCounts {
+    std::int64_t specific = 0;
+    std::int64_t elderly = 0;
+    std::int64_t specialDisabled = 0;
+    std::int64_t otherDisabled = 0;
+};
+StatementCounts statementCounts(const DependantsPrintValues& d, std::int32_t spouseFlag);
+
+// The statement marks the spouse it counts (配偶者 有) as 老人 in the
+// sub-column of 控除対象配偶者の有無等.
+bool spouseElderlyMark(const DependantsPrintValues& d, std::int32_t spouseFlag);
 
 // A shift box of the statement prints (millimetres): blank is 0, a fraction
 // rounds to the nearest whole number (a half to the even one); nothing for

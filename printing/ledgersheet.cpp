@@ -157,12 +157,12 @@ void yearEndBlock(SheetWriter& w, const EmployeePrint& d)
     // shortfall, 不足額 for a refund, both when nothing is left to settle.
     const std::string strike = "＝＝＝＝";
     if (difference > 0) {
-        w.text(186, 153, strike);
+        w.mark(186, 153, strike);
     } else if (difference == 0) {
-        w.text(186, 153, strike);
-        w.text(216, 153, strike);
+        w.mark(186, 153, strike);
+        w.mark(216, 153, strike);
     } else {
-        w.text(216, 153, strike);
+        w.mark(216, 153, strike);
     }
 
     // The notes beside the block. The spouse's total income is the one the

@@ -106,6 +106,14 @@ void SheetWriter::text(int x, int y, const std::string& s)
         printer_.printText(static_cast<float>(px), static_cast<float>(py), s);
 }
 
+void SheetWriter::mark(int x, int y, const std::string& s)
+{
+    const int px = placeX(x);
+    const int py = placeY(y);
+    if (!s.empty())
+        printer_.printDataText(static_cast<float>(px), static_cast<float>(py), s);
+}
+
 std::string numberText(std::int64_t n)
 {
     // to_string already gives a negative number its minus sign.

@@ -88,6 +88,10 @@ class SheetWriter
     void amount(int x, int y, std::int64_t yen, const Cell& cell);
     void amountRight(int edge, int y, std::int64_t yen, const Cell& cell);
     void amountRightFixedEdge(int edge, int y, std::int64_t yen, const Cell& cell);
+    // A mark that says something of the data (a 〇 on a choice, a word
+    // struck out): placed as text(x, y, s) and printed as given, but data
+    // for the printer, which must put all of it on paper.
+    void mark(int x, int y, const std::string& s);
     // The items that had to be cut to fit, by name, each once, in the order
     // of their first cut.
     const std::vector<std::string>& cutItems() const { return cuts_; }

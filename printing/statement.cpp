@@ -165,7 +165,7 @@ void drawCopyData(SheetWriter& w, const EmployeePrint& d, int copy, bool dataOnl
     const auto& e = d.employee;
     const auto& c = d.company;
     const auto& y = d.yearEnd.y;
-    const auto& counts = d.dependants.categoryCounts;
+    const StatementCounts counts = statementCounts(d.dependants, d.spouseFlag);
     const Origin o = kCopyOrigins[copy];
     w.setCopyOrigin(o.x, o.y);
 
@@ -203,7 +203,7 @@ void drawCopyData(SheetWriter& w, const EmployeePrint& d, int copy, bool dataOnl
     w.amountRight(99, 43, checked32(std::int64_t{y[8]} + y[9] + y[10]), kSocialInsurance);
     w.amountRight(99, 40, y[10], kMutualAid);
     w.setFontSize(kMutualAidMarkPoints);
-    w.text(kMutualAidMarkX, 40, "内");
+    w.mark(kMutualAidMarkX, 40, "内");
     w.setFontSize(9);
     w.amount(103, 43, y[11], kLifeInsurance);
     w.amount(118, 43, y[12], kNonLifeInsurance);
@@ -213,30 +213,32 @@ void drawCopyData(SheetWriter& w, const EmployeePrint& d, int copy, bool dataOnl
     w.amountRight(135, 56, d.insurance.pensionPremiumTotal(), kPensionPremiums);
     w.amountRight(135, 62, d.insurance.longTermNonLifePremium(), kLongTermPremiums);
     if (d.spouseFlag == 1)
-        w.text(8, 44, "〇");
+        w.mark(8, 44, "〇");
     if (d.spouseFlag == 0)
-        w.text(dataOnly && isMunicipal(copy) ? 10 : 11, 44, "〇");
+        w.mark(dataOnly && isMunicipal(copy) ? 10 : 11, 44, "〇");
+    if (spouseElderlyMark(d.dependants, d.spouseFlag))
+        w.mark(21, 44, "〇");
     for (const Mark& m : kStatusMarks)
         if (e.status[m.slot] == registry::kStatusLiteral[m.slot])
-            w.text(m.x, 75, "〇");
+            w.mark(m.x, 75, "〇");
 
     w.setFontSize(8);
     w.amount(26, 43, y[13], kSpouseSpecial);
-    w.amount(42, 43, counts[4], kCounts[0]);
-    w.amount(55, 43, checked16(std::int64_t{counts[6]} + counts[5]), kCounts[1]);
+    w.amount(42, 43, counts.specific, kCounts[0]);
+    w.amount(55, 43, checked16(counts.elderly), kCounts[1]);
     w.amount(63, 43, d.otherDependantCount, kCounts[2]);
-    w.amount(71, 43, checked16(std::int64_t{counts[3]} + counts[2]), kCounts[3]);
-    w.amount(78, 43, counts[1], kCounts[4]);
+    w.amount(71, 43, checked16(counts.specialDisabled), kCounts[3]);
+    w.amount(78, 43, counts.otherDisabled, kCounts[4]);
     if (e.status[registry::kJoinedSlot] == "就　職")
-        w.text(86, 75, "〇");
+        w.mark(86, 75, "〇");
     if (e.status[registry::kLeftSlot] == "退　職")
-        w.text(91, 75, "〇");
+        w.mark(91, 75, "〇");
     w.text(100, 75, e.status[registry::kChangeMonthSlot], kChangeMonth);
     w.text(105, 75, e.status[registry::kChangeDaySlot], kChangeDay);
     constexpr std::array<Mark, 4> eraMarks = {{{0, 109}, {1, 113}, {2, 118}, {3, 123}}};
     for (const Mark& m : eraMarks)
         if (e.birthEra == registry::kBirthEras[m.slot])
-            w.text(m.x, 75, "〇");
+            w.mark(m.x, 75, "〇");
     const int birthX = dataOnly ? 125 : 126;
     w.number(birthX, 75, e.birthYear, kBirthYear);
     w.number(birthX + 6, 75, e.birthMonth, kBirthMonth);

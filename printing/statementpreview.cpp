@@ -103,13 +103,13 @@ SpouseCounts spouseCounts(const DependantsPrintValues& d, std::int32_t spouseFla
 {
     SpouseCounts s;
     s.otherDependantCount = otherDependants(d, spouseFlag);
-    const auto& n = d.categoryCounts;
+    const StatementCounts n = statementCounts(d, spouseFlag);
     s.captions["Label14"] = spouseFlag ? "有" : "無";
-    s.captions["Label16"] = amount(n[4]);
-    s.captions["Label17"] = amount(std::int64_t{n[5]} + n[6]);
+    s.captions["Label16"] = amount(n.specific);
+    s.captions["Label17"] = amount(n.elderly);
     s.captions["Label18"] = amount(s.otherDependantCount);
-    s.captions["Label19"] = amount(std::int64_t{n[2]} + n[3]);
-    s.captions["Label20"] = amount(n[1]);
+    s.captions["Label19"] = amount(n.specialDisabled);
+    s.captions["Label20"] = amount(n.otherDisabled);
     return s;
 }
 

@@ -139,6 +139,8 @@ TEST_F(EmployeeLoad, YearEndFilesLandInTheirSlots)
     dep.grid[yearend::gridCell(6, 1)] = "山田 五郎";
     dep.grid[48] = "同居";
     dep.spouseIncome = 480000;
+    dep.amounts[8] = 750000; // the spouse's condition held by her amount
+    dep.dependantCounts = {0, 11, 12, 13, 14, 15, 16};
     ASSERT_TRUE(yearend::dependantsRecord(dep).writeTo(path(records::YearFile::Dependants)));
 
     yearend::YearEndResultRecord res;
@@ -190,6 +192,7 @@ TEST_F(EmployeeLoad, YearEndFilesLandInTheirSlots)
               "山田 五郎");
     EXPECT_EQ(s.dependants.grid[48], "同居");
     EXPECT_EQ(s.dependants.reservedZero[1], 480000);
+    EXPECT_EQ(s.dependants.dependantCounts, dep.dependantCounts);
 
     const std::pair<int, std::int32_t> slots[] = {
         {1, 1},   {3, 3},  {4, 0},  {5, 5},   {10, 10},  {14, 14}, {15, 0},  {16, 16},

@@ -311,6 +311,52 @@ TEST_F(PrintWindow, ADependantsFileEndingAfterLine74IsRead)
     EXPECT_EQ(window().loaded().spouseFlag, 1);
 }
 
+// A spouse whose condition the dependants window holds by her amount (her
+// 〇 selects it, so no 合計 row counts her) shows and prints among the
+// disabled once; the typed counts give the other dependants.
+TEST_F(PrintWindow, ASpouseMarkedDisabledIsCountedOnTheStatement)
+{
+    store(employee(1, "山田 太郎"));
+    storeYearEnd(1, 5000);
+    const auto path = records::yearFilePath("H18", 1201, records::YearFile::Dependants);
+    yearend::DependantsRecord d;
+    d.grid[1] = "山田 花子";
+    d.amounts[7] = 400000;
+    d.amounts[17] = 1160000;
+    d.categoryCounts[7] = 1;
+    ASSERT_TRUE(yearend::dependantsRecord(d).writeTo(path));
+    openFromMainWindow(1);
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(get("Form7.Label14"), "有");
+    EXPECT_EQ(get("Form7.Label19"), "1");
+    EXPECT_EQ(get("Form7.Label20"), "");
+
+    // Stored as 障害者, with one more disabled dependant typed.
+    d.amounts[7] = 0;
+    d.amounts[6] = 270000;
+    d.categoryCounts[1] = 2;
+    d.categoryCounts[7] = 2;
+    d.dependantCounts[yearend::kRowDisabled] = 1;
+    ASSERT_TRUE(yearend::dependantsRecord(d).writeTo(path));
+    press("Form7.Command5");
+    EXPECT_EQ(get("Form7.Label19"), "");
+    EXPECT_EQ(get("Form7.Label20"), "2");
+
+    // A file that ends before the typed counts cannot say how many others
+    // there are: it is reported, and nothing of it shows.
+    std::string bytes = drive.readBytes(std::filesystem::relative(path, drive.root()).string());
+    std::size_t end = 0;
+    for (int line = 0; line < 75; ++line)
+        end = bytes.find("\r\n", end) + 2;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.substr(0, end);
+    press("Form7.Command5");
+    const auto shown = events();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("扶養控除等の申告 (12012.txt)"), std::string::npos) << shown[0];
+    EXPECT_EQ(get("Form7.Label14"), "無");
+    EXPECT_EQ(get("Form7.Label20"), "");
+}
+
 TEST_F(PrintWindow, DamagedRecordsAreReportedOnceAndStayEmpty)
 {
     store(employee(1, "山田 太郎"));

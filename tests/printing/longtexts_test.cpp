@@ -517,3 +517,60 @@ TEST_F(LongTexts, APrinterWhoseMarginsCutTheDataIsNotSentTheSheet)
         EXPECT_EQ(std::count(events.begin(), events.end(), refused), c.sent ? 0 : 1);
     }
 }
+
+TEST_F(LongTexts, EveryMarkIsDataThatAPrinterMustPrintWhole)
+{
+    // Every 〇, the struck-out word and the mutual aid's 内 reach the printer
+    // as data, on every sheet that prints them.
+    EmployeePrint marked = d;
+    for (int slot : {1, 8, 9, 10, 11, 13, 17, 18})
+        marked.employee.status[std::size_t(slot)] = registry::kStatusLiteral[slot];
+    marked.dependants.deductionAmounts[9] = 100000; // the spouse's 老人 〇
+    struct Case {
+        Sheet sheet;
+        int marks;
+    };
+    // Per copy: 有, 老人, seven of the status row, 就職, 退職, the era, 内.
+    const int perStatement = 4 * 13;
+    const Case cases[] = {
+        {{kStatementSheet,
+          [&](SheetWriter& w) {
+              drawStatement(w, marked, {StatementNote::WithPension, StatementShift{}, "18"});
+          }},
+         perStatement},
+        {{kStatementDataSheet,
+          [&](SheetWriter& w) { drawStatementData(w, marked, StatementShift{}); }},
+         perStatement},
+        // The refund strikes out 不足額.
+        {{kLedgerSheet.name, [&](SheetWriter& w) { drawLedgerSheet(w, marked); }}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet.name);
+        TempDrive drive;
+        PrinterWithMargins printer("事務所", {});
+        ASSERT_TRUE(printSheet(printer, c.sheet.name, {c.sheet.name}, c.sheet.draw));
+        int marks = 0;
+        for (const auto& item : printer.page) {
+            if (item.kind == platform::PagePrinter::Item::Text && isMark(item.text)) {
+                ++marks;
+                EXPECT_TRUE(item.data) << item.text << " at " << item.x1 << ", " << item.y1;
+            }
+        }
+        EXPECT_EQ(marks, c.marks);
+    }
+
+    // The operator's shift to the left puts the spouse's 〇 (x 8) nearer the
+    // edge than any other data: 8 mm keeps it on the paper; 9 mm takes a
+    // part of it, less than a millimetre, beyond, and the sheet is refused,
+    // not sent without it.
+    for (int left : {8, 9}) {
+        SCOPED_TRACE(left);
+        TempDrive drive;
+        PrinterWithMargins inkjet("事務所", {0, 0, 12.45, 0});
+        EXPECT_EQ(printSheet(inkjet, kStatementDataSheet, {kStatementDataSheet},
+                             [&](SheetWriter& w) {
+                                 drawStatementData(w, d, StatementShift{-left, 0});
+                             }),
+                  left == 8);
+    }
+}

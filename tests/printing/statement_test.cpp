@@ -381,3 +381,63 @@ TEST(Statement, TheSameSheetTwiceAndAfterAnyOtherPrint)
     EXPECT_EQ(withText(batch, "13").size(), 4u);
     EXPECT_EQ(textsOf(batch).size(), textsOf(first).size());
 }
+
+TEST(Statement, ASpouseWhoseConditionIsAnAmountIsCountedAndTheElderlyOneMarked)
+{
+    // The fixture's spouse (有) with one of her amounts; the rows count no
+    // one, the typed counts hold one 同居特別障害者 and one 老人扶養.
+    struct Case {
+        const char* what;
+        int amount; // 6 to 9
+        std::int32_t value;
+        std::vector<std::pair<const char*, double>> counts; // text and copy-relative x at y 43
+        bool elderlyMark;
+    } cases[] = {
+        {"障害者", 6, 270000, {{"1", 78}, {"1", 71}, {"2", 55}}, false},
+        {"特別障害者", 7, 400000, {{"2", 71}, {"2", 55}}, false},
+        {"同居特別障害者", 8, 750000, {{"2", 71}, {"2", 55}}, false},
+        {"老人", 9, 100000, {{"1", 71}, {"2", 55}}, true},
+    };
+    const Place origins[] = {{0, 0}, {145, 0}, {0, 103}, {145, 103}};
+    for (const Case& c : cases) {
+        EmployeePrint d = fixtureEmployee();
+        d.dependants.categoryCounts = {0, 0, 0, 0, 1, 0, 1, 3, 0};
+        d.dependants.dependantCounts = {0, 0, 0, 1, 1, 1, 1};
+        d.dependants.deductionAmounts[std::size_t(c.amount)] = c.value;
+        const std::pair<const char*, std::function<void(SheetWriter&)>> sheets[] = {
+            {"complete", [&](SheetWriter& w) { drawStatement(w, d, kComplete); }},
+            {"data only",
+             [&](SheetWriter& w) {
+                 drawStatementData(w, d, {0, 0});
+             }},
+        };
+        for (const auto& [sheet, draw] : sheets) {
+            SCOPED_TRACE(std::string(c.what) + ", " + sheet);
+            const auto texts = textsOf(job(draw));
+            auto printedAt = [&](const std::string& s, double x, double y) {
+                return std::count_if(texts.begin(), texts.end(), [&](const TextLine& t) {
+                    return t.text == s && t.x == x && t.y == y;
+                });
+            };
+            for (const Place& o : origins) {
+                for (const auto& [text, x] : c.counts)
+                    EXPECT_EQ(printedAt(text, o.x + x, o.y + 43), 1) << text << " at " << x;
+                // Only a 障害者 spouse fills 障害者の数 その他.
+                if (c.amount != 6) {
+                    EXPECT_EQ(printedAt("1", o.x + 78, o.y + 43), 0);
+                }
+                EXPECT_EQ(printedAt("〇", o.x + 8, o.y + 44), 1);
+                EXPECT_EQ(printedAt("〇", o.x + 21, o.y + 44), c.elderlyMark ? 1 : 0);
+            }
+        }
+    }
+
+    // The 老人 〇 lies in its sub-column, clear of the rules around it (x 21
+    // and 25, y 40 and 48, 3 dots wide) and of the caption "老人" above.
+    const QRectF ink = testing_support::inkOf("〇", 9, 21, 44);
+    const double half = 3 * platform::kMillimetresPerDot / 2;
+    EXPECT_GT(ink.left(), 21 + half);
+    EXPECT_LT(ink.right(), 25 - half);
+    EXPECT_GT(ink.top(), 40 + half);
+    EXPECT_LT(ink.bottom(), 48 - half);
+}

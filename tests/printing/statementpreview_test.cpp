@@ -193,3 +193,27 @@ TEST(SpouseCounts, MarkAndCountsOfTheDecision)
     EXPECT_EQ(without.captions.at("Label14"), "無");
     EXPECT_EQ(without.otherDependantCount, 9);
 }
+
+TEST(SpouseCounts, ADisabledSpouseShowsAmongTheDisabled)
+{
+    // 山田花子 marked 特別障害者 by her 〇: her amount 7, no row counts her.
+    DependantsPrintValues d;
+    d.grid[1] = "山田 花子";
+    d.deductionAmounts[7] = 400000;
+    d.categoryCounts[7] = 1;
+    const SpouseCounts special = spouseCounts(d, 1);
+    EXPECT_EQ(special.captions.at("Label14"), "有");
+    EXPECT_EQ(special.captions.at("Label19"), "1");
+    EXPECT_EQ(special.captions.at("Label20"), "");
+    EXPECT_EQ(special.otherDependantCount, 0);
+
+    d.deductionAmounts[7] = 0;
+    d.deductionAmounts[6] = 270000;
+    d.dependantCounts[4] = 2; // two elderly dependants typed
+    d.categoryCounts[5] = 2;
+    d.categoryCounts[7] = 3;
+    const SpouseCounts disabled = spouseCounts(d, 1);
+    EXPECT_EQ(disabled.captions.at("Label19"), "");
+    EXPECT_EQ(disabled.captions.at("Label20"), "1");
+    EXPECT_EQ(disabled.captions.at("Label17"), "2");
+}

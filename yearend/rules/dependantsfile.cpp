@@ -54,7 +54,11 @@ DependantsLoad readDependantsFile(const std::filesystem::path& path, DependantsR
         rec.spouseIncome = r.number();
         rec.reservedZero = r.number();
     }
-    if (reader >= DependantsReader::DependantsWindow)
+    bool spouseByAmount = false;
+    for (int i = 6; i <= 9; ++i)
+        spouseByAmount = spouseByAmount || rec.amounts[i] > 0;
+    if (reader >= DependantsReader::DependantsWindow ||
+        (reader == DependantsReader::Print && spouseByAmount))
         for (int row = 1; row <= 6; ++row)
             rec.dependantCounts[row] = r.number();
     if (!r.ok()) {

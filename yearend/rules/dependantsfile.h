@@ -54,7 +54,9 @@ struct DependantsLoad {
 // ends after that line serves it: the year-end window's load the amounts,
 // counts and grid (lines 1–72), the print windows the spouse's income and
 // the zero besides (1–74), the dependants window the typed counts too (1–80).
-// What a reader does not read stays 0.
+// The print windows need the typed counts as well when the spouse's
+// condition is held by one of her amounts (6 to 9), as the statement then
+// counts the dependants from them. What a reader does not read stays 0.
 enum class DependantsReader {
     YearEndLoad = 72,
     Print = 74,
