@@ -17,6 +17,7 @@
 #include "printing/statement.h"
 #include "tests/printing/cupsserver.h"
 #include "tests/support/tempdrive.h"
+#include "tests/support/unwritable.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -568,6 +569,7 @@ TEST(CupsDefaultPrinter, PdfOnlyWithoutQueuesNoPrinterForAMissingDefaultAndAWarn
         "box title=源泉徴収簿 text=プリンタがありません。「プリンタ変更」で"
         "プリンタを選んでください。 buttons=OK icon=critical reply=OK";
     using Names = std::vector<std::string>;
+    const platform::DefaultPrinterChange made{true, ""};
 
     CupsServer server;
     ASSERT_EQ(server.start(), "");
@@ -586,7 +588,7 @@ TEST(CupsDefaultPrinter, PdfOnlyWithoutQueuesNoPrinterForAMissingDefaultAndAWarn
     EXPECT_EQ(host->takeEvents(), Names{noPrinter});
 
     // The operator's choice, as lpoptions keeps it.
-    EXPECT_EQ(host->setDefaultPrinter("flat"), std::nullopt);
+    EXPECT_EQ(host->setDefaultPrinter("flat"), made);
     EXPECT_EQ(host->choosePrinter().name, "flat");
 
     // The chosen queue is removed while another remains.
@@ -597,13 +599,13 @@ TEST(CupsDefaultPrinter, PdfOnlyWithoutQueuesNoPrinterForAMissingDefaultAndAWarn
     EXPECT_EQ(platform::openDefaultPrinter("源泉徴収簿"), nullptr);
     EXPECT_EQ(host->takeEvents(), Names{noPrinter});
     const auto refused = host->setDefaultPrinter("gone");
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->rfind("「gone」を通常使うプリンタにできませんでした。\n", 0), 0u)
-        << *refused;
+    EXPECT_FALSE(refused.made);
+    EXPECT_EQ(refused.warning.rfind("「gone」を通常使うプリンタにできませんでした。\n", 0), 0u)
+        << refused.warning;
 
     // The operator's own choice of the PDF printer holds, also for the next
     // start of the program, and the server is then not asked at all.
-    EXPECT_EQ(host->setDefaultPrinter("PDF"), std::nullopt);
+    EXPECT_EQ(host->setDefaultPrinter("PDF"), made);
     EXPECT_EQ(host->choosePrinter().name, "PDF");
     server.stop();
     EXPECT_EQ(platform::QtHost(settings.string()).choosePrinter().name, "PDF");
@@ -614,8 +616,22 @@ TEST(CupsDefaultPrinter, PdfOnlyWithoutQueuesNoPrinterForAMissingDefaultAndAWarn
     ASSERT_EQ(server.start(), "");
     server.use();
     ASSERT_EQ(server.addQueue("flat", {}), "");
-    EXPECT_EQ(host->setDefaultPrinter("flat"), std::nullopt);
+    EXPECT_EQ(host->setDefaultPrinter("flat"), made);
     EXPECT_EQ(platform::QtHost(settings.string()).choosePrinter().name, "flat");
+
+    // A settings file that cannot keep the choice of a queue over the PDF
+    // printer: a warning names it, and the next print goes to the queue.
+    EXPECT_EQ(host->setDefaultPrinter("PDF"), made);
+    {
+        const testing_support::Unwritable lock(settings);
+        if (lock.locked()) {
+            const auto change = host->setDefaultPrinter("flat");
+            EXPECT_TRUE(change.made);
+            EXPECT_NE(change.warning.find("「" + settings.string() + "」"), std::string::npos)
+                << change.warning;
+            EXPECT_EQ(host->choosePrinter().name, "flat");
+        }
+    }
 
     // A server that does not answer: the warning of a failed job, and only
     // the PDF printer to choose.

@@ -179,7 +179,7 @@ TEST_F(SilentFromTheStart, ChoosingAQueueAsTheDefaultIsTheServersWarning)
 
 TEST_F(SilentFromTheStart, ThePdfPrinterChosenAsksNoServer)
 {
-    ASSERT_EQ(host->setDefaultPrinter("PDF"), std::nullopt);
+    ASSERT_EQ(host->setDefaultPrinter("PDF"), (platform::DefaultPrinterChange{true, ""}));
     openPrintWindow();
     const Timed t = timed([] { platform::press("Form7.Command12"); });
     EXPECT_LT(t.elapsed, 3s);
