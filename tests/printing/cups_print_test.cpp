@@ -14,6 +14,7 @@
 #include "platform/qthost.h"
 #include "printing/forms.h"
 #include "printing/formsheets.h"
+#include "printing/printaction.h"
 #include "printing/statement.h"
 #include "tests/printing/cupsserver.h"
 #include "tests/support/tempdrive.h"
@@ -644,6 +645,39 @@ TEST(CupsDefaultPrinter, PdfOnlyWithoutQueuesNoPrinterForAMissingDefaultAndAWarn
               Names{"box title=源泉徴収簿 text=印刷できませんでした。\\n印刷サーバー（CUPS）が"
                     "応答しません。 buttons=OK icon=exclamation reply=OK"});
     EXPECT_FALSE(fs::exists(platform::pdfFolder()));
+    unsetenv("CUPS_SERVER");
+    cupsSetServer(nullptr);
+}
+
+// cups-pdf names its queue "PDF": as CUPS's default it is the program's own
+// PDF printer, whose file the clerk is told of, and the queue gets no job.
+TEST(CupsDefaultPrinter, ADefaultQueueNamedPdfWritesTheProgramsPdfFile)
+{
+    if (const std::string why = missingPrerequisite(); !why.empty())
+        GTEST_SKIP() << why;
+    testing_support::TempDrive drive;
+    auto* host = new CupsHost(drive.root() / "settings.conf");
+    platform::setHost(std::unique_ptr<platform::Host>(host));
+    CupsServer server;
+    ASSERT_EQ(server.start(), "");
+    server.use();
+    ASSERT_EQ(server.addQueue("PDF", {}), "");
+    // The clerk's default, as lpoptions keeps it.
+    platform::CupsSession().makeDefault("PDF");
+    EXPECT_EQ(host->choosePrinter().name, "PDF");
+
+    EXPECT_TRUE(printOnDefaultPrinter("源泉徴収簿", SheetJob{"源泉徴収簿", 12, 1},
+                                      [](SheetWriter& w) { w.text(20, 20, "山田 太郎"); }));
+    const fs::path file = platform::pdfFolder() / "20070115-100000-1 源泉徴収簿 12-1.pdf";
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_EQ(host->takeEvents(), std::vector<std::string>{
+                                      "box title=源泉徴収簿 text=PDF ファイルを次の場所に保存しまし"
+                                      "た。\\n" +
+                                      file.string() + " buttons=OK icon=information reply=OK"});
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "PDF", 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(n, jobs);
+    EXPECT_EQ(n, 0);
     unsetenv("CUPS_SERVER");
     cupsSetServer(nullptr);
 }
