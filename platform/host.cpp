@@ -188,13 +188,13 @@ void ScriptHost::shellOpen(const std::string& url)
     events_.push_back("shell " + url);
 }
 
-std::optional<std::string> ScriptHost::setDefaultPrinter(const std::string& name)
+DefaultPrinterChange ScriptHost::setDefaultPrinter(const std::string& name)
 {
     if (std::find(printers_.begin(), printers_.end(), name) == printers_.end())
-        return "「" + name + "」を通常使うプリンタにできませんでした。";
+        return {false, "「" + name + "」を通常使うプリンタにできませんでした。"};
     default_ = name;
     events_.push_back("default-printer " + name);
-    return std::nullopt;
+    return {true, {}};
 }
 
 PrinterChoice ScriptHost::choosePrinter()

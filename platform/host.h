@@ -45,6 +45,16 @@ struct PrinterChoice {
     std::shared_ptr<CupsSession> session;
 };
 
+// What became of making a printer the default.
+struct DefaultPrinterChange {
+    // Every later print action of this run prints on it.
+    bool made = false;
+    // The warning's text, empty when all went well: why the printer was not
+    // made the default, or why the choice holds only until the program ends.
+    std::string warning;
+    bool operator==(const DefaultPrinterChange&) const = default;
+};
+
 // Thrown by ScriptHost::endProgram so that a scripted run unwinds out of the
 // handler that ended the program, as the real program would stop there.
 struct ProgramEnded {
@@ -64,9 +74,8 @@ class Host
     [[noreturn]] virtual void endProgram(int code) = 0;
     virtual void shellOpen(const std::string& url) = 0;
     virtual PrinterList printers() = 0;
-    // Makes the printer the default for every later print action; the
-    // warning's text when it cannot.
-    virtual std::optional<std::string> setDefaultPrinter(const std::string& name) = 0;
+    // Makes the printer the default for every later print action.
+    virtual DefaultPrinterChange setDefaultPrinter(const std::string& name) = 0;
     virtual PrinterChoice choosePrinter() = 0;
     // Where a scripted run records its print jobs line by line; empty for a
     // host whose jobs go to real printers.
@@ -115,7 +124,7 @@ class ScriptHost : public Host
     [[noreturn]] void endProgram(int code) override;
     void shellOpen(const std::string& url) override;
     PrinterList printers() override { return {printers_, {}}; }
-    std::optional<std::string> setDefaultPrinter(const std::string& name) override;
+    DefaultPrinterChange setDefaultPrinter(const std::string& name) override;
     // The default printer when it is among the offered ones.
     PrinterChoice choosePrinter() override;
     std::function<void(std::string)> printRecorder() override

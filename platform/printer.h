@@ -8,8 +8,10 @@
 // There is no start of a job: the first drawing operation after an end (or
 // an abort) begins the next job. Measuring draws nothing.
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace platform
 {
@@ -77,6 +79,9 @@ class Printer
     virtual void endDocument() = 0;
     // Discards what the open job has drawn; nothing reaches the printer.
     virtual void abortDocument() = 0;
+    // The files its jobs went into, oldest first, for a printer that writes
+    // each job as a file (the PDF printer): the print action names them.
+    virtual std::vector<std::filesystem::path> writtenFiles() const { return {}; }
 };
 
 } // namespace platform

@@ -383,6 +383,7 @@ void PdfPrinter::deliver(const std::vector<Item>& items)
     if (!r)
         throw PrintError("「" + file.string() + "」に書けません。" + r.description);
     lastFile_ = file;
+    written_.push_back(file);
 }
 
 SystemPrinter::SystemPrinter(std::string name, std::shared_ptr<CupsSession> session)
@@ -434,6 +435,35 @@ std::unique_ptr<Printer> openDefaultPrinter(const std::string& title)
     if (choice.name == "PDF")
         return std::make_unique<PdfPrinter>(pdfFolder());
     return std::make_unique<SystemPrinter>(choice.name, std::move(choice.session));
+}
+
+namespace
+{
+// The path as a clerk finds it in a file manager: absolute, without "." or
+// "..", whatever drive C was given as.
+std::string fullPath(const fs::path& p)
+{
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(p, ec);
+    return (ec ? p : absolute).lexically_normal().string();
+}
+} // namespace
+
+std::string pdfFilesMessage(const std::vector<fs::path>& files, bool run)
+{
+    if (files.empty())
+        return {};
+    if (!run)
+        return "PDF ファイルを次の場所に保存しました。\n" + fullPath(files.back());
+    return "PDF ファイル " + std::to_string(files.size()) + " 件を次のフォルダに保存しました。\n" +
+           fullPath(files.front().parent_path());
+}
+
+void tellPdfFiles(const Printer& printer, const std::string& title, bool run)
+{
+    const std::string message = pdfFilesMessage(printer.writtenFiles(), run);
+    if (!message.empty())
+        host().messageBox(message, title, Buttons::OK, Icon::Information);
 }
 
 } // namespace platform

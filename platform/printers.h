@@ -128,6 +128,7 @@ class PdfPrinter : public PagePrinter
     explicit PdfPrinter(std::filesystem::path folder) : folder_(std::move(folder)) {}
     // The file the last job went into.
     const std::filesystem::path& lastFile() const { return lastFile_; }
+    std::vector<std::filesystem::path> writtenFiles() const override { return written_; }
 
   protected:
     void deliver(const std::vector<Item>& items) override;
@@ -135,6 +136,7 @@ class PdfPrinter : public PagePrinter
   private:
     std::filesystem::path folder_;
     std::filesystem::path lastFile_;
+    std::vector<std::filesystem::path> written_;
     int sequence_ = 0;
 };
 
@@ -198,6 +200,13 @@ class TeePrinter : public Printer
     // as aborted rather than ended.
     void endDocument() override { b_->endDocument(), a_->endDocument(); }
     void abortDocument() override { b_->abortDocument(), a_->abortDocument(); }
+    std::vector<std::filesystem::path> writtenFiles() const override
+    {
+        auto files = a_->writtenFiles();
+        for (auto& f : b_->writtenFiles())
+            files.push_back(std::move(f));
+        return files;
+    }
 
   private:
     std::unique_ptr<Printer> a_;
@@ -217,5 +226,13 @@ std::filesystem::path pdfFolder();
 // failed job; nullptr then. A scripted host's jobs are recorded (and also
 // written as PDF files when "PDF" is the chosen printer).
 std::unique_ptr<Printer> openDefaultPrinter(const std::string& title);
+
+// What a print action tells of the PDF files it wrote: one file by its full
+// path; a run of many sheets the folder's full path and how many files went
+// there. Empty when it wrote none.
+std::string pdfFilesMessage(const std::vector<std::filesystem::path>& files, bool run);
+// Shows that as an information box titled by the action's caption; a
+// printer that wrote no file shows nothing.
+void tellPdfFiles(const Printer& printer, const std::string& title, bool run);
 
 } // namespace platform

@@ -137,18 +137,33 @@ QtHost::QtHost(std::string settingsFile) : settingsFile_(std::move(settingsFile)
 
 bool QtHost::pdfChosen() const
 {
+    if (pdfChoice_)
+        return *pdfChoice_;
     const QSettings settings(q(settingsFile_), QSettings::IniFormat);
     return settings.value(QString::fromUtf8(kDefaultPrinterKey)).toString() ==
            QStringLiteral("PDF");
 }
 
-void QtHost::choosePdf(bool chosen)
+std::string QtHost::keepChoice(const std::string& name)
 {
+    const bool chosen = name == "PDF";
+    pdfChoice_ = chosen;
     QSettings settings(q(settingsFile_), QSettings::IniFormat);
+    const QString key = QString::fromUtf8(kDefaultPrinterKey);
+    // A file that already says so is left alone: one the clerk may read but
+    // not write keeps the choice all the same.
+    if (settings.status() == QSettings::NoError &&
+        (settings.value(key).toString() == QStringLiteral("PDF")) == chosen)
+        return {};
     if (chosen)
-        settings.setValue(QString::fromUtf8(kDefaultPrinterKey), QStringLiteral("PDF"));
+        settings.setValue(key, QStringLiteral("PDF"));
     else
-        settings.remove(QString::fromUtf8(kDefaultPrinterKey));
+        settings.remove(key);
+    settings.sync();
+    if (settings.status() == QSettings::NoError)
+        return {};
+    return "設定をファイル「" + settingsFile_ + "」に保存できませんでした。\n選んだプリンタ「" +
+           name + "」は、このプログラムを終えるまで使います。";
 }
 
 PrinterList QtHost::printers()
@@ -179,21 +194,18 @@ PrinterChoice QtHost::choosePrinter()
     return choice;
 }
 
-std::optional<std::string> QtHost::setDefaultPrinter(const std::string& name)
+DefaultPrinterChange QtHost::setDefaultPrinter(const std::string& name)
 {
-    if (name == "PDF") {
-        choosePdf(true);
-        return std::nullopt;
-    }
+    if (name == "PDF")
+        return {true, keepChoice(name)};
     const std::string refused = "「" + name + "」を通常使うプリンタにできませんでした。";
     try {
         CupsSession().makeDefault(name);
     } catch (const PrintError& e) {
         const std::string cause = e.what();
-        return cause.empty() ? refused : refused + "\n" + cause;
+        return {false, cause.empty() ? refused : refused + "\n" + cause};
     }
-    choosePdf(false);
-    return std::nullopt;
+    return {true, keepChoice(name)};
 }
 
 std::vector<std::string> QtHost::drives()

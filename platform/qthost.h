@@ -4,6 +4,7 @@
 
 #include "platform/host.h"
 
+#include <optional>
 #include <string>
 
 namespace platform
@@ -15,6 +16,7 @@ class QtHost : public Host
     // The operator's choice of the PDF printer is kept in the settings file,
     // so that it holds after the program starts again, as a CUPS default
     // does; by default the program's file under the user's configuration.
+    // A choice the file cannot keep still holds until the program ends.
     QtHost();
     explicit QtHost(std::string settingsFile);
 
@@ -26,7 +28,7 @@ class QtHost : public Host
     [[noreturn]] void endProgram(int code) override;
     void shellOpen(const std::string& url) override;
     PrinterList printers() override;
-    std::optional<std::string> setDefaultPrinter(const std::string& name) override;
+    DefaultPrinterChange setDefaultPrinter(const std::string& name) override;
     PrinterChoice choosePrinter() override;
     std::vector<std::string> drives() override;
 
@@ -34,8 +36,12 @@ class QtHost : public Host
     bool pdfChosen() const;
 
   private:
-    void choosePdf(bool chosen);
+    // Keeps whether the printer chosen is the PDF printer, for this run and
+    // in the settings file; the warning's text when the file cannot keep it.
+    std::string keepChoice(const std::string& name);
     std::string settingsFile_;
+    // The operator's choice in this run, which the file may have failed to keep.
+    std::optional<bool> pdfChoice_;
 };
 
 // The title of boxes that name none of their own.

@@ -246,11 +246,13 @@ void Form17::run(platform::CommandButton& runButton, const std::vector<int>& num
         if (stoppedAt_)
             break;
     }
-    runPrinter_.reset();
+    const std::unique_ptr<platform::Printer> printer = std::move(runPrinter_);
     const std::string message = stoppedAt_ ? batchStopMessage(*stoppedAt_, failures_, cuts_)
                                            : batchRunMessage(failures_, cuts_);
     if (!message.empty())
         platform::warning(message, caption);
+    // One box for the whole run, not one per sheet.
+    platform::tellPdfFiles(*printer, caption, true);
 }
 
 void Form17::printOne(const std::string& caption, const SheetJob& job,

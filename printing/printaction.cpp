@@ -11,7 +11,9 @@ bool printOnDefaultPrinter(const std::string& caption, const SheetJob& job,
     auto printer = platform::openDefaultPrinter(caption);
     if (!printer)
         return false;
-    return printSheet(*printer, caption, job, sheet);
+    const bool printed = printSheet(*printer, caption, job, sheet);
+    platform::tellPdfFiles(*printer, caption, false);
+    return printed;
 }
 
 } // namespace printing

@@ -55,11 +55,12 @@ void Form19::setDefault()
         return;
     }
     const std::string name = List1.itemText(i).toStdString();
-    if (const auto failure = platform::host().setDefaultPrinter(name)) {
-        platform::warning(*failure, kTitle);
-        return;
-    }
-    backToMain();
+    const platform::DefaultPrinterChange change = platform::host().setDefaultPrinter(name);
+    if (!change.warning.empty())
+        platform::warning(change.warning, kTitle);
+    // A choice that holds only while the program runs is still made.
+    if (change.made)
+        backToMain();
 }
 
 void Form19::backToMain()

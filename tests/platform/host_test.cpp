@@ -1,11 +1,18 @@
 #include "platform/form.h"
 #include "platform/host.h"
 #include "platform/qthost.h"
+#include "tests/support/tempdrive.h"
+#include "tests/support/unwritable.h"
 
 #include <QApplication>
 #include <QInputDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -49,9 +56,10 @@ TEST(ScriptHost, DefaultPrinterMustBeOneOfThePrinters)
 {
     ScriptHost h;
     h.setPrinters({"PDF", "Office"});
-    EXPECT_EQ(h.setDefaultPrinter("Nope"), "「Nope」を通常使うプリンタにできませんでした。");
+    EXPECT_EQ(h.setDefaultPrinter("Nope"),
+              (DefaultPrinterChange{false, "「Nope」を通常使うプリンタにできませんでした。"}));
     EXPECT_EQ(h.choosePrinter().name, "PDF");
-    EXPECT_EQ(h.setDefaultPrinter("Office"), std::nullopt);
+    EXPECT_EQ(h.setDefaultPrinter("Office"), (DefaultPrinterChange{true, ""}));
     EXPECT_EQ(h.choosePrinter().name, "Office");
     // A default that is no longer offered is no printer at all.
     h.setPrinters({"PDF"});
@@ -92,4 +100,81 @@ TEST(WindowPlacement, WindowsOpenInsideTheAvailableArea)
     EXPECT_EQ(placementOnScreen(screen, ledger, {200, 300}, true), QPoint(200, 300));
     // One larger than the screen keeps its title bar on it.
     EXPECT_EQ(placementOnScreen({0, 0, 640, 480}, ledger, {300, 300}, true), QPoint(0, 0));
+}
+
+// The operator's choice of the PDF printer where the settings file can or
+// cannot keep it: the choice holds for the running program either way, and
+// a file that cannot keep it is a warning that names it.
+TEST(QtHostSettings, AChoiceTheFileCannotKeepIsAWarningNamingTheFileAndHoldsWhileTheProgramRuns)
+{
+    namespace fs = std::filesystem;
+    enum class Place {
+        Writable,
+        FolderInItsPlace,
+        FileNotWritable,
+        FolderNotWritable,
+        KeptAlready
+    };
+    struct Case {
+        const char* what;
+        Place place;
+        bool warns;
+    } cases[] = {
+        {"no file yet, nor its folder", Place::Writable, false},
+        {"a folder in the file's place", Place::FolderInItsPlace, true},
+        {"a file it may not write", Place::FileNotWritable, true},
+        {"a folder it may not write in", Place::FolderNotWritable, true},
+        {"a file it may not write that already holds the choice", Place::KeptAlready, false},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDrive drive;
+        const fs::path folder = drive.root() / ".config" / "rakumore";
+        const fs::path file = folder / "rakumore.conf";
+        // Only a first choice finds no folder: the program makes it.
+        if (c.place != Place::Writable)
+            fs::create_directories(folder);
+        std::optional<testing_support::Unwritable> lock;
+        switch (c.place) {
+        case Place::Writable:
+            break;
+        case Place::FolderInItsPlace:
+            fs::create_directories(file);
+            break;
+        case Place::FileNotWritable:
+            std::ofstream(file) << "[other]\nkey=1\n";
+            lock.emplace(file);
+            break;
+        case Place::FolderNotWritable:
+            lock.emplace(folder);
+            break;
+        case Place::KeptAlready:
+            std::ofstream(file) << "[printer]\ndefault=PDF\n";
+            lock.emplace(file);
+            break;
+        }
+        if (lock && !lock->locked()) {
+            std::printf("note: passed over \"%s\": this file system cannot refuse root\n", c.what);
+            continue;
+        }
+        QtHost h(file.string());
+        const DefaultPrinterChange change = h.setDefaultPrinter("PDF");
+        EXPECT_TRUE(change.made) << c.what;
+        if (c.warns) {
+            EXPECT_EQ(change.warning, "設定をファイル「" + file.string() +
+                                          "」に保存できませんでした。\n"
+                                          "選んだプリンタ「PDF」は、このプログラムを終えるまで使"
+                                          "います。")
+                << c.what;
+        } else {
+            EXPECT_EQ(change.warning, "") << c.what;
+            // Kept for the next start too, in the file itself.
+            std::ifstream in(file);
+            const std::string kept{std::istreambuf_iterator<char>(in), {}};
+            EXPECT_NE(kept.find("default=PDF"), std::string::npos) << c.what << ": " << kept;
+        }
+        // The PDF printer asks no print server, so this is the running
+        // program's choice alone.
+        EXPECT_TRUE(h.pdfChosen()) << c.what;
+        EXPECT_EQ(h.choosePrinter().name, "PDF") << c.what;
+    }
 }

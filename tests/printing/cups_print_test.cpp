@@ -14,9 +14,11 @@
 #include "platform/qthost.h"
 #include "printing/forms.h"
 #include "printing/formsheets.h"
+#include "printing/printaction.h"
 #include "printing/statement.h"
 #include "tests/printing/cupsserver.h"
 #include "tests/support/tempdrive.h"
+#include "tests/support/unwritable.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -568,6 +570,7 @@ TEST(CupsDefaultPrinter, PdfOnlyWithoutQueuesNoPrinterForAMissingDefaultAndAWarn
         "box title=源泉徴収簿 text=プリンタがありません。「プリンタ変更」で"
         "プリンタを選んでください。 buttons=OK icon=critical reply=OK";
     using Names = std::vector<std::string>;
+    const platform::DefaultPrinterChange made{true, ""};
 
     CupsServer server;
     ASSERT_EQ(server.start(), "");
@@ -586,7 +589,7 @@ TEST(CupsDefaultPrinter, PdfOnlyWithoutQueuesNoPrinterForAMissingDefaultAndAWarn
     EXPECT_EQ(host->takeEvents(), Names{noPrinter});
 
     // The operator's choice, as lpoptions keeps it.
-    EXPECT_EQ(host->setDefaultPrinter("flat"), std::nullopt);
+    EXPECT_EQ(host->setDefaultPrinter("flat"), made);
     EXPECT_EQ(host->choosePrinter().name, "flat");
 
     // The chosen queue is removed while another remains.
@@ -597,13 +600,13 @@ TEST(CupsDefaultPrinter, PdfOnlyWithoutQueuesNoPrinterForAMissingDefaultAndAWarn
     EXPECT_EQ(platform::openDefaultPrinter("源泉徴収簿"), nullptr);
     EXPECT_EQ(host->takeEvents(), Names{noPrinter});
     const auto refused = host->setDefaultPrinter("gone");
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->rfind("「gone」を通常使うプリンタにできませんでした。\n", 0), 0u)
-        << *refused;
+    EXPECT_FALSE(refused.made);
+    EXPECT_EQ(refused.warning.rfind("「gone」を通常使うプリンタにできませんでした。\n", 0), 0u)
+        << refused.warning;
 
     // The operator's own choice of the PDF printer holds, also for the next
     // start of the program, and the server is then not asked at all.
-    EXPECT_EQ(host->setDefaultPrinter("PDF"), std::nullopt);
+    EXPECT_EQ(host->setDefaultPrinter("PDF"), made);
     EXPECT_EQ(host->choosePrinter().name, "PDF");
     server.stop();
     EXPECT_EQ(platform::QtHost(settings.string()).choosePrinter().name, "PDF");
@@ -614,8 +617,22 @@ TEST(CupsDefaultPrinter, PdfOnlyWithoutQueuesNoPrinterForAMissingDefaultAndAWarn
     ASSERT_EQ(server.start(), "");
     server.use();
     ASSERT_EQ(server.addQueue("flat", {}), "");
-    EXPECT_EQ(host->setDefaultPrinter("flat"), std::nullopt);
+    EXPECT_EQ(host->setDefaultPrinter("flat"), made);
     EXPECT_EQ(platform::QtHost(settings.string()).choosePrinter().name, "flat");
+
+    // A settings file that cannot keep the choice of a queue over the PDF
+    // printer: a warning names it, and the next print goes to the queue.
+    EXPECT_EQ(host->setDefaultPrinter("PDF"), made);
+    {
+        const testing_support::Unwritable lock(settings);
+        if (lock.locked()) {
+            const auto change = host->setDefaultPrinter("flat");
+            EXPECT_TRUE(change.made);
+            EXPECT_NE(change.warning.find("「" + settings.string() + "」"), std::string::npos)
+                << change.warning;
+            EXPECT_EQ(host->choosePrinter().name, "flat");
+        }
+    }
 
     // A server that does not answer: the warning of a failed job, and only
     // the PDF printer to choose.
@@ -628,6 +645,39 @@ TEST(CupsDefaultPrinter, PdfOnlyWithoutQueuesNoPrinterForAMissingDefaultAndAWarn
               Names{"box title=源泉徴収簿 text=印刷できませんでした。\\n印刷サーバー（CUPS）が"
                     "応答しません。 buttons=OK icon=exclamation reply=OK"});
     EXPECT_FALSE(fs::exists(platform::pdfFolder()));
+    unsetenv("CUPS_SERVER");
+    cupsSetServer(nullptr);
+}
+
+// cups-pdf names its queue "PDF": as CUPS's default it is the program's own
+// PDF printer, whose file the clerk is told of, and the queue gets no job.
+TEST(CupsDefaultPrinter, ADefaultQueueNamedPdfWritesTheProgramsPdfFile)
+{
+    if (const std::string why = missingPrerequisite(); !why.empty())
+        GTEST_SKIP() << why;
+    testing_support::TempDrive drive;
+    auto* host = new CupsHost(drive.root() / "settings.conf");
+    platform::setHost(std::unique_ptr<platform::Host>(host));
+    CupsServer server;
+    ASSERT_EQ(server.start(), "");
+    server.use();
+    ASSERT_EQ(server.addQueue("PDF", {}), "");
+    // The clerk's default, as lpoptions keeps it.
+    platform::CupsSession().makeDefault("PDF");
+    EXPECT_EQ(host->choosePrinter().name, "PDF");
+
+    EXPECT_TRUE(printOnDefaultPrinter("源泉徴収簿", SheetJob{"源泉徴収簿", 12, 1},
+                                      [](SheetWriter& w) { w.text(20, 20, "山田 太郎"); }));
+    const fs::path file = platform::pdfFolder() / "20070115-100000-1 源泉徴収簿 12-1.pdf";
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_EQ(host->takeEvents(), std::vector<std::string>{
+                                      "box title=源泉徴収簿 text=PDF ファイルを次の場所に保存しまし"
+                                      "た。\\n" +
+                                      file.string() + " buttons=OK icon=information reply=OK"});
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "PDF", 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(n, jobs);
+    EXPECT_EQ(n, 0);
     unsetenv("CUPS_SERVER");
     cupsSetServer(nullptr);
 }

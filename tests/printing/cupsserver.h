@@ -488,7 +488,7 @@ class CupsHost : public platform::ScriptHost
     explicit CupsHost(const fs::path& settings) : qt(settings.string()) {}
     platform::PrinterList printers() override { return qt.printers(); }
     platform::PrinterChoice choosePrinter() override { return qt.choosePrinter(); }
-    std::optional<std::string> setDefaultPrinter(const std::string& name) override
+    platform::DefaultPrinterChange setDefaultPrinter(const std::string& name) override
     {
         return qt.setDefaultPrinter(name);
     }

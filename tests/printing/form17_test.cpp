@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using platform::press;
 using platform::setText;
@@ -53,6 +55,20 @@ class BatchWindow : public ::testing::Test
     printing::Form17& window() { return platform::formAs<printing::Form17>("Form17"); }
     std::vector<std::string> events() { return drive.host().takeEvents(); }
     std::vector<std::string> prints() { return drive.host().takePrints(); }
+    // The one box that ends a run on "PDF": the folder and how many files
+    // went there.
+    std::string pdfRunBox(const std::string& caption, int files) const
+    {
+        return "box title=" + caption + " text=PDF ファイル " + std::to_string(files) +
+               " 件を次のフォルダに保存しました。\\n" + (drive.root() / "年末調整印刷").string() +
+               " buttons=OK icon=information reply=OK";
+    }
+    std::size_t pdfFileCount() const
+    {
+        std::error_code ec;
+        const std::filesystem::directory_iterator files(drive.root() / "年末調整印刷", ec);
+        return ec ? 0 : static_cast<std::size_t>(std::distance(begin(files), end(files)));
+    }
     // The jobs of a run, one list of lines each.
     std::vector<std::vector<std::string>> jobs()
     {
@@ -111,7 +127,9 @@ TEST_F(BatchWindow, BatchStatementIsThePrintWindowsStatementButForTheNote)
     setText("Form17.Text3", "1");
     press("Form17.Command9");
     auto batch = jobs();
-    EXPECT_TRUE(events().empty());
+    const auto e = events();
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[1], pdfRunBox("源泉徴収票", 1));
     ASSERT_EQ(single.size(), 1u);
     ASSERT_EQ(batch.size(), 1u);
 
@@ -144,7 +162,9 @@ TEST_F(BatchWindow, EveryEmployeeOfTheCompanyPrintsOnHisOwnValues)
     openBatchWindow();
     press("Form17.Command4"); // the insurance declaration for everyone
     const auto sheets = jobs();
-    EXPECT_TRUE(events().empty());
+    // One box for the run, not one per sheet.
+    EXPECT_EQ(events(), std::vector<std::string>{pdfRunBox("保険控除 兼 配偶者", 4)});
+    EXPECT_EQ(pdfFileCount(), 4u);
     ASSERT_EQ(sheets.size(), 4u); // 1, 2, 4, 5
     const char* names[] = {"山田 太郎", "鈴木 次郎", "佐藤 四郎", "伊藤 五郎"};
     for (std::size_t i = 0; i < sheets.size(); ++i)
@@ -169,7 +189,10 @@ TEST_F(BatchWindow, DamagedRecordsAreNamedAtTheEndAndTheRunGoesOn)
     EXPECT_TRUE(prints(sheets[0], "山田 太郎"));
     EXPECT_TRUE(prints(sheets[1], "鈴木 次郎"));
     const auto e = events();
-    ASSERT_EQ(e.size(), 1u);
+    // The warning, then where the sheets that did print went.
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[1], pdfRunBox("源泉徴収簿", 2));
+    EXPECT_EQ(pdfFileCount(), 2u);
     EXPECT_NE(e[0].find("title=源泉徴収簿"), std::string::npos) << e[0];
     EXPECT_NE(e[0].find("4 人目"), std::string::npos) << e[0];
     EXPECT_NE(e[0].find("5 人目"), std::string::npos) << e[0];
@@ -197,7 +220,8 @@ TEST_F(BatchWindow, ItemsCutToFitAreNamedAtTheEndAndEverySheetPrints)
     ASSERT_EQ(sheets.size(), 4u);
     EXPECT_TRUE(prints(sheets[2], "XXXX"));
     const auto e = events();
-    ASSERT_EQ(e.size(), 1u);
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[1], pdfRunBox("源泉徴収簿", 4));
     EXPECT_NE(e[0].find("title=源泉徴収簿"), std::string::npos) << e[0];
     EXPECT_NE(e[0].find("4 人目: 源泉徴収簿 氏名"), std::string::npos) << e[0];
     EXPECT_EQ(e[0].find("印刷できませんでした"), std::string::npos) << e[0];
@@ -218,10 +242,33 @@ TEST_F(BatchWindow, AnItemCutInEveryCopyOfTheStatementIsNamedOnceInTheEmployeesL
     press("Form17.Command9");
     ASSERT_EQ(jobs().size(), 1u);
     const auto e = events();
-    ASSERT_EQ(e.size(), 1u);
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[1], pdfRunBox("源泉徴収票", 1));
     EXPECT_NE(e[0].find("\\n1 人目: 源泉徴収票 控除対象配偶者の氏名、扶養親族1の氏名 buttons="),
               std::string::npos)
         << e[0];
+}
+
+// A run that writes no PDF file says nothing of files: on another printer,
+// or when no one of the range is on file.
+TEST_F(BatchWindow, ARunThatWritesNoPdfFileShowsNoFolderBox)
+{
+    openBatchWindow();
+    drive.host().setPrinters({"Office", "PDF"});
+    ASSERT_TRUE(drive.host().setDefaultPrinter("Office").made);
+    events();
+    press("Form17.Command1");
+    EXPECT_EQ(jobs().size(), 4u);
+    EXPECT_TRUE(events().empty());
+
+    ASSERT_TRUE(drive.host().setDefaultPrinter("PDF").made);
+    events();
+    setText("Form17.Text1", "3");
+    setText("Form17.Text3", "3");
+    press("Form17.Command10");
+    EXPECT_TRUE(jobs().empty());
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(pdfFileCount(), 0u);
 }
 
 TEST(BatchRules, TheEndOfARunNamesFailuresThenCuts)

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 using platform::press;
@@ -106,6 +108,27 @@ class PrintWindow : public ::testing::Test
     }
     printing::Form7& window() { return platform::formAs<printing::Form7>("Form7"); }
     std::vector<std::string> events() { return drive.host().takeEvents(); }
+    // The box that ends a print to "PDF", as the driver records it.
+    static std::string pdfBox(const std::string& caption, const std::filesystem::path& file)
+    {
+        return "box title=" + caption + " text=PDF ファイルを次の場所に保存しました。\\n" +
+               file.string() + " buttons=OK icon=information reply=OK";
+    }
+    static bool isPdfBox(const std::string& event)
+    {
+        return event.find(" text=PDF ファイルを次の場所に保存しました。") != std::string::npos &&
+               event.find(" icon=information ") != std::string::npos;
+    }
+    // The PDF files in the printer's folder, by name.
+    std::vector<std::filesystem::path> pdfFiles() const
+    {
+        std::vector<std::filesystem::path> out;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(drive.root() / "年末調整印刷", ec))
+            out.push_back(e.path());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
 
     testing_support::TempDrive drive;
 };
@@ -269,11 +292,12 @@ TEST_F(PrintWindow, ShiftBoxesAreCheckedBeforeAStatementPrints)
             press(button);
             auto e = events();
             auto jobs = drive.host().takePrints();
-            // An accepted shift prints one job; a refused one warns and prints nothing.
-            EXPECT_EQ(e.size(), c.accepted ? 0u : 1u) << button;
+            // An accepted shift prints one job, which says where its file
+            // went; a refused one warns and prints nothing.
+            ASSERT_EQ(e.size(), 1u) << button;
             EXPECT_EQ(jobs.empty(), !c.accepted) << button;
+            EXPECT_EQ(isPdfBox(e[0]), c.accepted) << e[0];
             if (!c.accepted) {
-                ASSERT_EQ(e.size(), 1u);
                 EXPECT_NE(e[0].find("icon=exclamation"), std::string::npos) << e[0];
             } else {
                 ASSERT_FALSE(jobs.empty());
@@ -424,7 +448,10 @@ TEST_F(PrintWindow, SheetsOverFormsPrintTheLoadedEmployeeTheSameEachTime)
         const auto first = drive.host().takePrints();
         press(c.button);
         EXPECT_EQ(drive.host().takePrints(), first) << c.button;
-        EXPECT_TRUE(events().empty()) << c.button;
+        const auto e = events();
+        EXPECT_EQ(e.size(), 2u) << c.button;
+        for (const auto& event : e)
+            EXPECT_TRUE(isPdfBox(event)) << event;
         ASSERT_GE(first.size(), 3u) << c.button;
         EXPECT_EQ(first[0], "job begin");
         EXPECT_EQ(first[1], c.picture);
@@ -451,11 +478,65 @@ TEST_F(PrintWindow, AnItemCutInEveryCopyOfTheStatementIsNamedOnce)
     for (const char* button : {"Form7.Command12", "Form7.Command11"}) {
         press(button);
         const auto e = events();
-        ASSERT_EQ(e.size(), 1u) << button;
+        ASSERT_EQ(e.size(), 2u) << button;
         EXPECT_NE(e[0].find(": 控除対象配偶者の氏名、扶養親族1の氏名 buttons="), std::string::npos)
             << e[0];
+        // The sheet printed, cut: its file is named after the warning.
+        EXPECT_TRUE(isPdfBox(e[1])) << e[1];
         EXPECT_EQ(drive.host().takePrints().back(), "job end") << button;
     }
+}
+
+// Every print button on the PDF printer: one box, titled by the button's
+// caption, names by its full path the one file the press wrote; on another
+// printer, or when the print fails, there is no such box.
+TEST_F(PrintWindow, APrintToPdfNamesTheFileItWrote)
+{
+    store(employee(1, "山田 太郎"));
+    storeYearEnd(1, -4500);
+    openFromMainWindow(1);
+    events();
+    struct Case {
+        const char* button;
+        const char* caption;
+        const char* fileEnd;
+    } cases[] = {
+        {"Form7.Command12", "源泉徴収票の印刷", " 源泉徴収票 12-1.pdf"},
+        {"Form7.Command11", "データのみ印刷", " 源泉徴収票データ 12-1.pdf"},
+        {"Form7.Command1", "源泉徴収票のフォームのみ印刷", " 源泉徴収票フォーム.pdf"},
+        {"Form7.Command16", "源泉徴収簿", " 源泉徴収簿 12-1.pdf"},
+        {"Form7.Command17", "扶養控除等申告書", " 扶養控除等申告書 12-1.pdf"},
+        {"Form7.Command18", "保険控除 兼 配偶者特別控除申告書", " 保険料控除申告書 12-1.pdf"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(get(std::string(c.button)), c.caption);
+        const auto before = pdfFiles();
+        press(c.button);
+        const auto after = pdfFiles();
+        ASSERT_EQ(after.size(), before.size() + 1) << c.button;
+        const std::filesystem::path& file = after.back();
+        EXPECT_TRUE(file.string().ends_with(c.fileEnd)) << file;
+        EXPECT_TRUE(file.is_absolute()) << file;
+        EXPECT_EQ(events(), std::vector<std::string>{pdfBox(c.caption, file)}) << c.button;
+    }
+
+    // A sheet that does not go into a file says nothing of files.
+    drive.host().setPrinters({"Office", "PDF"});
+    ASSERT_TRUE(drive.host().setDefaultPrinter("Office").made);
+    events();
+    press("Form7.Command16");
+    EXPECT_EQ(drive.host().takePrints().back(), "job end");
+    EXPECT_TRUE(events().empty());
+
+    // Nor one that fails: the PDF folder cannot be made.
+    ASSERT_TRUE(drive.host().setDefaultPrinter("PDF").made);
+    events();
+    std::filesystem::remove_all(drive.root() / "年末調整印刷");
+    std::ofstream(drive.root() / "年末調整印刷") << "x";
+    press("Form7.Command16");
+    const auto e = events();
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_NE(e[0].find("text=印刷できませんでした。"), std::string::npos) << e[0];
 }
 
 TEST_F(PrintWindow, SheetButtonsShowTheirCaptionsWholeAtTheWindowsSize)

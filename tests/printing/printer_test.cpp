@@ -183,7 +183,7 @@ TEST(DefaultPrinter, ScriptedRunsRecordEveryJobAndWritePdfWhenChosen)
                                                                    "text 1.00 2.00 a", "job end"}));
     EXPECT_TRUE(std::filesystem::exists(drive.root() / "年末調整印刷" / "20070115-100000-1.pdf"));
 
-    ASSERT_EQ(drive.host().setDefaultPrinter("Office"), std::nullopt);
+    ASSERT_TRUE(drive.host().setDefaultPrinter("Office").made);
     printer = openDefaultPrinter("t");
     printer->printText(1, 2, "b");
     printer->endDocument();

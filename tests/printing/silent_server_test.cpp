@@ -179,13 +179,16 @@ TEST_F(SilentFromTheStart, ChoosingAQueueAsTheDefaultIsTheServersWarning)
 
 TEST_F(SilentFromTheStart, ThePdfPrinterChosenAsksNoServer)
 {
-    ASSERT_EQ(host->setDefaultPrinter("PDF"), std::nullopt);
+    ASSERT_EQ(host->setDefaultPrinter("PDF"), (platform::DefaultPrinterChange{true, ""}));
     openPrintWindow();
     const Timed t = timed([] { platform::press("Form7.Command12"); });
     EXPECT_LT(t.elapsed, 3s);
-    EXPECT_EQ(events(), Names{});
+    ASSERT_FALSE(fs::is_empty(platform::pdfFolder()));
+    const fs::path file = fs::directory_iterator(platform::pdfFolder())->path();
+    EXPECT_EQ(events(), Names{box("源泉徴収票の印刷",
+                                  "PDF ファイルを次の場所に保存しました。\\n" + file.string(),
+                                  "information")});
     EXPECT_EQ(relay.connections(), 0);
-    EXPECT_FALSE(fs::is_empty(platform::pdfFolder()));
 }
 
 // ---- a server that answers the lookup, then keeps silent

@@ -54,3 +54,28 @@ TEST_F(PrinterWindow, CloseChangesNothing)
     EXPECT_TRUE(drive.host().takeEvents().empty());
     EXPECT_FALSE(platform::form("Form19").isVisible());
 }
+
+// A choice made for this run alone (the settings file could not keep it):
+// the warning, and back to the main window, as after any choice made.
+TEST_F(PrinterWindow, AChoiceKeptOnlyForThisRunWarnsAndGoesBack)
+{
+    struct NotKept : platform::ScriptHost {
+        platform::DefaultPrinterChange setDefaultPrinter(const std::string& name) override
+        {
+            ScriptHost::setDefaultPrinter(name);
+            return {true, "設定を保存できませんでした。"};
+        }
+    };
+    auto* host = new NotKept;
+    auto previous = platform::setHost(std::unique_ptr<platform::Host>(host));
+    platform::showForm("Form19");
+    press("Form19.Command1");
+    EXPECT_EQ(host->takeEvents(),
+              (std::vector<std::string>{"default-printer PDF",
+                                        "box title=プリンタ変更 text=設定を保存できませんでした。 "
+                                        "buttons=OK icon=exclamation reply=OK"}));
+    EXPECT_EQ(host->choosePrinter().name, "PDF");
+    EXPECT_FALSE(platform::form("Form19").isVisible());
+    EXPECT_TRUE(platform::form("Form1").isVisible());
+    platform::setHost(std::move(previous));
+}

@@ -21,6 +21,8 @@ set(ENV{TZ} "Asia/Tokyo")
 execute_process(COMMAND "${DRIVER}" INPUT_FILE "${CASE}/input.txt"
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 240)
 execute_process(COMMAND "${FILES}" dump "${drive}" OUTPUT_VARIABLE dump)
+# Paths the program shows (a PDF file's) start with the drive's random folder.
+string(REPLACE "${drive}" "<drive C>" out "${out}")
 file(REMOVE_RECURSE "${drive}")
 
 set(actual "${out}--- exit ${rc}\n--- drive C\n${dump}")
