@@ -77,7 +77,10 @@ class TextBox : public QLineEdit, public Control
   public:
     TextBox(Form* form, std::string name, QWidget* parent = nullptr);
     QString text() const { return QLineEdit::text(); }
+    // The change handler that the new text runs may throw: its exception
+    // comes out of this call.
     void setText(const QString& t);
+    void clear() { setText(QString()); }
     void setRightAligned(bool right);
     void setLocked(bool locked) { setReadOnly(locked); }
     // From now on a text too wide for the box is drawn in a smaller font,
@@ -173,7 +176,7 @@ class CheckBox : public QCheckBox, public Control
     void setCaption(const QString& c) { setText(c); }
     int value() const { return isChecked() ? 1 : 0; }
     // Runs the click when the value changes, by code as by hand.
-    void setValue(int v) { setChecked(v != 0); }
+    void setValue(int v);
     std::function<void()> onClick;
 };
 
