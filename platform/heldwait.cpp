@@ -1,9 +1,12 @@
 #include "platform/heldwait.h"
 
+#include "platform/controls.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -65,6 +68,10 @@ class InputHold : public QObject
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
+            // The press that pairs with a dropped release of a held key
+            // may come after the wait: it is a repeat all the same.
+            noteKeyEvent(*static_cast<QKeyEvent*>(event));
+            return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:

@@ -1,9 +1,10 @@
 // Where Qt calls a control's handler: what the handler throws stays in our
 // own frames (this test runs under a plain QApplication, which catches
 // nothing, so an exception that went back into Qt would come out of the
-// call that delivered the event).
+// call that delivered the event); and a key held down presses a button once.
 #include "platform/application.h"
 #include "platform/form.h"
+#include "platform/heldwait.h"
 #include "tests/support/tempdrive.h"
 
 #include <QCoreApplication>
@@ -168,4 +169,101 @@ TEST_F(Handlers, AFailureOfAHandlerThatCodeSetOffComesOutOfThatCode)
 
     // A press by code is the caller's own, as before.
     EXPECT_THROW(w.Command1.press(), std::runtime_error);
+}
+
+namespace
+{
+
+struct KeyStep {
+    QEvent::Type type;
+    quint64 at; // the window system's clock, in ms
+    bool repeated = false;
+};
+
+int pressesOf(CommandButton& button, Qt::Key key, const std::vector<KeyStep>& steps)
+{
+    int presses = 0;
+    button.onClick = [&] { ++presses; };
+    const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+    for (const KeyStep& s : steps) {
+        QKeyEvent e(s.type, key, Qt::NoModifier, text, s.repeated);
+        e.setTimestamp(s.at);
+        QCoreApplication::sendEvent(&button, &e);
+    }
+    button.onClick = nullptr;
+    return presses;
+}
+
+constexpr auto P = QEvent::KeyPress;
+constexpr auto R = QEvent::KeyRelease;
+
+} // namespace
+
+TEST_F(Handlers, AKeyHeldDownPressesOnce)
+{
+    struct Case {
+        const char* name;
+        std::vector<KeyStep> steps;
+        int presses;
+    } cases[] = {
+        {"repeats flagged by the window system",
+         {{P, 100}, {R, 600, true}, {P, 600, true}, {R, 633, true}, {P, 633, true}, {R, 700}},
+         1},
+        // XTEST under Xvfb: plain pairs at the same instant.
+        {"repeats as plain release and press pairs",
+         {{P, 100}, {R, 600}, {P, 600}, {R, 633}, {P, 633}, {R, 666}, {P, 666}, {R, 700}},
+         1},
+        {"two strokes", {{P, 100}, {R, 180}, {P, 400}, {R, 480}}, 2},
+        {"a stroke after a held key",
+         {{P, 100}, {R, 600}, {P, 600}, {R, 700}, {P, 900}, {R, 950}},
+         2},
+    };
+    CommandButton& button = window().Command1;
+    quint64 clock = 0;
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        for (Case c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (key == Qt::Key_Space ? " (Space)" : " (Return)"));
+            // Each sequence at a later time than the last.
+            clock += 10000;
+            for (KeyStep& s : c.steps)
+                s.at += clock;
+            EXPECT_EQ(pressesOf(button, key, c.steps), c.presses);
+        }
+    }
+}
+
+TEST_F(Handlers, AHeldKeyWhoseRepeatTheWaitCutInTwoPressesOnce)
+{
+    CommandButton& button = window().Command1;
+    const QString enter = QStringLiteral("\r");
+    int presses = 0;
+    button.onClick = [&] {
+        ++presses;
+        // The print server answers just after X sent the release half of a
+        // repeat: the wait drops it, and its press comes after the wait.
+        int asked = 0;
+        waitHoldingInput(
+            [&] {
+                if (++asked < 3)
+                    return false;
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, enter);
+                release.setTimestamp(5600);
+                QCoreApplication::sendEvent(&button, &release);
+                return true;
+            },
+            Clock::now() + std::chrono::seconds(5));
+    };
+    auto send = [&](QEvent::Type type, quint64 at) {
+        QKeyEvent e(type, Qt::Key_Return, Qt::NoModifier, enter);
+        e.setTimestamp(at);
+        QCoreApplication::sendEvent(&button, &e);
+    };
+    send(P, 5100);
+    EXPECT_EQ(presses, 1);
+    send(P, 5600);
+    send(R, 5633);
+    EXPECT_EQ(presses, 1);
+    // The next stroke presses again.
+    send(P, 6000);
+    EXPECT_EQ(presses, 2);
 }
