@@ -3,7 +3,7 @@
 #include "platform/host.h"
 #include "platform/qthost.h"
 
-#include <exception>
+#include <optional>
 #include <string>
 
 namespace platform
@@ -17,21 +17,73 @@ void reportEscaped(const std::string& what)
                           (what.empty() ? std::string("原因の分からないエラーです。") : what),
                       kApplicationTitle, Buttons::OK, Icon::Critical);
 }
+
+thread_local std::exception_ptr* waitingRelay = nullptr;
+std::optional<int> endedWith;
 } // namespace
+
+namespace escaping
+{
+
+std::exception_ptr*& relay()
+{
+    return waitingRelay;
+}
+
+void caught(std::exception_ptr e, std::exception_ptr* relay) noexcept
+{
+    try {
+        try {
+            std::rethrow_exception(e);
+        } catch (const ProgramEnded& end) {
+            if (relay && !*relay)
+                *relay = e;
+            else
+                endedWith = end.code;
+        } catch (...) {
+            if (relay && !*relay) {
+                *relay = e;
+                return;
+            }
+            try {
+                throw;
+            } catch (const std::exception& x) {
+                reportEscaped(x.what());
+            } catch (...) {
+                reportEscaped({});
+            }
+        }
+    } catch (...) {
+        // The box itself failed (no memory left): there is nothing better to
+        // do than to go on.
+    }
+}
+
+bool programEnded() noexcept
+{
+    return endedWith.has_value();
+}
+
+} // namespace escaping
+
+void rethrowProgramEnd()
+{
+    if (!endedWith)
+        return;
+    const int code = *endedWith;
+    endedWith.reset();
+    throw ProgramEnded{code};
+}
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
+    // The last resort, for code that Qt runs without runCaught around it.
     try {
         return QApplication::notify(receiver, event);
-    } catch (const ProgramEnded&) {
-        // A scripted end of the program unwinds to the driver that runs it.
-        throw;
-    } catch (const std::exception& e) {
-        reportEscaped(e.what());
     } catch (...) {
-        reportEscaped({});
+        escaping::caught(std::current_exception(), nullptr);
     }
     return false;
 }

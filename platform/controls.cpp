@@ -2,11 +2,15 @@
 
 #include <QFontMetrics>
 
+#include "platform/application.h"
 #include "platform/form.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QPointer>
 #include <algorithm>
+#include <map>
 
 namespace platform
 {
@@ -30,6 +34,61 @@ void runHandler(const std::function<void()>& handler)
 int handlerDepth()
 {
     return depth;
+}
+
+namespace
+{
+// When each key was last let go of, by the window system's clock.
+std::map<int, quint64>& lastReleases()
+{
+    static std::map<int, quint64> released;
+    return released;
+}
+
+// Sees every key release on its way to whichever window has the focus, so
+// that a key held down across a change of focus (a box that came and went)
+// is still known as held.
+class KeyReleaseWatch : public QObject
+{
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyRelease)
+            noteKeyEvent(*static_cast<QKeyEvent*>(e));
+        return false;
+    }
+};
+
+void watchKeyReleases()
+{
+    static QPointer<QObject> watch;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (watch || !app)
+        return;
+    watch = new KeyReleaseWatch(app);
+    app->installEventFilter(watch);
+}
+} // namespace
+
+void noteKeyEvent(const QKeyEvent& e)
+{
+    if (e.type() == QEvent::KeyRelease && !e.isAutoRepeat())
+        lastReleases()[e.key()] = e.timestamp();
+}
+
+bool isNewKeyStroke(const QKeyEvent& e)
+{
+    if (e.isAutoRepeat())
+        return false;
+    // A press at the very instant of the key's release is the window system
+    // repeating a held key without saying so, as X does for keys sent
+    // through XTEST; no hand lets go and presses again within a millisecond.
+    // Events made up by the program carry no time and are always strokes.
+    const auto it = lastReleases().find(e.key());
+    return e.timestamp() == 0 || it == lastReleases().end() || it->second != e.timestamp();
 }
 
 QColor vbColor(std::uint32_t bgr)
@@ -152,8 +211,10 @@ TextBox::TextBox(Form* form, std::string name, QWidget* parent)
     : QLineEdit(parentOr(form, parent)), Control(form, std::move(name), this)
 {
     connect(this, &QLineEdit::textChanged, this, [this] {
-        if (onChange)
-            onChange();
+        runCaught([this] {
+            if (onChange)
+                onChange();
+        });
     });
 }
 
@@ -164,13 +225,13 @@ void TextBox::setText(const QString& t)
     // of their boxes to what they already hold (blank over blank).
     if (t == QLineEdit::text())
         return;
-    QLineEdit::setText(t);
+    throughQt([&] { QLineEdit::setText(t); });
 }
 
 void TextBox::setShrinkToFit()
 {
     if (!fullFont_)
-        connect(this, &QLineEdit::textChanged, this, [this] { fitText(); });
+        connect(this, &QLineEdit::textChanged, this, [this] { runCaught([this] { fitText(); }); });
     fullFont_ = font();
     fullMetrics_.emplace(*fullFont_);
     fitText();
@@ -205,7 +266,7 @@ void TextBox::fitText()
 void TextBox::resizeEvent(QResizeEvent* e)
 {
     QLineEdit::resizeEvent(e);
-    fitText();
+    runCaught([this] { fitText(); });
 }
 
 void TextBox::setRightAligned(bool right)
@@ -216,32 +277,38 @@ void TextBox::setRightAligned(bool right)
 
 void TextBox::keyPressEvent(QKeyEvent* e)
 {
-    int key = asciiOf(e);
-    if (key >= 0 && key != 9 && onKeyPress) {
-        runHandler([&] { onKeyPress(key); });
-        if (key == 0)
+    runCaught([&] {
+        int key = asciiOf(e);
+        if (key >= 0 && key != 9 && onKeyPress) {
+            runHandler([&] { onKeyPress(key); });
+            if (key == 0)
+                return;
+        }
+        if (key == 13) {
+            if (enterAsTab && form())
+                form()->sendTab();
             return;
-    }
-    if (key == 13) {
-        if (enterAsTab && form())
-            form()->sendTab();
-        return;
-    }
-    QLineEdit::keyPressEvent(e);
+        }
+        QLineEdit::keyPressEvent(e);
+    });
 }
 
 void TextBox::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    if (onLostFocus)
-        onLostFocus();
+    runCaught([this] {
+        if (onLostFocus)
+            onLostFocus();
+    });
 }
 
 void TextBox::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
-    if (onGotFocus)
-        onGotFocus();
+    runCaught([this] {
+        if (onGotFocus)
+            onGotFocus();
+    });
 }
 
 Label::Label(Form* form, std::string name, QWidget* parent)
@@ -252,14 +319,15 @@ Label::Label(Form* form, std::string name, QWidget* parent)
 void Label::mousePressEvent(QMouseEvent* e)
 {
     QLabel::mousePressEvent(e);
-    runHandler(onClick);
+    runCaught([this] { runHandler(onClick); });
 }
 
 CommandButton::CommandButton(Form* form, std::string name, QWidget* parent)
     : QPushButton(parentOr(form, parent)), Control(form, std::move(name), this)
 {
     setAutoDefault(false);
-    connect(this, &QPushButton::clicked, this, [this] { press(); });
+    connect(this, &QPushButton::clicked, this, [this] { runCaught([this] { press(); }); });
+    watchKeyReleases();
 }
 
 void CommandButton::setCaption(const QString& c)
@@ -338,14 +406,14 @@ void CommandButton::resizeEvent(QResizeEvent* e)
 {
     QPushButton::resizeEvent(e);
     if (wrapped_)
-        showWrapped();
+        runCaught([this] { showWrapped(); });
 }
 
 void CommandButton::changeEvent(QEvent* e)
 {
     QPushButton::changeEvent(e);
     if (wrapped_ && e->type() == QEvent::FontChange)
-        showWrapped();
+        runCaught([this] { showWrapped(); });
 }
 
 void CommandButton::press()
@@ -355,20 +423,34 @@ void CommandButton::press()
 
 void CommandButton::keyPressEvent(QKeyEvent* e)
 {
-    int key = asciiOf(e);
+    runCaught([&] {
+        int key = asciiOf(e);
+        if (key == 13 || key == 32) {
+            // One press per key stroke: a held key must not register twice.
+            e->accept();
+            if (isNewKeyStroke(*e))
+                press();
+            return;
+        }
+        if (key >= 0 && onKeyPress) {
+            runHandler([&] { onKeyPress(key); });
+            if (key == 0)
+                return;
+        }
+        QPushButton::keyPressEvent(e);
+    });
+}
+
+void CommandButton::keyReleaseEvent(QKeyEvent* e)
+{
+    // Enter and Space pressed the button when they went down; Qt's own
+    // button would click once more on Space's release.
+    const int key = asciiOf(e);
     if (key == 13 || key == 32) {
-        // One press per key stroke: a held key must not register twice.
-        if (!e->isAutoRepeat())
-            press();
         e->accept();
         return;
     }
-    if (key >= 0 && onKeyPress) {
-        onKeyPress(key);
-        if (key == 0)
-            return;
-    }
-    QPushButton::keyPressEvent(e);
+    QPushButton::keyReleaseEvent(e);
 }
 
 OptionButton::OptionButton(Form* form, std::string name, QWidget* parent)
@@ -394,13 +476,19 @@ void OptionButton::setValue(bool v)
 
 void OptionButton::nextCheckState()
 {
-    setValue(true);
+    runCaught([this] { setValue(true); });
 }
 
 CheckBox::CheckBox(Form* form, std::string name, QWidget* parent)
     : QCheckBox(parentOr(form, parent)), Control(form, std::move(name), this)
 {
-    connect(this, &QCheckBox::toggled, this, [this] { runHandler(onClick); });
+    connect(this, &QCheckBox::toggled, this,
+            [this] { runCaught([this] { runHandler(onClick); }); });
+}
+
+void CheckBox::setValue(int v)
+{
+    throughQt([&] { setChecked(v != 0); });
 }
 
 Frame::Frame(Form* form, std::string name, QWidget* parent)
@@ -414,9 +502,10 @@ ListBox::ListBox(Form* form, std::string name, QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::itemClicked, this, [this] {
         if (!settingByCode_)
-            runHandler(onClick);
+            runCaught([this] { runHandler(onClick); });
     });
-    connect(this, &QListWidget::itemDoubleClicked, this, [this] { runHandler(onDblClick); });
+    connect(this, &QListWidget::itemDoubleClicked, this,
+            [this] { runCaught([this] { runHandler(onDblClick); }); });
 }
 
 QString ListBox::itemText(int i) const
@@ -448,7 +537,8 @@ void ListBox::setListIndex(int i)
 DriveList::DriveList(Form* form, std::string name, QWidget* parent)
     : QComboBox(parentOr(form, parent)), Control(form, std::move(name), this)
 {
-    connect(this, &QComboBox::activated, this, [this] { runHandler(onChange); });
+    connect(this, &QComboBox::activated, this,
+            [this] { runCaught([this] { runHandler(onChange); }); });
 }
 
 void DriveList::setDrives(const std::vector<std::string>& roots)

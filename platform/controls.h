@@ -35,6 +35,14 @@ inline bool pressedByAnotherHandler()
     return handlerDepth() > 1;
 }
 
+// A key held down comes again and again: flagged as repeated, or (X, for
+// keys sent through XTEST) as plain pairs of release and press at one
+// instant. True when the press is a new stroke of its key.
+bool isNewKeyStroke(const QKeyEvent& e);
+// Tells of a key event that reaches no window (the held wait drops it), so
+// that a press that pairs with its release is still known as a repeat.
+void noteKeyEvent(const QKeyEvent& e);
+
 // 15 twips to the pixel, as on the 96-dpi screens the layouts were drawn for.
 constexpr int twips(int tw)
 {
@@ -77,7 +85,10 @@ class TextBox : public QLineEdit, public Control
   public:
     TextBox(Form* form, std::string name, QWidget* parent = nullptr);
     QString text() const { return QLineEdit::text(); }
+    // The change handler that the new text runs may throw: its exception
+    // comes out of this call.
     void setText(const QString& t);
+    void clear() { setText(QString()); }
     void setRightAligned(bool right);
     void setLocked(bool locked) { setReadOnly(locked); }
     // From now on a text too wide for the box is drawn in a smaller font,
@@ -139,6 +150,7 @@ class CommandButton : public QPushButton, public Control
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
 
@@ -173,7 +185,7 @@ class CheckBox : public QCheckBox, public Control
     void setCaption(const QString& c) { setText(c); }
     int value() const { return isChecked() ? 1 : 0; }
     // Runs the click when the value changes, by code as by hand.
-    void setValue(int v) { setChecked(v != 0); }
+    void setValue(int v);
     std::function<void()> onClick;
 };
 

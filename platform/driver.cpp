@@ -1,5 +1,6 @@
 #include "platform/driver.h"
 
+#include "platform/application.h"
 #include "platform/form.h"
 #include "platform/host.h"
 
@@ -108,6 +109,8 @@ void doKey(const std::string& path, const std::string& key)
     }
     QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
     QCoreApplication::sendEvent(w, &press);
+    // A key that ended the program ends the script there.
+    rethrowProgramEnd();
     QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
     QCoreApplication::sendEvent(w, &release);
 }
@@ -212,6 +215,13 @@ void split(const std::string& line, std::string& verb, std::string& target, std:
 int runDriver(std::istream& in, std::ostream& out, ScriptHost& host)
 {
     int errors = 0;
+    // When the program ends, what it did last is told and the script stops.
+    auto end = [&] {
+        for (auto& ev : host.takeEvents())
+            out << ev << "\n";
+        out.flush();
+        return errors ? 1 : 0;
+    };
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
@@ -246,16 +256,17 @@ int runDriver(std::istream& in, std::ostream& out, ScriptHost& host)
                     out << p << "\n";
             } else
                 throw CommandError{"unknown command: " + line};
+            rethrowProgramEnd();
         } catch (const CommandError& e) {
             out << "error: " << e.what << "\n";
             ++errors;
-        } catch (const ProgramEnded& e) {
-            for (auto& ev : host.takeEvents())
-                out << ev << "\n";
-            out.flush();
-            return errors ? 1 : 0;
+        } catch (const ProgramEnded&) {
+            return end();
         } catch (const std::exception& e) {
             out << "error: " << e.what() << "\n";
+            ++errors;
+        } catch (...) {
+            out << "error: an exception of unknown kind\n";
             ++errors;
         }
         // What the command queued (layouts, deletions and the like) runs
@@ -268,6 +279,11 @@ int runDriver(std::istream& in, std::ostream& out, ScriptHost& host)
                 f->setUpdatesEnabled(false);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        try {
+            rethrowProgramEnd();
+        } catch (const ProgramEnded&) {
+            return end();
+        }
         out.flush();
     }
     return errors ? 1 : 0;

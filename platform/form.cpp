@@ -1,5 +1,7 @@
 #include "platform/form.h"
 
+#include "platform/application.h"
+
 #include <QCloseEvent>
 #include <QPalette>
 #include <QScreen>
@@ -117,14 +119,17 @@ bool Form::eventFilter(QObject* watched, QEvent* e)
     if (awaitingScreen_ && e->type() == QEvent::Expose && watched == windowHandle() &&
         windowHandle()->isExposed()) {
         awaitingScreen_ = false;
-        const Form* front = frontForm();
-        if (front && front != this) {
-            // Raised and activated again after the window manager has handled
-            // this one, without changing which came to the front last.
-            auto* again = const_cast<Form*>(front);
-            again->raise();
-            again->activateWindow();
-        }
+        runCaught([this] {
+            const Form* front = frontForm();
+            if (front && front != this) {
+                // Raised and activated again after the window manager has
+                // handled this one, without changing which came to the front
+                // last.
+                auto* again = const_cast<Form*>(front);
+                again->raise();
+                again->activateWindow();
+            }
+        });
     }
     return QWidget::eventFilter(watched, e);
 }
@@ -180,9 +185,14 @@ void Form::setTabOrder(const std::vector<Control*>& order)
 
 void Form::closeEvent(QCloseEvent* e)
 {
-    int cancel = 0;
-    Form_QueryUnload(cancel, 0);
-    if (cancel) {
+    // A window whose unload handler failed stays, with what it holds.
+    bool stays = true;
+    runCaught([&] {
+        int cancel = 0;
+        Form_QueryUnload(cancel, 0);
+        stays = cancel != 0;
+    });
+    if (stays) {
         e->ignore();
         return;
     }

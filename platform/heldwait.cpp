@@ -1,13 +1,18 @@
 #include "platform/heldwait.h"
 
+#include "platform/controls.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <exception>
 #include <thread>
 
 namespace platform
@@ -18,41 +23,75 @@ namespace
 
 // Swallows the operator's input to every window while it lives. Events are
 // discarded, not queued: a click made while waiting must not land on the
-// warning that may end the wait.
+// warning that may end the wait. A message box that opens meanwhile (a
+// handler's error, run by a timer) takes its input, so that it can be
+// answered and the wait go on; Qt's modality holds the windows behind it.
 class InputHold : public QObject
 {
   public:
-    InputHold()
+    InputHold() : gui_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
     {
+        if (gui_)
+            modalBefore_ = QGuiApplication::modalWindow();
         QCoreApplication::instance()->installEventFilter(this);
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (gui_)
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
     ~InputHold() override
     {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (gui_ && !cursorLifted_)
             QGuiApplication::restoreOverrideCursor();
         QCoreApplication::instance()->removeEventFilter(this);
+    }
+
+    bool gui() const { return gui_; }
+
+    // The wait cursor stands over the windows that wait, not over a box
+    // that asks the operator.
+    void followBox()
+    {
+        const bool box = boxWindow() != nullptr;
+        if (box == cursorLifted_)
+            return;
+        cursorLifted_ = box;
+        if (box)
+            QGuiApplication::restoreOverrideCursor();
+        else
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (QWindow* box = boxWindow(); box && windowOf(watched) == box)
+            return false;
         switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            // The press that pairs with a dropped release of a held key
+            // may come after the wait: it is a repeat all the same.
+            noteKeyEvent(*static_cast<QKeyEvent*>(event));
+            return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
         case QEvent::Shortcut:
         case QEvent::ContextMenu:
+        case QEvent::InputMethod:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
         case QEvent::TabletPress:
+        case QEvent::TabletMove:
         case QEvent::TabletRelease:
+        case QEvent::NativeGesture:
+        case QEvent::Gesture:
             return true;
         case QEvent::Close: {
             // The frame's close box: the window stays, as it does behind a
@@ -68,6 +107,28 @@ class InputHold : public QObject
             return false;
         }
     }
+
+  private:
+    // The modal box opened since the wait began, if one is open.
+    QWindow* boxWindow() const
+    {
+        if (!gui_)
+            return nullptr;
+        QWindow* modal = QGuiApplication::modalWindow();
+        return modal && modal != modalBefore_ ? modal : nullptr;
+    }
+    static QWindow* windowOf(QObject* watched)
+    {
+        if (auto* window = qobject_cast<QWindow*>(watched))
+            return window;
+        if (auto* widget = qobject_cast<QWidget*>(watched))
+            return widget->window()->windowHandle();
+        return nullptr;
+    }
+
+    const bool gui_;
+    QPointer<QWindow> modalBefore_;
+    bool cursorLifted_ = false;
 };
 
 } // namespace
@@ -86,12 +147,23 @@ bool waitHoldingInput(const std::function<bool()>& done, Clock::time_point deadl
     QEventLoop loop;
     QTimer tick;
     tick.setInterval(10);
+    // What done() throws is the caller's, out of Qt's frames.
+    std::exception_ptr failed;
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (done() || Clock::now() >= deadline)
+        try {
+            if (failed || done() || Clock::now() >= deadline)
+                loop.quit();
+            else if (hold.gui())
+                hold.followBox();
+        } catch (...) {
+            failed = std::current_exception();
             loop.quit();
+        }
     });
     tick.start();
     loop.exec();
+    if (failed)
+        std::rethrow_exception(failed);
     return done();
 }
 

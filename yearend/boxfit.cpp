@@ -1,5 +1,6 @@
 #include "yearend/boxfit.h"
 
+#include "platform/application.h"
 #include "platform/controls.h"
 
 #include <QFontMetrics>
@@ -26,7 +27,8 @@ void fit(platform::TextBox& box, double basePoints)
 void shrinkToFit(platform::TextBox& box)
 {
     const double base = box.font().pointSizeF();
-    QObject::connect(&box, &QLineEdit::textChanged, &box, [&box, base] { fit(box, base); });
+    QObject::connect(&box, &QLineEdit::textChanged, &box,
+                     [&box, base] { platform::runCaught([&] { fit(box, base); }); });
     fit(box, base);
 }
 

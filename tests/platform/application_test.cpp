@@ -94,9 +94,22 @@ TEST_F(EscapingException, ThrownFromQueuedWorkLeavesTheEventLoopRunning)
 
 TEST_F(EscapingException, TheScriptedEndOfTheProgramIsNoError)
 {
-    // The driver stops where the program would end, so the end passes on.
-    EXPECT_THROW(hitEnter("Command4"), ProgramEnded);
+    // The end does not go back into Qt: it is kept for the driver, which
+    // stops where the program would end, and nothing runs meanwhile.
+    ASSERT_NO_THROW(hitEnter("Command4"));
+    hitEnter("Command3");
+    EXPECT_EQ(window().presses, 0);
     EXPECT_EQ(drive.host().takeEvents(), std::vector<std::string>{"exit 0"});
+    try {
+        rethrowProgramEnd();
+        ADD_FAILURE() << "the end was not kept";
+    } catch (const ProgramEnded& end) {
+        EXPECT_EQ(end.code, 0);
+    }
+    // Told once: the next run of the windows goes on.
+    EXPECT_NO_THROW(rethrowProgramEnd());
+    hitEnter("Command3");
+    EXPECT_EQ(window().presses, 1);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <iostream>
+#include <stdexcept>
 
 namespace
 {
@@ -60,6 +61,12 @@ class TestForm : public platform::Form
         Command7.onClick = [this] {
             QTimer::singleShot(0, this, [this] { Label1.setCaption(QStringLiteral("待ち行列")); });
         };
+        // Handlers that fail.
+        Command8.onClick = [] { throw std::runtime_error("個人名のファイルが読めません"); };
+        Text2.onChange = [this] {
+            if (Text2.text() == QStringLiteral("例外"))
+                throw std::runtime_error("変更で失敗しました");
+        };
         Option1.onClick = [this] { Label1.setCaption(QStringLiteral("Option1")); };
         Option2.onClick = [this] { Label1.setCaption(QStringLiteral("Option2")); };
         Option3.onClick = [this] { Label1.setCaption(QStringLiteral("Option3")); };
@@ -88,6 +95,7 @@ class TestForm : public platform::Form
     platform::CommandButton Command5{this, "Command5"};
     platform::CommandButton Command6{this, "Command6"};
     platform::CommandButton Command7{this, "Command7"};
+    platform::CommandButton Command8{this, "Command8"};
     platform::Frame Frame1{this, "Frame1"};
     platform::OptionButton Option1{this, "Option1", &Frame1};
     platform::OptionButton Option2{this, "Option2", &Frame1};
