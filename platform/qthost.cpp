@@ -1,5 +1,6 @@
 #include "platform/qthost.h"
 
+#include "platform/controls.h"
 #include "platform/cups.h"
 #include "platform/printer.h"
 
@@ -7,6 +8,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -29,6 +31,35 @@ QString orAppTitle(const std::string& title)
 {
     return title.empty() ? QString::fromUtf8(kApplicationTitle) : q(title);
 }
+
+// While a box is open, a key that was already held down when it opened (the
+// Enter that pressed the print button) does not answer it: its repeats would
+// close the box before the clerk has seen it. A new stroke answers as usual.
+class KeyRepeatsPassBy : public QObject
+{
+  public:
+    explicit KeyRepeatsPassBy(QWidget& box) : box_(box)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~KeyRepeatsPassBy() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != &box_)
+            return false;
+        auto& key = *static_cast<QKeyEvent*>(e);
+        noteKeyEvent(key);
+        return e->type() == QEvent::KeyPress && !isNewKeyStroke(key);
+    }
+
+  private:
+    QWidget& box_;
+};
 } // namespace
 
 Reply QtHost::messageBox(const std::string& text, const std::string& title, Buttons buttons,
@@ -74,7 +105,10 @@ Reply QtHost::messageBox(const std::string& text, const std::string& title, Butt
         no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
         break;
     }
-    box.exec();
+    {
+        KeyRepeatsPassBy repeats(box);
+        box.exec();
+    }
     auto* clicked = qobject_cast<QPushButton*>(box.clickedButton());
     if (clicked && clicked == yes)
         return Reply::Yes;
@@ -98,6 +132,7 @@ std::optional<std::string> QtHost::inputBox(const std::string& prompt, const std
     // the system has.
     box.setOkButtonText(QStringLiteral("OK"));
     box.setCancelButtonText(QStringLiteral("キャンセル"));
+    KeyRepeatsPassBy repeats(box);
     if (box.exec() != QDialog::Accepted)
         return std::nullopt;
     return box.textValue().toStdString();

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
@@ -81,6 +82,49 @@ TEST(QtHost, InputBoxButtonsSpeakJapanese)
     EXPECT_FALSE(h.inputBox("扶養家族は何人ですか(配偶者を含む）？", "", ""));
     captions.sort();
     EXPECT_EQ(captions, (QStringList{QStringLiteral("OK"), QStringLiteral("キャンセル")}));
+}
+
+TEST(QtHost, AKeyHeldWhenABoxOpensDoesNotAnswerIt)
+{
+    // Enter held on a print button: the box that tells where the file went
+    // must stay until the clerk presses a key anew.
+    struct Case {
+        const char* what;
+        bool flaggedAsRepeat;
+        bool releasedAtTheSameInstant;
+        bool answers;
+    } cases[] = {
+        {"a repeat the window system flags", true, false, false},
+        {"a release and press at one instant (X through XTEST)", false, true, false},
+        {"a new stroke", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool stillOpenAfterTheKey = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+            const quint64 t = 1000;
+            if (c.releasedAtTheSameInstant) {
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+                release.setTimestamp(t);
+                QCoreApplication::sendEvent(target, &release);
+            }
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(),
+                            c.flaggedAsRepeat);
+            press.setTimestamp(c.releasedAtTheSameInstant ? t : t + 300);
+            QCoreApplication::sendEvent(target, &press);
+            QCoreApplication::processEvents();
+            stillOpenAfterTheKey = box->isVisible();
+            if (stillOpenAfterTheKey)
+                box->close();
+        });
+        QtHost h;
+        h.messageBox("PDF ファイルを次の場所に保存しました。", "源泉徴収票の印刷", Buttons::OK,
+                     Icon::Information);
+        EXPECT_EQ(stillOpenAfterTheKey, !c.answers);
+    }
 }
 
 TEST(WindowPlacement, WindowsOpenInsideTheAvailableArea)
