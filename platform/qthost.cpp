@@ -157,7 +157,7 @@ PrinterList QtHost::printers()
     const CupsAnswer answer = session.askQueues(false);
     PrinterList list{offeredPrinters(answer.queues), {}};
     if (answer.configured && !answer.answered)
-        list.failure = serverNotAnswering();
+        list.failure = answer.failure;
     return list;
 }
 
@@ -171,7 +171,7 @@ PrinterChoice QtHost::choosePrinter()
         choice.session = std::make_shared<CupsSession>();
         answer = choice.session->askQueues(true);
         if (answer.configured && !answer.answered) {
-            choice.failure = serverNotAnswering();
+            choice.failure = answer.failure;
             return choice;
         }
     }
