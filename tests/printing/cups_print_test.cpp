@@ -698,7 +698,6 @@ TEST(CupsRefusal, SaysWhatTheServerAnsweredAtOnceAndNeverAsksForAPassword)
         const char* what;
         std::string access, files;
         std::string warning;
-        bool jobsAnswered; // whether the server tells its jobs, to look for one
     } cases[] = {
         // Reached on its socket without the client's credentials (PeerCred
         // off, no certificate of this server's), libcups could only answer
@@ -707,11 +706,11 @@ TEST(CupsRefusal, SaysWhatTheServerAnsweredAtOnceAndNeverAsksForAPassword)
          "DefaultAuthType Basic\n" + kEverywhere +
              policy(kJobs + "    AuthType Basic\n    Require valid-user\n"
                             "    Order deny,allow\n  </Limit>\n"),
-         "PeerCred Off\n", "印刷サーバー（CUPS）がパスワードを求めています。", true},
+         "PeerCred Off\n", "印刷サーバー（CUPS）がパスワードを求めています。"},
         // A job larger than the server takes: it says so before the
         // document has gone out whole.
         {"a job too large", "MaxRequestSize 4k\n" + kOpenAccess, "",
-         "プリンタ「flat」が印刷を引き受けませんでした。（Request Entity Too Large）", true},
+         "プリンタ「flat」が印刷を引き受けませんでした。（Request Entity Too Large）"},
     };
     // libcups finds no certificate of the server's own for this client.
     const fs::path noState = drive.root() / "cups-state";
@@ -733,12 +732,10 @@ TEST(CupsRefusal, SaysWhatTheServerAnsweredAtOnceAndNeverAsksForAPassword)
                   std::vector<std::string>{std::string("box title=") + sheet.caption +
                                            " text=印刷できませんでした。\\n" + c.warning +
                                            " buttons=OK icon=exclamation reply=OK"});
-        if (c.jobsAnswered) {
-            cups_job_t* jobs = nullptr;
-            const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "flat", 0, CUPS_WHICHJOBS_ALL);
-            cupsFreeJobs(n, jobs);
-            EXPECT_EQ(n, 0);
-        }
+        cups_job_t* jobs = nullptr;
+        const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "flat", 0, CUPS_WHICHJOBS_ALL);
+        cupsFreeJobs(n, jobs);
+        EXPECT_EQ(n, 0);
     }
     EXPECT_EQ(typedAhead.left(), "secret\n");
     EXPECT_FALSE(fs::exists(platform::pdfFolder()));

@@ -339,9 +339,11 @@ TEST_F(SilentAfterTheLookup, TheSubmissionEndsWithTheServersCauseAndLeavesNoJob)
     platform::CupsSession session(kShortPatience);
     ASSERT_EQ(session.askQueues(true).defaultQueue, "flat");
     ASSERT_NO_THROW(session.page("flat"));
+    // More than the silent connection's buffers take: the document never
+    // goes out whole.
     const Timed t = timed([&] {
         try {
-            session.submitPdf("flat", "源泉徴収票 12-1", std::string(300000, 'x'));
+            session.submitPdf("flat", "源泉徴収票 12-1", std::string(4000000, 'x'));
             ADD_FAILURE() << "a job for a silent server";
         } catch (const platform::JobMayPrint& e) {
             ADD_FAILURE() << "the server never had the job, yet: " << e.what();
