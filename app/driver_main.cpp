@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "platform/application.h"
 #include "platform/controls.h"
+#include "platform/cups.h"
 #include "platform/driver.h"
 #include "platform/form.h"
 #include "platform/host.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv)
 {
+    platform::ignoreBrokenPipes();
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // What a handler reached through the event loop lets escape shows as the

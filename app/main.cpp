@@ -1,6 +1,7 @@
 #include "app/startup.h"
 #include "platform/application.h"
 #include "platform/controls.h"
+#include "platform/cups.h"
 #include "platform/qthost.h"
 
 #include <QFont>
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    platform::ignoreBrokenPipes();
     platform::Application a(argc, argv);
     a.setApplicationName(QStringLiteral("rakumore"));
     // Qt's own texts (a text box's context menu and the like) in Japanese,

@@ -1,3 +1,14 @@
+// The program's dealings with CUPS through libcups: whether a server is set
+// up at all, the exchanges of one print action (each on a worker thread,
+// against one deadline), the lookups of the queues and their paper, a job
+// handed over in one request, and lpoptions for the user's default queue.
+//
+// A failure is told as it is: "does not answer" only when nothing came back
+// (the connection refused or broken before a response was read, the
+// deadline, service unavailable); any other refusal in the server's own
+// words, a request for a password as such; and a job whose document went
+// out whole before the server fell silent as one that may still print.
+
 #include "platform/cups.h"
 
 #include "platform/heldwait.h"
@@ -18,6 +29,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <variant>
 
 namespace platform
@@ -34,9 +46,13 @@ constexpr const char* kLocalSocket = "/run/cups/cups.sock";
 constexpr const char* kA4 = "iso_a4_210x297mm";
 // How often a wait inside libcups asks whether to go on waiting.
 constexpr double kPollSeconds = 0.1;
+// A worker may finish its last write just as the deadline passes; this much
+// longer tells whether the last byte went.
+constexpr milliseconds kLastWriteGrace{200};
 
-// A CUPS settings file (client.conf, lpoptions) with a line "KEY value".
-bool names(const fs::path& file, const char* key)
+// Whether a CUPS settings file (client.conf, lpoptions) has a line
+// "KEY value".
+bool setsKey(const fs::path& file, const char* key)
 {
     std::ifstream in(file);
     std::string line;
@@ -57,10 +73,10 @@ bool serverConfigured()
         return true;
     const char* root = std::getenv("CUPS_SERVERROOT");
     const fs::path serverRoot(root && *root ? root : "/etc/cups");
-    if (names(serverRoot / "client.conf", "ServerName"))
+    if (setsKey(serverRoot / "client.conf", "ServerName"))
         return true;
     const char* home = std::getenv("HOME");
-    if (home && *home && names(fs::path(home) / ".cups" / "client.conf", "ServerName"))
+    if (home && *home && setsKey(fs::path(home) / ".cups" / "client.conf", "ServerName"))
         return true;
     // A printer chosen as the default ("プリンタ変更" writes it as lpoptions
     // -d does) is a printer the clerk expects his sheets on: while its
@@ -68,8 +84,16 @@ bool serverConfigured()
     for (const char* name : {"LPDEST", "PRINTER"})
         if (const char* v = std::getenv(name); v && *v)
             return true;
-    if (names(serverRoot / "lpoptions", "Default") ||
-        (home && *home && names(fs::path(home) / ".cups" / "lpoptions", "Default")))
+    if (setsKey(serverRoot / "lpoptions", "Default") ||
+        (home && *home && setsKey(fs::path(home) / ".cups" / "lpoptions", "Default")))
+        return true;
+    // The local scheduler keeps its queues, and the default that lpadmin -d
+    // or the desktop's printer settings chose, in printers.conf: with the
+    // scheduler stopped its socket is gone, but not the clerk's printer.
+    // The file is the scheduler's own, unreadable to users; that it is
+    // there is enough.
+    std::error_code ec;
+    if (fs::exists(serverRoot / "printers.conf", ec))
         return true;
     struct stat st {
     };
@@ -82,10 +106,16 @@ std::string lastCupsError()
     return text && *text ? std::string("（") + text + "）" : std::string();
 }
 
-// Thrown inside an exchange when the server did not answer (refused the
-// connection, or kept silent past the deadline).
+// Thrown inside an exchange when the server did not answer: it refused or
+// broke the connection before a response was read, kept silent past the
+// deadline, or said it cannot serve now.
 struct NoAnswer {
 };
+
+// How far a job's request has gone, for what a silence means: before the
+// document went out whole the server has no job; after, it may print it
+// once it wakes.
+enum class Delivery { None, Sending, Whole, Cut, Answered };
 
 // One exchange as both threads see it. The worker may outlive the wait when
 // the server keeps silent; it then only finishes on its own.
@@ -94,6 +124,7 @@ struct Exchange {
     std::atomic<bool> abandoned{false};
     std::atomic<bool> timedOut{false};
     std::atomic<bool> finished{false};
+    std::atomic<Delivery> delivery{Delivery::None};
     std::exception_ptr error;
     bool silent = false;
 };
@@ -108,12 +139,23 @@ int keepWaiting(http_t*, void* data)
     return 0;
 }
 
+// libcups asks this for a password. Its own prompt would wait on the
+// terminal the program was started from, in a worker nobody watches, and
+// take what was typed there: the program never gives a password, and the
+// warning says the server asked for one.
+const char* noPassword(const char*, http_t*, const char*, const char*, void*)
+{
+    return nullptr;
+}
+
 // A connection of the worker to the server, closed when the exchange ends.
 class Link
 {
   public:
     explicit Link(Exchange& x) : x_(x)
     {
+        // The callback is the thread's own: a new thread has libcups's prompt.
+        cupsSetPasswordCB2(noPassword, nullptr);
         const auto left = std::chrono::duration_cast<milliseconds>(x.deadline - Clock::now());
         if (left.count() <= 0)
             throw NoAnswer{};
@@ -128,12 +170,50 @@ class Link
     Link& operator=(const Link&) = delete;
 
     http_t* get() const { return http_; }
-    // After a call that failed: the server did not answer (kept silent, or
-    // the connection broke) rather than said no.
-    void failedCall() const
+
+    // The server sent a response's status line for the last request: it
+    // answered, whatever it said.
+    bool responseRead() const { return httpGetStatus(http_) >= HTTP_STATUS_OK; }
+
+    // After a call that failed: throws NoAnswer when the server gave no
+    // answer (kept silent, the connection broke before a response came, or
+    // it said the service is unavailable). libcups tells a broken
+    // connection by the same status as a server's internal error, so the
+    // connection decides. Returns when the server refused.
+    void throwIfNoAnswer() const
     {
-        if (x_.timedOut || cupsLastError() >= IPP_STATUS_ERROR_INTERNAL)
+        if (x_.timedOut || !responseRead() ||
+            httpGetStatus(http_) == HTTP_STATUS_SERVICE_UNAVAILABLE ||
+            cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
             throw NoAnswer{};
+    }
+
+    // The server's refusal in the warning's words: that it asks for a
+    // password, or `what` with what CUPS answered.
+    std::string refusal(const std::string& what) const
+    {
+        const http_status_t http = httpGetStatus(http_);
+        const ipp_status_t ipp = cupsLastError();
+        if (http == HTTP_STATUS_UNAUTHORIZED || http == HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED ||
+            ipp == IPP_STATUS_ERROR_NOT_AUTHENTICATED ||
+            ipp == IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED)
+            return serverAsksPassword();
+        return what + lastCupsError();
+    }
+
+    void delivered(Delivery d) const { x_.delivery = d; }
+
+    // After a request's writes failed: the status of an answer the server
+    // sent before it closed the connection, or HTTP_STATUS_ERROR.
+    http_status_t earlyAnswer() const
+    {
+        if (x_.timedOut)
+            return HTTP_STATUS_ERROR;
+        http_status_t status;
+        do
+            status = httpUpdate(http_);
+        while (status == HTTP_STATUS_CONTINUE);
+        return status;
     }
 
   private:
@@ -151,6 +231,23 @@ std::string queueMissing(const std::string& queue)
 std::string serverNotAnswering()
 {
     return "印刷サーバー（CUPS）が応答しません。";
+}
+
+std::string jobMayStillPrint()
+{
+    return serverNotAnswering() +
+           "\n送った用紙は、サーバーが応答を再開すると印刷されることがあります。"
+           "\nもう一度印刷する前に、プリンタを確かめてください。";
+}
+
+std::string serverAsksPassword()
+{
+    return "印刷サーバー（CUPS）がパスワードを求めています。";
+}
+
+void ignoreBrokenPipes()
+{
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 // What a queue answered about itself, kept for the session.
@@ -175,10 +272,6 @@ template <class T, class Work> T CupsSession::exchange(Work work)
 {
     if (lost_)
         throw PrinterLost(serverNotAnswering());
-    // A worker left behind by a silent server may write to a connection the
-    // server closes later: that must fail its write, not end the program.
-    static const bool pipeSignalIgnored = (std::signal(SIGPIPE, SIG_IGN), true);
-    (void)pipeSignalIgnored;
     struct State : Exchange {
         std::optional<T> value;
     };
@@ -197,13 +290,20 @@ template <class T, class Work> T CupsSession::exchange(Work work)
         x->finished = true;
     }).detach();
     const bool finished = waitHoldingInput([&] { return x->finished.load(); }, x->deadline);
-    if (!finished) {
+    if (!finished || x->silent) {
+        // The worker may be at its last write as the deadline passes: a
+        // moment more tells whether the document went out whole.
+        if (!finished)
+            waitHoldingInput([&] { return x->delivery.load() != Delivery::Sending; },
+                             Clock::now() + kLastWriteGrace);
         x->abandoned = true;
         lost_ = true;
-        throw PrinterLost(serverNotAnswering());
-    }
-    if (x->silent) {
-        lost_ = true;
+        // A server that has the whole document (or may have) holds a job
+        // that prints once it wakes: printed again, the sheet would come
+        // out twice.
+        const Delivery delivery = x->delivery;
+        if (delivery == Delivery::Whole || delivery == Delivery::Sending)
+            throw JobMayPrint(jobMayStillPrint());
         throw PrinterLost(serverNotAnswering());
     }
     if (x->error)
@@ -224,10 +324,10 @@ QueueInfoPtr askQueue(const Link& link, const std::string& queue)
     auto info = std::make_shared<CupsSession::QueueInfo>();
     cups_dest_t* dest = cupsGetNamedDest(link.get(), queue.c_str(), nullptr);
     if (!dest) {
-        link.failedCall();
+        link.throwIfNoAnswer();
         info->page = cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND
                          ? queueMissing(queue)
-                         : serverNotAnswering() + lastCupsError();
+                         : link.refusal("プリンタ「" + queue + "」を問い合わせられません。");
         return info;
     }
     std::unique_ptr<cups_dest_t, void (*)(cups_dest_t*)> own(
@@ -242,8 +342,8 @@ QueueInfoPtr askQueue(const Link& link, const std::string& queue)
     }
     cups_dinfo_t* dinfo = cupsCopyDestInfo(link.get(), dest);
     if (!dinfo) {
-        link.failedCall();
-        info->page = "プリンタ「" + queue + "」の用紙を問い合わせられません。" + lastCupsError();
+        link.throwIfNoAnswer();
+        info->page = link.refusal("プリンタ「" + queue + "」の用紙を問い合わせられません。");
         return info;
     }
     cups_size_t size{};
@@ -276,21 +376,26 @@ Queues askServer(const Link& link, bool withDefaultPage)
     static const char* const wanted[] = {"printer-name"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr,
                   wanted);
+    const std::string refused = "印刷サーバー（CUPS）がプリンタの問い合わせを断りました。";
     ipp_t* response = cupsDoRequest(link.get(), request, "/");
-    if (!response)
-        throw NoAnswer{};
+    if (!response) {
+        link.throwIfNoAnswer();
+        throw PrintError(link.refusal(refused));
+    }
     // A server without a queue answers "not found".
     const ipp_status_t status = ippGetStatusCode(response);
-    const bool answered =
+    const bool listed =
         status <= IPP_STATUS_OK_EVENTS_COMPLETE || status == IPP_STATUS_ERROR_NOT_FOUND;
-    if (answered) {
+    if (listed) {
         for (ipp_attribute_t* a = ippFindAttribute(response, "printer-name", IPP_TAG_NAME); a;
              a = ippFindNextAttribute(response, "printer-name", IPP_TAG_NAME))
             out.answer.queues.emplace_back(ippGetString(a, 0, nullptr));
     }
     ippDelete(response);
-    if (!answered)
+    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
         throw NoAnswer{};
+    if (!listed)
+        throw PrintError(link.refusal(refused));
     out.answer.answered = true;
     // The default as lp would take it (LPDEST, PRINTER, lpoptions, then the
     // server's), and only when that queue exists.
@@ -298,7 +403,7 @@ Queues askServer(const Link& link, bool withDefaultPage)
         out.answer.defaultQueue = dest->name;
         cupsFreeDests(1, dest);
     } else {
-        link.failedCall();
+        link.throwIfNoAnswer();
     }
     const auto& q = out.answer.queues;
     if (withDefaultPage && !out.answer.defaultQueue.empty() &&
@@ -340,28 +445,53 @@ int printJob(const Link& link, const std::string& queue, const std::string& know
 
     // The request and its document go in one request: a job the server
     // creates always has its whole document, and one cut short creates none.
+    link.delivered(Delivery::Sending);
     http_status_t status =
         cupsSendRequest(link.get(), request, resource, ippLength(request) + pdf.size());
     constexpr std::size_t kChunk = 64 * 1024;
     for (std::size_t at = 0; status == HTTP_STATUS_CONTINUE && at < pdf.size(); at += kChunk)
         status =
             cupsWriteRequestData(link.get(), pdf.data() + at, std::min(kChunk, pdf.size() - at));
+    // The last bytes may still wait in libcups's buffer: once they are out,
+    // the server holds the whole job whether or not it answers.
+    const bool whole = status == HTTP_STATUS_CONTINUE && httpFlushWrite(link.get()) >= 0 &&
+                       httpGetPending(link.get()) == 0;
+    link.delivered(whole ? Delivery::Whole : Delivery::Cut);
+    const std::string refused = "プリンタ「" + queue + "」が印刷を引き受けませんでした。";
+    // A server may refuse a request before its document is in (one too
+    // large for it) and close the connection, so that the writes fail: its
+    // answer is there to read all the same.
+    if (status == HTTP_STATUS_ERROR) {
+        const http_status_t early = link.earlyAnswer();
+        if (early >= HTTP_STATUS_BAD_REQUEST) {
+            ippDelete(request);
+            link.delivered(Delivery::Answered);
+            if (early == HTTP_STATUS_SERVICE_UNAVAILABLE)
+                throw NoAnswer{};
+            throw PrintError(early == HTTP_STATUS_UNAUTHORIZED
+                                 ? serverAsksPassword()
+                                 : refused + "（" + httpStatus(early) + "）");
+        }
+    }
     ipp_t* response = nullptr;
     if (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK)
         response = cupsGetResponse(link.get(), resource);
     ippDelete(request);
-    const std::string refused = "プリンタ「" + queue + "」が印刷を引き受けませんでした。";
+    if (response || link.responseRead())
+        link.delivered(Delivery::Answered);
     if (!response) {
-        link.failedCall();
-        throw PrintError(refused + lastCupsError());
+        link.throwIfNoAnswer();
+        throw PrintError(link.refusal(refused));
     }
     int job = 0;
     if (ipp_attribute_t* id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER))
         job = ippGetInteger(id, 0);
-    const bool taken = ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE && job > 0;
+    const ipp_status_t answer = ippGetStatusCode(response);
     ippDelete(response);
-    if (!taken)
-        throw PrintError(refused + lastCupsError());
+    if (answer == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
+        throw NoAnswer{};
+    if (answer > IPP_STATUS_OK_EVENTS_COMPLETE || job <= 0)
+        throw PrintError(link.refusal(refused));
     return job;
 }
 
@@ -379,7 +509,8 @@ CupsAnswer CupsSession::askQueues(bool withDefaultPage)
         if (q.defaultInfo)
             queues_[q.answer.defaultQueue] = q.defaultInfo;
         return q.answer;
-    } catch (const PrinterLost&) {
+    } catch (const PrintError& e) {
+        none.failure = e.what();
         return none;
     }
 }
@@ -417,6 +548,10 @@ void CupsSession::makeDefault(const std::string& queue)
     const Clock::time_point start = Clock::now();
     QProcess lpoptions;
     lpoptions.setProcessChannelMode(QProcess::MergedChannels);
+    // Its libcups must not ask for a password on the program's terminal,
+    // nor read one from standard input: it has neither.
+    lpoptions.setStandardInputFile(QProcess::nullDevice());
+    lpoptions.setChildProcessModifier([] { ::setsid(); });
     lpoptions.start(QStringLiteral("lpoptions"),
                     {QStringLiteral("-d"), QString::fromStdString(queue)});
     const bool finished = waitHoldingInput(

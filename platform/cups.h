@@ -28,15 +28,20 @@ inline constexpr std::chrono::milliseconds kServerPatience{10000};
 struct CupsAnswer {
     // A server is set up: CUPS_SERVER, a ServerName in the system's or the
     // user's client.conf, a default printer the user named (LPDEST, PRINTER,
-    // lpoptions), or the local server's socket. Only then is it asked.
+    // lpoptions), a printers.conf in the server's folder (the local
+    // scheduler has queues, even while it is stopped), or the local server's
+    // socket. Only then is it asked.
     bool configured = false;
-    // The server answered.
+    // The server answered with its queues.
     bool answered = false;
     // Its queues, by name.
     std::vector<std::string> queues;
     // The default queue that the user or the server names, when it exists;
     // empty when none is named or the one named is gone.
     std::string defaultQueue;
+    // Why a server set up gave no queues, in the warning's words: it does not
+    // answer, or what it answered when it refused.
+    std::string failure;
 };
 
 // The printer the sheets go to: "PDF" (the program's own) when the operator
@@ -51,10 +56,21 @@ std::vector<std::string> offeredPrinters(const std::vector<std::string>& queues)
 
 // The warning's words for a server that does not answer.
 std::string serverNotAnswering();
+// ...for a server that fell silent once a job's document had gone out to it.
+std::string jobMayStillPrint();
+// ...for a server that asks for a password, which the program never gives.
+std::string serverAsksPassword();
+
+// A worker left behind by a silent print server may write to a connection
+// that the server has closed by then: that write must fail, not end the
+// program. Called once at start-up, before any thread is started.
+void ignoreBrokenPipes();
 
 class CupsSession
 {
   public:
+    // `patience`: how long the session waits for a server that does not
+    // answer; shorter in tests that are not about the 10 s themselves.
     explicit CupsSession(std::chrono::milliseconds patience = kServerPatience);
     ~CupsSession();
     CupsSession(const CupsSession&) = delete;
@@ -62,8 +78,9 @@ class CupsSession
 
     // The server's queues and default. With `withDefaultPage` the default
     // queue's page is asked in the same exchange, for the print that
-    // follows. A server that does not answer leaves `answered` false and the
-    // session lost.
+    // follows. A server that does not answer or refuses leaves `answered`
+    // false and says why in `failure`; one that does not answer also leaves
+    // the session lost.
     CupsAnswer askQueues(bool withDefaultPage);
     // The margins of the queue's A4 paper around the landscape sheet, asked
     // once a session: the queue must exist, accept jobs and print on A4.
@@ -73,7 +90,8 @@ class CupsSession
     // Hands the queue one PDF document as a job titled `title`, A4 landscape
     // at full size, in one request: the queue holds the job only with its
     // whole document. Returns the job's id; throws PrintError when CUPS does
-    // not take the job, PrinterLost when the server does not answer.
+    // not take the job, PrinterLost when the server does not answer before
+    // the document went out whole, JobMayPrint when it falls silent after.
     int submitPdf(const std::string& queue, const std::string& title, const std::string& pdf);
     // Makes the queue the user's default, as "lpoptions -d" does; throws
     // PrintError when it cannot, PrinterLost when the server does not answer.

@@ -39,7 +39,7 @@ struct PrinterChoice {
     // or the chosen one is gone).
     std::string name;
     // Set when the action cannot print at all: the cause, as a failed job
-    // names it (the print server does not answer).
+    // names it (the print server does not answer, or refused the lookup).
     std::string failure;
     // The action's dealings with the print server, for a CUPS queue.
     std::shared_ptr<CupsSession> session;

@@ -28,6 +28,13 @@ struct PrinterLost : PrintError {
     using PrintError::PrintError;
 };
 
+// The print server fell silent after the job's whole document had gone out
+// to it (or just as it went): the sheet may still print once the server
+// answers again, so the clerk must look before he prints it again.
+struct JobMayPrint : PrinterLost {
+    using PrinterLost::PrinterLost;
+};
+
 // A printer's margins on the A4 landscape sheet, in mm, each as seen on
 // the landscape sheet (a queue names them on the portrait page). The
 // printable area is 297 − left − right wide and 210 − top − bottom high,

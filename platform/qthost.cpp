@@ -207,7 +207,7 @@ PrinterList QtHost::printers()
     const CupsAnswer answer = session.askQueues(false);
     PrinterList list{offeredPrinters(answer.queues), {}};
     if (answer.configured && !answer.answered)
-        list.failure = serverNotAnswering();
+        list.failure = answer.failure;
     return list;
 }
 
@@ -221,7 +221,7 @@ PrinterChoice QtHost::choosePrinter()
         choice.session = std::make_shared<CupsSession>();
         answer = choice.session->askQueues(true);
         if (answer.configured && !answer.answered) {
-            choice.failure = serverNotAnswering();
+            choice.failure = answer.failure;
             return choice;
         }
     }

@@ -95,11 +95,14 @@ std::string batchRunMessage(const std::vector<BatchFailure>& failures,
     return text;
 }
 
-std::string batchStopMessage(const BatchFailure& stop, const std::vector<BatchFailure>& failures,
+std::string batchStopMessage(const BatchStop& stop, const std::vector<BatchFailure>& failures,
                              const std::vector<BatchCut>& cuts)
 {
-    std::string text = "印刷できませんでした。\n" + stop.reason + "\n" +
-                       std::to_string(stop.employee) + " 人目から後は印刷していません。";
+    std::string text = stop.mayHavePrinted
+                           ? "印刷できたかどうか分かりません。\n" + stop.reason + "\n" +
+                                 std::to_string(stop.employee) + " 人目の後は印刷していません。"
+                           : "印刷できませんでした。\n" + stop.reason + "\n" +
+                                 std::to_string(stop.employee) + " 人目から後は印刷していません。";
     if (const std::string before = batchRunMessage(failures, cuts); !before.empty())
         text.append("\n\n").append(before);
     return text;

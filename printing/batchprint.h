@@ -55,10 +55,16 @@ struct BatchCut {
 std::string batchRunMessage(const std::vector<BatchFailure>& failures,
                             const std::vector<BatchCut>& cuts);
 
-// The one warning of a run that lost its printer at an employee (its print
-// server does not answer): that cause, where the run stopped, then what
-// the run had met before.
-std::string batchStopMessage(const BatchFailure& stop, const std::vector<BatchFailure>& failures,
+// Where a run lost its printer (its print server does not answer), and why.
+struct BatchStop : BatchFailure {
+    // The server fell silent with this employee's whole job: his sheet may
+    // still print.
+    bool mayHavePrinted = false;
+};
+// The one warning of a run that lost its printer at an employee: that
+// cause, where the run stopped (at that employee, or after him when his
+// sheet may still print), then what the run had met before.
+std::string batchStopMessage(const BatchStop& stop, const std::vector<BatchFailure>& failures,
                              const std::vector<BatchCut>& cuts);
 
 } // namespace printing

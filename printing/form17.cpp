@@ -265,7 +265,8 @@ void Form17::printOne(const std::string& caption, const SheetJob& job,
     // In a run a failed or cut sheet is reported together at its end.
     const SheetOutcome outcome = tryPrintSheet(*runPrinter_, job, sheet);
     if (outcome.printerLost)
-        stoppedAt_ = BatchFailure{loaded_.state.employeeNumber, *outcome.failure};
+        stoppedAt_ =
+            BatchStop{{loaded_.state.employeeNumber, *outcome.failure}, outcome.mayHavePrinted};
     else if (outcome.failure)
         failures_.push_back({loaded_.state.employeeNumber, *outcome.failure});
     else if (!outcome.cutItems.empty())

@@ -92,7 +92,7 @@ class Form17 : public platform::Form
     std::vector<BatchCut> cuts_;
     // The employee at whom the printer was lost (its server does not
     // answer), which ends the run there.
-    std::optional<BatchFailure> stoppedAt_;
+    std::optional<BatchStop> stoppedAt_;
 };
 
 } // namespace printing

@@ -255,6 +255,7 @@ SheetOutcome tryPrintSheet(platform::Printer& printer, const SheetJob& job,
         outcome.cutItems = writer.cutItems();
     } catch (const std::exception& e) {
         outcome.printerLost = dynamic_cast<const platform::PrinterLost*>(&e) != nullptr;
+        outcome.mayHavePrinted = dynamic_cast<const platform::JobMayPrint*>(&e) != nullptr;
         // The half-drawn page is thrown away, never left for the next job.
         try {
             printer.abortDocument();
@@ -276,7 +277,9 @@ bool printSheet(platform::Printer& printer, const std::string& caption, const Sh
 {
     const SheetOutcome outcome = tryPrintSheet(printer, job, sheet);
     if (outcome.failure)
-        platform::warning(std::string("印刷できませんでした。\n").append(*outcome.failure),
+        platform::warning((outcome.mayHavePrinted ? "印刷できたかどうか分かりません。\n"
+                                                  : "印刷できませんでした。\n") +
+                              *outcome.failure,
                           caption);
     else if (!outcome.cutItems.empty())
         platform::warning(cutItemsMessage(job.sheet, outcome.cutItems), caption);

@@ -145,6 +145,8 @@ struct SheetOutcome {
     // The failure leaves the printer unable to print anything more in this
     // action (its print server does not answer).
     bool printerLost = false;
+    // ...after the job had gone out to it whole: it may still print.
+    bool mayHavePrinted = false;
     std::vector<std::string> cutItems;
 };
 

@@ -5,6 +5,8 @@
 // A4 landscape with every word of the PDF printer's sheet where it belongs,
 // inside the printable area; a queue that does not take the job, a missing
 // default or a server that does not answer is a warning, never a PDF file.
+// A server that refuses says what it answered, at once; one that asks for a
+// password is told as such, and no password is ever asked for.
 //
 // cups-pdf writes files only when cupsd runs as root, so elsewhere, or
 // without cupsd, cups-pdf or poppler's tools, the tests are skipped.
@@ -28,6 +30,7 @@
 #include <cmath>
 #include <cstring>
 #include <cups/cups.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -678,6 +681,115 @@ TEST(CupsDefaultPrinter, ADefaultQueueNamedPdfWritesTheProgramsPdfFile)
     const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "PDF", 0, CUPS_WHICHJOBS_ALL);
     cupsFreeJobs(n, jobs);
     EXPECT_EQ(n, 0);
+    unsetenv("CUPS_SERVER");
+    cupsSetServer(nullptr);
+}
+
+// ---- a server that refuses
+
+// Standard input holding a line for a scope, as one typed ahead at a
+// terminal: a prompt for a password would take it.
+class InputLine
+{
+  public:
+    explicit InputLine(const std::string& line) : saved_(::dup(0))
+    {
+        int pipe[2];
+        if (::pipe(pipe) != 0)
+            return;
+        [[maybe_unused]] const auto n = ::write(pipe[1], line.data(), line.size());
+        ::close(pipe[1]);
+        ::dup2(pipe[0], 0);
+        ::close(pipe[0]);
+    }
+    ~InputLine()
+    {
+        ::dup2(saved_, 0);
+        ::close(saved_);
+    }
+    InputLine(const InputLine&) = delete;
+    InputLine& operator=(const InputLine&) = delete;
+
+    // What is left of it; the pipe is closed behind the line, so this never waits.
+    std::string left() const
+    {
+        std::string out;
+        char buffer[256];
+        for (ssize_t n; (n = ::read(0, buffer, sizeof buffer)) > 0;)
+            out.append(buffer, std::size_t(n));
+        return out;
+    }
+
+  private:
+    int saved_;
+};
+
+std::string policy(const std::string& limits)
+{
+    return "<Policy default>\n" + limits +
+           "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+}
+
+const std::string kEverywhere = "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n";
+const std::string kJobs = "  <Limit Print-Job Create-Job Send-Document Validate-Job>\n";
+
+TEST(CupsRefusal, SaysWhatTheServerAnsweredAtOnceAndNeverAsksForAPassword)
+{
+    if (const std::string why = missingPrerequisite(); !why.empty())
+        GTEST_SKIP() << why;
+    testing_support::TempDrive drive;
+    auto* host = new CupsHost(drive.root() / "settings.conf");
+    platform::setHost(std::unique_ptr<platform::Host>(host));
+    registerPrintingForms();
+    const Sheet sheet = sheets(employee()).front();
+    const InputLine typedAhead("secret\n");
+    const struct {
+        const char* what;
+        std::string access, files;
+        std::string warning;
+    } cases[] = {
+        // Reached on its socket without the client's credentials (PeerCred
+        // off, no certificate of this server's), libcups could only answer
+        // with a password.
+        {"a password for every job",
+         "DefaultAuthType Basic\n" + kEverywhere +
+             policy(kJobs + "    AuthType Basic\n    Require valid-user\n"
+                            "    Order deny,allow\n  </Limit>\n"),
+         "PeerCred Off\n", "印刷サーバー（CUPS）がパスワードを求めています。"},
+        // A job larger than the server takes: it says so before the
+        // document has gone out whole.
+        {"a job too large", "MaxRequestSize 4k\n" + kOpenAccess, "",
+         "プリンタ「flat」が印刷を引き受けませんでした。（Request Entity Too Large）"},
+    };
+    // libcups finds no certificate of the server's own for this client.
+    const fs::path noState = drive.root() / "cups-state";
+    fs::create_directories(noState);
+    setenv("CUPS_STATEDIR", noState.c_str(), 1);
+    setenv("LPDEST", "flat", 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CupsServer server;
+        ASSERT_EQ(server.start(c.access, c.files), "");
+        server.use();
+        ASSERT_EQ(server.addQueue("flat", {}), "");
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(printOnDefaultPrinter(sheet.caption, {sheet.title}, sheet.draw));
+        // Not the patience of a server that keeps silent.
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_EQ(host->takeEvents(),
+                  std::vector<std::string>{std::string("box title=") + sheet.caption +
+                                           " text=印刷できませんでした。\\n" + c.warning +
+                                           " buttons=OK icon=exclamation reply=OK"});
+        cups_job_t* jobs = nullptr;
+        const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "flat", 0, CUPS_WHICHJOBS_ALL);
+        cupsFreeJobs(n, jobs);
+        EXPECT_EQ(n, 0);
+    }
+    EXPECT_EQ(typedAhead.left(), "secret\n");
+    EXPECT_FALSE(fs::exists(platform::pdfFolder()));
+    unsetenv("LPDEST");
+    unsetenv("CUPS_STATEDIR");
     unsetenv("CUPS_SERVER");
     cupsSetServer(nullptr);
 }

@@ -11,15 +11,19 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cups/cups.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <poll.h>
 #include <signal.h>
 #include <sstream>
@@ -29,6 +33,7 @@
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace cups_testing
@@ -147,6 +152,11 @@ inline std::string ppdFor(const std::string& queue, const Margins& m)
     return s.str();
 }
 
+// Who may ask a server what: everyone everything, unasked.
+inline const std::string kOpenAccess =
+    "DefaultAuthType None\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+    "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+
 // A cupsd of the test's own, stopped (and its folder removed) when this ends;
 // it also ends with the test process, should that die first.
 class CupsServer
@@ -154,8 +164,10 @@ class CupsServer
   public:
     ~CupsServer() { stop(); }
 
-    // Empty when the server runs and answers on its socket.
-    std::string start()
+    // Empty when the server runs and answers on its socket. `access`: the
+    // server's locations and policies (cupsd.conf's lines); `files`: more
+    // of cups-files.conf's lines.
+    std::string start(const std::string& access = kOpenAccess, const std::string& files = {})
     {
         // Short, for the socket's path has room for 107 characters only.
         std::string tmpl = "/tmp/rkcups.XXXXXX";
@@ -173,14 +185,13 @@ class CupsServer
         write(dir_ / "conf" / "cupsd.conf",
               "LogLevel info\nListen " + socket() +
                   "\nBrowsing No\nBrowseLocalProtocols none\nWebInterface No\n"
-                  "DefaultAuthType None\nIdleExitTimeout 0\nErrorPolicy abort-job\n"
-                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                  "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+                  "IdleExitTimeout 0\nErrorPolicy abort-job\n" +
+                  access);
         write(dir_ / "conf" / "cups-files.conf",
               "ServerRoot " + d + "/conf\nRequestRoot " + d + "/spool\nTempDir " + d +
                   "/tmp\nStateDir " + d + "/state\nCacheDir " + d + "/cache\nAccessLog " + d +
                   "/log/access_log\nErrorLog " + d + "/log/error_log\nPageLog " + d +
-                  "/log/page_log\nPrintcap " + d + "/printcap\n");
+                  "/log/page_log\nPrintcap " + d + "/printcap\n" + files);
 
         process_ = std::make_unique<QProcess>();
         process_->setWorkingDirectory(QString::fromStdString(d));
@@ -193,6 +204,7 @@ class CupsServer
                          QString::fromStdString(d + "/conf/cups-files.conf")});
         if (!process_->waitForStarted(5000))
             return "cupsd did not start";
+        pid_ = static_cast<pid_t>(process_->processId());
         QElapsedTimer clock;
         clock.start();
         while (!answers()) {
@@ -206,6 +218,7 @@ class CupsServer
     void stop()
     {
         if (process_) {
+            resume();
             process_->terminate();
             if (!process_->waitForFinished(5000)) {
                 process_->kill();
@@ -218,6 +231,28 @@ class CupsServer
             fs::remove_all(dir_, ec);
             dir_.clear();
         }
+    }
+
+    // Stops the server where it is, as a machine that hangs does (SIGSTOP),
+    // and returns once it stands still; resume() lets it go on.
+    void pause() const
+    {
+        if (pid_ <= 0 || ::kill(pid_, SIGSTOP) != 0)
+            return;
+        const fs::path stat = "/proc/" + std::to_string(pid_) + "/stat";
+        for (int i = 0; i < 200; ++i) {
+            // "PID (cupsd) STATE ...": T when stopped.
+            const std::string line = slurp(stat);
+            const auto close = line.rfind(')');
+            if (close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'T')
+                return;
+            QThread::msleep(5);
+        }
+    }
+    void resume() const
+    {
+        if (pid_ > 0)
+            ::kill(pid_, SIGCONT);
     }
 
     // From now on this process's CUPS calls go to this server.
@@ -264,6 +299,7 @@ class CupsServer
 
     fs::path dir_;
     std::unique_ptr<QProcess> process_;
+    pid_t pid_ = 0;
 };
 
 // The client side of CUPS for the whole test program: its own empty
@@ -310,7 +346,9 @@ class ClientEnvironment : public ::testing::Environment
 // empty), then takes every later connection and never answers, as a hung
 // print server on the network does. It can also cut a connection it passes
 // on once the client has sent so many bytes, as if the client were killed
-// there; the connections after it are then not answered either.
+// there; the connections after it are then not answered either. And it can
+// run a test's hook (stopping the server) at a given byte of a job's
+// request on its way through.
 class ServerRelay
 {
   public:
@@ -356,6 +394,15 @@ class ServerRelay
     }
     // The next connection passed on is cut after the client sent `bytes`.
     void cutAfter(std::size_t bytes) { cutAfter_ = bytes; }
+    // On the next connection passed on whose request (by its Content-Length)
+    // is larger than `larger` bytes, which a job's is and a lookup's is not:
+    // runs `hook` on the relay's thread just before the client's byte `at`
+    // goes on to the server (at 0: the request's last byte).
+    void beforeByte(std::size_t at, std::function<void()> hook, std::size_t larger = 4096)
+    {
+        const std::lock_guard<std::mutex> lock(armed_);
+        hook_ = {at, larger, std::move(hook)};
+    }
     // Connections taken so far.
     int connections() const { return connections_; }
 
@@ -368,11 +415,51 @@ class ServerRelay
         return addr;
     }
 
+    struct Hook {
+        std::size_t at = 0, larger = 0;
+        std::function<void()> run;
+    };
+
     struct Pair {
         int client, server;
         std::size_t sent = 0;
         std::size_t cutAt = 0; // 0: never
+        std::string head;      // the request's first bytes, up to its header's end
+        std::size_t whole = 0; // the request's length, once its header is read
+        Hook hook;
     };
+
+    // Reads the request's length from its header as its bytes pass.
+    static void follow(Pair& p, const char* data, std::size_t size)
+    {
+        if (p.whole || p.head.size() > 16384)
+            return;
+        p.head.append(data, std::min(size, std::size_t(16384)));
+        const auto end = p.head.find("\r\n\r\n");
+        if (end == std::string::npos)
+            return;
+        std::string lower = p.head.substr(0, end);
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        const auto field = lower.find("\r\ncontent-length:");
+        if (field != std::string::npos)
+            p.whole = end + 4 + std::stoul(lower.substr(field + 17));
+    }
+
+    // Runs the armed hook when this pair's client is about to pass its byte.
+    void hookBefore(Pair& p, std::size_t pass)
+    {
+        if (!p.hook.run && p.whole) {
+            const std::lock_guard<std::mutex> lock(armed_);
+            if (hook_.run && p.whole > hook_.larger)
+                p.hook = std::exchange(hook_, Hook{});
+        }
+        if (!p.hook.run)
+            return;
+        const std::size_t at = p.hook.at ? p.hook.at : p.whole;
+        if (p.sent + pass >= at)
+            std::exchange(p.hook.run, nullptr)();
+    }
 
     void loop()
     {
@@ -389,30 +476,25 @@ class ServerRelay
                 continue;
             if (fds[0].revents)
                 break;
-            if (fds[1].revents & POLLIN) {
-                const int client = ::accept(listener_, nullptr, nullptr);
-                ++connections_;
-                const int server = passOn() ? connectTarget() : -1;
-                if (server >= 0) {
-                    pairs.push_back({client, server, 0, cutAfter_.exchange(0)});
-                } else {
-                    silent.push_back(client);
-                }
-            }
+            // Only the pairs polled have their entries in fds: a connection
+            // taken below joins them for the next round.
             std::vector<Pair> kept;
             for (std::size_t i = 0; i < pairs.size(); ++i) {
-                Pair p = pairs[i];
+                Pair& p = pairs[i];
                 bool open = true;
                 if (fds[2 + 2 * i].revents & (POLLIN | POLLHUP | POLLERR)) {
                     const ssize_t n = ::read(p.client, buffer, sizeof buffer);
                     std::size_t pass = n > 0 ? std::size_t(n) : 0;
+                    follow(p, buffer, pass);
                     if (p.cutAt && p.sent + pass >= p.cutAt) {
                         pass = p.cutAt - p.sent;
                         open = false;
                         answered_ = 0;
                     }
-                    if (pass)
+                    if (pass) {
+                        hookBefore(p, pass);
                         sendAll(p.server, buffer, pass);
+                    }
                     p.sent += pass;
                     open = open && n > 0;
                 }
@@ -423,13 +505,23 @@ class ServerRelay
                     open = n > 0;
                 }
                 if (open) {
-                    kept.push_back(p);
+                    kept.push_back(std::move(p));
                 } else {
                     ::close(p.client);
                     ::close(p.server);
                 }
             }
             pairs.swap(kept);
+            if (fds[1].revents & POLLIN) {
+                const int client = ::accept(listener_, nullptr, nullptr);
+                ++connections_;
+                const int server = passOn() ? connectTarget() : -1;
+                if (server >= 0) {
+                    pairs.push_back({client, server, 0, cutAfter_.exchange(0), {}, 0, {}});
+                } else {
+                    silent.push_back(client);
+                }
+            }
         }
         for (const Pair& p : pairs) {
             ::close(p.client);
@@ -472,6 +564,8 @@ class ServerRelay
     std::string target_;
     std::atomic<int> answered_;
     std::atomic<std::size_t> cutAfter_{0};
+    std::mutex armed_;
+    Hook hook_;
     std::atomic<int> connections_{0};
     fs::path dir_;
     int listener_ = -1;

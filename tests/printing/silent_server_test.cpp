@@ -1,9 +1,12 @@
 // A print server that takes the connection and never answers (a hung server
 // on the network), silent from the start or after it answered the lookup of
 // the printers: every print action ends within the program's patience with
-// the server's warning, prints nothing and writes no PDF file instead, and
-// the windows' timers keep firing while it waits. A job cut short on its way
-// to the server leaves nothing in the queue.
+// the server's warning, writes no PDF file instead, and the windows' timers
+// keep firing while it waits. A job cut short on its way to the server
+// leaves nothing in the queue. A job whose whole document went out before
+// the silence may be printed once the server wakes (a stopped cupsd does
+// print it): the warning says the sheet may still print. A local scheduler that is stopped while it
+// has queues is a server that does not answer, not a reason to write PDF files.
 //
 // The server is a relay of the test's own in front of nothing, or in front
 // of a cupsd of the test's own for the cases that need real queues (those
@@ -21,6 +24,7 @@
 #include <QTimer>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 
 using namespace cups_testing;
 using namespace std::chrono_literals;
@@ -33,12 +37,17 @@ namespace
 [[maybe_unused]] auto* const clientEnvironment =
     ::testing::AddGlobalTestEnvironment(new ClientEnvironment);
 
-// The program waits 10 s in all; a loaded machine may take a little longer
-// to notice. Less than most of it would mean the server was never silent.
-constexpr auto kAtLeast = 9s;
-constexpr auto kBound = 14s;
+// The program waits 10 s in all for a print action. A session of a test's
+// own waits less where the 10 s themselves are not what the test is about.
+constexpr std::chrono::milliseconds kPatience = platform::kServerPatience;
+constexpr std::chrono::milliseconds kShortPatience = 3s;
 
 const std::string kServerWarning = "印刷できませんでした。\\n印刷サーバー（CUPS）が応答しません。";
+// A sheet whose whole document the server had when it fell silent.
+const std::string kMayPrintWarning =
+    "印刷できたかどうか分かりません。\\n印刷サーバー（CUPS）が応答しません。\\n"
+    "送った用紙は、サーバーが応答を再開すると印刷されることがあります。\\n"
+    "もう一度印刷する前に、プリンタを確かめてください。";
 
 // How long an action took, and how often a timer of the GUI thread fired
 // meanwhile.
@@ -59,12 +68,14 @@ template <class Action> Timed timed(Action action)
     return t;
 }
 
-// Bounded, and the windows were alive all the while.
-void expectBoundedAndAlive(const Timed& t)
+// Bounded by the patience, and the windows were alive all the while. A
+// loaded machine may take a little longer to notice; less than most of the
+// patience would mean the server was never silent.
+void expectBoundedAndAlive(const Timed& t, std::chrono::milliseconds patience = kPatience)
 {
     const auto seconds = std::chrono::duration<double>(t.elapsed).count();
-    EXPECT_GE(t.elapsed, kAtLeast) << seconds << " s";
-    EXPECT_LT(t.elapsed, kBound) << seconds << " s";
+    EXPECT_GE(t.elapsed, patience * 9 / 10) << seconds << " s";
+    EXPECT_LT(t.elapsed, patience + 4s) << seconds << " s";
     EXPECT_GE(t.ticks, std::chrono::duration_cast<std::chrono::milliseconds>(t.elapsed) / 50ms / 2)
         << "the GUI thread's timer fired " << t.ticks << " times in " << seconds << " s";
 }
@@ -72,6 +83,45 @@ void expectBoundedAndAlive(const Timed& t)
 std::string box(const std::string& title, const std::string& text, const char* icon = "exclamation")
 {
     return "box title=" + title + " text=" + text + " buttons=OK icon=" + icon + " reply=OK";
+}
+
+// An environment variable set for a scope, and as it was afterwards.
+class ScopedVariable
+{
+  public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable()
+    {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// A TCP port on this machine that nothing listens on.
+int freePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof addr;
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+                       ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) == 0;
+    ::close(fd);
+    return bound ? ntohs(addr.sin_port) : 0;
 }
 
 // Company 12 with employees 1, 2, 4 and 5, as the batch window's test has
@@ -214,6 +264,14 @@ class SilentAfterTheLookup : public SilentServer
         ASSERT_TRUE(relay->listening());
         relay->use();
     }
+    void TearDown() override
+    {
+        // A server stopped by a failed case must go on, or the relay could
+        // wait for it forever.
+        server.resume();
+        relay.reset();
+        SilentServer::TearDown();
+    }
     // The queue's jobs as the server itself tells them, past the relay.
     int jobsOnServer()
     {
@@ -226,6 +284,37 @@ class SilentAfterTheLookup : public SilentServer
             relay->use();
         return n;
     }
+    // The states of the queue's jobs titled `title` (any, when empty) once
+    // the server, awake again, has read what it was sent: when `expected`
+    // jobs are there (and done with, when `done`), or after a little while
+    // when none is expected. Asked past the relay, which must be gone.
+    std::vector<ipp_jstate_t> jobsOnceAwake(std::size_t expected, const std::string& title = {},
+                                            bool done = true)
+    {
+        setenv("CUPS_SERVER", server.socket().c_str(), 1);
+        cupsSetServer(nullptr);
+        QElapsedTimer clock;
+        clock.start();
+        std::vector<ipp_jstate_t> states;
+        for (;;) {
+            states.clear();
+            bool finished = true;
+            cups_job_t* jobs = nullptr;
+            const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "flat", 0, CUPS_WHICHJOBS_ALL);
+            for (int i = 0; i < n; ++i) {
+                if (!title.empty() && title != jobs[i].title)
+                    continue;
+                states.push_back(jobs[i].state);
+                finished = finished && (!done || jobs[i].state >= IPP_JSTATE_CANCELED);
+            }
+            cupsFreeJobs(n, jobs);
+            const bool seen =
+                expected ? states.size() == expected && finished : clock.elapsed() > 2000;
+            if (seen || clock.elapsed() > 60000)
+                return states;
+            QThread::msleep(100);
+        }
+    }
 
     CupsServer server;
     std::unique_ptr<ServerRelay> relay;
@@ -234,10 +323,10 @@ class SilentAfterTheLookup : public SilentServer
 TEST_F(SilentAfterTheLookup, ThePageOriginEndsWithTheServersCause)
 {
     goSilentAfter(1);
-    platform::CupsSession session;
+    platform::CupsSession session(kShortPatience);
     ASSERT_TRUE(session.askQueues(false).answered);
     const Timed t = timed([&] { EXPECT_THROW(session.page("flat"), platform::PrinterLost); });
-    expectBoundedAndAlive(t);
+    expectBoundedAndAlive(t, kShortPatience);
     // Nothing more is asked of a server that did not answer.
     const Timed again = timed([&] {
         EXPECT_THROW(session.submitPdf("flat", "源泉徴収票 12-1", "%PDF-1.4\n"),
@@ -250,14 +339,22 @@ TEST_F(SilentAfterTheLookup, ThePageOriginEndsWithTheServersCause)
 TEST_F(SilentAfterTheLookup, TheSubmissionEndsWithTheServersCauseAndLeavesNoJob)
 {
     goSilentAfter(1);
-    platform::CupsSession session;
+    platform::CupsSession session(kShortPatience);
     ASSERT_EQ(session.askQueues(true).defaultQueue, "flat");
     ASSERT_NO_THROW(session.page("flat"));
+    // More than the silent connection's buffers take: the document never
+    // goes out whole.
     const Timed t = timed([&] {
-        EXPECT_THROW(session.submitPdf("flat", "源泉徴収票 12-1", std::string(300000, 'x')),
-                     platform::PrinterLost);
+        try {
+            session.submitPdf("flat", "源泉徴収票 12-1", std::string(4000000, 'x'));
+            ADD_FAILURE() << "a job for a silent server";
+        } catch (const platform::JobMayPrint& e) {
+            ADD_FAILURE() << "the server never had the job, yet: " << e.what();
+        } catch (const platform::PrinterLost& e) {
+            EXPECT_EQ(e.what(), platform::serverNotAnswering());
+        }
     });
-    expectBoundedAndAlive(t);
+    expectBoundedAndAlive(t, kShortPatience);
     relay.reset();
     EXPECT_EQ(jobsOnServer(), 0);
 }
@@ -268,7 +365,9 @@ TEST_F(SilentAfterTheLookup, ASheetOfThePrintWindowIsTheServersWarning)
     goSilentAfter(1);
     const Timed t = timed([] { platform::press("Form7.Command12"); });
     expectBoundedAndAlive(t);
-    EXPECT_EQ(events(), Names{box("源泉徴収票の印刷", kServerWarning)});
+    // The sheet's document, taken in whole by the silent connection, may
+    // be read and printed once the server wakes.
+    EXPECT_EQ(events(), Names{box("源泉徴収票の印刷", kMayPrintWarning)});
     // The lookup and the job: the server was asked once for the printer.
     EXPECT_EQ(relay->connections(), 2);
     expectNoPdf();
@@ -281,8 +380,10 @@ TEST_F(SilentAfterTheLookup, ABatchRunStopsAtTheFirstSheetTheServerDoesNotTake)
     goSilentAfter(2);
     const Timed t = timed([] { platform::press("Form17.Command2"); });
     expectBoundedAndAlive(t);
+    // Employee 2's sheet went out whole to the silent connection: it may
+    // still print.
     EXPECT_EQ(events(),
-              Names{box("源泉徴収票", kServerWarning + "\\n2 人目から後は印刷していません。")});
+              Names{box("源泉徴収票", kMayPrintWarning + "\\n2 人目の後は印刷していません。")});
     EXPECT_EQ(relay->connections(), 3);
     expectNoPdf();
 }
@@ -301,6 +402,69 @@ TEST_F(SilentAfterTheLookup, ChoosingAQueueAsTheDefaultIsTheServersWarning)
                                         "印刷サーバー（CUPS）が応答しません。")});
 }
 
+// ---- a server that stops as a job arrives
+
+TEST_F(SilentAfterTheLookup, AServerStoppedWithTheWholeJobMayStillPrintItAndOneStoppedBeforeCannot)
+{
+    const struct {
+        const char* title;
+        std::size_t size;   // the document's, in bytes
+        std::size_t stopAt; // the request's byte the server stops before; 0: its last
+        bool mayPrint;
+    } cases[] = {
+        {"the whole document", 300000, 0, true},
+        // Large enough that the connection's buffers cannot take the rest.
+        {"a quarter of the document", 4000000, 1000000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        goSilentAfter(100);
+        platform::CupsSession session(kShortPatience);
+        ASSERT_NO_THROW(session.page("flat"));
+        relay->beforeByte(c.stopAt, [this] { server.pause(); });
+        std::optional<std::string> warning;
+        bool mayPrint = false;
+        const Timed t = timed([&] {
+            try {
+                session.submitPdf("flat", c.title, std::string(c.size, 'x'));
+            } catch (const platform::JobMayPrint& e) {
+                mayPrint = true;
+                warning = e.what();
+            } catch (const platform::PrinterLost& e) {
+                warning = e.what();
+            }
+        });
+        server.resume();
+        expectBoundedAndAlive(t, kShortPatience);
+        ASSERT_TRUE(warning) << "the stopped server gave a job id";
+        EXPECT_EQ(mayPrint, c.mayPrint);
+        EXPECT_EQ(*warning,
+                  c.mayPrint ? platform::jobMayStillPrint() : platform::serverNotAnswering());
+        relay.reset();
+        // Awake, the server makes the job it had whole (a document that no
+        // filter can print, here), and none of a request cut short.
+        EXPECT_EQ(jobsOnceAwake(c.mayPrint ? 1 : 0, c.title, false).size(), c.mayPrint ? 1u : 0u);
+    }
+}
+
+TEST_F(SilentAfterTheLookup, ASheetTheServerHadWholeIsWarnedAsOneThatMayPrintAndPrintsOnWaking)
+{
+    openPrintWindow();
+    goSilentAfter(100);
+    relay->beforeByte(0, [this] { server.pause(); });
+    const Timed t = timed([] { platform::press("Form7.Command12"); });
+    server.resume();
+    expectBoundedAndAlive(t);
+    EXPECT_EQ(events(), Names{box("源泉徴収票の印刷", kMayPrintWarning)});
+    relay.reset();
+    // Printed again now, the sheet would come out twice.
+    const auto jobs = jobsOnceAwake(1);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs.front(), IPP_JSTATE_COMPLETED) << server.log();
+    EXPECT_FALSE(fs::is_empty(server.outputOf("flat")));
+    expectNoPdf();
+}
+
 TEST_F(SilentAfterTheLookup, AJobCutShortOnItsWayLeavesNothingInTheQueue)
 {
     goSilentAfter(100);
@@ -311,6 +475,50 @@ TEST_F(SilentAfterTheLookup, AJobCutShortOnItsWayLeavesNothingInTheQueue)
     relay.reset();
     // Neither a job waiting for its document nor a cancelled one.
     EXPECT_EQ(jobsOnServer(), 0);
+}
+
+// ---- a local scheduler that is stopped
+
+TEST_F(SilentServer, AStoppedLocalSchedulerThatHasQueuesIsTheServersWarning)
+{
+    if (fs::exists("/run/cups/cups.sock"))
+        GTEST_SKIP() << "a scheduler's socket is at /run/cups/cups.sock: libcups would reach it, "
+                        "and this case needs the local scheduler stopped";
+    // Without a socket libcups looks for the scheduler on localhost: nothing
+    // listens at the port it is given.
+    const ScopedVariable port("IPP_PORT", std::to_string(freePort()));
+    const struct {
+        const char* what;
+        bool printersConf;
+    } cases[] = {
+        {"printers.conf in the server's folder: queues of a stopped scheduler", true},
+        {"nothing of CUPS set up: the PDF printer", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path root = drive.root() / (c.printersConf ? "cups-with" : "cups-without");
+        fs::create_directories(root);
+        if (c.printersConf) {
+            // The scheduler's own file, unreadable to users: only its being
+            // there may count.
+            std::ofstream(root / "printers.conf") << "<DefaultPrinter laser>\n</Printer>\n";
+            fs::permissions(root / "printers.conf", fs::perms::owner_read | fs::perms::owner_write);
+        }
+        const ScopedVariable serverRoot("CUPS_SERVERROOT", root.string());
+        openPrintWindow();
+        const Timed t = timed([] { platform::press("Form7.Command12"); });
+        // A refused connection is told at once.
+        EXPECT_LT(t.elapsed, 5s);
+        const Names told = events();
+        if (c.printersConf) {
+            EXPECT_EQ(told, Names{box("源泉徴収票の印刷", kServerWarning)});
+            expectNoPdf();
+        } else {
+            for (const std::string& e : told)
+                EXPECT_EQ(e.find("CUPS"), std::string::npos) << e;
+            EXPECT_FALSE(fs::is_empty(platform::pdfFolder()));
+        }
+    }
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "platform/cups.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -6,6 +8,9 @@
 
 int main(int argc, char** argv)
 {
+    // As the program does at start-up: the print tests leave workers
+    // writing to servers that have gone.
+    platform::ignoreBrokenPipes();
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("TZ", "Asia/Tokyo", 1);
