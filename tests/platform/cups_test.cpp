@@ -7,6 +7,7 @@
 
 #include "platform/cups.h"
 #include "platform/printer.h"
+#include "tests/support/unixlistener.h"
 
 #include <gtest/gtest.h>
 
@@ -110,43 +111,30 @@ namespace fs = std::filesystem;
 class CannedServer
 {
   public:
-    explicit CannedServer(std::string answer) : answer_(std::move(answer))
+    explicit CannedServer(std::string answer)
+        : answer_(std::move(answer)), listener_("rkcanned", 16)
     {
-        std::string tmpl = "/tmp/rkcanned.XXXXXX";
-        if (!mkdtemp(tmpl.data()))
-            return;
-        dir_ = tmpl;
-        listener_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", socket().c_str());
-        if (::bind(listener_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 &&
-            ::listen(listener_, 16) == 0 && ::pipe(wake_) == 0)
+        if (listener_.ok())
             thread_ = std::thread([this] { loop(); });
     }
     ~CannedServer()
     {
         if (thread_.joinable()) {
-            [[maybe_unused]] const auto n = ::write(wake_[1], "s", 1);
+            listener_.wake();
             thread_.join();
         }
-        for (int fd : {listener_, wake_[0], wake_[1]})
-            if (fd >= 0)
-                ::close(fd);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
     CannedServer(const CannedServer&) = delete;
     CannedServer& operator=(const CannedServer&) = delete;
 
     bool listening() const { return thread_.joinable(); }
-    std::string socket() const { return (dir_ / "cups.sock").string(); }
+    std::string socket() const { return listener_.path(); }
 
   private:
     // Waits for the fd to be readable, but not for ever, nor past a stop.
     bool readable(int fd) const
     {
-        pollfd fds[] = {{fd, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        pollfd fds[] = {{fd, POLLIN, 0}, {listener_.wakeFd(), POLLIN, 0}};
         return ::poll(fds, 2, 5000) > 0 && !fds[1].revents && fds[0].revents;
     }
 
@@ -187,8 +175,8 @@ class CannedServer
 
     void loop()
     {
-        while (readable(listener_)) {
-            const int client = ::accept(listener_, nullptr, nullptr);
+        while (readable(listener_.fd())) {
+            const int client = ::accept(listener_.fd(), nullptr, nullptr);
             while (!answer_.empty() && readRequest(client))
                 send(client, answer_);
             if (answer_.empty())
@@ -198,9 +186,7 @@ class CannedServer
     }
 
     std::string answer_;
-    fs::path dir_;
-    int listener_ = -1;
-    int wake_[2] = {-1, -1};
+    testing_support::UnixListener listener_;
     std::thread thread_;
 };
 

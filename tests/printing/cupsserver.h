@@ -6,6 +6,7 @@
 
 #include "platform/host.h"
 #include "platform/qthost.h"
+#include "tests/support/unixlistener.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -352,39 +353,24 @@ class ClientEnvironment : public ::testing::Environment
 class ServerRelay
 {
   public:
-    ServerRelay(std::string target, int answered) : target_(std::move(target)), answered_(answered)
+    ServerRelay(std::string target, int answered)
+        : target_(std::move(target)), answered_(answered), listener_("rkrelay", 64)
     {
-        std::string tmpl = "/tmp/rkrelay.XXXXXX";
-        if (!mkdtemp(tmpl.data()))
-            return;
-        dir_ = tmpl;
-        listener_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        const sockaddr_un addr = address(socket());
-        if (::bind(listener_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
-            ::listen(listener_, 64) != 0)
-            return;
-        if (::pipe(wake_) != 0)
-            return;
-        thread_ = std::thread([this] { loop(); });
+        if (listener_.ok())
+            thread_ = std::thread([this] { loop(); });
     }
     ~ServerRelay()
     {
         if (thread_.joinable()) {
-            const char stop = 's';
-            [[maybe_unused]] const auto n = ::write(wake_[1], &stop, 1);
+            listener_.wake();
             thread_.join();
         }
-        for (int fd : {listener_, wake_[0], wake_[1]})
-            if (fd >= 0)
-                ::close(fd);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
     ServerRelay(const ServerRelay&) = delete;
     ServerRelay& operator=(const ServerRelay&) = delete;
 
     bool listening() const { return thread_.joinable(); }
-    std::string socket() const { return (dir_ / "cups.sock").string(); }
+    std::string socket() const { return listener_.path(); }
     // From now on this process's CUPS calls, and the programs it starts, go
     // to the relay.
     void use() const
@@ -407,14 +393,6 @@ class ServerRelay
     int connections() const { return connections_; }
 
   private:
-    static sockaddr_un address(const std::string& path)
-    {
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
-        return addr;
-    }
-
     struct Hook {
         std::size_t at = 0, larger = 0;
         std::function<void()> run;
@@ -467,7 +445,7 @@ class ServerRelay
         std::vector<int> silent;
         char buffer[65536];
         for (;;) {
-            std::vector<pollfd> fds{{wake_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+            std::vector<pollfd> fds{{listener_.wakeFd(), POLLIN, 0}, {listener_.fd(), POLLIN, 0}};
             for (const Pair& p : pairs) {
                 fds.push_back({p.client, POLLIN, 0});
                 fds.push_back({p.server, POLLIN, 0});
@@ -513,7 +491,7 @@ class ServerRelay
             }
             pairs.swap(kept);
             if (fds[1].revents & POLLIN) {
-                const int client = ::accept(listener_, nullptr, nullptr);
+                const int client = ::accept(listener_.fd(), nullptr, nullptr);
                 ++connections_;
                 const int server = passOn() ? connectTarget() : -1;
                 if (server >= 0) {
@@ -542,7 +520,7 @@ class ServerRelay
     int connectTarget() const
     {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        const sockaddr_un addr = address(target_);
+        const sockaddr_un addr = testing_support::unixAddress(target_);
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
             ::close(fd);
             return -1;
@@ -567,9 +545,7 @@ class ServerRelay
     std::mutex armed_;
     Hook hook_;
     std::atomic<int> connections_{0};
-    fs::path dir_;
-    int listener_ = -1;
-    int wake_[2] = {-1, -1};
+    testing_support::UnixListener listener_;
     std::thread thread_;
 };
 
