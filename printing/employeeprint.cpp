@@ -1,5 +1,7 @@
 #include "printing/employeeprint.h"
 
+#include "yearend/rules/dependantsfile.h"
+
 #include <algorithm>
 
 namespace printing
@@ -16,10 +18,7 @@ std::int32_t otherDependants(const DependantsPrintValues& d, std::int32_t spouse
 
 bool DependantsPrintValues::spouseConditionByAmount() const
 {
-    for (int i = 6; i <= 9; ++i)
-        if (deductionAmounts[std::size_t(i)] > 0)
-            return true;
-    return false;
+    return yearend::spouseConditionByAmount(deductionAmounts);
 }
 
 StatementCounts statementCounts(const DependantsPrintValues& d, std::int32_t spouseFlag)

@@ -36,6 +36,14 @@ records::RecordWriter dependantsRecord(const DependantsRecord& record)
     return w;
 }
 
+bool spouseConditionByAmount(const std::array<std::int32_t, 18>& amounts)
+{
+    for (int i = 6; i <= 9; ++i)
+        if (amounts[std::size_t(i)] > 0)
+            return true;
+    return false;
+}
+
 DependantsLoad readDependantsFile(const std::filesystem::path& path, DependantsReader reader)
 {
     records::RecordReader r(path);
@@ -54,11 +62,8 @@ DependantsLoad readDependantsFile(const std::filesystem::path& path, DependantsR
         rec.spouseIncome = r.number();
         rec.reservedZero = r.number();
     }
-    bool spouseByAmount = false;
-    for (int i = 6; i <= 9; ++i)
-        spouseByAmount = spouseByAmount || rec.amounts[i] > 0;
     if (reader >= DependantsReader::DependantsWindow ||
-        (reader == DependantsReader::Print && spouseByAmount))
+        (reader == DependantsReader::Print && spouseConditionByAmount(rec.amounts)))
         for (int row = 1; row <= 6; ++row)
             rec.dependantCounts[row] = r.number();
     if (!r.ok()) {

@@ -43,6 +43,10 @@ struct DependantsRecord {
 
 records::RecordWriter dependantsRecord(const DependantsRecord& record);
 
+// The spouse's condition (障害者, 特別障害者, 同居特別障害者, 老人) is held by
+// one of her amounts 6 to 9 rather than by the 合計 rows.
+bool spouseConditionByAmount(const std::array<std::int32_t, 18>& amounts);
+
 struct DependantsLoad {
     enum class Status { Ok, Missing, Unreadable };
     Status status = Status::Missing;
