@@ -185,16 +185,21 @@ std::int32_t RecordReader::number()
         s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ')
         s.remove_suffix(1);
+    if (s.empty())
+        return 0;
     std::int64_t v = 0;
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || ptr != s.data() + s.size() || s.empty())
-        return 0;
-    if (v < INT32_MIN || v > INT32_MAX) {
+    if (ec != std::errc() || ptr != s.data() + s.size() || v < INT32_MIN || v > INT32_MAX) {
         damaged_ = true;
         failedLine_ = static_cast<int>(pos_);
         return 0;
     }
     return static_cast<std::int32_t>(v);
+}
+
+void RecordReader::skip()
+{
+    next();
 }
 
 std::string RecordReader::text()

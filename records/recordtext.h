@@ -63,15 +63,20 @@ class RecordReader
 
     Status status() const { return status_; }
     bool missing() const { return status_ == Status::Missing; }
-    // The whole read so far came from an existing, readable file, and no
-    // field was asked for beyond its end or held a number out of range.
+    // The whole read so far came from an existing, readable file, no field
+    // was asked for beyond its end, and every number field held a number.
     bool ok() const { return status_ == Status::Ok && !damaged_; }
     // The 1-based line where reading failed (0 when it did not).
     int failedLine() const { return failedLine_; }
     std::size_t lineCount() const { return lines_.size(); }
 
-    // The next field as a number: 0 when it holds none.
+    // The next field as a number; an empty line is 0. A line that holds
+    // anything but a whole number of 32 bits marks the file damaged and
+    // gives 0: read as 0, a damaged amount would be computed with and
+    // stored back as if the clerk had entered it.
     std::int32_t number();
+    // Passes over the next field, whatever it holds.
+    void skip();
     // The next field as a text: between its quotes (cut at an inner quote),
     // or the whole line when unquoted.
     std::string text();

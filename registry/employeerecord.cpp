@@ -117,8 +117,10 @@ int firstFreeEmployeeNumber(int companyCode)
         auto key = records::personKey(companyCode, n);
         if (!key)
             return records::kMinEmployee;
+        // A record whose first line is there is taken, whatever the line
+        // holds: a damaged record is no free number.
         records::RecordReader in(records::employeeRecordPath(*key));
-        in.number();
+        in.skip();
         if (!in.ok())
             break;
     }

@@ -98,16 +98,23 @@ TEST(LedgerFile, MissingShortAndDamagedFiles)
 
     // 105 lines are enough: the placeholders are never read.
     lines.resize(105, "\"\"");
-    lines[3] = "予備1"; // a text where a number stands reads as 0
+    lines[3] = ""; // an empty number line is 0
     drive.writeRecord("noplaceholders.txt", lines);
     auto enough = readLedgerFile(drive.root() / "noplaceholders.txt");
     EXPECT_EQ(enough.status, LedgerLoad::Status::Ok);
     EXPECT_EQ(enough.record.row.at(1, GrossPay), 7);
     EXPECT_EQ(enough.record.row.at(4, GrossPay), 0);
 
-    lines[0] = "99999999999"; // beyond 32 bits
-    drive.writeRecord("huge.txt", lines);
-    EXPECT_EQ(readLedgerFile(drive.root() / "huge.txt").status, LedgerLoad::Status::Unreadable);
+    // January's pay that is not a number would load as a blank beside the
+    // year's total, and the next save would store it so.
+    for (const char* bad : {"12abc", "99999999999", "99999999999999999999", "予備1"}) {
+        SCOPED_TRACE(bad);
+        lines[0] = bad;
+        drive.writeRecord("damaged.txt", lines);
+        auto damaged = readLedgerFile(drive.root() / "damaged.txt");
+        EXPECT_EQ(damaged.status, LedgerLoad::Status::Unreadable);
+        EXPECT_EQ(damaged.record, LedgerRecord{});
+    }
 }
 
 TEST(LedgerFile, PayDaysThatWouldBreakTheRecordAreNamed)

@@ -18,6 +18,12 @@ TEST(MonthlyPayFile, ReadsEightNumbersOrNothing)
     drive.writeRecord("short.txt", {"4", "250000", "10660"});
     EXPECT_EQ(readMonthlyPayFile(drive.root() / "short.txt").status,
               MonthlyPayLoad::Status::Unreadable);
+    for (const char* bad : {"250,000", "25x000", "99999999999999999999"}) {
+        drive.writeRecord("damaged.txt", {"4", bad, "10660", "17654", "0", "3610", "31924", "0"});
+        auto damaged = readMonthlyPayFile(drive.root() / "damaged.txt");
+        EXPECT_EQ(damaged.status, MonthlyPayLoad::Status::Unreadable) << bad;
+        EXPECT_EQ(damaged.pay, MonthlyPay{}) << bad;
+    }
 }
 
 TEST(MonthlyPayFile, MatchesTheLedgerOnPayPremiumsAndTax)

@@ -1,6 +1,8 @@
 #include "records/cp932.h"
 #include "records/recordtext.h"
 #include "tests/support/tempdrive.h"
+
+#include <cstdint>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -91,17 +93,58 @@ TEST_F(RecordReading, ReadsBackWhatWasWritten)
     EXPECT_TRUE(r.ok());
 }
 
-TEST_F(RecordReading, FieldRules)
+TEST_F(RecordReading, TextFields)
 {
-    drive.writeRecord("r.txt", {"\"A\"B\"", "予備1", "12abc", "  42 ", "plain text", "\"open"});
+    drive.writeRecord("r.txt", {"\"A\"B\"", "plain text", "\"open", "12abc"});
     RecordReader r(drive.root() / "r.txt");
-    EXPECT_EQ(r.text(), "A"); // cut at the inner quote
-    EXPECT_EQ(r.number(), 0); // a text read as a number
-    EXPECT_EQ(r.number(), 0); // not a whole number
-    EXPECT_EQ(r.number(), 42);
+    EXPECT_EQ(r.text(), "A");          // cut at the inner quote
     EXPECT_EQ(r.text(), "plain text"); // unquoted: the whole line
     EXPECT_EQ(r.text(), "open");
+    r.skip(); // a line passed over is not read as anything
     EXPECT_TRUE(r.ok());
+}
+
+TEST_F(RecordReading, ANumberLineHoldsAWholeNumberOrNothing)
+{
+    struct Case {
+        std::string line;
+        std::int32_t value; // when the line reads
+        bool damaged;
+    } cases[] = {
+        {"0", 0, false},
+        {"-1500", -1500, false},
+        {"  42 ", 42, false},
+        {"", 0, false},
+        {"   ", 0, false},
+        {"2147483647", 2147483647, false},
+        {"-2147483648", INT32_MIN, false},
+        {"2147483648", 0, true},
+        {"99999999999", 0, true},
+        {"99999999999999999999", 0, true}, // beyond 64 bits
+        {"12abc", 0, true},
+        {"31x000", 0, true},
+        {"予備1", 0, true},
+        {"\"\"", 0, true},
+        {"\"310000\"", 0, true},
+        {"3,840,000", 0, true},
+        {"1.5", 0, true},
+        {"+5", 0, true},
+        {"-", 0, true},
+        {"\t5", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        drive.writeRecord("r.txt", {"7", c.line, "8"});
+        RecordReader r(drive.root() / "r.txt");
+        EXPECT_EQ(r.number(), 7);
+        EXPECT_EQ(r.number(), c.value);
+        EXPECT_EQ(r.ok(), !c.damaged);
+        EXPECT_EQ(r.failedLine(), c.damaged ? 2 : 0);
+        // Nothing after a damaged line is given either.
+        EXPECT_EQ(r.number(), c.damaged ? 0 : 8);
+        EXPECT_EQ(r.ok(), !c.damaged);
+        EXPECT_EQ(r.status(), RecordReader::Status::Ok);
+    }
 }
 
 TEST_F(RecordReading, TellsMissingFromShortAndDamaged)
@@ -126,10 +169,4 @@ TEST_F(RecordReading, TellsMissingFromShortAndDamaged)
     }
     RecordReader bad(drive.root() / "bad.txt");
     EXPECT_EQ(bad.status(), RecordReader::Status::Unreadable);
-
-    drive.writeRecord("huge.txt", {"99999999999"});
-    RecordReader huge(drive.root() / "huge.txt");
-    huge.number();
-    EXPECT_FALSE(huge.ok());
-    EXPECT_EQ(huge.failedLine(), 1);
 }

@@ -118,6 +118,49 @@ TEST(CompanyRecordRead, RoundTripAndFailures)
     EXPECT_EQ(readCompanyRecord(records::companyRecordPath(8)).outcome, ReadOutcome::Unreadable);
 }
 
+TEST(CompanyRecordRead, ANumberLineThatHoldsNoNumberIsDamage)
+{
+    // The lists read lines 1 to 10, the windows 1 to 20.
+    struct Case {
+        int line;
+        const char* text;
+        bool headingReads, recordReads;
+    } cases[] = {
+        {1, "七", false, false},
+        {2, "1,000万", false, false},
+        {5, "99999999999999999999", false, false},
+        {5, "", true, true}, // an empty line is 0
+        {20, "31日", true, false},
+    };
+    testing_support::TempDrive drive;
+    std::filesystem::create_directories(records::companyRecordPath(7).parent_path());
+    ASSERT_TRUE(companyRecordLines(sample()).writeTo(records::companyRecordPath(7)));
+    std::vector<std::string> whole;
+    {
+        const std::string text = *records::fromCp932(drive.readBytes("年末調整/年調法人名/7.txt"));
+        for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos;
+             at = end + 2)
+            whole.push_back(text.substr(at, end - at));
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
+        auto lines = whole;
+        lines[std::size_t(c.line - 1)] = c.text;
+        drive.writeRecord("年末調整/年調法人名/9.txt", lines);
+        const auto path = records::companyRecordPath(9);
+        EXPECT_EQ(readCompanyHeading(path).outcome,
+                  c.headingReads ? ReadOutcome::Ok : ReadOutcome::Unreadable);
+        EXPECT_EQ(readCompanyRecord(path).outcome,
+                  c.recordReads ? ReadOutcome::Ok : ReadOutcome::Unreadable);
+    }
+    // The corporate-tax program's file is read by the same rule.
+    auto lines = corporateTaxLines();
+    lines[1] = "1千万";
+    drive.writeRecord("法人税/法人名/9.txt", lines);
+    EXPECT_EQ(readCorporateTaxCompany(records::corporateTaxCompanyPath(9)).outcome,
+              ReadOutcome::Unreadable);
+}
+
 TEST(CorporateTaxCompany, NineteenLinesWithoutTheRepresentativesName)
 {
     testing_support::TempDrive drive;

@@ -1,8 +1,11 @@
 // The employee and remarks records, the number boxes and the free-number scan.
 #include "records/cp932.h"
+#include "records/paths.h"
 #include "registry/employeerecord.h"
+#include "registry/maintenance.h"
 #include "registry/remarks.h"
 #include "tests/support/tempdrive.h"
+#include "yearend/rules/employeeconditions.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +92,8 @@ TEST(EmployeeRecordFile, MissingAndShortRecordsAreTold)
     // Thirty-one lines: one field short of what a reader takes.
     std::vector<std::string> lines(31, "\"\"");
     lines[0] = "3";
+    for (int birth : {5, 6, 7})
+        lines[birth] = "";
     drive.writeRecord("short.txt", lines);
     auto read = readEmployeeRecord(drive.root() / "short.txt");
     EXPECT_EQ(read.status, records::RecordReader::Status::Unreadable);
@@ -96,6 +101,37 @@ TEST(EmployeeRecordFile, MissingAndShortRecordsAreTold)
     lines.push_back("\"\"");
     drive.writeRecord("enough.txt", lines);
     EXPECT_TRUE(readEmployeeRecord(drive.root() / "enough.txt").ok());
+}
+
+TEST(EmployeeRecordFile, ANumberLineThatHoldsNoNumberIsDamage)
+{
+    using records::RecordReader;
+    // Each reader of the record: the lists' heading reads lines 1 to 3, the
+    // dependants window's conditions lines 1 to 26, registration 1 to 32.
+    struct Case {
+        int line;
+        const char* text;
+        bool headingReads, recordReads;
+    } cases[] = {
+        {1, "三", false, false}, {1, "99999999999999999999", false, false},
+        {6, "S45", true, false}, {7, "", true, true}, // an empty line is 0
+        {8, "1日", true, false},
+    };
+    const auto whole = linesOf(employeeRecordWriter(everySlotSet()).bytes());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
+        testing_support::TempDrive drive;
+        auto lines = whole;
+        lines[std::size_t(c.line - 1)] = c.text;
+        drive.writeRecord("年末調整/個人名/103.txt", lines);
+        const auto path = records::employeeRecordPath(103);
+        EXPECT_EQ(readEmployeeHeading(103).outcome,
+                  c.headingReads ? ReadOutcome::Ok : ReadOutcome::Unreadable);
+        EXPECT_EQ(readEmployeeRecord(path).status,
+                  c.recordReads ? RecordReader::Status::Ok : RecordReader::Status::Unreadable);
+        EXPECT_EQ(yearend::readOwnConditions(path).status,
+                  c.recordReads ? yearend::LoadStatus::Ok : yearend::LoadStatus::Unreadable);
+    }
 }
 
 TEST(RemarksFile, TwoLinesEvenWhenEmpty)
@@ -151,18 +187,22 @@ TEST(FirstFreeNumber, StopsAtTheFirstGap)
         std::vector<int> taken;
         std::vector<int> empty; // files there but without a readable first line
         int expected;
+        std::vector<int> damaged = {}; // a first line that holds no number
     };
     std::vector<int> all(99);
     for (int i = 0; i < 99; ++i)
         all[i] = i + 1;
     const Case cases[] = {
-        {{}, {}, 1}, {{1, 2, 3, 5}, {}, 4}, {{2, 3}, {}, 1}, {{1}, {2}, 2}, {all, {}, 100},
+        {{}, {}, 1},   {{1, 2, 3, 5}, {}, 4}, {{2, 3}, {}, 1},
+        {{1}, {2}, 2}, {all, {}, 100},        {{1}, {}, 3, {2}},
     };
     for (const Case& c : cases) {
         testing_support::TempDrive drive;
         for (int n : c.taken)
             drive.writeRecord("年末調整/個人名/" + std::to_string(100 + n) + ".txt",
                               {std::to_string(n)});
+        for (int n : c.damaged)
+            drive.writeRecord("年末調整/個人名/" + std::to_string(100 + n) + ".txt", {"2x"});
         for (int n : c.empty)
             drive.writeRecord("年末調整/個人名/" + std::to_string(100 + n) + ".txt", {});
         EXPECT_EQ(firstFreeEmployeeNumber(1), c.expected) << c.taken.size() << " taken";

@@ -103,10 +103,27 @@ TEST(DependantsFile, MissingIsToldApartFromShortOrDamaged)
             EXPECT_EQ(loaded.record, DependantsRecord{}) << c.what;
         }
     }
-    auto big = lines;
-    big[16] = "3000000000";
-    drive.writeRecord("big.txt", big);
-    EXPECT_EQ(read("big.txt").status, DependantsLoad::Status::Unreadable);
+    // A number line beyond 32 bits or holding text is damage; an empty one is 0.
+    const struct {
+        int line;
+        const char* text;
+        DependantsLoad::Status status;
+    } numberLines[] = {
+        {17, "3000000000", DependantsLoad::Status::Unreadable},
+        {17, "76x000", DependantsLoad::Status::Unreadable},
+        {17, "99999999999999999999", DependantsLoad::Status::Unreadable},
+        {18, "一", DependantsLoad::Status::Unreadable},
+        {73, "45万", DependantsLoad::Status::Unreadable},
+        {80, "1x", DependantsLoad::Status::Unreadable},
+        {80, "", DependantsLoad::Status::Ok},
+    };
+    for (const auto& c : numberLines) {
+        SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
+        auto damaged = lines;
+        damaged[std::size_t(c.line - 1)] = c.text;
+        drive.writeRecord("f.txt", damaged);
+        EXPECT_EQ(read("f.txt").status, c.status);
+    }
 
     std::string bytes = drive.readBytes("f.txt");
     std::ofstream(drive.root() / "bad.txt", std::ios::binary) << "\x81\x7f\r\n" << bytes;

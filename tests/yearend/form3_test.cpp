@@ -222,28 +222,52 @@ TEST_F(YearEndWindow, ADamagedRecordIsNamedAndNothingIsStored)
     struct Case {
         records::YearFile file;
         const char* name;
+        int line = 0; // 0: the file ends after three lines
+        const char* text = "";
     } cases[] = {
         {records::YearFile::Ledger, "1010.txt"},
         {records::YearFile::Insurance, "1011.txt"},
         {records::YearFile::Dependants, "1012.txt"},
         {records::YearFile::SpouseHousing, "1015.txt"},
+        // A number line that holds no number: read as 0, it would be
+        // computed with and stored as if the clerk had entered it.
+        {records::YearFile::Ledger, "1010.txt", 13, "4,567,890"},
+        {records::YearFile::Insurance, "1011.txt", 40, "5x000"},
+        {records::YearFile::Insurance, "1011.txt", 63, "99999999999999999999"},
+        {records::YearFile::Dependants, "1012.txt", 17, "76x000"},
+        {records::YearFile::SpouseHousing, "1015.txt", 4, "31x000"},
     };
+    const auto resultPath = path(101, records::YearFile::YearEndResult);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.line));
         storeWorkedCase();
-        storeSpouse(101, 0, 0);
-        drive.writeRecord(std::filesystem::relative(path(101, c.file), drive.root()).string(),
-                          {"1", "2", "3"});
+        storeSpouse(101, 0, 30'000);
         select("1", "1");
+        f3->Command1.press();
+        ASSERT_TRUE(stored(101));
+        const std::string result = drive.readBytes("年末調整/H18年末調整/1013.txt");
+        drive.host().takeEvents();
+
+        const auto damaged = std::filesystem::relative(path(101, c.file), drive.root()).string();
+        std::vector<std::string> lines = {"1", "2", "3"};
+        if (c.line) {
+            lines.clear();
+            std::ifstream in(path(101, c.file), std::ios::binary);
+            for (std::string l; std::getline(in, l);)
+                lines.push_back(l.substr(0, l.size() - 1)); // without its CR
+            lines[std::size_t(c.line - 1)] = c.text;
+        }
+        drive.writeRecord(damaged, lines);
         for (auto* button : {&f3->Command1, &f3->Command7}) {
             button->press();
             auto events = drive.host().takeEvents();
             ASSERT_EQ(events.size(), 1u);
             EXPECT_NE(events[0].find(c.name), std::string::npos) << events[0];
             EXPECT_NE(events[0].find("title=年末調整 "), std::string::npos) << events[0];
-            EXPECT_FALSE(anyResultStored());
+            EXPECT_EQ(drive.readBytes("年末調整/H18年末調整/1013.txt"), result);
         }
         std::filesystem::remove(path(101, c.file));
+        std::filesystem::remove(resultPath);
     }
 }
 

@@ -238,6 +238,26 @@ TEST(YearEndFiles, MissingIsToldApartFromShortOrDamaged)
         {"spouse missing", spouse, std::nullopt, LoadStatus::Missing},
         {"spouse of 9 lines", spouse, std::vector(fullSpouse.begin(), fullSpouse.begin() + 9),
          LoadStatus::Unreadable},
+        // A number line that holds no number is damage, not 0: the year-end
+        // computation would otherwise store a result without the amount.
+        {"insurance with a life premium of text", insurance, withLine(fullInsurance, 31, "6x000"),
+         LoadStatus::Unreadable},
+        {"insurance with a social insurance beyond 64 bits", insurance,
+         withLine(fullInsurance, 63, "99999999999999999999"), LoadStatus::Unreadable},
+        {"insurance with a pension part of text", insurance, withLine(fullInsurance, 64, "12abc"),
+         LoadStatus::Unreadable},
+        {"insurance with an empty amount line", insurance, withLine(fullInsurance, 62, ""),
+         LoadStatus::Ok},
+        {"result with a text amount", result, withLine(fullResult, 13, "76x000"),
+         LoadStatus::Unreadable},
+        {"result with a placeholder for an amount", result, withLine(fullResult, 25, "\"予備1\""),
+         LoadStatus::Unreadable},
+        {"result with an empty amount line", result, withLine(fullResult, 1, ""), LoadStatus::Ok},
+        {"spouse with a deduction of text", spouse, withLine(fullSpouse, 4, "31x000"),
+         LoadStatus::Unreadable},
+        {"spouse with a reserved amount of text", spouse, withLine(fullSpouse, 10, "予備1"),
+         LoadStatus::Unreadable},
+        {"spouse with an empty amount line", spouse, withLine(fullSpouse, 1, ""), LoadStatus::Ok},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
