@@ -5,6 +5,7 @@
 #include "app/yearendstatus.h"
 #include "platform/host.h"
 #include "records/keys.h"
+#include "records/paths.h"
 
 namespace app
 {
@@ -72,7 +73,7 @@ void Form1::openYearEnd()
     press("Form3.Command10");
     if (auto key = records::personKey(loadedCompany_, loadedEmployee_)) {
         // Opening an employee with a result redoes it from the current records.
-        const std::string status = readYearEndStatus(yearCode_.toStdString(), *key);
+        const auto status = readYearEndStatus(yearCode_.toStdString(), *key);
         if (status == "年末調整実行") {
             setText("Form3.Text40", QStringLiteral("年末調整実行"));
             press("Form3.Command6");
@@ -84,6 +85,16 @@ void Form1::openYearEnd()
             setText("Form3.Text40", QStringLiteral("年調しない"));
             press("Form3.Command6");
             press("Form3.Command7");
+        } else if (!status) {
+            // Without its status the result cannot be redone; it stays as
+            // stored until the operator computes it again.
+            const auto path = records::yearFilePath(yearCode_.toStdString(), *key,
+                                                    records::YearFile::YearEndResult);
+            platform::warning("年末調整の結果のファイルを最後まで読めません。壊れているか、途中で"
+                              "切れています。「年末調整実行」か「年末調整しない」を押すまで、この"
+                              "ファイルには書き込みません。\n" +
+                                  path.filename().string(),
+                              "年末調整");
         }
     }
     platform::showForm("Form3");

@@ -6,14 +6,18 @@
 namespace app
 {
 
-std::string readYearEndStatus(const std::string& yearCode, std::int32_t personKey)
+std::optional<std::string> readYearEndStatus(const std::string& yearCode, std::int32_t personKey)
 {
     records::RecordReader r(
         records::yearFilePath(yearCode, personKey, records::YearFile::YearEndResult));
+    if (r.missing())
+        return std::string();
     for (int i = 0; i < 25; ++i)
         r.number();
     std::string status = r.text();
-    return r.ok() ? status : std::string();
+    if (!r.ok())
+        return std::nullopt;
+    return status;
 }
 
 } // namespace app

@@ -148,12 +148,16 @@ TEST_F(Broadcast, TheYearEndLauncherReplaysTheStoredStatus)
     struct Case {
         const char* status;
         std::vector<std::string> presses;
+        const char* damage = nullptr; // line 13 instead of its amount
     } cases[] = {
         {"年末調整実行",
          {"Form3.Command6@H13", "Form3.Command10@H13", "Form3.Command6@H13", "Form3.Command1@H13"}},
         {"年調しない",
          {"Form3.Command6@H13", "Form3.Command10@H13", "Form3.Command6@H13", "Form3.Command7@H13"}},
         {nullptr, {"Form3.Command6@H13", "Form3.Command10@H13"}},
+        // A result that does not read whole is neither redone nor rewritten,
+        // and the operator is told.
+        {"年末調整実行", {"Form3.Command6@H13", "Form3.Command10@H13"}, "76x000"},
     };
     f1->Text161.setText("2");
     f1->Text162.setText("1");
@@ -163,14 +167,25 @@ TEST_F(Broadcast, TheYearEndLauncherReplaysTheStoredStatus)
         std::filesystem::remove(drive.root() / "年末調整/H13年末調整/2013.txt");
         if (c.status) {
             std::vector<std::string> lines(25, "0");
+            if (c.damage)
+                lines[12] = c.damage;
             lines.push_back(std::string("\"") + c.status + "\"");
             drive.writeRecord("年末調整/H13年末調整/2013.txt", lines);
         }
         trace.clear();
+        drive.host().takeEvents();
         f1->Command2.press();
         EXPECT_EQ(trace, c.presses);
         // The last case follows a "年調しない" one: its status must not linger.
-        EXPECT_EQ(text("Form3.Text40").toStdString(), c.status ? c.status : "");
+        EXPECT_EQ(text("Form3.Text40").toStdString(), c.status && !c.damage ? c.status : "");
         EXPECT_TRUE(form("Form3").isVisible());
+        const auto events = drive.host().takeEvents();
+        if (c.damage) {
+            ASSERT_EQ(events.size(), 1u);
+            EXPECT_NE(events[0].find("title=年末調整 "), std::string::npos);
+            EXPECT_NE(events[0].find("2013.txt"), std::string::npos);
+        } else {
+            EXPECT_TRUE(events.empty());
+        }
     }
 }
