@@ -30,16 +30,28 @@ std::optional<int> itemNumber(const platform::ListBox& list)
     return registry::listItemNumber(list.itemText(list.listIndex()).toStdString());
 }
 
-std::optional<registry::CompanyHeading> companyHeading(int code)
+registry::ReadResult<registry::CompanyHeading> companyHeading(int code)
 {
-    auto h = registry::readCompanyHeading(records::companyRecordPath(code));
-    return h.ok() ? std::optional(h.value) : std::nullopt;
+    return registry::readCompanyHeading(records::companyRecordPath(code));
 }
 
-std::optional<registry::EmployeeHeading> employeeHeading(int company, int employee)
+registry::ReadResult<registry::EmployeeHeading> employeeHeading(int company, int employee)
 {
-    auto h = registry::readEmployeeHeading(*records::personKey(company, employee));
-    return h.ok() ? std::optional(h.value) : std::nullopt;
+    return registry::readEmployeeHeading(*records::personKey(company, employee));
+}
+
+std::string damagedRecord(const char* what, const std::string& number,
+                          const std::filesystem::path& file)
+{
+    return std::string(what) +
+           "のデータを最後まで読めません。壊れているか、途中で切れています。\n" + number + " (" +
+           file.filename().string() + ")";
+}
+
+std::string damagedEmployee(int company, int employee)
+{
+    return damagedRecord("個人", "個人コード " + std::to_string(employee),
+                         records::employeeRecordPath(*records::personKey(company, employee)));
 }
 
 std::optional<int> companyIn(const platform::TextBox& box)
@@ -92,9 +104,13 @@ bool Form1::companyPart()
     if (!code)
         return false;
     auto heading = companyHeading(*code);
-    if (!heading)
+    if (heading.outcome == registry::ReadOutcome::Unreadable)
+        platform::warning(damagedRecord("会社", "会社コード " + std::to_string(*code),
+                                        records::companyRecordPath(*code)),
+                          "会社呼び出し");
+    if (!heading.ok())
         return false;
-    showCompany(*code, *heading);
+    showCompany(*code, heading.value);
     return true;
 }
 
@@ -122,14 +138,20 @@ void Form1::employeeListScan(bool skipGaps)
     auto code = companyIn(Text161);
     if (!code)
         return;
-    for (int n = records::kMinEmployee; n <= records::kMaxEmployee; ++n) {
-        auto heading = employeeHeading(*code, n);
-        if (!heading) {
-            if (skipGaps)
-                continue;
-            break;
-        }
-        List2.addItem(QString::fromStdString(registry::listItem(heading->number, heading->name)));
+    const registry::EmployeeRegister reg = registry::scanEmployees(*code, skipGaps);
+    for (const registry::EmployeeHeading& heading : reg.employees)
+        List2.addItem(QString::fromStdString(registry::listItem(heading.number, heading.name)));
+    if (!reg.unreadable.empty()) {
+        std::string files;
+        for (int n : reg.unreadable)
+            files +=
+                "\n個人コード " + std::to_string(n) + " (" +
+                records::employeeRecordPath(*records::personKey(*code, n)).filename().string() +
+                ")";
+        platform::warning("読み取れない個人データがあるため、一覧に表示していません。"
+                          "壊れているか、途中で切れています。" +
+                              files,
+                          "個人一覧");
     }
 }
 
@@ -149,15 +171,23 @@ void Form1::employeePart()
     auto company = companyIn(Text161);
     auto employee = employeeIn(Text162);
     std::string problem;
-    std::optional<registry::CompanyHeading> companyRecord;
-    std::optional<registry::EmployeeHeading> heading;
+    registry::ReadResult<registry::CompanyHeading> companyRecord;
+    registry::ReadResult<registry::EmployeeHeading> heading;
+    using registry::ReadOutcome;
     if (!company)
         problem = "会社コードは 1 から 999 の数字で指定してください。";
     else if (!employee)
         problem = "個人コードは 1 から 99 の数字で指定してください。";
-    else if (!(companyRecord = companyHeading(*company)))
+    else if (companyRecord = companyHeading(*company);
+             companyRecord.outcome == ReadOutcome::Unreadable)
+        problem = damagedRecord("会社", "会社コード " + std::to_string(*company),
+                                records::companyRecordPath(*company));
+    else if (!companyRecord.ok())
         problem = "会社のデータが見つかりません。(会社コード " + std::to_string(*company) + ")";
-    else if (!(heading = employeeHeading(*company, *employee)))
+    else if (heading = employeeHeading(*company, *employee);
+             heading.outcome == ReadOutcome::Unreadable)
+        problem = damagedEmployee(*company, *employee);
+    else if (!heading.ok())
         problem = "個人のデータが見つかりません。(個人コード " + std::to_string(*employee) + ")";
     if (!problem.empty()) {
         platform::warning(problem, "個人呼び出し");
@@ -165,11 +195,11 @@ void Form1::employeePart()
     }
 
     // The company part of the choice, from the record just read.
-    showCompany(*company, *companyRecord);
+    showCompany(*company, companyRecord.value);
     loadedEmployee_ = *employee;
     const QString n = number(*employee);
     setText("Form6.Text2", n);
-    Command11.setCaption(QString::fromStdString(heading->name));
+    Command11.setCaption(QString::fromStdString(heading.value.name));
     for (const char* box : {"Form2.Text162", "Form3.Text162", "Form4.Text162", "Form5.Text162",
                             "Form7.Text162", "Form13.Text162", "Form16.Text162"})
         setText(box, n);
@@ -195,11 +225,15 @@ void Form1::step(int direction)
     if (!company)
         return;
     auto heading = employeeHeading(*company, next);
-    if (!heading)
+    // A gap is passed over without a word; a record that is there but does
+    // not read is not one.
+    if (heading.outcome == registry::ReadOutcome::Unreadable)
+        platform::warning(damagedEmployee(*company, next), "個人呼び出し");
+    if (!heading.ok())
         return;
     loadedCompany_ = *company;
     loadedEmployee_ = next;
-    Command11.setCaption(QString::fromStdString(heading->name));
+    Command11.setCaption(QString::fromStdString(heading.value.name));
     // The key is formed from the company box, so the windows get that
     // company too: a code typed without "法人名" must not pair this
     // employee number with another company's files.

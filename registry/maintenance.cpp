@@ -44,6 +44,28 @@ ReadResult<CompanyHeading> readCompanyHeading(const fs::path& companyRecord)
     return out;
 }
 
+EmployeeRegister scanEmployees(int companyCode, bool skipGaps)
+{
+    EmployeeRegister out;
+    for (int n = records::kMinEmployee; n <= records::kMaxEmployee; ++n) {
+        auto key = records::personKey(companyCode, n);
+        if (!key)
+            break;
+        auto heading = readEmployeeHeading(*key);
+        if (heading.outcome == ReadOutcome::Unreadable) {
+            out.unreadable.push_back(n);
+            continue;
+        }
+        if (!heading.ok()) {
+            if (skipGaps)
+                continue;
+            break;
+        }
+        out.employees.push_back(std::move(heading.value));
+    }
+    return out;
+}
+
 namespace
 {
 

@@ -39,6 +39,16 @@ struct CompanyHeading {
 };
 ReadResult<CompanyHeading> readCompanyHeading(const fs::path& companyRecord);
 
+// The employees of a company, numbers 1 to 99 in order: the records that
+// read, and the numbers whose records are there but do not read. Without
+// skipGaps the list ends at the first number that has no record; a record
+// that does not read is no gap, so the ones after it are still listed.
+struct EmployeeRegister {
+    std::vector<EmployeeHeading> employees;
+    std::vector<int> unreadable;
+};
+EmployeeRegister scanEmployees(int companyCode, bool skipGaps);
+
 // The company register, codes 1 to 999 in order: the records that read,
 // and the codes whose records are there but do not read.
 struct CompanyRegister {

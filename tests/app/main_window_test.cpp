@@ -102,15 +102,79 @@ TEST_F(MainWindow, ClosingTheFrameEndsTheProgramWithABeep)
 
 TEST_F(MainWindow, ADamagedCompanyRecordIsLeftOutAndReported)
 {
+    const std::vector<std::string> whole = {"4",  "0",  "13", "1",      "1",
+                                            "13", "12", "31", "\"フ\"", "\"丁\""};
     drive.writeRecord("年末調整/年調法人名/3.txt", {"3", "0"});
-    drive.writeRecord("年末調整/年調法人名/4.txt",
-                      {"4", "0", "13", "1", "1", "13", "12", "31", "\"フ\"", "\"丁\""});
+    drive.writeRecord("年末調整/年調法人名/4.txt", whole);
+    // A number line that holds text: never listed as "00 : …".
+    auto textCode = whole;
+    textCode[0] = "五";
+    drive.writeRecord("年末調整/年調法人名/5.txt", textCode);
+    auto textCapital = whole;
+    textCapital[1] = "1,000万";
+    drive.writeRecord("年末調整/年調法人名/6.txt", textCapital);
     auto& f1 = start();
     ASSERT_EQ(f1.List1.listCount(), 1);
     EXPECT_EQ(f1.List1.itemText(0), "04 : 丁");
     auto ev = drive.host().takeEvents();
     ASSERT_EQ(ev.size(), 1u);
-    EXPECT_NE(ev[0].find("会社コード: 3"), std::string::npos);
+    EXPECT_NE(ev[0].find("会社コード: 3, 5, 6"), std::string::npos);
+}
+
+TEST_F(MainWindow, ADamagedEmployeeRecordIsReportedAndTheOthersListed)
+{
+    drive.writeRecord("年末調整/年調法人名/2.txt",
+                      {"2", "0", "0", "0", "0", "0", "0", "0", "\"フ\"", "\"B\""});
+    struct Case {
+        const char* what;
+        std::vector<std::string> second; // employee 2's record
+    } cases[] = {
+        {"short", {"2", "\"フ\""}},
+        {"text for its number", {"二", "\"フ\"", "\"社員2\""}},
+        {"beyond 64 bits", {"99999999999999999999", "\"フ\"", "\"社員2\""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int n : {1, 3})
+            drive.writeRecord("年末調整/個人名/20" + std::to_string(n) + ".txt",
+                              {std::to_string(n), "\"フ\"", "\"社員" + std::to_string(n) + "\""});
+        drive.writeRecord("年末調整/個人名/202.txt", c.second);
+        auto& f1 = start();
+        drive.host().takeEvents();
+
+        // The list goes on past the damaged record, whichever scan fills it,
+        // and says once which file it left out.
+        auto listsOneAndThree = [&] {
+            ASSERT_EQ(f1.List2.listCount(), 2);
+            EXPECT_EQ(f1.List2.itemText(0), "01 : 社員1");
+            EXPECT_EQ(f1.List2.itemText(1), "03 : 社員3");
+            auto ev = drive.host().takeEvents();
+            ASSERT_EQ(ev.size(), 1u);
+            EXPECT_NE(ev[0].find("title=個人一覧"), std::string::npos);
+            EXPECT_NE(ev[0].find("個人コード 2 (202.txt)"), std::string::npos);
+        };
+        f1.List1.setListIndex(0);
+        listsOneAndThree();
+        f1.Command25.press();
+        listsOneAndThree();
+
+        // Chosen by its number, or stepped onto, it is told as damaged, not
+        // as missing or as a wrong number.
+        f1.Text162.setText("2");
+        f1.Command11.press();
+        f1.Text162.setText("1");
+        f1.Command14.press();
+        auto ev = drive.host().takeEvents();
+        ASSERT_EQ(ev.size(), 2u);
+        for (const auto& e : ev) {
+            EXPECT_NE(e.find("title=個人呼び出し"), std::string::npos);
+            EXPECT_NE(e.find("個人のデータを最後まで読めません"), std::string::npos);
+            EXPECT_NE(e.find("202.txt"), std::string::npos);
+        }
+        EXPECT_EQ(f1.Command11.caption(), "個人名");
+        unloadAllForms();
+        app::registerAllForms();
+    }
 }
 
 TEST_F(MainWindow, LongButtonCaptionsBreakBetweenWordsAndFit)
