@@ -226,7 +226,7 @@ void drawCopyData(SheetWriter& w, const EmployeePrint& d, int copy, bool dataOnl
     w.amount(26, 43, y[13], kSpouseSpecial);
     w.amount(42, 43, counts.specific, kCounts[0]);
     w.amount(55, 43, checked16(counts.elderly), kCounts[1]);
-    w.amount(63, 43, d.otherDependantCount, kCounts[2]);
+    w.amount(63, 43, counts.other, kCounts[2]);
     w.amount(71, 43, checked16(counts.specialDisabled), kCounts[3]);
     w.amount(78, 43, counts.otherDisabled, kCounts[4]);
     if (e.status[registry::kJoinedSlot] == "就　職")

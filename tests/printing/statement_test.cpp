@@ -50,9 +50,10 @@ EmployeePrint fixtureEmployee()
     d.insurance.nonLifeAmounts[3] = 10000;
     d.dependants.grid[1] = "山田 花子";
     d.dependants.reservedZero[1] = 450000;
-    d.dependants.categoryCounts[4] = 1;
-    d.dependants.categoryCounts[5] = 2;
-    d.dependants.categoryCounts[6] = 1;
+    d.dependants.dependantCounts[yearend::kRowSpecific] = 1;
+    d.dependants.dependantCounts[yearend::kRowElderly] = 2;
+    d.dependants.dependantCounts[yearend::kRowLivingParents] = 1;
+    d.dependants.categoryCounts[yearend::kHeadCountCategory] = 5;
     d.spouseFlag = 1;
     d.remarks.line1 = "前職分を含む";
     return d;
@@ -314,15 +315,34 @@ TEST(CompleteStatement, TextConditionsCompareExactly)
 
 TEST(CompleteStatement, SumsBeyondTheirRangeFailTheJob)
 {
-    testing_support::TempDrive drive;
-    EmployeePrint d;
-    d.yearEnd.y[8] = INT32_MAX;
-    d.yearEnd.y[10] = 1;
-    Recorded r;
-    EXPECT_FALSE(printSheet(r.printer, "源泉徴収票の印刷", {"源泉徴収票の印刷"},
-                            [&](SheetWriter& w) { drawStatement(w, d, kComplete); }));
-    EXPECT_EQ(r.take().back(), "job abort");
-    EXPECT_EQ(drive.host().takeEvents().size(), 1u);
+    // The social insurance beyond 32 bits; the elderly (老人扶養 and 同居老親等)
+    // and the specially disabled (特別障害者 and 同居特別障害者) beyond 16 bits.
+    struct Case {
+        const char* what;
+        std::int32_t socialInsurance;
+        std::array<std::int32_t, 7> typed;
+        bool prints;
+    } cases[] = {
+        {"social insurance", INT32_MAX, {}, false},
+        {"老人 at the limit", 0, {0, 0, 0, 0, 32000, 0, 767}, true},
+        {"老人 beyond", 0, {0, 0, 0, 0, 32000, 0, 768}, false},
+        {"特別 at the limit", 0, {0, 0, 32000, 767}, true},
+        {"特別 beyond", 0, {0, 0, 32000, 768}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDrive drive;
+        EmployeePrint d;
+        d.yearEnd.y[8] = c.socialInsurance;
+        d.yearEnd.y[10] = 1;
+        d.dependants.dependantCounts = c.typed;
+        Recorded r;
+        EXPECT_EQ(printSheet(r.printer, "源泉徴収票の印刷", {"源泉徴収票の印刷"},
+                             [&](SheetWriter& w) { drawStatement(w, d, kComplete); }),
+                  c.prints);
+        EXPECT_EQ(r.take().back(), c.prints ? "job end" : "job abort");
+        EXPECT_EQ(drive.host().takeEvents().size(), c.prints ? 0u : 1u);
+    }
 }
 
 TEST(DataOnlyStatement, PrintsTheDataAloneWithItsOwnPlaces)
