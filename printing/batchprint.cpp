@@ -61,7 +61,6 @@ EmployeePrintLoad loadBatchEmployee(const std::string& yearCode, int company, in
     out.unreadable.insert(out.unreadable.end(), remarks.unreadable.begin(),
                           remarks.unreadable.end());
     s.spouseFlag = s.dependants.spouseName().empty() ? 0 : 1;
-    s.otherDependantCount = otherDependants(s.dependants, s.spouseFlag);
     return out;
 }
 

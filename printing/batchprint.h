@@ -32,8 +32,8 @@ std::optional<std::pair<int, int>> batchRange(const std::string& start, const st
 std::string yearDigits(const std::string& yearCode);
 
 // One employee as the batch prints him: the print window's load from empty
-// values, the remarks, and the spouse flag and count of other dependants
-// that the print window derives after its load.
+// values, the remarks, and the spouse flag that the print window derives
+// after its load.
 EmployeePrintLoad loadBatchEmployee(const std::string& yearCode, int company, int employee);
 
 // An employee a run could not print, and why.

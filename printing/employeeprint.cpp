@@ -1,59 +1,49 @@
 #include "printing/employeeprint.h"
 
-#include "yearend/rules/dependantsfile.h"
+#include "yearend/rules/dependants.h"
 
 #include <algorithm>
 
 namespace printing
 {
 
-std::int32_t otherDependants(const DependantsPrintValues& d, std::int32_t spouseFlag)
+namespace
 {
-    std::int64_t n = d.categoryCounts[7];
-    for (int k = 1; k <= 6; ++k)
-        n -= d.categoryCounts[k];
-    n -= spouseFlag;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(n, 0, INT32_MAX));
-}
-
-bool DependantsPrintValues::spouseConditionByAmount() const
+// A count typed below 0 counts no one.
+std::int64_t typed(const DependantsPrintValues& d, int row)
 {
-    return yearend::spouseConditionByAmount(deductionAmounts);
+    return std::max<std::int64_t>(0, d.dependantCounts[std::size_t(row)]);
 }
+} // namespace
 
 StatementCounts statementCounts(const DependantsPrintValues& d, std::int32_t spouseFlag)
 {
-    const auto& n = d.categoryCounts;
-    StatementCounts c;
-    c.specific = n[4];
-    if (!d.spouseConditionByAmount()) {
-        c.elderly = std::int64_t{n[5]} + n[6];
-        c.specialDisabled = std::int64_t{n[2]} + n[3];
-        c.otherDisabled = n[1];
-        return c;
-    }
-    // A spouse whose condition one of her amounts holds is kept out of the
-    // 合計 rows (her yen count once, by that amount), and those rows also
-    // take the employee's own marks, which 障害者の数 leaves out. So the other
-    // dependants come from the counts typed for them, and the spouse whom the
-    // statement counts (有) joins them once, under the condition her amount
-    // names; a spouse who is 老人 is marked in the spouse's own box instead.
-    const auto typed = [&](int row) {
-        return std::max<std::int64_t>(0, d.dependantCounts[std::size_t(row)]);
-    };
+    using namespace yearend;
+    // Not the 合計 rows: they hold the employee's own marks, which no box of
+    // the statement counts, and the spouse's marks, which an old file holds
+    // with no amount behind them. The dependants are what was typed for
+    // them; the spouse's condition is what her amount holds.
     const auto& a = d.deductionAmounts;
     const bool counted = spouseFlag == 1;
-    const bool special = counted && (a[7] > 0 || a[8] > 0);
-    const bool disabled = counted && !special && a[6] > 0;
-    c.elderly = typed(4) + n[6];
-    c.specialDisabled = typed(2) + typed(3) + (special ? 1 : 0);
-    c.otherDisabled = typed(1) + (disabled ? 1 : 0);
+    const bool special = counted && (spouseConditionByAmount(a, kRowSpecialDisabled) ||
+                                     spouseConditionByAmount(a, kRowLivingSpecialDisabled));
+    const bool disabled = counted && !special && spouseConditionByAmount(a, kRowDisabled);
+    StatementCounts c;
+    c.specific = typed(d, kRowSpecific);
+    c.elderly = typed(d, kRowElderly) + typed(d, kRowLivingParents);
+    const std::int64_t others =
+        std::int64_t{d.categoryCounts[kHeadCountCategory]} - c.specific - c.elderly - spouseFlag;
+    c.other = std::clamp<std::int64_t>(others, 0, INT32_MAX);
+    c.specialDisabled =
+        typed(d, kRowSpecialDisabled) + typed(d, kRowLivingSpecialDisabled) + (special ? 1 : 0);
+    c.otherDisabled = typed(d, kRowDisabled) + (disabled ? 1 : 0);
     return c;
 }
 
 bool spouseElderlyMark(const DependantsPrintValues& d, std::int32_t spouseFlag)
 {
-    return spouseFlag == 1 && d.deductionAmounts[9] > 0;
+    return spouseFlag == 1 &&
+           yearend::spouseConditionByAmount(d.deductionAmounts, yearend::kRowElderly);
 }
 
 std::optional<int> parsePrintShift(const std::string& text)

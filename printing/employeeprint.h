@@ -14,6 +14,7 @@
 #include "registry/companyrecord.h"
 #include "registry/employeerecord.h"
 #include "registry/remarks.h"
+#include "yearend/rules/dependants.h"
 
 #include <array>
 #include <cstdint>
@@ -76,11 +77,12 @@ struct DependantsPrintValues {
     };
     static constexpr int cell(int row, int column) { return (row - 1) * kGridColumns + column; }
 
-    // The deduction amounts the dependants window stored (lines 1–17).
-    std::array<std::int32_t, 17 + 1> deductionAmounts{};
-    // [4] specific dependants, [5] + [6] elderly dependants, [2] + [3] the
-    // specially disabled, [1] the other disabled, [7] the total from which
-    // the other dependants are derived, [8] not used.
+    // The deduction amounts the dependants window stored (lines 1–17), by
+    // yearend::DeductionIndex.
+    yearend::Amounts deductionAmounts{};
+    // The 合計 of the condition rows (1–6, the employee's and the spouse's
+    // marks among them), [7] the head count (yearend::kHeadCountCategory),
+    // [8] not used.
     std::array<std::int32_t, 8 + 1> categoryCounts{};
     // Cells 1–48, cell(row, column); cell 7 (the spouse's annual income) is
     // not stored and stays empty.
@@ -88,14 +90,10 @@ struct DependantsPrintValues {
     // The two numbers the dependants window stores as 0 after the grid;
     // [1] is shown and printed as the spouse's total income.
     std::array<std::int32_t, 2 + 1> reservedZero{};
-    // The other dependants' counts as typed on the dependants window (lines
-    // 75–80), by its rows: [1] 障害者/勤労学生, [2] 特別障害者, [3] 同居特別障害者,
-    // [4] 老人扶養, [5] 特定扶養家族, [6] 同居老親等.
+    // The dependants' counts as typed on the dependants window (lines
+    // 75–80), by its rows (yearend::ConditionRow): [1] 障害者/勤労学生,
+    // [2] 特別障害者, [3] 同居特別障害者, [4] 老人扶養, [5] 特定扶養家族, [6] 同居老親等.
     std::array<std::int32_t, 6 + 1> dependantCounts{};
-
-    // The spouse's condition is held by one of her deduction amounts
-    // (障害者, 特別障害者, 同居特別障害者, 老人: amounts 6 to 9).
-    bool spouseConditionByAmount() const;
 
     const std::string& spouseName() const { return grid[cell(1, Name)]; }
     bool operator==(const DependantsPrintValues&) const = default;
@@ -157,20 +155,21 @@ struct EmployeePrint {
     // Set by the statement preview's spouse decision: 1 when the spouse's
     // name cell of the dependants grid holds a name, else 0.
     std::int32_t spouseFlag = 0;
-    // The dependants that fall in none of the counted categories, never below 0.
-    std::int32_t otherDependantCount = 0;
 };
 
-// The dependants counted under "その他" on the statement: the total less
-// every counted category and less the spouse, never below 0.
-std::int32_t otherDependants(const DependantsPrintValues& d, std::int32_t spouseFlag);
-
-// The statement's 扶養親族の数 特定 and 老人 and 障害者の数 特別 and その他 (the
-// employee not among them), as the screen shows and every statement prints
-// them; sums in 64 bits, which the printed sheet checks.
+// The statement's 扶養親族の数 (特定, 老人, その他) and 障害者の数 (特別, その他),
+// as the screen shows and every statement prints them. The dependants are
+// those typed on the dependants window, counted by age whatever their
+// disability; the spouse the statement counts (配偶者 有) is in none of the
+// 扶養親族 boxes, and under 障害者 once as her amount holds her condition;
+// the employee is in none of them. Sums in 64 bits, which the printed sheet
+// checks.
 struct StatementCounts {
     std::int64_t specific = 0;
     std::int64_t elderly = 0;
+    // The head count less the specific and the elderly dependants and the
+    // spouse counted, never below 0.
+    std::int64_t other = 0;
     std::int64_t specialDisabled = 0;
     std::int64_t otherDisabled = 0;
 };

@@ -96,7 +96,6 @@ void Form7::decideSpouse(std::int32_t spouseFlag)
 {
     loaded_.spouseFlag = spouseFlag;
     const SpouseCounts counts = spouseCounts(loaded_.dependants, spouseFlag);
-    loaded_.otherDependantCount = counts.otherDependantCount;
     showCaptions(counts.captions);
 }
 

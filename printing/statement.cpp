@@ -63,7 +63,7 @@ const std::array<Cell, 5> kCounts{{{37, 47, "扶養親族の数(特定)"},
                                    {47, 61, "扶養親族の数(老人)"},
                                    {61, 70, "扶養親族の数(その他)"},
                                    {70, 80, "障害者の数(特別)"},
-                                   {70, 80, "障害者の数(他)"}}};
+                                   {80, 84, "障害者の数(他)"}}};
 constexpr int kMutualAidMarkX = 85;
 constexpr float kMutualAidMarkPoints = 6;
 const Cell kSocialInsurance{84, 103, "社会保険料等の金額"};
@@ -226,16 +226,17 @@ void drawCopyData(SheetWriter& w, const EmployeePrint& d, int copy, bool dataOnl
     w.amount(26, 43, y[13], kSpouseSpecial);
     w.amount(42, 43, counts.specific, kCounts[0]);
     w.amount(55, 43, checked16(counts.elderly), kCounts[1]);
-    w.amount(63, 43, d.otherDependantCount, kCounts[2]);
+    w.amount(63, 43, counts.other, kCounts[2]);
     w.amount(71, 43, checked16(counts.specialDisabled), kCounts[3]);
-    w.amount(78, 43, counts.otherDisabled, kCounts[4]);
+    w.amount(81, 43, counts.otherDisabled, kCounts[4]);
     if (e.status[registry::kJoinedSlot] == "就　職")
         w.mark(86, 75, "〇");
     if (e.status[registry::kLeftSlot] == "退　職")
         w.mark(91, 75, "〇");
     w.text(100, 75, e.status[registry::kChangeMonthSlot], kChangeMonth);
     w.text(105, 75, e.status[registry::kChangeDaySlot], kChangeDay);
-    constexpr std::array<Mark, 4> eraMarks = {{{0, 109}, {1, 113}, {2, 118}, {3, 123}}};
+    // Each in its column: 明 110–114, 大 114–118, 昭 118–122, 平 122–126.
+    constexpr std::array<Mark, 4> eraMarks = {{{0, 111}, {1, 115}, {2, 118}, {3, 123}}};
     for (const Mark& m : eraMarks)
         if (e.birthEra == registry::kBirthEras[m.slot])
             w.mark(m.x, 75, "〇");

@@ -102,12 +102,11 @@ StatementPreview statementPreview(const EmployeePrint& e)
 SpouseCounts spouseCounts(const DependantsPrintValues& d, std::int32_t spouseFlag)
 {
     SpouseCounts s;
-    s.otherDependantCount = otherDependants(d, spouseFlag);
     const StatementCounts n = statementCounts(d, spouseFlag);
     s.captions["Label14"] = spouseFlag ? "有" : "無";
     s.captions["Label16"] = amount(n.specific);
     s.captions["Label17"] = amount(n.elderly);
-    s.captions["Label18"] = amount(s.otherDependantCount);
+    s.captions["Label18"] = amount(n.other);
     s.captions["Label19"] = amount(n.specialDisabled);
     s.captions["Label20"] = amount(n.otherDisabled);
     return s;

@@ -24,10 +24,9 @@ struct StatementPreview {
 StatementPreview statementPreview(const EmployeePrint& e);
 
 // The spouse mark and the dependants counts once the spouse is decided
-// (Label14, Label16 to Label20), with the other-dependants count they show.
+// (Label14, Label16 to Label20).
 struct SpouseCounts {
     std::map<std::string, std::string> captions;
-    std::int32_t otherDependantCount = 0;
 };
 SpouseCounts spouseCounts(const DependantsPrintValues& d, std::int32_t spouseFlag);
 

@@ -125,7 +125,7 @@ void lifeTable(QPainter& p)
     text(p, 154.6, half + 0.3, QStringLiteral("円"), 5);
     shade(p, QRectF(157.1, pensionBottom + 0.1, 25.8, 5.0));
     caption(p, QRectF(157.0, pensionBottom, 26.0, 2.8), QStringLiteral("計(①＋②)"), 6);
-    caption(p, QRectF(157.0, pensionBottom + 2.6, 26.0, 2.4), QStringLiteral("(最高50,000円)"), 5);
+    caption(p, QRectF(157.0, pensionBottom + 2.6, 26.0, 2.4), QStringLiteral("(最高100,000円)"), 5);
     text(p, 180.4, 110.9, QStringLiteral("円"), 6);
     box(p, QRectF(kLeft, top, kRight - kLeft, bottom - top), kFrame);
 }

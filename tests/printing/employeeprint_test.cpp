@@ -21,118 +21,140 @@ TEST(PrintShift, BlankIsZeroFractionsRoundHalfToEvenRangeIsSixteenBits)
     }
 }
 
-TEST(OtherDependants, TotalLessCountedCategoriesAndSpouseNeverBelowZero)
+TEST(StatementCounts, EveryDependantCountsByAgeAndByDisabilityTheSpouseByHerAmount)
 {
-    struct Case {
-        std::array<std::int32_t, 9> counts;
-        std::int32_t spouse;
-        std::int32_t other;
-    } cases[] = {
-        {{0, 0, 0, 0, 0, 0, 0, 3, 0}, 1, 2},
-        {{0, 0, 0, 0, 0, 0, 0, 3, 0}, 0, 3},
-        {{0, 0, 0, 0, 2, 0, 0, 1, 0}, 0, 0},
-        {{0, 1, 1, 1, 1, 1, 1, 8, 5}, 1, 1}, // count 8 plays no part
-        {{0, 0, 0, 0, 0, 0, 0, 0, 0}, 1, 0},
-    };
-    for (const auto& c : cases) {
-        DependantsPrintValues d;
-        d.categoryCounts = c.counts;
-        EXPECT_EQ(otherDependants(d, c.spouse), c.other);
-    }
-}
-
-TEST(StatementCounts, ASpouseWhoseConditionIsAnAmountCountsOnceBesideTheTypedCounts)
-{
-    // Category counts 1–8 as the 合計 rows hold them (the employee's and a
-    // restored spouse's marks among them), typed counts by the window's rows
-    // (障害者, 特別障害者, 同居特別障害者, 老人扶養, 特定, 同居老親等), the
-    // spouse's amounts 6–9.
-    struct Case {
+    // A family as the dependants window stores it: the counts typed by its
+    // rows (障害者/勤労学生, 特別障害者, 同居特別障害者, 老人扶養, 特定扶養家族,
+    // 同居老親等), the 合計 rows 1–6 (the employee's and the spouse's marks
+    // among them), the head count, the spouse's amounts 6–9, and whether
+    // the statement counts a spouse (配偶者 有).
+    struct Family {
         const char* what;
-        std::array<std::int32_t, 9> categories;
         std::array<std::int32_t, 7> typed;
+        std::array<std::int32_t, 7> rows; // categories 1–6
+        std::int32_t headCount;
         std::array<std::int32_t, 4> spouse; // amounts 6, 7, 8, 9
         std::int32_t spouseFlag;
-        StatementCounts counts;
+        // 特定, 老人, その他; 障害者 特別, その他.
+        std::array<std::int64_t, 5> counts;
         bool elderlyMark;
-    } cases[] = {
-        {"no spouse amount: the 合計 rows as stored",
-         {0, 1, 2, 3, 4, 5, 6, 30, 0},
-         {0, 9, 9, 9, 9, 9, 9},
-         {0, 0, 0, 0},
+    } families[] = {
+        {"a disabled child", {0, 1}, {0, 1}, 1, {}, 0, {0, 0, 1, 0, 1}, false},
+        {"a disabled child with a plain sibling", {0, 1}, {0, 1}, 2, {}, 0, {0, 0, 2, 0, 1}, false},
+        {"a disabled child of 特定 age",
+         {0, 1, 0, 0, 0, 1},
+         {0, 1, 0, 0, 1},
          1,
-         {4, 11, 5, 1},
-         false},
-        {"特別障害者 spouse, no one else",
-         {0, 0, 0, 0, 0, 0, 0, 1, 0},
          {},
+         0,
+         {1, 0, 0, 0, 1},
+         false},
+        {"a 同居老親 who is specially disabled",
+         {0, 0, 1, 0, 0, 0, 1},
+         {0, 0, 1, 0, 0, 0, 1},
+         1,
+         {},
+         0,
+         {0, 1, 0, 1, 0},
+         false},
+        {"the employee's own 〇 with two children", {}, {0, 1}, 2, {}, 0, {0, 0, 2, 0, 0}, false},
+        {"the employee's own 〇, a 障害者 spouse, head count 3",
+         {},
+         {0, 1},
+         3,
+         {270000, 0, 0, 0},
+         1,
+         {0, 0, 2, 0, 1},
+         false},
+        {"a 特別障害者 spouse, no one else",
+         {},
+         {},
+         1,
          {0, 400000, 0, 0},
          1,
-         {0, 0, 1, 0},
+         {0, 0, 0, 1, 0},
          false},
-        {"同居特別障害者 spouse beside typed ones",
-         {0, 1, 1, 2, 0, 0, 0, 4, 0},
-         {0, 1, 1, 2, 0, 0, 0},
+        {"a 同居特別障害者 spouse beside disabled dependants",
+         {0, 1, 1, 2},
+         {0, 1, 1, 2},
+         5,
          {0, 0, 750000, 0},
          1,
-         {0, 0, 4, 1},
+         {0, 0, 4, 4, 1},
          false},
-        {"障害者 spouse marked in a row and by her amount counts once",
-         {0, 1, 0, 0, 0, 0, 0, 1, 0},
+        {"a 障害者 spouse held by a row and by her amount counts once",
          {},
+         {0, 1},
+         1,
          {270000, 0, 0, 0},
          1,
-         {0, 0, 0, 1},
-         false},
-        {"the employee's own mark is no dependant",
-         {0, 3, 0, 0, 0, 0, 0, 2, 0},
-         {0, 1, 0, 0, 0, 0, 0},
-         {270000, 0, 0, 0},
-         1,
-         {0, 0, 0, 2},
+         {0, 0, 0, 0, 1},
          false},
         {"a spouse the statement does not count (無) is not added",
-         {0, 1, 1, 0, 0, 0, 0, 1, 0},
-         {0, 0, 1, 0, 0, 0, 0},
+         {0, 0, 1},
+         {0, 0, 1},
+         1,
          {0, 400000, 0, 0},
          0,
-         {0, 0, 1, 0},
+         {0, 0, 1, 1, 0},
          false},
-        {"老人 spouse: marked, not counted among the elderly dependants",
-         {0, 0, 0, 0, 1, 3, 2, 6, 0},
+        {"a 老人 spouse: marked, in none of the 扶養親族 boxes",
          {0, 0, 0, 0, 2, 1, 2},
+         {0, 0, 0, 0, 1, 3, 2},
+         6,
          {0, 0, 0, 100000},
          1,
-         {1, 4, 0, 0},
+         {1, 4, 0, 0, 0},
          true},
-        {"老人 spouse without 有: no mark", {}, {}, {0, 0, 0, 100000}, 0, {0, 0, 0, 0}, false},
+        {"a 老人 spouse without 有: no mark", {}, {}, 0, {0, 0, 0, 100000}, 0, {}, false},
         {"two amounts at once count her once, as the graver",
          {},
          {},
+         1,
          {270000, 400000, 0, 0},
          1,
-         {0, 0, 1, 0},
+         {0, 0, 0, 1, 0},
          false},
-        {"a negative typed count counts no one",
+        {"an old file holding the spouse by a 合計 row alone no longer counts her",
          {},
-         {0, -3, -1, 0, -2, 0, 0},
-         {270000, 0, 0, 0},
+         {0, 1, 0, 0, 0, 0, 0},
          1,
-         {0, 0, 0, 1},
+         {},
+         1,
+         {0, 0, 0, 0, 0},
          false},
+        {"typed counts below 0 count no one",
+         {0, -3, -1, 0, -2, -1, -1},
+         {},
+         2,
+         {},
+         0,
+         {0, 0, 2, 0, 0},
+         false},
+        {"その他 never below 0",
+         {0, 0, 0, 0, 0, 2},
+         {0, 0, 0, 0, 2},
+         1,
+         {},
+         1,
+         {2, 0, 0, 0, 0},
+         false},
+        {"a head count below 0 counts no one", {}, {}, -4, {}, 0, {}, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const Family& f : families) {
+        SCOPED_TRACE(f.what);
         DependantsPrintValues d;
-        d.categoryCounts = c.categories;
-        d.dependantCounts = c.typed;
+        d.dependantCounts = f.typed;
+        for (std::size_t k = 1; k <= 6; ++k)
+            d.categoryCounts[k] = f.rows[k];
+        d.categoryCounts[yearend::kHeadCountCategory] = f.headCount;
         for (int i = 0; i < 4; ++i)
-            d.deductionAmounts[std::size_t(6 + i)] = c.spouse[std::size_t(i)];
-        const StatementCounts n = statementCounts(d, c.spouseFlag);
-        EXPECT_EQ(n.specific, c.counts.specific);
-        EXPECT_EQ(n.elderly, c.counts.elderly);
-        EXPECT_EQ(n.specialDisabled, c.counts.specialDisabled);
-        EXPECT_EQ(n.otherDisabled, c.counts.otherDisabled);
-        EXPECT_EQ(spouseElderlyMark(d, c.spouseFlag), c.elderlyMark);
+            d.deductionAmounts[std::size_t(yearend::kSpouseDisabled + i)] =
+                f.spouse[std::size_t(i)];
+        const StatementCounts n = statementCounts(d, f.spouseFlag);
+        EXPECT_EQ((std::array<std::int64_t, 5>{n.specific, n.elderly, n.other, n.specialDisabled,
+                                               n.otherDisabled}),
+                  f.counts);
+        EXPECT_EQ(spouseElderlyMark(d, f.spouseFlag), f.elderlyMark);
     }
 }

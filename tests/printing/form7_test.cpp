@@ -185,7 +185,6 @@ TEST_F(PrintWindow, ASecondEmployeeShowsNothingOfTheFirst)
     EXPECT_EQ(get("Form7.Label38"), "還 付 額");
     EXPECT_EQ(get("Form7.Label14"), "無");
     EXPECT_EQ(window().loaded().spouseFlag, 0);
-    EXPECT_EQ(window().loaded().otherDependantCount, 0);
     EXPECT_EQ(window().loaded().spouseHousing.housingLoanCredit, 0);
     EXPECT_EQ(get("Form7.Label31"), "役職なし");
     EXPECT_EQ(window().loaded().remarks.line1, "");
@@ -311,28 +310,40 @@ TEST_F(PrintWindow, ShiftBoxesAreCheckedBeforeAStatementPrints)
     EXPECT_EQ(window().statementShifts("t"), (std::pair{0, 0}));
 }
 
-// The print window reads the dependants declaration to line 74: a file
-// that ends after it serves the window whole.
-TEST_F(PrintWindow, ADependantsFileEndingAfterLine74IsRead)
+// The print window reads the dependants declaration to line 80, the typed
+// counts of the dependants, whether or not a spouse amount is stored: a
+// file that ends after it serves the window whole, one that ends before it
+// is reported and nothing of it shows.
+TEST_F(PrintWindow, ADependantsFileIsReadToLine80)
 {
     store(employee(1, "山田 太郎"));
     storeYearEnd(1, 5000);
     openFromMainWindow(1);
     events();
     const auto path = records::yearFilePath("H18", 1201, records::YearFile::Dependants);
-    std::string bytes = drive.readBytes(std::filesystem::relative(path, drive.root()).string());
-    std::size_t end = 0;
-    for (int line = 0; line < 75; ++line)
-        end = bytes.find("\r\n", end) + 2;
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.substr(0, end);
+    const std::string bytes =
+        drive.readBytes(std::filesystem::relative(path, drive.root()).string());
+    for (int lines : {80, 79, 74}) {
+        SCOPED_TRACE(lines);
+        std::size_t end = 0;
+        for (int line = 0; line < lines; ++line)
+            end = bytes.find("\r\n", end) + 2;
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.substr(0, end);
 
-    // The print window's own load, as its "データ呼出" runs it.
-    setText("Form7.Text162", "1");
-    press("Form7.Command5");
-    EXPECT_TRUE(events().empty());
-    EXPECT_EQ(get("Form7.Label14"), "有");
-    EXPECT_EQ(get("Form7.Label18"), "1");
-    EXPECT_EQ(window().loaded().spouseFlag, 1);
+        // The print window's own load, as its "データ呼出" runs it.
+        setText("Form7.Text162", "1");
+        press("Form7.Command5");
+        const auto shown = events();
+        const bool whole = lines == 80;
+        ASSERT_EQ(shown.size(), whole ? 0u : 1u);
+        if (!whole) {
+            EXPECT_NE(shown[0].find("扶養控除等の申告 (12012.txt)"), std::string::npos) << shown[0];
+        }
+        EXPECT_EQ(get("Form7.Label14"), whole ? "有" : "無");
+        EXPECT_EQ(get("Form7.Label16"), whole ? "1" : "");
+        EXPECT_EQ(get("Form7.Label18"), whole ? "1" : "");
+        EXPECT_EQ(window().loaded().spouseFlag, whole ? 1 : 0);
+    }
 }
 
 // A spouse whose condition the dependants window holds by her amount (her
@@ -366,8 +377,8 @@ TEST_F(PrintWindow, ASpouseMarkedDisabledIsCountedOnTheStatement)
     EXPECT_EQ(get("Form7.Label19"), "");
     EXPECT_EQ(get("Form7.Label20"), "2");
 
-    // A file that ends before the typed counts cannot say how many others
-    // there are: it is reported, and nothing of it shows.
+    // A file that ends before the typed counts cannot say how many
+    // dependants there are: it is reported, and nothing of it shows.
     std::string bytes = drive.readBytes(std::filesystem::relative(path, drive.root()).string());
     std::size_t end = 0;
     for (int line = 0; line < 75; ++line)

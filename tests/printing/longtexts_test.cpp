@@ -116,8 +116,11 @@ EmployeePrint longestEmployee()
     d.dependants.reservedZero[1] = 12345678;
     for (std::size_t i = 1; i < d.dependants.categoryCounts.size(); ++i)
         d.dependants.categoryCounts[i] = 12;
+    // Two digits in every count box: 特定 12, 老人 24, その他 62, 特別 24, 他 12.
+    for (std::size_t r = 1; r < d.dependants.dependantCounts.size(); ++r)
+        d.dependants.dependantCounts[r] = 12;
+    d.dependants.categoryCounts[yearend::kHeadCountCategory] = 99;
     d.spouseFlag = 1;
-    d.otherDependantCount = 12;
     d.remarks.line1 = "前職分を含む。前職：株式会社ラクモア商事東日本支店営業本部";
     d.remarks.line2 = "平成18年12月31日退職、退職金支払済、住宅借入金等特別控除あり";
 

@@ -50,9 +50,10 @@ EmployeePrint fixtureEmployee()
     d.insurance.nonLifeAmounts[3] = 10000;
     d.dependants.grid[1] = "山田 花子";
     d.dependants.reservedZero[1] = 450000;
-    d.dependants.categoryCounts[4] = 1;
-    d.dependants.categoryCounts[5] = 2;
-    d.dependants.categoryCounts[6] = 1;
+    d.dependants.dependantCounts[yearend::kRowSpecific] = 1;
+    d.dependants.dependantCounts[yearend::kRowElderly] = 2;
+    d.dependants.dependantCounts[yearend::kRowLivingParents] = 1;
+    d.dependants.categoryCounts[yearend::kHeadCountCategory] = 5;
     d.spouseFlag = 1;
     d.remarks.line1 = "前職分を含む";
     return d;
@@ -314,15 +315,34 @@ TEST(CompleteStatement, TextConditionsCompareExactly)
 
 TEST(CompleteStatement, SumsBeyondTheirRangeFailTheJob)
 {
-    testing_support::TempDrive drive;
-    EmployeePrint d;
-    d.yearEnd.y[8] = INT32_MAX;
-    d.yearEnd.y[10] = 1;
-    Recorded r;
-    EXPECT_FALSE(printSheet(r.printer, "源泉徴収票の印刷", {"源泉徴収票の印刷"},
-                            [&](SheetWriter& w) { drawStatement(w, d, kComplete); }));
-    EXPECT_EQ(r.take().back(), "job abort");
-    EXPECT_EQ(drive.host().takeEvents().size(), 1u);
+    // The social insurance beyond 32 bits; the elderly (老人扶養 and 同居老親等)
+    // and the specially disabled (特別障害者 and 同居特別障害者) beyond 16 bits.
+    struct Case {
+        const char* what;
+        std::int32_t socialInsurance;
+        std::array<std::int32_t, 7> typed;
+        bool prints;
+    } cases[] = {
+        {"social insurance", INT32_MAX, {}, false},
+        {"老人 at the limit", 0, {0, 0, 0, 0, 32000, 0, 767}, true},
+        {"老人 beyond", 0, {0, 0, 0, 0, 32000, 0, 768}, false},
+        {"特別 at the limit", 0, {0, 0, 32000, 767}, true},
+        {"特別 beyond", 0, {0, 0, 32000, 768}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDrive drive;
+        EmployeePrint d;
+        d.yearEnd.y[8] = c.socialInsurance;
+        d.yearEnd.y[10] = 1;
+        d.dependants.dependantCounts = c.typed;
+        Recorded r;
+        EXPECT_EQ(printSheet(r.printer, "源泉徴収票の印刷", {"源泉徴収票の印刷"},
+                             [&](SheetWriter& w) { drawStatement(w, d, kComplete); }),
+                  c.prints);
+        EXPECT_EQ(r.take().back(), c.prints ? "job end" : "job abort");
+        EXPECT_EQ(drive.host().takeEvents().size(), c.prints ? 0u : 1u);
+    }
 }
 
 TEST(DataOnlyStatement, PrintsTheDataAloneWithItsOwnPlaces)
@@ -393,7 +413,7 @@ TEST(Statement, ASpouseWhoseConditionIsAnAmountIsCountedAndTheElderlyOneMarked)
         std::vector<std::pair<const char*, double>> counts; // text and copy-relative x at y 43
         bool elderlyMark;
     } cases[] = {
-        {"障害者", 6, 270000, {{"1", 78}, {"1", 71}, {"2", 55}}, false},
+        {"障害者", 6, 270000, {{"1", 81}, {"1", 71}, {"2", 55}}, false},
         {"特別障害者", 7, 400000, {{"2", 71}, {"2", 55}}, false},
         {"同居特別障害者", 8, 750000, {{"2", 71}, {"2", 55}}, false},
         {"老人", 9, 100000, {{"1", 71}, {"2", 55}}, true},
@@ -424,7 +444,7 @@ TEST(Statement, ASpouseWhoseConditionIsAnAmountIsCountedAndTheElderlyOneMarked)
                     EXPECT_EQ(printedAt(text, o.x + x, o.y + 43), 1) << text << " at " << x;
                 // Only a 障害者 spouse fills 障害者の数 その他.
                 if (c.amount != 6) {
-                    EXPECT_EQ(printedAt("1", o.x + 78, o.y + 43), 0);
+                    EXPECT_EQ(printedAt("1", o.x + 81, o.y + 43), 0);
                 }
                 EXPECT_EQ(printedAt("〇", o.x + 8, o.y + 44), 1);
                 EXPECT_EQ(printedAt("〇", o.x + 21, o.y + 44), c.elderlyMark ? 1 : 0);
@@ -440,4 +460,132 @@ TEST(Statement, ASpouseWhoseConditionIsAnAmountIsCountedAndTheElderlyOneMarked)
     EXPECT_LT(ink.right(), 25 - half);
     EXPECT_GT(ink.top(), 40 + half);
     EXPECT_LT(ink.bottom(), 48 - half);
+}
+
+namespace
+{
+
+// The sheets that print the statement's data: the print window's complete
+// and data-only prints and the batch's complete sheet.
+std::vector<std::pair<const char*, std::function<void(SheetWriter&)>>>
+dataSheets(const EmployeePrint& d)
+{
+    return {
+        {"complete", [&d](SheetWriter& w) { drawStatement(w, d, kComplete); }},
+        {"data only",
+         [&d](SheetWriter& w) {
+             drawStatementData(w, d, {0, 0});
+         }},
+        {"batch",
+         [&d](SheetWriter& w) {
+             drawStatement(w, d, {StatementNote::FixedRateOnly, std::nullopt, "18"});
+         }},
+    };
+}
+
+const Place kOrigins[] = {{0, 0}, {145, 0}, {0, 103}, {145, 103}};
+
+// A box of a copy between its rules (copy-relative), less half a thin
+// rule's width on every side: ink there touches no rule.
+testing_support::FormBox clearOfRules(const char* caption, double left, double top, double right,
+                                      double bottom, const Place& origin)
+{
+    const double half = 3 * platform::kMillimetresPerDot / 2;
+    return {caption, origin.x + left + half, origin.y + top + half, origin.x + right - half,
+            origin.y + bottom - half};
+}
+
+std::string inkText(const testing_support::PrintedText& t)
+{
+    return "\"" + t.text + "\" at " + std::to_string(t.x) + ", " + std::to_string(t.y) + ", ink " +
+           std::to_string(t.ink.left()) + ".." + std::to_string(t.ink.right()) + " x " +
+           std::to_string(t.ink.top()) + ".." + std::to_string(t.ink.bottom());
+}
+
+} // namespace
+
+TEST(Statement, EachDependantCountStandsInItsOwnBoxOnEverySheet)
+{
+    // 扶養親族の数 特定, 老人, その他 and 障害者の数 特別, 他 (x 37-47, 47-61,
+    // 61-70, 70-80, 80-84 between y 40 and 48), for a disabled child alone,
+    // beside a plain sibling, and for the employee's own 〇 with two
+    // children; the typed counts and the head count as the dependants window
+    // stores them, the 合計 rows holding the employee's mark.
+    struct Box {
+        const char* caption;
+        double left, right, x;
+    };
+    const Box boxes[] = {{"特定", 37, 47, 42},
+                         {"老人", 47, 61, 55},
+                         {"その他", 61, 70, 63},
+                         {"特別", 70, 80, 71},
+                         {"他", 80, 84, 81}};
+    struct Family {
+        const char* what;
+        std::array<std::int32_t, 7> typed;
+        std::int32_t headCount, employeeMark;
+        std::array<const char*, 5> shown; // by box; "" prints nothing
+    } families[] = {
+        {"a disabled child", {0, 1}, 1, 0, {"", "", "1", "", "1"}},
+        {"a disabled child and a plain sibling", {0, 1}, 2, 0, {"", "", "2", "", "1"}},
+        {"the employee's own 〇 with two children", {}, 2, 1, {"", "", "2", "", ""}},
+        {"every box", {0, 12, 3, 4, 5, 6, 7}, 99, 0, {"6", "12", "81", "7", "12"}},
+    };
+    for (const Family& f : families) {
+        EmployeePrint d;
+        d.dependants.dependantCounts = f.typed;
+        d.dependants.categoryCounts[1] = f.typed[1] + f.employeeMark;
+        d.dependants.categoryCounts[yearend::kHeadCountCategory] = f.headCount;
+        for (const auto& [sheet, draw] : dataSheets(d)) {
+            SCOPED_TRACE(std::string(f.what) + ", " + sheet);
+            const auto printed = testing_support::printedTexts(job(draw));
+            for (const Place& o : kOrigins) {
+                for (std::size_t b = 0; b < std::size(boxes); ++b) {
+                    const Box& box = boxes[b];
+                    std::vector<testing_support::PrintedText> inBox;
+                    for (const auto& t : printed)
+                        if (t.y == o.y + 43 && t.x >= o.x + box.left && t.x < o.x + box.right)
+                            inBox.push_back(t);
+                    if (std::string(f.shown[b]).empty()) {
+                        EXPECT_TRUE(inBox.empty()) << box.caption;
+                        continue;
+                    }
+                    ASSERT_EQ(inBox.size(), 1u) << box.caption;
+                    EXPECT_EQ(inBox[0].text, f.shown[b]) << box.caption;
+                    EXPECT_EQ(inBox[0].x, o.x + box.x) << box.caption;
+                    EXPECT_EQ(inBox[0].stretch, 100) << box.caption;
+                    EXPECT_TRUE(testing_support::inside(
+                        inBox[0].ink, clearOfRules(box.caption, box.left, 40, box.right, 48, o)))
+                        << box.caption << ": " << inkText(inBox[0]);
+                }
+            }
+        }
+    }
+}
+
+TEST(Statement, EachBirthEraMarkStandsInItsOwnColumnOnEverySheet)
+{
+    // 明 110-114, 大 114-118, 昭 118-122, 平 122-126, the marks' row y 74-78.
+    struct Era {
+        const char* era;
+        double left, right;
+    } eras[] = {{"明治", 110, 114}, {"大正", 114, 118}, {"昭和", 118, 122}, {"平成", 122, 126}};
+    for (const Era& e : eras) {
+        EmployeePrint d;
+        d.employee.birthEra = e.era;
+        for (const auto& [sheet, draw] : dataSheets(d)) {
+            SCOPED_TRACE(std::string(e.era) + ", " + sheet);
+            const auto printed = testing_support::printedTexts(job(draw));
+            for (const Place& o : kOrigins) {
+                std::vector<testing_support::PrintedText> marks;
+                for (const auto& t : printed)
+                    if (t.text == "〇" && t.y == o.y + 75 && t.x >= o.x + 110 && t.x < o.x + 126)
+                        marks.push_back(t);
+                ASSERT_EQ(marks.size(), 1u);
+                EXPECT_TRUE(testing_support::inside(
+                    marks[0].ink, clearOfRules(e.era, e.left, 74, e.right, 78, o)))
+                    << inkText(marks[0]);
+            }
+        }
+    }
 }

@@ -179,19 +179,20 @@ TEST(StatementPreview, BirthDateText)
 
 TEST(SpouseCounts, MarkAndCountsOfTheDecision)
 {
+    // The typed counts give the boxes; the 合計 rows play no part.
     DependantsPrintValues d;
-    d.categoryCounts = {0, 1, 2, 3, 4, 5, 6, 30, 9};
+    d.dependantCounts = {0, 1, 2, 3, 4, 5, 6};
+    d.categoryCounts = {0, 9, 9, 9, 9, 9, 9, 30, 9};
     const SpouseCounts with = spouseCounts(d, 1);
-    EXPECT_EQ(with.otherDependantCount, 8);
     const std::pair<const char*, const char*> expected[] = {
-        {"Label14", "有"}, {"Label16", "4"}, {"Label17", "11"},
-        {"Label18", "8"},  {"Label19", "5"}, {"Label20", "1"},
+        {"Label14", "有"}, {"Label16", "5"}, {"Label17", "10"},
+        {"Label18", "14"}, {"Label19", "5"}, {"Label20", "1"},
     };
     for (const auto& [label, text] : expected)
         EXPECT_EQ(with.captions.at(label), text) << label;
     const SpouseCounts without = spouseCounts(d, 0);
     EXPECT_EQ(without.captions.at("Label14"), "無");
-    EXPECT_EQ(without.otherDependantCount, 9);
+    EXPECT_EQ(without.captions.at("Label18"), "15");
 }
 
 TEST(SpouseCounts, ADisabledSpouseShowsAmongTheDisabled)
@@ -199,21 +200,21 @@ TEST(SpouseCounts, ADisabledSpouseShowsAmongTheDisabled)
     // 山田花子 marked 特別障害者 by her 〇: her amount 7, no row counts her.
     DependantsPrintValues d;
     d.grid[1] = "山田 花子";
-    d.deductionAmounts[7] = 400000;
-    d.categoryCounts[7] = 1;
+    d.deductionAmounts[yearend::kSpouseSpecialDisabled] = 400000;
+    d.categoryCounts[yearend::kHeadCountCategory] = 1;
     const SpouseCounts special = spouseCounts(d, 1);
     EXPECT_EQ(special.captions.at("Label14"), "有");
     EXPECT_EQ(special.captions.at("Label19"), "1");
     EXPECT_EQ(special.captions.at("Label20"), "");
-    EXPECT_EQ(special.otherDependantCount, 0);
+    EXPECT_EQ(special.captions.at("Label18"), "");
 
-    d.deductionAmounts[7] = 0;
-    d.deductionAmounts[6] = 270000;
-    d.dependantCounts[4] = 2; // two elderly dependants typed
-    d.categoryCounts[5] = 2;
-    d.categoryCounts[7] = 3;
+    d.deductionAmounts[yearend::kSpouseSpecialDisabled] = 0;
+    d.deductionAmounts[yearend::kSpouseDisabled] = 270000;
+    d.dependantCounts[yearend::kRowElderly] = 2; // two elderly dependants typed
+    d.categoryCounts[yearend::kHeadCountCategory] = 3;
     const SpouseCounts disabled = spouseCounts(d, 1);
     EXPECT_EQ(disabled.captions.at("Label19"), "");
     EXPECT_EQ(disabled.captions.at("Label20"), "1");
     EXPECT_EQ(disabled.captions.at("Label17"), "2");
+    EXPECT_EQ(disabled.captions.at("Label18"), "");
 }

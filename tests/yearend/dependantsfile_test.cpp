@@ -132,51 +132,46 @@ TEST(DependantsFile, MissingIsToldApartFromShortOrDamaged)
 
 // Each reader stops at its own last line: a file that ends after it serves
 // the reader, and what the reader does not read stays 0. The print windows
-// read the typed counts only for a spouse whose condition is an amount.
+// read the typed counts of every file, with or without a spouse amount, as
+// the statement counts the dependants from them.
 TEST(DependantsFile, EachReaderReadsAsFarAsItNeeds)
 {
     testing_support::TempDrive drive;
     DependantsRecord noSpouseAmount = sample();
-    for (int i = 6; i <= 9; ++i)
+    for (int i = kSpouseDisabled; i <= kSpouseElderly; ++i)
         noSpouseAmount.amounts[i] = 0;
-    const auto withAmounts = linesOf(dependantsRecord(sample()).bytes());
-    const auto withoutAmounts = linesOf(dependantsRecord(noSpouseAmount).bytes());
     using Status = DependantsLoad::Status;
     struct Case {
         int lineCount;
-        Status yearEnd, print, printBySpouseAmount, window;
+        Status yearEnd, print, window;
     } cases[] = {
-        {71, Status::Unreadable, Status::Unreadable, Status::Unreadable, Status::Unreadable},
-        {72, Status::Ok, Status::Unreadable, Status::Unreadable, Status::Unreadable},
-        {74, Status::Ok, Status::Ok, Status::Unreadable, Status::Unreadable},
-        {75, Status::Ok, Status::Ok, Status::Unreadable, Status::Unreadable},
-        {79, Status::Ok, Status::Ok, Status::Unreadable, Status::Unreadable},
-        {80, Status::Ok, Status::Ok, Status::Ok, Status::Ok},
+        {71, Status::Unreadable, Status::Unreadable, Status::Unreadable},
+        {72, Status::Ok, Status::Unreadable, Status::Unreadable},
+        {74, Status::Ok, Status::Unreadable, Status::Unreadable},
+        {79, Status::Ok, Status::Unreadable, Status::Unreadable},
+        {80, Status::Ok, Status::Ok, Status::Ok},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.lineCount);
-        const auto file = drive.root() / "f.txt";
-        drive.writeRecord("f.txt", {withoutAmounts.begin(), withoutAmounts.begin() + c.lineCount});
-        const auto yearEnd = readDependantsFile(file, DependantsReader::YearEndLoad);
-        const auto print = readDependantsFile(file, DependantsReader::Print);
-        const auto window = readDependantsFile(file, DependantsReader::DependantsWindow);
-        drive.writeRecord("f.txt", {withAmounts.begin(), withAmounts.begin() + c.lineCount});
-        const auto printBySpouseAmount = readDependantsFile(file, DependantsReader::Print);
-        EXPECT_EQ(yearEnd.status, c.yearEnd);
-        EXPECT_EQ(print.status, c.print);
-        EXPECT_EQ(printBySpouseAmount.status, c.printBySpouseAmount);
-        EXPECT_EQ(window.status, c.window);
-        if (yearEnd.status == Status::Ok) {
-            EXPECT_EQ(yearEnd.record.amounts, noSpouseAmount.amounts);
-            EXPECT_EQ(yearEnd.record.grid, sample().grid);
-            EXPECT_EQ(yearEnd.record.spouseIncome, 0);
-        }
-        if (print.status == Status::Ok) {
-            EXPECT_EQ(print.record.spouseIncome, sample().spouseIncome);
-            EXPECT_EQ(print.record.dependantCounts, (std::array<std::int32_t, 7>{}));
-        }
-        if (printBySpouseAmount.status == Status::Ok) {
-            EXPECT_EQ(printBySpouseAmount.record.dependantCounts, sample().dependantCounts);
+    for (const DependantsRecord& record : {sample(), noSpouseAmount}) {
+        const auto lines = linesOf(dependantsRecord(record).bytes());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.lineCount);
+            const auto file = drive.root() / "f.txt";
+            drive.writeRecord("f.txt", {lines.begin(), lines.begin() + c.lineCount});
+            const auto yearEnd = readDependantsFile(file, DependantsReader::YearEndLoad);
+            const auto print = readDependantsFile(file, DependantsReader::Print);
+            const auto window = readDependantsFile(file, DependantsReader::DependantsWindow);
+            EXPECT_EQ(yearEnd.status, c.yearEnd);
+            EXPECT_EQ(print.status, c.print);
+            EXPECT_EQ(window.status, c.window);
+            if (yearEnd.status == Status::Ok) {
+                EXPECT_EQ(yearEnd.record.amounts, record.amounts);
+                EXPECT_EQ(yearEnd.record.grid, record.grid);
+                EXPECT_EQ(yearEnd.record.spouseIncome, 0);
+                EXPECT_EQ(yearEnd.record.dependantCounts, (std::array<std::int32_t, 7>{}));
+            }
+            if (print.status == Status::Ok) {
+                EXPECT_EQ(print.record, record);
+            }
         }
     }
 }

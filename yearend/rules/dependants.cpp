@@ -37,6 +37,22 @@ int categoryOfRow(int row)
     return row >= 1 && row <= kConditionRows ? kCategoryOfRow[row] : 0;
 }
 
+bool spouseConditionByAmount(const Amounts& amounts, int row)
+{
+    static_assert(kSpouseElderly - kSpouseDisabled == kRowElderly - kRowDisabled);
+    if (row < kRowDisabled || row > kRowElderly)
+        return false;
+    return amounts[std::size_t(kSpouseDisabled + row - kRowDisabled)] > 0;
+}
+
+bool spouseConditionByAmount(const Amounts& amounts)
+{
+    for (int row = kRowDisabled; row <= kRowElderly; ++row)
+        if (spouseConditionByAmount(amounts, row))
+            return true;
+    return false;
+}
+
 DependantsResult computeDependants(const DependantsInput& in)
 {
     DependantsResult out;
@@ -46,9 +62,7 @@ DependantsResult computeDependants(const DependantsInput& in)
     const bool employeeSelected = amounts[kEmployeeElderly] > 0 || amounts[kEmployeeDisabled] > 0 ||
                                   amounts[kEmployeeSpecialDisabled] > 0 ||
                                   amounts[kEmployeeSpecialWidow] > 0;
-    bool spouseSelected = false;
-    for (int i = kSpouseDisabled; i <= kSpouseElderly; ++i)
-        spouseSelected = spouseSelected || amounts[i] > 0;
+    const bool spouseSelected = spouseConditionByAmount(amounts);
 
     std::array<std::int64_t, kConditionRows + 1> totals{};
     for (int row = 1; row <= kConditionRows; ++row) {
@@ -84,7 +98,7 @@ DependantsResult computeDependants(const DependantsInput& in)
         amounts[kRowAmountFirst + category - 1] = static_cast<std::int32_t>(amount);
         grand += totals[row];
     }
-    out.categoryCounts[7] = static_cast<std::int32_t>(headCount);
+    out.categoryCounts[kHeadCountCategory] = static_cast<std::int32_t>(headCount);
     const std::int64_t basic = (headCount + 1) * kPerHeadAmount;
     if (!fits(basic) || !fits(grand))
         return {DependantsResult::Status::Overflow};

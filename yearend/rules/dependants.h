@@ -53,6 +53,19 @@ int categoryOfRow(int row);
 
 using Amounts = std::array<std::int32_t, 18>; // index 0 unused
 
+// The category counts (1–8, as stored on lines 18–25): 1–6 the 合計 of the
+// rows by categoryOfRow, then the head count and the spouse-condition flag.
+inline constexpr int kHeadCountCategory = 7;
+
+// The spouse's condition is held by her amounts kSpouseDisabled to
+// kSpouseElderly, one for each of the condition rows 1 障害者/勤労学生 to
+// 4 老人扶養, set by her selector or her 〇: a row's condition is hers while
+// its amount is above 0, and while any of them is, her marks in the 合計
+// rows count for nothing. With a row: whether that row's condition is so
+// held; without: whether any is.
+bool spouseConditionByAmount(const Amounts& amounts, int row);
+bool spouseConditionByAmount(const Amounts& amounts);
+
 struct DependantsInput {
     // 本人 marks of rows 1 and 2 (the toggles' flags); index 0 unused.
     std::array<std::int64_t, 3> employeeMarks{};

@@ -36,14 +36,6 @@ records::RecordWriter dependantsRecord(const DependantsRecord& record)
     return w;
 }
 
-bool spouseConditionByAmount(const std::array<std::int32_t, 18>& amounts)
-{
-    for (int i = 6; i <= 9; ++i)
-        if (amounts[std::size_t(i)] > 0)
-            return true;
-    return false;
-}
-
 DependantsLoad readDependantsFile(const std::filesystem::path& path, DependantsReader reader)
 {
     records::RecordReader r(path);
@@ -58,14 +50,12 @@ DependantsLoad readDependantsFile(const std::filesystem::path& path, DependantsR
     for (int cell = 1; cell <= kGridCells; ++cell)
         if (cell != kSpouseIncomeCell)
             rec.grid[cell] = r.text();
-    if (reader >= DependantsReader::Print) {
+    if (reader != DependantsReader::YearEndLoad) {
         rec.spouseIncome = r.number();
         rec.reservedZero = r.number();
-    }
-    if (reader >= DependantsReader::DependantsWindow ||
-        (reader == DependantsReader::Print && spouseConditionByAmount(rec.amounts)))
         for (int row = 1; row <= 6; ++row)
             rec.dependantCounts[row] = r.number();
+    }
     if (!r.ok()) {
         out.status = DependantsLoad::Status::Unreadable;
         return out;

@@ -6,6 +6,7 @@
 // then "予備1".."予備12".
 
 #include "records/recordtext.h"
+#include "yearend/rules/dependants.h"
 
 #include <array>
 #include <cstdint>
@@ -32,7 +33,7 @@ constexpr int gridCell(int row, int column)
 std::string gridCellName(int cell);
 
 struct DependantsRecord {
-    std::array<std::int32_t, 18> amounts{};         // 1–17, index 0 unused
+    Amounts amounts{};                              // 1–17, index 0 unused
     std::array<std::int32_t, 9> categoryCounts{};   // 1–8
     std::array<std::string, kGridCells + 1> grid{}; // cells 1–48; cell 7 is not stored
     std::int32_t spouseIncome = 0;
@@ -43,10 +44,6 @@ struct DependantsRecord {
 
 records::RecordWriter dependantsRecord(const DependantsRecord& record);
 
-// The spouse's condition (障害者, 特別障害者, 同居特別障害者, 老人) is held by
-// one of her amounts 6 to 9 rather than by the 合計 rows.
-bool spouseConditionByAmount(const std::array<std::int32_t, 18>& amounts);
-
 struct DependantsLoad {
     enum class Status { Ok, Missing, Unreadable };
     Status status = Status::Missing;
@@ -56,14 +53,13 @@ struct DependantsLoad {
 
 // Each reader reads as far as it needs and no further, so that a file which
 // ends after that line serves it: the year-end window's load the amounts,
-// counts and grid (lines 1–72), the print windows the spouse's income and
-// the zero besides (1–74), the dependants window the typed counts too (1–80).
-// The print windows need the typed counts as well when the spouse's
-// condition is held by one of her amounts (6 to 9), as the statement then
-// counts the dependants from them. What a reader does not read stays 0.
+// counts and grid (lines 1–72); the print windows and the dependants window
+// the spouse's income, the zero and the typed counts besides (1–80), as the
+// statement counts the dependants from the typed counts. What a reader does
+// not read stays 0.
 enum class DependantsReader {
     YearEndLoad = 72,
-    Print = 74,
+    Print = kDependantsDataLines,
     DependantsWindow = kDependantsDataLines
 };
 
