@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include "platform/host.h"
+#include "platform/keytracker.h"
 #include "platform/qthost.h"
 
 #include <optional>
@@ -75,7 +76,11 @@ void rethrowProgramEnd()
     throw ProgramEnded{code};
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // From the first key on, so that a key held down at any time is known.
+    keyTracker();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

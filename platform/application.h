@@ -19,6 +19,7 @@ namespace platform
 class Application : public QApplication
 {
   public:
+    // Makes the application's key tracker at once (platform/keytracker.h).
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };

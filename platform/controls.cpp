@@ -4,13 +4,11 @@
 
 #include "platform/application.h"
 #include "platform/form.h"
+#include "platform/keytracker.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPalette>
-#include <QPointer>
 #include <algorithm>
-#include <map>
 
 namespace platform
 {
@@ -34,61 +32,6 @@ void runHandler(const std::function<void()>& handler)
 int handlerDepth()
 {
     return depth;
-}
-
-namespace
-{
-// When each key was last let go of, by the window system's clock.
-std::map<int, quint64>& lastReleases()
-{
-    static std::map<int, quint64> released;
-    return released;
-}
-
-// Sees every key release on its way to whichever window has the focus, so
-// that a key held down across a change of focus (a box that came and went)
-// is still known as held.
-class KeyReleaseWatch : public QObject
-{
-  public:
-    using QObject::QObject;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyRelease)
-            noteKeyEvent(*static_cast<QKeyEvent*>(e));
-        return false;
-    }
-};
-
-void watchKeyReleases()
-{
-    static QPointer<QObject> watch;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (watch || !app)
-        return;
-    watch = new KeyReleaseWatch(app);
-    app->installEventFilter(watch);
-}
-} // namespace
-
-void noteKeyEvent(const QKeyEvent& e)
-{
-    if (e.type() == QEvent::KeyRelease && !e.isAutoRepeat())
-        lastReleases()[e.key()] = e.timestamp();
-}
-
-bool isNewKeyStroke(const QKeyEvent& e)
-{
-    if (e.isAutoRepeat())
-        return false;
-    // A press at the very instant of the key's release is the window system
-    // repeating a held key without saying so, as X does for keys sent
-    // through XTEST; no hand lets go and presses again within a millisecond.
-    // Events made up by the program carry no time and are always strokes.
-    const auto it = lastReleases().find(e.key());
-    return e.timestamp() == 0 || it == lastReleases().end() || it->second != e.timestamp();
 }
 
 QColor vbColor(std::uint32_t bgr)
@@ -327,7 +270,9 @@ CommandButton::CommandButton(Form* form, std::string name, QWidget* parent)
 {
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] { runCaught([this] { press(); }); });
-    watchKeyReleases();
+    // Tells a held key from strokes from now on, if the application has not
+    // made it yet.
+    keyTracker();
 }
 
 void CommandButton::setCaption(const QString& c)
@@ -428,7 +373,7 @@ void CommandButton::keyPressEvent(QKeyEvent* e)
         if (key == 13 || key == 32) {
             // One press per key stroke: a held key must not register twice.
             e->accept();
-            if (isNewKeyStroke(*e))
+            if (keyTracker().isNewStroke(*e))
                 press();
             return;
         }
@@ -439,18 +384,6 @@ void CommandButton::keyPressEvent(QKeyEvent* e)
         }
         QPushButton::keyPressEvent(e);
     });
-}
-
-void CommandButton::keyReleaseEvent(QKeyEvent* e)
-{
-    // Enter and Space pressed the button when they went down; Qt's own
-    // button would click once more on Space's release.
-    const int key = asciiOf(e);
-    if (key == 13 || key == 32) {
-        e->accept();
-        return;
-    }
-    QPushButton::keyReleaseEvent(e);
 }
 
 OptionButton::OptionButton(Form* form, std::string name, QWidget* parent)

@@ -35,14 +35,6 @@ inline bool pressedByAnotherHandler()
     return handlerDepth() > 1;
 }
 
-// A key held down comes again and again: flagged as repeated, or (X, for
-// keys sent through XTEST) as plain pairs of release and press at one
-// instant. True when the press is a new stroke of its key.
-bool isNewKeyStroke(const QKeyEvent& e);
-// Tells of a key event that reaches no window (the held wait drops it), so
-// that a press that pairs with its release is still known as a repeat.
-void noteKeyEvent(const QKeyEvent& e);
-
 // 15 twips to the pixel, as on the 96-dpi screens the layouts were drawn for.
 constexpr int twips(int tw)
 {
@@ -150,7 +142,6 @@ class CommandButton : public QPushButton, public Control
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
 

@@ -1,12 +1,11 @@
 #include "platform/heldwait.h"
 
-#include "platform/controls.h"
+#include "platform/keytracker.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -26,22 +25,24 @@ namespace
 // warning that may end the wait. A message box that opens meanwhile (a
 // handler's error, run by a timer) takes its input, so that it can be
 // answered and the wait go on; Qt's modality holds the windows behind it.
-class InputHold : public QObject
+// The keys it drops are noted all the same, by the key tracker, which sees
+// them first.
+class InputHold final : public InputGate
 {
   public:
     InputHold() : gui_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
     {
         if (gui_)
             modalBefore_ = QGuiApplication::modalWindow();
-        QCoreApplication::instance()->installEventFilter(this);
+        keyTracker().addGate(*this);
         if (gui_)
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
-    ~InputHold() override
+    ~InputHold()
     {
         if (gui_ && !cursorLifted_)
             QGuiApplication::restoreOverrideCursor();
-        QCoreApplication::instance()->removeEventFilter(this);
+        keyTracker().removeGate(*this);
     }
 
     bool gui() const { return gui_; }
@@ -60,18 +61,13 @@ class InputHold : public QObject
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool holdsBack(QObject* watched, QEvent* event) override
     {
         if (QWindow* box = boxWindow(); box && windowOf(watched) == box)
             return false;
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-            // The press that pairs with a dropped release of a held key
-            // may come after the wait: it is a repeat all the same.
-            noteKeyEvent(*static_cast<QKeyEvent*>(event));
-            return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:

@@ -1,7 +1,7 @@
 #include "platform/qthost.h"
 
-#include "platform/controls.h"
 #include "platform/cups.h"
+#include "platform/keytracker.h"
 #include "platform/printer.h"
 
 #include <QApplication>
@@ -34,31 +34,30 @@ QString orAppTitle(const std::string& title)
 
 // While a box is open, a key that was already held down when it opened (the
 // Enter that pressed the print button) does not answer it: its repeats would
-// close the box before the clerk has seen it. A new stroke answers as usual.
-class KeyRepeatsPassBy : public QObject
+// close the box before the clerk has seen it. They pass the box by until the
+// key is let go of; a key struck in the box repeats as usual, so a held
+// Backspace goes on deleting.
+class HeldKeysPassBy final : public InputGate
 {
   public:
-    explicit KeyRepeatsPassBy(QWidget& box) : box_(box)
+    explicit HeldKeysPassBy(QWidget& box) : box_(box), opened_(keyTracker().mark())
     {
-        QCoreApplication::instance()->installEventFilter(this);
+        keyTracker().addGate(*this);
     }
-    ~KeyRepeatsPassBy() override { QCoreApplication::instance()->removeEventFilter(this); }
+    ~HeldKeysPassBy() { keyTracker().removeGate(*this); }
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
+    bool holdsBack(QObject* watched, QEvent* e) override
     {
-        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+        if (e->type() != QEvent::KeyPress)
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || widget->window() != &box_)
-            return false;
-        auto& key = *static_cast<QKeyEvent*>(e);
-        noteKeyEvent(key);
-        return e->type() == QEvent::KeyPress && !isNewKeyStroke(key);
+        return widget && widget->window() == &box_ &&
+               keyTracker().heldSince(*static_cast<QKeyEvent*>(e), opened_);
     }
 
   private:
     QWidget& box_;
+    const KeyTracker::Mark opened_;
 };
 } // namespace
 
@@ -106,7 +105,7 @@ Reply QtHost::messageBox(const std::string& text, const std::string& title, Butt
         break;
     }
     {
-        KeyRepeatsPassBy repeats(box);
+        HeldKeysPassBy heldKeys(box);
         box.exec();
     }
     auto* clicked = qobject_cast<QPushButton*>(box.clickedButton());
@@ -132,7 +131,7 @@ std::optional<std::string> QtHost::inputBox(const std::string& prompt, const std
     // the system has.
     box.setOkButtonText(QStringLiteral("OK"));
     box.setCancelButtonText(QStringLiteral("キャンセル"));
-    KeyRepeatsPassBy repeats(box);
+    HeldKeysPassBy heldKeys(box);
     if (box.exec() != QDialog::Accepted)
         return std::nullopt;
     return box.textValue().toStdString();

@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/form.h"
 #include "platform/heldwait.h"
+#include "platform/keytracker.h"
 #include "tests/support/tempdrive.h"
 
 #include <QCoreApplication>
@@ -138,6 +139,33 @@ TEST_F(Handlers, AnExceptionWhereQtCallsAHandlerIsShownThere)
     }
     // A key whose handler failed is not typed.
     EXPECT_EQ(w.Text1.text(), QString());
+}
+
+TEST_F(Handlers, AnExceptionInTheApplicationsEventFilterStaysThere)
+{
+    // What keeps events from their windows (the held wait, a box) is asked
+    // by the application's one event filter, for every event.
+    struct FailingGate : InputGate {
+        FailingGate() { keyTracker().addGate(*this); }
+        ~FailingGate() { keyTracker().removeGate(*this); }
+        bool holdsBack(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress)
+                fail("InputGate");
+            return false;
+        }
+    };
+    Failing& w = window();
+    {
+        FailingGate gate;
+        ASSERT_NO_THROW(sendKey(&w.Text2, Qt::Key_A, QStringLiteral("a")));
+    }
+    EXPECT_EQ(trace, std::vector<std::string>{"InputGate"});
+    EXPECT_EQ(drive.host().takeEvents(),
+              std::vector<std::string>{errorBox("InputGateで失敗しました")});
+    // The key goes on to its box, and the next as well.
+    sendKey(&w.Text2, Qt::Key_B, QStringLiteral("b"));
+    EXPECT_EQ(w.Text2.text(), QStringLiteral("ab"));
 }
 
 TEST_F(Handlers, AWindowWhoseUnloadFailsStaysOpen)

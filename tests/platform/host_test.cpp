@@ -1,5 +1,7 @@
 #include "platform/form.h"
+#include "platform/heldwait.h"
 #include "platform/host.h"
+#include "platform/keytracker.h"
 #include "platform/qthost.h"
 #include "tests/support/tempdrive.h"
 #include "tests/support/unwritable.h"
@@ -7,6 +9,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
@@ -14,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +129,165 @@ TEST(QtHost, AKeyHeldWhenABoxOpensDoesNotAnswerIt)
                      Icon::Information);
         EXPECT_EQ(stillOpenAfterTheKey, !c.answers);
     }
+}
+
+namespace
+{
+
+constexpr auto P = QEvent::KeyPress;
+constexpr auto R = QEvent::KeyRelease;
+
+struct KeyStep {
+    QEvent::Type type;
+    Qt::Key key;
+    quint64 at; // the window system's clock, in ms
+    bool repeated = false;
+};
+
+void sendKey(QWidget* to, const KeyStep& s)
+{
+    QString text;
+    if (s.key == Qt::Key_Backspace)
+        text = QStringLiteral("\b");
+    else if (s.key == Qt::Key_Return)
+        text = QStringLiteral("\r");
+    QKeyEvent e(s.type, s.key, Qt::NoModifier, text, s.repeated);
+    e.setTimestamp(s.at);
+    QCoreApplication::sendEvent(to, &e);
+}
+
+} // namespace
+
+TEST(QtHost, AKeyStruckInABoxRepeatsThereAndOneHeldSinceBeforePassesItBy)
+{
+    // As the program's application object does, before any key.
+    keyTracker();
+    constexpr auto BS = Qt::Key_Backspace;
+    struct Case {
+        const char* what;
+        std::vector<KeyStep> before; // to the window behind, before the box opens
+        std::vector<KeyStep> inBox;
+        const char* typedAfter;
+        const char* answer;
+    } cases[] = {
+        {"Backspace held in the box, repeated as X pairs",
+         {},
+         {{P, BS, 100}, {R, BS, 600}, {P, BS, 600}, {R, BS, 633}, {P, BS, 633}, {R, BS, 700}},
+         "",
+         "12"},
+        {"Backspace held in the box, repeats flagged",
+         {},
+         {{P, BS, 100},
+          {R, BS, 600, true},
+          {P, BS, 600, true},
+          {R, BS, 633, true},
+          {P, BS, 633, true},
+          {R, BS, 700}},
+         "",
+         "12"},
+        {"the left arrow held in the box",
+         {},
+         {{P, Qt::Key_Left, 100}, {R, Qt::Key_Left, 600}, {P, Qt::Key_Left, 600}},
+         "x",
+         "123x45"},
+        {"Backspace held since before the box opened",
+         {{P, BS, 100}},
+         {{R, BS, 600}, {P, BS, 600}, {R, BS, 633, true}, {P, BS, 633, true}},
+         "",
+         "12345"},
+        {"Backspace held since before, let go of and struck anew",
+         {{P, BS, 100}},
+         {{R, BS, 600}, {P, BS, 600}, {R, BS, 700}, {P, BS, 900}, {R, BS, 950}},
+         "",
+         "1234"},
+    };
+    QLineEdit behind;
+    quint64 clock = 2'000'000;
+    for (Case c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case at a later time than the last.
+        clock += 10000;
+        for (KeyStep& s : c.before)
+            s.at += clock;
+        for (KeyStep& s : c.inBox)
+            s.at += clock;
+        for (const KeyStep& s : c.before)
+            sendKey(&behind, s);
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            auto* edit = box->findChild<QLineEdit*>();
+            ASSERT_NE(edit, nullptr);
+            // What the clerk typed so far.
+            edit->insert(QStringLiteral("12345"));
+            for (const KeyStep& s : c.inBox)
+                sendKey(edit, s);
+            edit->insert(QString::fromUtf8(c.typedAfter));
+            box->accept();
+        });
+        QtHost h;
+        EXPECT_EQ(h.inputBox("扶養家族は何人ですか(配偶者を含む）？", "", ""),
+                  std::string(c.answer));
+    }
+}
+
+TEST(QtHost, EnterHeldOnAPrintButtonPrintsOnceAndTheBoxAfterItStaysOpen)
+{
+    keyTracker();
+    QtHost h;
+    CommandButton print(nullptr, "Command1");
+    const quint64 t = 3'000'000;
+    int prints = 0;
+    bool openAfterTheRepeats = false, answeredByAStroke = false;
+    print.onClick = [&] {
+        if (++prints > 1)
+            return;
+        // The print server answers just after X sent the release half of a
+        // repeat: the held wait drops it, and its press half reaches the box.
+        int asked = 0;
+        waitHoldingInput(
+            [&] {
+                if (++asked < 3)
+                    return false;
+                sendKey(&print, {R, Qt::Key_Return, t + 500});
+                return true;
+            },
+            Clock::now() + std::chrono::seconds(5));
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            QWidget* to = box->focusWidget() ? box->focusWidget() : box;
+            sendKey(to, {P, Qt::Key_Return, t + 500});
+            for (quint64 at = t + 533; at < t + 700; at += 33) {
+                sendKey(to, {R, Qt::Key_Return, at});
+                sendKey(to, {P, Qt::Key_Return, at});
+            }
+            sendKey(to, {R, Qt::Key_Return, t + 733, true});
+            sendKey(to, {P, Qt::Key_Return, t + 733, true});
+            QCoreApplication::processEvents();
+            openAfterTheRepeats = box->isVisible();
+            // Enter let go of and struck anew answers it.
+            sendKey(to, {R, Qt::Key_Return, t + 800});
+            sendKey(to, {P, Qt::Key_Return, t + 1000});
+            QCoreApplication::processEvents();
+            answeredByAStroke = !box->isVisible();
+            if (box->isVisible())
+                box->close();
+        });
+        h.messageBox("PDF ファイルを次の場所に保存しました。", "源泉徴収票の印刷", Buttons::OK,
+                     Icon::Information);
+    };
+    sendKey(&print, {P, Qt::Key_Return, t + 100});
+    EXPECT_EQ(prints, 1);
+    EXPECT_TRUE(openAfterTheRepeats);
+    EXPECT_TRUE(answeredByAStroke);
+    // The stroke that answered the box, held on over the button: no print.
+    sendKey(&print, {R, Qt::Key_Return, t + 1500});
+    sendKey(&print, {P, Qt::Key_Return, t + 1500});
+    EXPECT_EQ(prints, 1);
+    sendKey(&print, {R, Qt::Key_Return, t + 1600});
+    sendKey(&print, {P, Qt::Key_Return, t + 2000});
+    EXPECT_EQ(prints, 2);
 }
 
 TEST(WindowPlacement, WindowsOpenInsideTheAvailableArea)
