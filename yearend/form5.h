@@ -70,6 +70,9 @@ class Form5 : public platform::Form
     // The shared steps of the two loads; false when the load ends early.
     bool load(const std::string& fileYear, const std::string& title);
     void restore(const struct DependantsRecord& record, bool previousYear);
+    // The employee's condition where the stored file holds no amount for
+    // it (`record` null when there is no file).
+    void restoreOwnMarks(const struct DependantsRecord* record);
     void restoreSpouseCondition(const struct DependantsRecord& record);
     void showTotalCaption(const QString& caption);
 

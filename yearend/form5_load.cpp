@@ -153,8 +153,10 @@ bool Form5::load(const std::string& fileYear, const std::string& title)
     // The window now holds this employee's declaration of its own year: a
     // new, blank one when there was no file.
     bound_ = keys;
-    if (stored.status == DependantsLoad::Status::Missing)
+    if (stored.status == DependantsLoad::Status::Missing) {
+        restoreOwnMarks(nullptr);
         return false;
+    }
     restore(stored.record, fileYear != keys->yearCode);
     return true;
 }
@@ -179,6 +181,7 @@ void Form5::restore(const DependantsRecord& record, bool previousYear)
         option(2).setValue(true);
     if (restoresSelector(record.amounts[kEmployeeSpecialWidow]))
         option(12).setValue(true);
+    restoreOwnMarks(&record);
     restoreSpouseCondition(record);
 
     const int categoryBoxes[8] = {0, 92, 96, 100, 59, 51, 70, kHeadCountBox};
@@ -194,6 +197,39 @@ void Form5::restore(const DependantsRecord& record, bool previousYear)
     for (const auto& t : kToggles)
         box(t.flag).setText(button(t.button).caption() == kMarked ? QStringLiteral("1")
                                                                   : QStringLiteral("0"));
+}
+
+void Form5::restoreOwnMarks(const DependantsRecord* record)
+{
+    // Where a stored amount holds the employee's condition (above 0, as the
+    // computation takes it), his 〇s count for nothing, and the register's
+    // show as they are.
+    if (record && std::any_of(std::begin(kEmployeeAmounts), std::end(kEmployeeAmounts),
+                              [record](int i) { return record->amounts[i] > 0; }))
+        return;
+    // The register's 〇 is his condition, held by its amount as after
+    // "表示": it counts the same yen as it would in its row, and a press of
+    // the 〇 cannot change what the next load gives back.
+    if (button(1).caption() == kMarked) {
+        option(1).setValue(true);
+        return;
+    }
+    if (button(2).caption() == kMarked) {
+        option(2).setValue(true);
+        return;
+    }
+    if (!record)
+        return;
+    // Otherwise his own 〇 is stored as it has always been: as the one it
+    // adds to its row beyond the dependants typed there (the spouse counts
+    // by her amount, never in a row). Of two, the later row wins, as in the
+    // register.
+    const auto beyondTyped = [record](int row) {
+        return record->categoryCounts[categoryOfRow(row)] > record->dependantCounts[row];
+    };
+    const bool special = beyondTyped(kRowSpecialDisabled);
+    button(1).setCaption(!special && beyondTyped(kRowDisabled) ? kMarked : QString());
+    button(2).setCaption(special ? kMarked : QString());
 }
 
 void Form5::restoreSpouseCondition(const DependantsRecord& record)
