@@ -16,6 +16,7 @@ namespace
 
 const QString kMarked = QStringLiteral("〇");
 const QString kTotalCaption = QStringLiteral("扶養控除額合計");
+const QString kWorkingStudent = QStringLiteral("勤労学生");
 
 // A press counter or the mark cycle: a signed 16-bit count, anything else
 // counting as 0, advanced by one and starting again at 1 after 32767.
@@ -97,10 +98,9 @@ void Form5::clearTotals()
 
 void Form5::clearSpouseConditions()
 {
-    for (int n : {3, 4, 5, 6})
-        option(n).setValue(false);
-    for (int i = kSpouseDisabled; i <= kSpouseElderly; ++i)
-        amounts[i] = 0;
+    // Her 〇, her age mark and 条件変更's caption go with her amounts: a
+    // load would not give them back without the amount.
+    dropSpouseCondition();
     showTotalCaption(kTotalCaption);
 }
 
@@ -138,6 +138,13 @@ void Form5::clearGrid()
     for (int cell = 1; cell <= 48; ++cell)
         if (gridBox(cell) != kSpouseIncomeBox)
             box(gridBox(cell)).setText(QString());
+    // A button shows its row's stored mark: a mark left on it would be gone
+    // after the next load. The spouse's 老人 mark is her elderly amount, so
+    // that goes with it.
+    for (int row = 1; row <= 6; ++row)
+        button(markButtonOfRow(row)).setCaption(QString());
+    if (amounts[kSpouseElderly] > 0)
+        dropSpouseCondition();
 }
 
 void Form5::clearSpouseRow()
@@ -174,8 +181,7 @@ void Form5::connectMarks()
 
 void Form5::selectEmployeeCondition(int amountIndex, std::int32_t amount)
 {
-    for (int i :
-         {kEmployeeElderly, kEmployeeDisabled, kEmployeeSpecialDisabled, kEmployeeSpecialWidow})
+    for (int i : kEmployeeAmounts)
         amounts[i] = 0;
     amounts[amountIndex] = amount;
 }
@@ -185,12 +191,31 @@ void Form5::selectSpouseCondition(int amountIndex, std::int32_t amount)
     for (int i = kSpouseDisabled; i <= kSpouseElderly; ++i)
         amounts[i] = 0;
     amounts[amountIndex] = amount;
-    if (amountIndex == kSpouseElderly) {
-        button(kSpouseMarkButton).setCaption(QStringLiteral("老人"));
+    // Her 老人 age mark and the elderly spouse's amount are one: a load
+    // gives her the amount for the stored mark and the mark for the stored
+    // amount, so neither may stand without the other.
+    const bool elderly = amountIndex == kSpouseElderly;
+    showSpouseAgeMark(elderly);
+    if (elderly)
         button(kSpouseConditionButton).setCaption(QStringLiteral("老人扶養"));
-    } else {
-        button(kSpouseMarkButton).setCaption(QString());
-    }
+}
+
+void Form5::showSpouseAgeMark(bool elderly)
+{
+    const QString mark = elderly ? QStringLiteral("老人") : QString();
+    button(kSpouseMarkButton).setCaption(mark);
+    box(markBoxOfRow(1)).setText(mark);
+}
+
+void Form5::dropSpouseCondition()
+{
+    for (int n : {3, 4, 5, 6})
+        option(n).setValue(false);
+    for (int i = kSpouseDisabled; i <= kSpouseElderly; ++i)
+        amounts[i] = 0;
+    markSpouseCondition(0);
+    showSpouseAgeMark(false);
+    button(kSpouseConditionButton).setCaption(QString());
 }
 
 void Form5::pressToggle(int pressed)
@@ -200,57 +225,44 @@ void Form5::pressToggle(int pressed)
     const int n = advanced(textOf(t->counter));
     box(t->counter).setText(QString::number(n));
     const bool marked = n % 2 == 1;
-    button(t->button).setCaption(marked ? kMarked : QString());
-    box(t->flag).setText(marked ? QStringLiteral("1") : QStringLiteral("0"));
     // One mark per person: the other cells of the same person are emptied.
     for (const auto& other : kToggles)
         if (other.button != t->button && other.spouse == t->spouse) {
             button(other.button).setCaption(QString());
             box(other.flag).setText(QString());
         }
-    // Once the operator sets the spouse's cell, the toggles' flags alone say
-    // where the spouse is marked: a mark a load restored would count her in
-    // a second row, or in a row whose cell he has just emptied.
-    if (t->spouse) {
+    // A load gives the spouse her 〇 back from the amount stored for her
+    // condition alone, so the 〇 a press leaves is that amount, and no 〇 no
+    // amount; the selector's click gives or takes her 老人 age mark with
+    // the elderly spouse's amount. A mark a load restored no longer counts.
+    // A working student's 〇 sits in the 障害者 row, where only the caption
+    // tells the two apart: it keeps 勤労学生, which holds no amount.
+    const bool workingStudent = t->button == kSpouseConditions[0].toggle &&
+                                button(kSpouseConditionButton).caption() == kWorkingStudent;
+    if (t->spouse && !marked) {
+        dropSpouseCondition();
+    } else if (t->spouse) {
         for (int mark : kRestoredSpouseMarks)
             box(mark).setText(QStringLiteral("0"));
-        const int left = marked ? t->button : 0;
-        storeSpouseConditionOf(left);
-        showSpouseConditionOf(left);
+        for (const auto& c : kSpouseConditions)
+            if (c.toggle == t->button && !workingStudent)
+                option(c.option).setValue(true);
     }
-}
-
-void Form5::storeSpouseConditionOf(int toggle)
-{
-    // A load gives the spouse her 〇 back from the amount stored for her
-    // condition alone, so the 〇 a press leaves must be that amount, and no
-    // 〇 no amount. The selector is chosen without its click: the click also
-    // sets or empties the spouse row's 老人 caption, which shows her age
-    // mark, and a 〇 does not change her age.
-    for (int i = kSpouseDisabled; i <= kSpouseElderly; ++i)
-        amounts[i] = 0;
-    for (const auto& c : kSpouseConditions) {
-        option(c.option).setChecked(c.toggle == toggle);
-        if (c.toggle == toggle)
-            amounts[c.amountIndex] = c.amount;
-    }
+    button(t->button).setCaption(marked ? kMarked : QString());
+    box(t->flag).setText(marked ? QStringLiteral("1") : QStringLiteral("0"));
+    if (t->spouse && !(marked && workingStudent))
+        showSpouseConditionOf(marked ? t->button : 0);
 }
 
 void Form5::showSpouseConditionOf(int toggle)
 {
-    // The computation takes the spouse for a working student from this
-    // caption, so it must name the condition her 〇 stands for: a caption
-    // left from an earlier choice would drop the amount of the new one.
-    auto& b = button(kSpouseConditionButton);
-    // A working student's 〇 sits in the 障害者 row; only the caption tells
-    // the two apart, and a working student adds nothing.
-    if (toggle == kSpouseConditions[0].toggle && b.caption() == QStringLiteral("勤労学生"))
-        return;
+    // The caption names the condition her 〇 stands for, as a load names
+    // it from her amount; the computation takes a working student from it.
     QString word;
     for (const auto& c : kSpouseConditions)
         if (c.toggle == toggle)
             word = QString::fromUtf8(c.word);
-    b.setCaption(word);
+    button(kSpouseConditionButton).setCaption(word);
 }
 
 void Form5::markSpouseCondition(int toggle)
@@ -288,19 +300,19 @@ void Form5::pressAgeMark(int pressed)
 void Form5::pressSpouseAgeMark()
 {
     if (advanceMarkCycle() % 2 == 1) {
-        button(kSpouseMarkButton).setCaption(QStringLiteral("老人"));
-        box(markBoxOfRow(1)).setText(QStringLiteral("老人"));
         markSpouseCondition(kSpouseConditions[3].toggle);
-        option(6).setValue(true);
+        option(6).setValue(true); // with her age mark and 条件変更's caption
         for (int n : {3, 4, 5})
             option(n).setValue(false);
-        button(kSpouseConditionButton).setCaption(QStringLiteral("老人扶養"));
+    } else if (amounts[kSpouseElderly] > 0) {
+        // The age mark is the elderly spouse's amount: her 〇 and 条件変更's
+        // caption go with it, as a load would no longer give them back.
+        dropSpouseCondition();
     } else {
-        // The 老人扶養 mark and the amount stay: only the age mark goes.
-        button(kSpouseMarkButton).setCaption(QString());
-        box(markBoxOfRow(1)).setText(QString());
+        // Another condition of hers stands by its own amount and keeps its
+        // caption, which a load gives back from that amount.
+        showSpouseAgeMark(false);
         option(6).setValue(false);
-        button(kSpouseConditionButton).setCaption(QString());
     }
 }
 
@@ -318,7 +330,7 @@ void Form5::nextSpouseCondition()
     case 2:
         // The working-student deduction is the employee's alone: a spouse
         // who is a working student keeps the caption and adds nothing.
-        b.setCaption(QStringLiteral("勤労学生"));
+        b.setCaption(kWorkingStudent);
         for (int n : {3, 4, 5, 6})
             option(n).setValue(false);
         selectSpouseCondition(kSpouseDisabled, 0);

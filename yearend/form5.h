@@ -52,9 +52,10 @@ class Form5 : public platform::Form
     int advanceMarkCycle();
     void selectEmployeeCondition(int amountIndex, std::int32_t amount);
     void selectSpouseCondition(int amountIndex, std::int32_t amount);
-    // The spouse's amounts as the selector of the condition `toggle` marks
-    // (none for 0) sets them.
-    void storeSpouseConditionOf(int toggle);
+    // The spouse's age mark, on her row's button and in its mark box.
+    void showSpouseAgeMark(bool elderly);
+    // The spouse has no condition: no amount, no 〇, no age mark, no caption.
+    void dropSpouseCondition();
     // 条件変更's caption: the condition `toggle` marks, empty for 0.
     void showSpouseConditionOf(int toggle);
     // The spouse's 〇 on `toggle` alone (none for 0).
@@ -69,6 +70,10 @@ class Form5 : public platform::Form
     // The shared steps of the two loads; false when the load ends early.
     bool load(const std::string& fileYear, const std::string& title);
     void restore(const struct DependantsRecord& record, bool previousYear);
+    // The employee's condition where the stored file holds no amount for
+    // it (`record` null when there is no file).
+    void restoreOwnMarks(const struct DependantsRecord* record);
+    void restoreSpouseCondition(const struct DependantsRecord& record);
     void showTotalCaption(const QString& caption);
 
     std::optional<platform::Holding> keysInBoxes() const;

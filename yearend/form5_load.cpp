@@ -28,6 +28,19 @@ QString amountText(std::int32_t v)
     return QString::fromStdString(records::formatAmount(v));
 }
 
+// A load selects a condition's selector for a stored amount above 10 yen.
+// That is the window's own rule for restoring a selector, by which the files
+// of every earlier version load; every amount a selector sets lies far above
+// it. It is not whether an amount holds a condition (above 0, as
+// spouseConditionByAmount has it), by which the computation counts and the
+// statement reads: an amount of 1 to 10 yen, which no selector writes, stays
+// in the window as stored and counts as it did when it was written; only no
+// selector or 〇 stands for it.
+bool restoresSelector(std::int32_t amount)
+{
+    return amount > 10;
+}
+
 // "H17" for "H18", "H12" for "H13"; nothing for a code that is not "H" and two digits.
 std::optional<std::string> previousYear(const std::string& yearCode)
 {
@@ -140,8 +153,10 @@ bool Form5::load(const std::string& fileYear, const std::string& title)
     // The window now holds this employee's declaration of its own year: a
     // new, blank one when there was no file.
     bound_ = keys;
-    if (stored.status == DependantsLoad::Status::Missing)
+    if (stored.status == DependantsLoad::Status::Missing) {
+        restoreOwnMarks(nullptr);
         return false;
+    }
     restore(stored.record, fileYear != keys->yearCode);
     return true;
 }
@@ -158,41 +173,16 @@ void Form5::restore(const DependantsRecord& record, bool previousYear)
         box(kConditionTable[row - 1].count).setText(amountText(record.dependantCounts[row]));
 
     // The employee's condition, as its amount was stored.
-    if (previousYear && record.amounts[kEmployeeElderly] > 10)
+    if (previousYear && restoresSelector(record.amounts[kEmployeeElderly]))
         option(7).setValue(true);
-    if (record.amounts[kEmployeeDisabled] > 10)
+    if (restoresSelector(record.amounts[kEmployeeDisabled]))
         option(1).setValue(true);
-    if (record.amounts[kEmployeeSpecialDisabled] > 10)
+    if (restoresSelector(record.amounts[kEmployeeSpecialDisabled]))
         option(2).setValue(true);
-    if (record.amounts[kEmployeeSpecialWidow] > 10)
+    if (restoresSelector(record.amounts[kEmployeeSpecialWidow]))
         option(12).setValue(true);
-
-    // The spouse's condition: the age mark, then the stored amount.
-    button(13).setCaption(QString());
-    const bool storedCondition =
-        std::any_of(std::begin(kSpouseConditions), std::end(kSpouseConditions),
-                    [&record](const auto& c) { return record.amounts[c.amountIndex] > 10; });
-    // The 〇 the age mark gives is her condition only with its amount:
-    // without it she would count as an elderly dependant in the 老人扶養 row
-    // instead of as an elderly spouse. So it is restored as if stored.
-    bool elderlyByMark = false;
-    if (record.grid[gridCell(1, 4)] == "老人") {
-        button(kSpouseMarkButton).setCaption(QStringLiteral("老人"));
-        button(kSpouseConditionButton).setCaption(QStringLiteral("老人扶養"));
-        button(13).setCaption(kMarked);
-        elderlyByMark = !storedCondition;
-    }
-    for (int i = 0; i < 4; ++i) {
-        const bool elderly = elderlyByMark && kSpouseConditions[i].amountIndex == kSpouseElderly;
-        if (record.amounts[kSpouseConditions[i].amountIndex] <= 10 && !elderly)
-            continue;
-        option(kSpouseConditions[i].option).setValue(true);
-        for (int j = 0; j < 4; ++j) {
-            button(kSpouseConditions[j].toggle).setCaption(i == j ? kMarked : QString());
-            box(kRestoredSpouseMarks[j])
-                .setText(i == j ? QStringLiteral("1") : QStringLiteral("0"));
-        }
-    }
+    restoreOwnMarks(&record);
+    restoreSpouseCondition(record);
 
     const int categoryBoxes[8] = {0, 92, 96, 100, 59, 51, 70, kHeadCountBox};
     for (int c = 1; c <= 7; ++c)
@@ -203,11 +193,72 @@ void Form5::restore(const DependantsRecord& record, bool previousYear)
     box(kKeptZeroBox).setText(amountText(record.reservedZero));
 
     for (int row = 1; row <= 6; ++row)
-        button(markButtonOfRow(row))
-            .setCaption(QString::fromStdString(record.grid[gridCell(row, 4)]));
+        button(markButtonOfRow(row)).setCaption(box(markBoxOfRow(row)).text());
     for (const auto& t : kToggles)
         box(t.flag).setText(button(t.button).caption() == kMarked ? QStringLiteral("1")
                                                                   : QStringLiteral("0"));
+}
+
+void Form5::restoreOwnMarks(const DependantsRecord* record)
+{
+    // Where a stored amount holds the employee's condition (above 0, as the
+    // computation takes it), his 〇s count for nothing, and the register's
+    // show as they are.
+    if (record && std::any_of(std::begin(kEmployeeAmounts), std::end(kEmployeeAmounts),
+                              [record](int i) { return record->amounts[i] > 0; }))
+        return;
+    // The register's 〇 is his condition, held by its amount as after
+    // "表示": it counts the same yen as it would in its row, and a press of
+    // the 〇 cannot change what the next load gives back.
+    if (button(1).caption() == kMarked) {
+        option(1).setValue(true);
+        return;
+    }
+    if (button(2).caption() == kMarked) {
+        option(2).setValue(true);
+        return;
+    }
+    if (!record)
+        return;
+    // Otherwise his own 〇 is stored as it has always been: as the one it
+    // adds to its row beyond the dependants typed there (the spouse counts
+    // by her amount, never in a row). Of two, the later row wins, as in the
+    // register.
+    const auto beyondTyped = [record](int row) {
+        return record->categoryCounts[categoryOfRow(row)] > record->dependantCounts[row];
+    };
+    const bool special = beyondTyped(kRowSpecialDisabled);
+    button(1).setCaption(!special && beyondTyped(kRowDisabled) ? kMarked : QString());
+    button(2).setCaption(special ? kMarked : QString());
+}
+
+void Form5::restoreSpouseCondition(const DependantsRecord& record)
+{
+    button(13).setCaption(QString());
+    // Of several stored amounts the last, as the selectors chosen in turn leave it.
+    int restored = -1;
+    for (int i = 0; i < 4; ++i)
+        if (restoresSelector(record.amounts[kSpouseConditions[i].amountIndex]))
+            restored = i;
+    // A file written before her 老人 age mark came with its amount holds
+    // the mark alone: the mark is the elderly spouse's amount. Without it
+    // she would count as an elderly dependant in the 老人扶養 row.
+    if (restored < 0 && record.grid[gridCell(1, 4)] == "老人")
+        restored = 3;
+    if (restored < 0) {
+        // No amount holds a condition of hers: no 〇, no age mark.
+        showSpouseAgeMark(false);
+        return;
+    }
+    // The selector's click also gives the age mark to the elderly spouse
+    // and takes it from any other.
+    option(kSpouseConditions[restored].option).setValue(true);
+    for (int j = 0; j < 4; ++j) {
+        button(kSpouseConditions[j].toggle).setCaption(restored == j ? kMarked : QString());
+        box(kRestoredSpouseMarks[j])
+            .setText(restored == j ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    button(kSpouseConditionButton).setCaption(QString::fromUtf8(kSpouseConditions[restored].word));
 }
 
 } // namespace yearend

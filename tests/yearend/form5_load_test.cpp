@@ -410,9 +410,10 @@ TEST_F(DependantsWindow, SpouseMarkAndConditionAgreeWhenStored)
          "1,410,000円",
          25,
          "1,410,000円"},
-        // Her age mark still reads 老人 behind the emptied button: the next
-        // load gives her 〇 back, with its amount.
-        {"老人 age mark, then 勤労学生", {20, 23}, 0, 0, "", "1,140,000円", 13, "1,240,000円"},
+        // 勤労学生 takes her elderly amount, and her age mark with it.
+        {"老人 age mark, then 勤労学生", {20, 23}, 0, 0, "", "1,140,000円", 0, "1,140,000円"},
+        // The 〇 stands for the working student and adds nothing; nothing of
+        // it is stored, so the load gives none back.
         {"勤労学生, then the 〇 of 障害者",
          {23, 23, 25},
          25,

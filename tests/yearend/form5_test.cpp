@@ -96,18 +96,20 @@ TEST_F(DependantsWindow, AgeMarksAndTheSpouseConditionShareOneCycle)
     EXPECT_EQ(caption(23), "老人扶養");
     EXPECT_EQ(w->amounts[yearend::kSpouseElderly], 100000);
     EXPECT_EQ(w->amounts[yearend::kSpouseSpecialDisabled], 0);
-    press(20); // 10, even: the age mark goes, the 〇 and the amount stay
+    press(20); // 10, even: the age mark goes, and the elderly spouse's 〇 and amount with it
     EXPECT_EQ(caption(20), "");
     EXPECT_EQ(text(39), "");
     EXPECT_EQ(caption(23), "");
-    EXPECT_EQ(caption(13), "〇");
-    EXPECT_EQ(w->amounts[yearend::kSpouseElderly], 100000);
+    EXPECT_EQ(caption(13), "");
+    EXPECT_EQ(text(105), "");
+    EXPECT_EQ(w->amounts[yearend::kSpouseElderly], 0);
+    EXPECT_FALSE(w->option(6).value());
     EXPECT_EQ(text(45), "10");
 }
 
 // A spouse toggle leaves one 〇, sets the amount of its condition and names
 // that condition on 条件変更, which the computation reads for a working
-// student; her age mark stays as it was.
+// student; her 老人 age mark stands while the elderly spouse's amount does.
 TEST_F(DependantsWindow, SpouseTogglesSetTheirConditionAndItsCaption)
 {
     struct Case {
@@ -121,15 +123,32 @@ TEST_F(DependantsWindow, SpouseTogglesSetTheirConditionAndItsCaption)
         {"障害者", {25}, "", "", "障害者", 25, 3, 270000},
         {"特別障害者", {26}, "", "", "特別障害者", 26, 4, 400000},
         {"同居特別障害者", {27}, "", "", "同居特別障害者", 27, 5, 750000},
-        {"老人扶養", {13}, "", "", "老人扶養", 13, 6, 100000},
-        {"老人 age mark, then 特別障害者", {20, 26}, "老人", "老人", "特別障害者", 26, 4, 400000},
+        {"老人扶養", {13}, "老人", "老人", "老人扶養", 13, 6, 100000},
+        {"老人 age mark, then 特別障害者", {20, 26}, "", "", "特別障害者", 26, 4, 400000},
         {"特別障害者, then 老人 age mark", {26, 20}, "老人", "老人", "老人扶養", 13, 6, 100000},
-        {"障害者 by 条件変更, then 老人扶養", {23, 13}, "", "", "老人扶養", 13, 6, 100000},
-        // A working student's 〇 sits in the 障害者 row and keeps her caption.
-        {"勤労学生 by 条件変更, then 障害者", {23, 23, 25}, "", "", "勤労学生", 25, 3, 270000},
+        {"障害者 by 条件変更, then 老人扶養", {23, 13}, "老人", "老人", "老人扶養", 13, 6, 100000},
+        // The age mark's empty press leaves a condition that is not 老人 as it is.
+        {"障害者 by 条件変更, then the age mark emptied",
+         {23, 20},
+         "",
+         "",
+         "障害者",
+         25,
+         3,
+         270000},
+        // A working student's 〇 sits in the 障害者 row, keeps her caption and adds nothing.
+        {"勤労学生 by 条件変更, then 障害者", {23, 23, 25}, "", "", "勤労学生", 25, 0, 0},
+        {"勤労学生 and its 〇, then the age mark emptied",
+         {23, 23, 25, 19, 20},
+         "",
+         "",
+         "勤労学生",
+         25,
+         0,
+         0},
         {"勤労学生, 老人扶養, then 障害者", {23, 23, 13, 25}, "", "", "障害者", 25, 3, 270000},
         {"障害者, 老人扶養 marked, unmarked", {23, 13, 13}, "", "", "", 0, 0, 0},
-        {"老人 age mark, 老人扶養 pressed twice", {20, 13, 13}, "老人", "老人", "", 0, 0, 0},
+        {"老人 age mark, 老人扶養 pressed twice", {20, 13, 13}, "", "", "", 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,13 +192,27 @@ TEST_F(DependantsWindow, GridAndSpouseRowClearsKeepWhatTheyShould)
     w->box(14).setText("妻");
     w->box(21).setText("1,200,000");
     w->box(13).setText("花子");
+    w->box(45).setText("0");
+    press(20); // the spouse is elderly
     press(19);
+    ASSERT_EQ(caption(13), "〇");
     press(8);
     EXPECT_EQ(text(14), "");
     EXPECT_EQ(text(13), "");
-    EXPECT_EQ(text(38), "");
     EXPECT_EQ(text(21), "1,200,000");
-    EXPECT_EQ(caption(19), "老人");
+    // Each age mark goes from its button with its box, the spouse's with
+    // the elderly spouse's 〇 and amount.
+    for (int n : {38, 39})
+        EXPECT_EQ(text(n), "") << n;
+    for (int b : {19, 20, 13, 23})
+        EXPECT_EQ(caption(b), "") << b;
+    EXPECT_EQ(w->amounts[yearend::kSpouseElderly], 0);
+    // A spouse condition that is not her age stays.
+    press(26);
+    press(8);
+    EXPECT_EQ(caption(26), "〇");
+    EXPECT_EQ(caption(23), "特別障害者");
+    EXPECT_EQ(w->amounts[yearend::kSpouseSpecialDisabled], 400000);
 
     w->box(14).setText("妻");
     w->box(13).setText("花子");
