@@ -1,12 +1,15 @@
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <new>
 #include <set>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace platform
@@ -83,6 +86,50 @@ std::string errorDescription(int err)
 std::string missingFileDescription()
 {
     return "ファイルが見つかりません。";
+}
+
+namespace
+{
+// Why a file operation failed, for a cause the system names by errno; read
+// and write alike, so a refusal is not told as one to write.
+std::string causeOf(const std::error_code& ec)
+{
+    if (ec.category() != std::generic_category() && ec.category() != std::system_category())
+        return {};
+    if (ec.value() == EACCES || ec.value() == EPERM)
+        return "アクセスが拒否されました。";
+    return errorDescription(ec.value());
+}
+
+// The program's own messages are Japanese; the libraries' are ASCII.
+bool inOwnWords(const std::string& s)
+{
+    return std::any_of(s.begin(), s.end(), [](char c) { return (c & 0x80) != 0; });
+}
+} // namespace
+
+std::string failureDescription(const std::exception& e)
+{
+    const std::string raw = e.what();
+    const std::string after = raw.empty() ? std::string() : "\n(" + raw + ")";
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return "メモリが足りません。";
+    if (const auto* f = dynamic_cast<const fs::filesystem_error*>(&e)) {
+        std::string files;
+        for (const fs::path* p : {&f->path1(), &f->path2()}) {
+            if (p->empty())
+                continue;
+            files += (files.empty() ? "「" : "と「") + p->string() + "」";
+        }
+        return "ファイル" + files + "を扱えませんでした。" + causeOf(f->code()) + after;
+    }
+    if (const auto* s = dynamic_cast<const std::system_error*>(&e))
+        return "システムの操作に失敗しました。" + causeOf(s->code()) + after;
+    if (raw.empty())
+        return "原因の分からないエラーです。";
+    if (inOwnWords(raw))
+        return raw;
+    return "プログラムの内部エラーです。" + after;
 }
 
 bool folderExists(const fs::path& p)

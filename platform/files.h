@@ -4,6 +4,7 @@
 // overwriting as an existence test, private permissions, and failures
 // described in Japanese for the warnings that show them.
 
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -33,6 +34,11 @@ struct FileResult {
 std::string errorDescription(int err);
 // What a missing file (in a folder that is there) is called.
 std::string missingFileDescription();
+// What an exception that cut an action short says to the clerk: what
+// failed, in Japanese (the memory; a file, by its name, and why), with the
+// library's own words at most after it. The program's own failures speak
+// Japanese already and are told as they are.
+std::string failureDescription(const std::exception& e);
 
 bool folderExists(const fs::path& p);
 bool fileExists(const fs::path& p);

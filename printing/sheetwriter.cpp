@@ -1,5 +1,6 @@
 #include "printing/sheetwriter.h"
 
+#include "platform/files.h"
 #include "platform/host.h"
 #include "records/amounts.h"
 #include "records/listing.h"
@@ -326,7 +327,11 @@ SheetOutcome tryPrintSheet(platform::Printer& printer, const SheetJob& job,
             printer.abortDocument();
         } catch (const std::exception&) {
         }
-        outcome.failure = std::string(e.what());
+        // A printer's failure is told in its own words; anything else (no
+        // memory left for a huge text) is described.
+        outcome.failure = dynamic_cast<const platform::PrintError*>(&e)
+                              ? std::string(e.what())
+                              : platform::failureDescription(e);
     }
     return outcome;
 }

@@ -133,3 +133,39 @@ TEST(Files, StaleTemporariesGoWithTheNextWriteInTheirFolder)
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{".hidden", ".x.txt.ab-123", "1010.txt",
                                                          "1010.txt.Ab12Cd"}));
 }
+
+TEST(Files, AFailureIsDescribedInJapaneseWithTheLibrarysWordsAtMostAfter)
+{
+    namespace fs = std::filesystem;
+    const std::error_code denied(EACCES, std::generic_category());
+    const fs::filesystem_error statDenied("status", fs::path("/home/k/年末調整印刷/a.pdf"), denied);
+    const fs::filesystem_error copyMissing("copy", fs::path("/a/1.txt"), fs::path("/b/1.txt"),
+                                           std::error_code(ENOENT, std::generic_category()));
+    const std::system_error io(std::error_code(EIO, std::system_category()), "read");
+    const std::runtime_error own("個人名のファイルが読めません");
+    const std::out_of_range library("basic_string::substr: __pos (which is 9) > this->size()");
+    const std::runtime_error empty("");
+    const std::bad_alloc memory;
+    const std::bad_array_new_length tooLong;
+    const struct {
+        const std::exception& e;
+        std::string text;
+    } cases[] = {
+        {memory, "メモリが足りません。"},
+        {tooLong, "メモリが足りません。"},
+        {statDenied, "ファイル「/home/k/年末調整印刷/a.pdf」を扱えませんでした。アクセスが拒否され"
+                     "ました。\n(" +
+                         std::string(statDenied.what()) + ")"},
+        {copyMissing, "ファイル「/a/1.txt」と「/b/1.txt」を扱えませんでした。パスが見つかりませ"
+                      "ん。\n(" +
+                          std::string(copyMissing.what()) + ")"},
+        {io, "システムの操作に失敗しました。デバイスの入出力エラーです。\n(" +
+                 std::string(io.what()) + ")"},
+        {own, "個人名のファイルが読めません"},
+        {library, "プログラムの内部エラーです。\n(basic_string::substr: __pos (which is 9) > "
+                  "this->size())"},
+        {empty, "原因の分からないエラーです。"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(failureDescription(c.e), c.text) << c.e.what();
+}

@@ -175,6 +175,21 @@ TEST(PrintSheet, AFailureHalfWayDiscardsTheJobAndWarns)
     EXPECT_EQ(next.back(), "job end");
 }
 
+TEST(PrintSheet, AFailureOfAnotherKindIsDescribedInWords)
+{
+    testing_support::TempDrive drive;
+    Recorded r;
+    EXPECT_FALSE(printSheet(r.printer, "データのみ印刷", {"データのみ印刷"}, [](SheetWriter& w) {
+        w.text(17, 49, "前半");
+        throw std::bad_alloc();
+    }));
+    EXPECT_EQ(r.take().back(), "job abort");
+    EXPECT_EQ(
+        drive.host().takeEvents(),
+        std::vector<std::string>{"box title=データのみ印刷 text=印刷できませんでした。\\n"
+                                 "メモリが足りません。 buttons=OK icon=exclamation reply=OK"});
+}
+
 namespace
 {
 // A text whose every character reaches 2 mm at 10 pt, in proportion.
