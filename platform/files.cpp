@@ -88,6 +88,11 @@ std::string missingFileDescription()
     return "ファイルが見つかりません。";
 }
 
+std::string notAFileDescription()
+{
+    return "ファイルではありません（名前付きパイプなど）。";
+}
+
 namespace
 {
 // Why a file operation failed, for a cause the system names by errno; read
@@ -304,13 +309,35 @@ FileResult createWhole(const fs::path& p, const std::string& bytes)
 
 std::optional<std::string> readWhole(const fs::path& p, FileResult* result)
 {
-    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: a named pipe in a file's place would wait for
+    // a writer for good. It is refused below, with anything else that is not
+    // a plain file; a plain file reads the same either way.
+    int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (result) {
             *result = FileResult::failure(errno);
             // A missing file in a folder that is there reads better as such.
             if (result->error == ENOENT && folderExists(p.parent_path()))
                 result->description = missingFileDescription();
+        }
+        return std::nullopt;
+    }
+    struct stat st {
+    };
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (result)
+            *result = FileResult::failure(err);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (result) {
+            const bool folder = S_ISDIR(st.st_mode);
+            *result = FileResult::failure(folder ? EISDIR : EINVAL);
+            if (!folder)
+                result->description = notAFileDescription();
         }
         return std::nullopt;
     }

@@ -2,6 +2,9 @@
 #include "tests/support/tempdrive.h"
 
 #include <algorithm>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -168,4 +171,38 @@ TEST(Files, AFailureIsDescribedInJapaneseWithTheLibrarysWordsAtMostAfter)
     };
     for (const auto& c : cases)
         EXPECT_EQ(failureDescription(c.e), c.text) << c.e.what();
+}
+
+TEST(Files, WhatIsNotAFileIsRefusedAtOnceNeverWaitedOn)
+{
+    namespace fs = std::filesystem;
+    testing_support::TempDrive drive;
+    const fs::path pipe = drive.root() / "12011.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path folder = drive.root() / "12012.txt";
+    fs::create_directory(folder);
+    const fs::path file = drive.root() / "12013.txt";
+    ASSERT_TRUE(writeWhole(file, "\"第一生命\"\r\n"));
+    const struct {
+        fs::path path;
+        int error;
+        std::string description;
+    } cases[] = {
+        {pipe, EINVAL, "ファイルではありません（名前付きパイプなど）。"},
+        {folder, EISDIR, "同じ名前のフォルダーがあります。"},
+        {file, 0, ""},
+    };
+    for (const auto& c : cases) {
+        FileResult r;
+        auto reading = std::async(std::launch::async, [&] { return readWhole(c.path, &r); });
+        if (reading.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+            // A writer that comes and goes ends the wait, and the test.
+            ::close(::open(c.path.c_str(), O_WRONLY | O_NONBLOCK));
+            ADD_FAILURE() << c.path << " was waited on";
+        }
+        const auto bytes = reading.get();
+        EXPECT_EQ(bytes.has_value(), c.error == 0) << c.path;
+        EXPECT_EQ(r.error, c.error) << c.path;
+        EXPECT_EQ(r.description, c.description) << c.path;
+    }
 }
