@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include "platform/files.h"
 #include "platform/host.h"
 #include "platform/keytracker.h"
 #include "platform/qthost.h"
@@ -14,8 +15,7 @@ namespace
 {
 void reportEscaped(const std::string& what)
 {
-    host().messageBox("予期しないエラーのため、この操作は途中で終わりました。\n" +
-                          (what.empty() ? std::string("原因の分からないエラーです。") : what),
+    host().messageBox("予期しないエラーのため、この操作は途中で終わりました。\n" + what,
                       kApplicationTitle, Buttons::OK, Icon::Critical);
 }
 
@@ -49,9 +49,9 @@ void caught(std::exception_ptr e, std::exception_ptr* relay) noexcept
             try {
                 throw;
             } catch (const std::exception& x) {
-                reportEscaped(x.what());
+                reportEscaped(failureDescription(x));
             } catch (...) {
-                reportEscaped({});
+                reportEscaped("原因の分からないエラーです。");
             }
         }
     } catch (...) {

@@ -1,12 +1,15 @@
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <new>
 #include <set>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace platform
@@ -83,6 +86,55 @@ std::string errorDescription(int err)
 std::string missingFileDescription()
 {
     return "ファイルが見つかりません。";
+}
+
+std::string notAFileDescription()
+{
+    return "ファイルではありません（名前付きパイプなど）。";
+}
+
+namespace
+{
+// Why a file operation failed, for a cause the system names by errno; read
+// and write alike, so a refusal is not told as one to write.
+std::string causeOf(const std::error_code& ec)
+{
+    if (ec.category() != std::generic_category() && ec.category() != std::system_category())
+        return {};
+    if (ec.value() == EACCES || ec.value() == EPERM)
+        return "アクセスが拒否されました。";
+    return errorDescription(ec.value());
+}
+
+// The program's own messages are Japanese; the libraries' are ASCII.
+bool inOwnWords(const std::string& s)
+{
+    return std::any_of(s.begin(), s.end(), [](char c) { return (c & 0x80) != 0; });
+}
+} // namespace
+
+std::string failureDescription(const std::exception& e)
+{
+    const std::string raw = e.what();
+    const std::string after = raw.empty() ? std::string() : "\n(" + raw + ")";
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return "メモリが足りません。";
+    if (const auto* f = dynamic_cast<const fs::filesystem_error*>(&e)) {
+        std::string files;
+        for (const fs::path* p : {&f->path1(), &f->path2()}) {
+            if (p->empty())
+                continue;
+            files += (files.empty() ? "「" : "と「") + p->string() + "」";
+        }
+        return "ファイル" + files + "を扱えませんでした。" + causeOf(f->code()) + after;
+    }
+    if (const auto* s = dynamic_cast<const std::system_error*>(&e))
+        return "システムの操作に失敗しました。" + causeOf(s->code()) + after;
+    if (raw.empty())
+        return "原因の分からないエラーです。";
+    if (inOwnWords(raw))
+        return raw;
+    return "プログラムの内部エラーです。" + after;
 }
 
 bool folderExists(const fs::path& p)
@@ -257,13 +309,35 @@ FileResult createWhole(const fs::path& p, const std::string& bytes)
 
 std::optional<std::string> readWhole(const fs::path& p, FileResult* result)
 {
-    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: a named pipe in a file's place would wait for
+    // a writer for good. It is refused below, with anything else that is not
+    // a plain file; a plain file reads the same either way.
+    int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (result) {
             *result = FileResult::failure(errno);
             // A missing file in a folder that is there reads better as such.
             if (result->error == ENOENT && folderExists(p.parent_path()))
                 result->description = missingFileDescription();
+        }
+        return std::nullopt;
+    }
+    struct stat st {
+    };
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (result)
+            *result = FileResult::failure(err);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (result) {
+            const bool folder = S_ISDIR(st.st_mode);
+            *result = FileResult::failure(folder ? EISDIR : EINVAL);
+            if (!folder)
+                result->description = notAFileDescription();
         }
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 // overwriting as an existence test, private permissions, and failures
 // described in Japanese for the warnings that show them.
 
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -33,6 +34,14 @@ struct FileResult {
 std::string errorDescription(int err);
 // What a missing file (in a folder that is there) is called.
 std::string missingFileDescription();
+// What stands in a file's place when it is neither a file nor a folder
+// (a named pipe, a device): never read, for it may never end.
+std::string notAFileDescription();
+// What an exception that cut an action short says to the clerk: what
+// failed, in Japanese (the memory; a file, by its name, and why), with the
+// library's own words at most after it. The program's own failures speak
+// Japanese already and are told as they are.
+std::string failureDescription(const std::exception& e);
 
 bool folderExists(const fs::path& p);
 bool fileExists(const fs::path& p);
@@ -57,7 +66,8 @@ void forgetSweptFolders();
 // stop the process there as a crash would.
 enum class WriteStep { Written };
 std::function<void(WriteStep)>& interruption();
-// The whole content; std::nullopt with the failure when it cannot be read.
+// The whole content; std::nullopt with the failure when it cannot be read,
+// or when what stands there is not a plain file.
 std::optional<std::string> readWhole(const fs::path& p, FileResult* result = nullptr);
 FileResult removeFile(const fs::path& p);
 // Copies whole through a temporary file; overwrites the target.

@@ -374,9 +374,15 @@ void PdfPrinter::deliver(const std::vector<Item>& items)
     }
     const std::string title = jobTitle().empty() ? std::string() : " " + jobTitle();
     fs::path file;
+    std::error_code unknown;
     do
         file = folder_ / (prefix + std::to_string(++sequence_) + title + ".pdf");
-    while (fs::exists(file));
+    while (fs::exists(file, unknown));
+    // A folder that can be listed but not entered cannot be written in
+    // either, and is told as such.
+    if (unknown)
+        throw PrintError("「" + file.string() + "」に書けません。" +
+                         errorDescription(unknown.value()));
 
     const QByteArray bytes = pdfPage(items, jobTitle(), PrintableMargins{});
     FileResult r = writeWhole(file, std::string(bytes.constData(), bytes.size()));

@@ -16,6 +16,9 @@
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace platform
@@ -158,6 +161,17 @@ void QtHost::shellOpen(const std::string& url)
 namespace
 {
 constexpr const char* kDefaultPrinterKey = "printer/default";
+
+// Which version of a file stands at a path, if any: QSettings writes its
+// file anew and renames it into place, so a write gives another one.
+std::optional<std::tuple<dev_t, ino_t, time_t, long, off_t>> fileVersion(const std::string& path)
+{
+    struct stat st {
+    };
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return std::tuple{st.st_dev, st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
+}
 } // namespace
 
 QtHost::QtHost()
@@ -189,12 +203,17 @@ std::string QtHost::keepChoice(const std::string& name)
     if (settings.status() == QSettings::NoError &&
         (settings.value(key).toString() == QStringLiteral("PDF")) == chosen)
         return {};
+    const auto before = fileVersion(settingsFile_);
     if (chosen)
         settings.setValue(key, QStringLiteral("PDF"));
     else
         settings.remove(key);
     settings.sync();
-    if (settings.status() == QSettings::NoError)
+    // A file that did not read as settings leaves its FormatError standing
+    // whatever the write did; the file itself tells whether it was written.
+    const auto after = fileVersion(settingsFile_);
+    if (settings.status() == QSettings::NoError ||
+        (settings.status() == QSettings::FormatError && after && after != before))
         return {};
     return "設定をファイル「" + settingsFile_ + "」に保存できませんでした。\n選んだプリンタ「" +
            name + "」は、このプログラムを終えるまで使います。";

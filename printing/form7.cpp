@@ -1,5 +1,6 @@
 #include "printing/form7.h"
 
+#include "platform/files.h"
 #include "platform/host.h"
 #include "printing/employeeload.h"
 #include "printing/statementpreview.h"
@@ -173,7 +174,8 @@ void Form7::handOverToBatch()
         platform::press("Form17.Command5");
         platform::showForm("Form17");
     } catch (const std::exception& e) {
-        platform::warning(std::string("全員の印刷の画面を開けませんでした。\n") + e.what(), title);
+        platform::warning(
+            "全員の印刷の画面を開けませんでした。\n" + platform::failureDescription(e), title);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "printing/sheetwriter.h"
 
+#include "platform/files.h"
 #include "platform/host.h"
 #include "records/amounts.h"
 #include "records/listing.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace printing
 {
@@ -27,14 +29,52 @@ int check16(int v)
     return add16(v, 0);
 }
 
-// Drops the last character (a whole UTF-8 sequence).
-void dropLastCharacter(std::string& s)
+// The start of the character that holds byte `at` (UTF-8), or the end.
+std::size_t characterStart(const std::string& s, std::size_t at)
 {
-    while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80)
-        s.pop_back();
-    if (!s.empty())
-        s.pop_back();
+    if (at >= s.size())
+        return s.size();
+    while (at > 0 && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80)
+        --at;
+    return at;
 }
+
+// The end of the character that starts at `at`.
+std::size_t characterEnd(const std::string& s, std::size_t at)
+{
+    ++at;
+    while (at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80)
+        ++at;
+    return std::min(at, s.size());
+}
+
+// The first character boundary at or after byte `at`, or the end.
+std::size_t boundaryFrom(const std::string& s, std::size_t at)
+{
+    const std::size_t start = characterStart(s, at);
+    return start < at ? characterEnd(s, start) : start;
+}
+
+// The longest prefix, cut at a character, for which `fits` holds, given
+// that it holds for the prefix of `fitting` bytes and not for the one of
+// `tooLong`: a binary search, since a prefix fits whenever a longer one does.
+template <class Fits>
+std::size_t longestFitting(const std::string& s, std::size_t fitting, std::size_t tooLong,
+                           const Fits& fits)
+{
+    for (;;) {
+        std::size_t middle = characterStart(s, fitting + (tooLong - fitting) / 2);
+        if (middle <= fitting)
+            middle = characterEnd(s, fitting);
+        if (middle >= tooLong)
+            return fitting;
+        (fits(middle) ? fitting : tooLong) = middle;
+    }
+}
+
+// Texts up to this many bytes are measured whole at once: nearly every
+// text, which then costs one measure.
+constexpr std::size_t kFirstProbe = 256;
 } // namespace
 
 FittedText fitText(const std::string& text, float points, double room,
@@ -42,31 +82,55 @@ FittedText fitText(const std::string& text, float points, double room,
 {
     // A text reaches further in proportion to its size and its stretch: the
     // design metrics are not hinted.
-    const auto reach = [&](const std::string& t, float pt, int stretch) {
-        return extent(t) * pt / points * stretch / 100.0;
+    const auto reach = [&](double natural, float pt, int stretch) {
+        return natural * pt / points * stretch / 100.0;
     };
-    if (reach(text, points, 100) <= room)
+    const float pt = std::min(points, kSmallestPoints);
+    const auto fitsCut = [&](std::size_t bytes) {
+        return reach(extent(text.substr(0, bytes)), pt, kNarrowestStretch) <= room;
+    };
+    // A measure costs as much as the text is long, and a record may hold a
+    // text of any length: prefixes twice as long each time, until one does
+    // not fit even at the smallest size and the narrowest. As the extent
+    // grows with the text, the whole text then fits at no size and is cut
+    // within that prefix, never measured whole.
+    std::size_t fitting = 0;
+    std::optional<double> whole;
+    for (std::size_t target = kFirstProbe; !whole; target *= 2) {
+        const std::size_t probe = boundaryFrom(text, target);
+        const double natural = extent(text.substr(0, probe));
+        if (probe == text.size()) {
+            whole = natural;
+        } else if (reach(natural, pt, kNarrowestStretch) <= room) {
+            fitting = probe;
+        } else if (natural >= 0) {
+            return {text.substr(0, longestFitting(text, fitting, probe, fitsCut)), pt,
+                    kNarrowestStretch, true};
+        } else {
+            whole = extent(text);
+        }
+    }
+    if (reach(*whole, points, 100) <= room)
         return {text, points, 100, false};
     if (room > 0) {
-        int stretch = static_cast<int>(std::floor(100.0 * room / reach(text, points, 100)));
-        while (stretch >= kNarrowestStretch && reach(text, points, stretch) > room)
+        int stretch = static_cast<int>(std::floor(100.0 * room / reach(*whole, points, 100)));
+        while (stretch >= kNarrowestStretch && reach(*whole, points, stretch) > room)
             --stretch;
         if (stretch >= kNarrowestStretch)
             return {text, points, stretch, false};
         // Tenths of a point: the largest size that fits at the narrowest.
         int tenths = static_cast<int>(
-            std::floor(points * 10 * room / reach(text, points, kNarrowestStretch)));
+            std::floor(points * 10 * room / reach(*whole, points, kNarrowestStretch)));
         while (tenths >= kSmallestPoints * 10 &&
-               reach(text, tenths / 10.0f, kNarrowestStretch) > room)
+               reach(*whole, tenths / 10.0f, kNarrowestStretch) > room)
             --tenths;
         if (tenths >= kSmallestPoints * 10)
             return {text, tenths / 10.0f, kNarrowestStretch, false};
     }
-    const float pt = std::min(points, kSmallestPoints);
-    std::string cut = text;
-    while (!cut.empty() && reach(cut, pt, kNarrowestStretch) > room)
-        dropLastCharacter(cut);
-    return {cut, pt, kNarrowestStretch, true};
+    const std::size_t cut = reach(*whole, pt, kNarrowestStretch) <= room
+                                ? text.size()
+                                : longestFitting(text, fitting, text.size(), fitsCut);
+    return {text.substr(0, cut), pt, kNarrowestStretch, true};
 }
 
 void SheetWriter::setOffsets(int x, int y)
@@ -157,7 +221,9 @@ void SheetWriter::fitted(double x, int y, const std::string& s, double left, dou
     // Measured at the natural width whatever the last text left.
     printer_.setStretch(100);
     // A text starting at x reaches as far as its ink; one ending at x
-    // reaches back to where its ink begins.
+    // reaches back to where its ink begins. Glyphs are placed one after the
+    // other, never moved by the next, so neither shrinks as the text grows
+    // (a right-aligned text is an amount, ink in every character).
     const double room = rightAligned ? x - (left + kCellClearance) : right - kCellClearance - x;
     const FittedText fit = fitText(s, points, room, [&](const std::string& t) {
         const platform::Printer::Ink ink = printer_.textInk(t);
@@ -261,7 +327,11 @@ SheetOutcome tryPrintSheet(platform::Printer& printer, const SheetJob& job,
             printer.abortDocument();
         } catch (const std::exception&) {
         }
-        outcome.failure = std::string(e.what());
+        // A printer's failure is told in its own words; anything else (no
+        // memory left for a huge text) is described.
+        outcome.failure = dynamic_cast<const platform::PrintError*>(&e)
+                              ? std::string(e.what())
+                              : platform::failureDescription(e);
     }
     return outcome;
 }

@@ -38,6 +38,9 @@ inline constexpr int kNarrowestStretch = 50;
 inline constexpr float kSmallestPoints = 6;
 // `extent` measures how far a text reaches from its anchor at `points` and
 // its natural width; the text is fitted to reach no further than `room`.
+// The extent must not shrink as characters are added at the end: the cut
+// is found by halving, and a text of any length takes a few dozen measures
+// of prefixes no longer than a few hundred bytes or twice what fits.
 FittedText fitText(const std::string& text, float points, double room,
                    const std::function<double(const std::string&)>& extent);
 

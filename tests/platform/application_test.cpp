@@ -11,6 +11,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <new>
 #include <stdexcept>
 
 using namespace platform;
@@ -27,12 +28,14 @@ class Thrower : public Form
         Command2.onClick = [] { throw 42; };
         Command3.onClick = [this] { ++presses; };
         Command4.onClick = [] { host().endProgram(0); };
+        Command5.onClick = [] { throw std::bad_alloc(); };
     }
     int presses = 0;
     CommandButton Command1{this, "Command1"};
     CommandButton Command2{this, "Command2"};
     CommandButton Command3{this, "Command3"};
     CommandButton Command4{this, "Command4"};
+    CommandButton Command5{this, "Command5"};
 };
 
 // Enter on a button, delivered as the window system delivers a key.
@@ -68,6 +71,9 @@ TEST_F(EscapingException, IsShownAsAnErrorAndTheWindowsGoOn)
         {"Command2",
          "box title=ラクモア text=予期しないエラーのため、この操作は途中で終わりました。"
          "\\n原因の分からないエラーです。 buttons=OK icon=critical reply=OK"},
+        {"Command5",
+         "box title=ラクモア text=予期しないエラーのため、この操作は途中で終わりました。"
+         "\\nメモリが足りません。 buttons=OK icon=critical reply=OK"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -77,7 +83,7 @@ TEST_F(EscapingException, IsShownAsAnErrorAndTheWindowsGoOn)
         hitEnter("Command3");
         EXPECT_TRUE(drive.host().takeEvents().empty());
     }
-    EXPECT_EQ(window().presses, 2);
+    EXPECT_EQ(window().presses, 3);
 }
 
 TEST_F(EscapingException, ThrownFromQueuedWorkLeavesTheEventLoopRunning)

@@ -2,6 +2,9 @@
 #include "tests/support/tempdrive.h"
 
 #include <algorithm>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -132,4 +135,74 @@ TEST(Files, StaleTemporariesGoWithTheNextWriteInTheirFolder)
     ASSERT_TRUE(writeWhole(folder / "1010.txt", "ledger"));
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{".hidden", ".x.txt.ab-123", "1010.txt",
                                                          "1010.txt.Ab12Cd"}));
+}
+
+TEST(Files, AFailureIsDescribedInJapaneseWithTheLibrarysWordsAtMostAfter)
+{
+    namespace fs = std::filesystem;
+    const std::error_code denied(EACCES, std::generic_category());
+    const fs::filesystem_error statDenied("status", fs::path("/home/k/年末調整印刷/a.pdf"), denied);
+    const fs::filesystem_error copyMissing("copy", fs::path("/a/1.txt"), fs::path("/b/1.txt"),
+                                           std::error_code(ENOENT, std::generic_category()));
+    const std::system_error io(std::error_code(EIO, std::system_category()), "read");
+    const std::runtime_error own("個人名のファイルが読めません");
+    const std::out_of_range library("basic_string::substr: __pos (which is 9) > this->size()");
+    const std::runtime_error empty("");
+    const std::bad_alloc memory;
+    const std::bad_array_new_length tooLong;
+    const struct {
+        const std::exception& e;
+        std::string text;
+    } cases[] = {
+        {memory, "メモリが足りません。"},
+        {tooLong, "メモリが足りません。"},
+        {statDenied, "ファイル「/home/k/年末調整印刷/a.pdf」を扱えませんでした。アクセスが拒否され"
+                     "ました。\n(" +
+                         std::string(statDenied.what()) + ")"},
+        {copyMissing, "ファイル「/a/1.txt」と「/b/1.txt」を扱えませんでした。パスが見つかりませ"
+                      "ん。\n(" +
+                          std::string(copyMissing.what()) + ")"},
+        {io, "システムの操作に失敗しました。デバイスの入出力エラーです。\n(" +
+                 std::string(io.what()) + ")"},
+        {own, "個人名のファイルが読めません"},
+        {library, "プログラムの内部エラーです。\n(basic_string::substr: __pos (which is 9) > "
+                  "this->size())"},
+        {empty, "原因の分からないエラーです。"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(failureDescription(c.e), c.text) << c.e.what();
+}
+
+TEST(Files, WhatIsNotAFileIsRefusedAtOnceNeverWaitedOn)
+{
+    namespace fs = std::filesystem;
+    testing_support::TempDrive drive;
+    const fs::path pipe = drive.root() / "12011.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path folder = drive.root() / "12012.txt";
+    fs::create_directory(folder);
+    const fs::path file = drive.root() / "12013.txt";
+    ASSERT_TRUE(writeWhole(file, "\"第一生命\"\r\n"));
+    const struct {
+        fs::path path;
+        int error;
+        std::string description;
+    } cases[] = {
+        {pipe, EINVAL, "ファイルではありません（名前付きパイプなど）。"},
+        {folder, EISDIR, "同じ名前のフォルダーがあります。"},
+        {file, 0, ""},
+    };
+    for (const auto& c : cases) {
+        FileResult r;
+        auto reading = std::async(std::launch::async, [&] { return readWhole(c.path, &r); });
+        if (reading.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+            // A writer that comes and goes ends the wait, and the test.
+            ::close(::open(c.path.c_str(), O_WRONLY | O_NONBLOCK));
+            ADD_FAILURE() << c.path << " was waited on";
+        }
+        const auto bytes = reading.get();
+        EXPECT_EQ(bytes.has_value(), c.error == 0) << c.path;
+        EXPECT_EQ(r.error, c.error) << c.path;
+        EXPECT_EQ(r.description, c.description) << c.path;
+    }
 }

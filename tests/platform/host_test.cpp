@@ -320,7 +320,9 @@ TEST(QtHostSettings, AChoiceTheFileCannotKeepIsAWarningNamingTheFileAndHoldsWhil
         FolderInItsPlace,
         FileNotWritable,
         FolderNotWritable,
-        KeptAlready
+        KeptAlready,
+        Garbage,
+        GarbageNotWritable
     };
     struct Case {
         const char* what;
@@ -332,6 +334,8 @@ TEST(QtHostSettings, AChoiceTheFileCannotKeepIsAWarningNamingTheFileAndHoldsWhil
         {"a file it may not write", Place::FileNotWritable, true},
         {"a folder it may not write in", Place::FolderNotWritable, true},
         {"a file it may not write that already holds the choice", Place::KeptAlready, false},
+        {"a file of garbage, written over", Place::Garbage, false},
+        {"a file of garbage it may not write", Place::GarbageNotWritable, true},
     };
     for (const Case& c : cases) {
         testing_support::TempDrive drive;
@@ -357,6 +361,13 @@ TEST(QtHostSettings, AChoiceTheFileCannotKeepIsAWarningNamingTheFileAndHoldsWhil
         case Place::KeptAlready:
             std::ofstream(file) << "[printer]\ndefault=PDF\n";
             lock.emplace(file);
+            break;
+        case Place::Garbage:
+        case Place::GarbageNotWritable:
+            // Neither a section nor a key: what QSettings calls a format error.
+            std::ofstream(file) << "\x01\xff[printer\nno key here\n";
+            if (c.place == Place::GarbageNotWritable)
+                lock.emplace(file);
             break;
         }
         if (lock && !lock->locked()) {

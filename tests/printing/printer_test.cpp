@@ -2,6 +2,7 @@
 #include "platform/printers.h"
 #include "tests/printing/recorded.h"
 #include "tests/support/tempdrive.h"
+#include "tests/support/unwritable.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -134,6 +135,41 @@ TEST(PdfPrinter, EachJobIsOneLandscapeA4FileWithIpaMinchoEmbedded)
     again.printText(0, 0, "三");
     again.endDocument();
     EXPECT_EQ(again.lastFile().filename(), "20070115-100000-3.pdf");
+}
+
+TEST(PdfPrinter, AFolderItMayNotWriteInOrNotEnterIsToldInWordsAndGetsNoFile)
+{
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        fs::perms mode;
+    } cases[] = {
+        {"a folder it may not write in", fs::perms::owner_read | fs::perms::owner_exec},
+        {"a folder it may list but not enter", fs::perms::owner_read},
+    };
+    for (const auto& c : cases) {
+        testing_support::TempDrive drive;
+        const fs::path folder = pdfFolder();
+        fs::create_directory(folder);
+        fs::permissions(folder, c.mode);
+        std::string failure;
+        {
+            testing_support::ModesBind bind;
+            ASSERT_TRUE(bind.bound()) << c.what;
+            PdfPrinter pdf(folder);
+            pdf.printText(10, 10, "欄");
+            try {
+                pdf.endDocument();
+            } catch (const PrintError& e) {
+                failure = e.what();
+            }
+        }
+        fs::permissions(folder, fs::perms::owner_all);
+        EXPECT_EQ(failure, "「" + (folder / "20070115-100000-1.pdf").string() +
+                               "」に書けません。書き込みできません。アクセスが拒否されました。")
+            << c.what;
+        EXPECT_TRUE(fs::is_empty(folder)) << c.what;
+    }
 }
 
 TEST(PdfPrinter, FilesAndDocumentsAreTitledByTheSheetAndTheEmployee)

@@ -175,6 +175,21 @@ TEST(PrintSheet, AFailureHalfWayDiscardsTheJobAndWarns)
     EXPECT_EQ(next.back(), "job end");
 }
 
+TEST(PrintSheet, AFailureOfAnotherKindIsDescribedInWords)
+{
+    testing_support::TempDrive drive;
+    Recorded r;
+    EXPECT_FALSE(printSheet(r.printer, "データのみ印刷", {"データのみ印刷"}, [](SheetWriter& w) {
+        w.text(17, 49, "前半");
+        throw std::bad_alloc();
+    }));
+    EXPECT_EQ(r.take().back(), "job abort");
+    EXPECT_EQ(
+        drive.host().takeEvents(),
+        std::vector<std::string>{"box title=データのみ印刷 text=印刷できませんでした。\\n"
+                                 "メモリが足りません。 buttons=OK icon=exclamation reply=OK"});
+}
+
 namespace
 {
 // A text whose every character reaches 2 mm at 10 pt, in proportion.
@@ -216,6 +231,125 @@ TEST(FitText, NarrowsThenShrinksThenCuts)
         EXPECT_EQ(f.cut, c.cut) << c.what;
         EXPECT_LE(twoMillimetresEach(f.text) * f.points / 10 * f.stretch / 100, c.room + 1e-9)
             << c.what;
+    }
+}
+
+namespace
+{
+// How far a text's ink reaches from its start in the sheets' typeface, as
+// the writer measures a left-aligned text.
+double minchoReach(const std::string& t, float points)
+{
+    return platform::textInkMm(kSheetTypeface, points, t).right;
+}
+
+// The ends of the prefixes of t cut at a character.
+std::vector<std::size_t> characterEnds(const std::string& t)
+{
+    std::vector<std::size_t> ends;
+    for (std::size_t i = 1; i <= t.size(); ++i)
+        if (i == t.size() || (static_cast<unsigned char>(t[i]) & 0xC0) != 0x80)
+            ends.push_back(i);
+    return ends;
+}
+} // namespace
+
+TEST(FitText, ACutTextIsTheLongestPrefixThatFitsAsTheSheetsFontMeasuresIt)
+{
+    // Characters of unlike widths and blanks without ink, so that where the
+    // cut falls depends on each one; every prefix is tried against the cut.
+    // The long texts are cut after prefixes of growing length were tried.
+    std::string longMix, longBlanks;
+    for (int i = 0; i < 40; ++i)
+        longMix += "長i W株ｱ１";
+    for (int i = 0; i < 30; ++i)
+        longBlanks += "i     W 　";
+    struct Case {
+        std::string text;
+        double widestRoom;
+    };
+    const Case cases[] = {
+        {"長谷川部左衛門太郎兵衛之助", 40},
+        {"iiWWii  WWiiWW", 40},
+        {"東京都 千代田区 1-1 ビル 10F", 40},
+        {"株式会社ABC商事　  ", 40},
+        {"ｱｲｳｴｵ漢字mixed全角１２３", 40},
+        {longMix, 300},
+        {longBlanks, 300},
+    };
+    int cuts = 0;
+    for (const float points : {11.0f, 5.0f})
+        for (const Case& c : cases) {
+            const auto extent = [&](const std::string& t) { return minchoReach(t, points); };
+            const float pt = std::min(points, kSmallestPoints);
+            std::vector<std::pair<std::size_t, double>> prefixes; // end, reach at 6 pt, 50 %
+            for (std::size_t end : characterEnds(c.text))
+                prefixes.emplace_back(end, extent(c.text.substr(0, end)) * pt / points * 0.5);
+            for (double room = -1; room < c.widestRoom; room += c.widestRoom / 97) {
+                const FittedText f = fitText(c.text, points, room, extent);
+                const std::string what = c.text + " in " + std::to_string(room) + " mm";
+                if (!f.cut) {
+                    EXPECT_EQ(f.text, c.text) << what;
+                    EXPECT_LE(extent(c.text) * f.points / points * f.stretch / 100, room) << what;
+                    continue;
+                }
+                ++cuts;
+                EXPECT_GT(prefixes.back().second, room) << what << ": cut, though it fits";
+                ASSERT_EQ(c.text.compare(0, f.text.size(), f.text), 0) << what;
+                EXPECT_TRUE(f.text.empty() ||
+                            std::any_of(prefixes.begin(), prefixes.end(),
+                                        [&](const auto& p) { return p.first == f.text.size(); }))
+                    << what << ": cut inside a character";
+                for (const auto& [end, reach] : prefixes) {
+                    if (end == f.text.size()) {
+                        EXPECT_LE(reach, room) << what;
+                    } else if (end > f.text.size()) {
+                        EXPECT_GT(reach, room) << what << ": the prefix of " << end
+                                               << " bytes fits too, beyond the cut";
+                    }
+                }
+                EXPECT_EQ(f.points, pt) << what;
+                EXPECT_EQ(f.stretch, kNarrowestStretch) << what;
+            }
+        }
+    EXPECT_GT(cuts, 500);
+}
+
+TEST(FitText, ATextOfAnyLengthIsFittedWithAFewMeasuresOfShortPrefixes)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        double room;
+        std::size_t printedCharacters;
+        bool cut;
+    };
+    std::string kanji;
+    for (int i = 0; i < 10000; ++i)
+        kanji += "長";
+    // At 10 pt each character reaches 2 mm, at 6 pt and half width 0.6 mm.
+    const Case cases[] = {
+        {"10,000 characters of an insurer's name", kanji, 48.0, 80, true},
+        {"a 64 MB line of a record file", std::string(64u << 20, 'A'), 60.0, 100, true},
+        {"a million characters in no room", std::string(1000000, 'A'), 0.0, 0, true},
+        {"a name that fits as given", "長谷川", 6.0, 3, false},
+        {"a text that fits at 6 pt and half width", std::string(300, 'A'), 180.0, 300, false},
+    };
+    for (const Case& c : cases) {
+        int measures = 0;
+        std::size_t longest = 0;
+        const FittedText f = fitText(c.text, 10, c.room, [&](const std::string& t) {
+            ++measures;
+            longest = std::max(longest, t.size());
+            return twoMillimetresEach(t);
+        });
+        EXPECT_EQ(f.cut, c.cut) << c.what;
+        EXPECT_EQ(twoMillimetresEach(f.text), 2.0 * double(c.printedCharacters)) << c.what;
+        EXPECT_EQ(c.text.compare(0, f.text.size(), f.text), 0) << c.what;
+        // Dropping a character at a time took as many measures as were
+        // dropped, each of the whole rest.
+        EXPECT_LE(measures, 24) << c.what;
+        EXPECT_LE(longest, std::max<std::size_t>(2 * f.text.size() + 3, 512)) << c.what;
     }
 }
 

@@ -6,8 +6,10 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <linux/capability.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace testing_support
@@ -68,6 +70,37 @@ class Unwritable
     bool moded_ = false;
     bool immutable_ = false;
     bool locked_ = false;
+};
+
+// While it lives, the modes of files and folders bind this thread as they
+// bind a clerk, root too: root's power to read, write and enter past them
+// is laid down, and taken up again when it goes. Needed where no flag
+// stands in for a mode, as for a folder that may be listed but not entered.
+class ModesBind
+{
+  public:
+    ModesBind()
+    {
+        if (::syscall(SYS_capget, &header_, saved_) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        bound_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~ModesBind()
+    {
+        if (bound_)
+            ::syscall(SYS_capset, &header_, saved_);
+    }
+    ModesBind(const ModesBind&) = delete;
+    ModesBind& operator=(const ModesBind&) = delete;
+
+    bool bound() const { return bound_; }
+
+  private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool bound_ = false;
 };
 
 } // namespace testing_support
