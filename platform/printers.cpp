@@ -449,19 +449,19 @@ std::string fullPath(const fs::path& p)
 }
 } // namespace
 
-std::string pdfFilesMessage(const std::vector<fs::path>& files, bool run)
+std::string pdfFilesMessage(const std::vector<fs::path>& files, PrintScope scope)
 {
     if (files.empty())
         return {};
-    if (!run)
+    if (scope == PrintScope::OneSheet)
         return "PDF ファイルを次の場所に保存しました。\n" + fullPath(files.back());
     return "PDF ファイル " + std::to_string(files.size()) + " 件を次のフォルダに保存しました。\n" +
            fullPath(files.front().parent_path());
 }
 
-void tellPdfFiles(const Printer& printer, const std::string& title, bool run)
+void tellPdfFiles(const Printer& printer, const std::string& title, PrintScope scope)
 {
-    const std::string message = pdfFilesMessage(printer.writtenFiles(), run);
+    const std::string message = pdfFilesMessage(printer.writtenFiles(), scope);
     if (!message.empty())
         host().messageBox(message, title, Buttons::OK, Icon::Information);
 }

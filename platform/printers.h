@@ -227,12 +227,14 @@ std::filesystem::path pdfFolder();
 // written as PDF files when "PDF" is the chosen printer).
 std::unique_ptr<Printer> openDefaultPrinter(const std::string& title);
 
-// What a print action tells of the PDF files it wrote: one file by its full
-// path; a run of many sheets the folder's full path and how many files went
+// What printed the PDF files: one sheet's action, or a batch run.
+enum class PrintScope { OneSheet, BatchRun };
+// What a print action tells of the PDF files it wrote: one sheet's file by
+// its full path; a batch run the folder's full path and how many files went
 // there. Empty when it wrote none.
-std::string pdfFilesMessage(const std::vector<std::filesystem::path>& files, bool run);
+std::string pdfFilesMessage(const std::vector<std::filesystem::path>& files, PrintScope scope);
 // Shows that as an information box titled by the action's caption; a
 // printer that wrote no file shows nothing.
-void tellPdfFiles(const Printer& printer, const std::string& title, bool run);
+void tellPdfFiles(const Printer& printer, const std::string& title, PrintScope scope);
 
 } // namespace platform
