@@ -382,7 +382,6 @@ void PdfPrinter::deliver(const std::vector<Item>& items)
     FileResult r = writeWhole(file, std::string(bytes.constData(), bytes.size()));
     if (!r)
         throw PrintError("「" + file.string() + "」に書けません。" + r.description);
-    lastFile_ = file;
     written_.push_back(file);
 }
 
@@ -402,8 +401,8 @@ void SystemPrinter::deliver(const std::vector<Item>& items)
     if (auto misfit = printableAreaFailure(items, margins, name_))
         throw *misfit;
     const QByteArray pdf = pdfPage(items, title, margins);
-    lastJob_ = session_->submitPdf(
-        name_, title, std::string(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+    session_->submitPdf(name_, title,
+                        std::string(pdf.constData(), static_cast<std::size_t>(pdf.size())));
 }
 
 fs::path pdfFolder()
@@ -421,7 +420,10 @@ std::unique_ptr<Printer> openDefaultPrinter(const std::string& title)
         return nullptr;
     }
     if (choice.name.empty()) {
-        h.messageBox("プリンタがありません。「プリンタ変更」でプリンタを選んでください。", title,
+        // The default the clerk chose, gone since, is named: he knows it.
+        const std::string missing =
+            choice.missing.empty() ? "プリンタ" : "プリンタ「" + choice.missing + "」";
+        h.messageBox(missing + "がありません。「プリンタ変更」でプリンタを選んでください。", title,
                      Buttons::OK, Icon::Critical);
         return nullptr;
     }
