@@ -1,22 +1,27 @@
 // The program's dealings with CUPS through libcups: whether a server is set
 // up at all, the exchanges of one print action (each on a worker thread,
-// against one deadline), the lookups of the queues and their paper, a job
-// handed over in one request, and lpoptions for the user's default queue.
+// against the action's deadline), the lookups of the queues and their paper,
+// a job handed over in one request, and lpoptions for the user's default
+// queue.
 //
 // A failure is told as it is: "does not answer" only when nothing came back
 // (the connection refused or broken before a response was read, the
-// deadline, service unavailable); any other refusal in the server's own
-// words, a request for a password as such; and a job whose document went
-// out whole before the server fell silent as one that may still print.
+// deadline, HTTP's or IPP's service unavailable); any other refusal in the
+// server's own words, a request for a password as such when the server
+// offers a way to give one; and a job whose document went out whole before
+// the server fell silent, or that the server took with its document cut
+// short, as one that may still print.
 
 #include "platform/cups.h"
 
 #include "platform/heldwait.h"
+#include "platform/jobhandoff.h"
 #include "platform/printer.h"
 
 #include <QProcess>
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +29,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <strings.h>
@@ -46,13 +52,10 @@ constexpr const char* kLocalSocket = "/run/cups/cups.sock";
 constexpr const char* kA4 = "iso_a4_210x297mm";
 // How often a wait inside libcups asks whether to go on waiting.
 constexpr double kPollSeconds = 0.1;
-// A worker may finish its last write just as the deadline passes; this much
-// longer tells whether the last byte went.
-constexpr milliseconds kLastWriteGrace{200};
 
-// Whether a CUPS settings file (client.conf, lpoptions) has a line
-// "KEY value".
-bool setsKey(const fs::path& file, const char* key)
+// The value of a CUPS settings file's (client.conf, lpoptions) first line
+// "KEY value", or empty.
+std::string valueOf(const fs::path& file, const char* key)
 {
     std::ifstream in(file);
     std::string line;
@@ -61,9 +64,38 @@ bool setsKey(const fs::path& file, const char* key)
         std::string first, value;
         words >> first >> value;
         if (!value.empty() && strcasecmp(first.c_str(), key) == 0)
-            return true;
+            return value;
     }
-    return false;
+    return {};
+}
+
+bool setsKey(const fs::path& file, const char* key)
+{
+    return !valueOf(file, key).empty();
+}
+
+fs::path serverRoot()
+{
+    const char* root = std::getenv("CUPS_SERVERROOT");
+    return root && *root ? root : "/etc/cups";
+}
+
+// The default queue the user named, as lp takes it: LPDEST, PRINTER (not
+// "lp", which stands for no choice), then the user's lpoptions, then the
+// system's; empty when none is named and the server's own default counts.
+std::string userDefaultQueue()
+{
+    if (const char* dest = std::getenv("LPDEST"))
+        return dest;
+    if (const char* printer = std::getenv("PRINTER"); printer && std::string(printer) != "lp")
+        return printer;
+    std::string named;
+    if (const char* home = std::getenv("HOME"))
+        named = valueOf(fs::path(home) / ".cups" / "lpoptions", "Default");
+    if (named.empty())
+        named = valueOf(serverRoot() / "lpoptions", "Default");
+    // "Default queue/instance" names an instance of the queue.
+    return named.substr(0, named.find('/'));
 }
 
 bool serverConfigured()
@@ -71,9 +103,7 @@ bool serverConfigured()
     const char* env = std::getenv("CUPS_SERVER");
     if (env && *env)
         return true;
-    const char* root = std::getenv("CUPS_SERVERROOT");
-    const fs::path serverRoot(root && *root ? root : "/etc/cups");
-    if (setsKey(serverRoot / "client.conf", "ServerName"))
+    if (setsKey(serverRoot() / "client.conf", "ServerName"))
         return true;
     const char* home = std::getenv("HOME");
     if (home && *home && setsKey(fs::path(home) / ".cups" / "client.conf", "ServerName"))
@@ -84,7 +114,7 @@ bool serverConfigured()
     for (const char* name : {"LPDEST", "PRINTER"})
         if (const char* v = std::getenv(name); v && *v)
             return true;
-    if (setsKey(serverRoot / "lpoptions", "Default") ||
+    if (setsKey(serverRoot() / "lpoptions", "Default") ||
         (home && *home && setsKey(fs::path(home) / ".cups" / "lpoptions", "Default")))
         return true;
     // The local scheduler keeps its queues, and the default that lpadmin -d
@@ -93,7 +123,7 @@ bool serverConfigured()
     // The file is the scheduler's own, unreadable to users; that it is
     // there is enough.
     std::error_code ec;
-    if (fs::exists(serverRoot / "printers.conf", ec))
+    if (fs::exists(serverRoot() / "printers.conf", ec))
         return true;
     struct stat st {
     };
@@ -106,34 +136,85 @@ std::string lastCupsError()
     return text && *text ? std::string("（") + text + "）" : std::string();
 }
 
+// Whether a WWW-Authenticate field offers a way to give a password (Basic,
+// Digest, or Negotiate, which asks for one when there is no ticket). Each
+// challenge opens with its scheme's name; its parameters (name=value, the
+// value perhaps quoted) follow.
+bool offersPassword(const char* field)
+{
+    const std::string f = field ? field : "";
+    std::size_t i = 0;
+    auto skipQuoted = [&] {
+        for (++i; i < f.size() && f[i] != '"'; ++i)
+            if (f[i] == '\\')
+                ++i;
+        ++i;
+    };
+    while (i < f.size()) {
+        const unsigned char c = static_cast<unsigned char>(f[i]);
+        if (c == '"') {
+            skipQuoted();
+            continue;
+        }
+        if (std::isspace(c) || c == ',') {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < f.size() && !std::isspace(static_cast<unsigned char>(f[i])) && f[i] != ',' &&
+               f[i] != '=')
+            ++i;
+        const std::string word = f.substr(start, i - start);
+        std::size_t next = i;
+        while (next < f.size() && f[next] == ' ')
+            ++next;
+        if (next < f.size() && f[next] == '=') {
+            // A parameter: its value is no scheme, whatever it reads.
+            for (i = next + 1; i < f.size() && f[i] == ' '; ++i) {
+            }
+            if (i < f.size() && f[i] == '"')
+                skipQuoted();
+            continue;
+        }
+        for (const char* scheme : {"Basic", "Digest", "Negotiate"})
+            if (strcasecmp(word.c_str(), scheme) == 0)
+                return true;
+    }
+    return false;
+}
+
 // Thrown inside an exchange when the server did not answer: it refused or
 // broke the connection before a response was read, kept silent past the
-// deadline, or said it cannot serve now.
+// deadline, or said it cannot serve now. Also when the window has given up.
 struct NoAnswer {
 };
 
-// How far a job's request has gone, for what a silence means: before the
-// document went out whole the server has no job; after, it may print it
-// once it wakes.
-enum class Delivery { None, Sending, Whole, Cut, Answered };
-
 // One exchange as both threads see it. The worker may outlive the wait when
-// the server keeps silent; it then only finishes on its own.
+// the server keeps silent or its name takes long to look up; it then only
+// finishes on its own, and sends nothing more.
 struct Exchange {
     Clock::time_point deadline;
-    std::atomic<bool> abandoned{false};
+    JobHandOff handOff;
     std::atomic<bool> timedOut{false};
     std::atomic<bool> finished{false};
-    std::atomic<Delivery> delivery{Delivery::None};
     std::exception_ptr error;
     bool silent = false;
 };
+
+// A request on its way as the deadline passes may still go out whole and be
+// answered: the window waits this much longer for it.
+constexpr milliseconds kLastWriteGrace{200};
+// Once the window stops waiting, a write under way ends within a wait of
+// libcups (kPollSeconds): this long tells whether it went out whole.
+constexpr milliseconds kLastWriteEnds{150};
 
 // libcups asks this each time a wait of kPollSeconds passes without a byte.
 int keepWaiting(http_t*, void* data)
 {
     auto* x = static_cast<Exchange*>(data);
-    if (!x->abandoned && Clock::now() < x->deadline)
+    const Clock::time_point now = Clock::now();
+    if (!x->handOff.stopped() && (now < x->deadline || (x->handOff.state() != Delivery::None &&
+                                                        now < x->deadline + kLastWriteGrace)))
         return 1;
     x->timedOut = true;
     return 0;
@@ -156,10 +237,20 @@ class Link
     {
         // The callback is the thread's own: a new thread has libcups's prompt.
         cupsSetPasswordCB2(noPassword, nullptr);
-        const auto left = std::chrono::duration_cast<milliseconds>(x.deadline - Clock::now());
-        if (left.count() <= 0)
+        if (Clock::now() >= x.deadline)
             throw NoAnswer{};
-        http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+        // The server's name is looked up on its own first: a lookup that
+        // outlasts the deadline (a name server that does not answer) ends
+        // with no connection, once the window has stopped waiting.
+        const std::string host = cupsServer();
+        const int port = ippPort();
+        std::unique_ptr<http_addrlist_t, void (*)(http_addrlist_t*)> addresses(
+            httpAddrGetList(host.c_str(), AF_UNSPEC, std::to_string(port).c_str()),
+            httpAddrFreeList);
+        const auto left = std::chrono::duration_cast<milliseconds>(x.deadline - Clock::now());
+        if (!addresses || x.handOff.stopped() || left.count() <= 0)
+            throw NoAnswer{};
+        http_ = httpConnect2(host.c_str(), port, addresses.get(), AF_UNSPEC, cupsEncryption(), 1,
                              static_cast<int>(left.count()), nullptr);
         if (!http_)
             throw NoAnswer{};
@@ -170,6 +261,7 @@ class Link
     Link& operator=(const Link&) = delete;
 
     http_t* get() const { return http_; }
+    JobHandOff& handOff() const { return x_.handOff; }
 
     // The server sent a response's status line for the last request: it
     // answered, whatever it said.
@@ -178,42 +270,78 @@ class Link
     // After a call that failed: throws NoAnswer when the server gave no
     // answer (kept silent, the connection broke before a response came, or
     // it said the service is unavailable). libcups tells a broken
-    // connection by the same status as a server's internal error, so the
-    // connection decides. Returns when the server refused.
+    // connection by the same status as a server's internal error, and every
+    // HTTP error it has no name for as IPP's service unavailable, so the
+    // connection's HTTP status decides. Returns when the server refused.
     void throwIfNoAnswer() const
     {
-        if (x_.timedOut || !responseRead() ||
-            httpGetStatus(http_) == HTTP_STATUS_SERVICE_UNAVAILABLE ||
-            cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
+        const http_status_t http = httpGetStatus(http_);
+        if (x_.timedOut || !responseRead() || http == HTTP_STATUS_SERVICE_UNAVAILABLE ||
+            (http == HTTP_STATUS_OK && cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE))
             throw NoAnswer{};
     }
 
-    // The server's refusal in the warning's words: that it asks for a
-    // password, or `what` with what CUPS answered.
-    std::string refusal(const std::string& what) const
+    // The server refused with a request for a password that it offers a
+    // way to give.
+    bool asksPassword() const
     {
         const http_status_t http = httpGetStatus(http_);
         const ipp_status_t ipp = cupsLastError();
-        if (http == HTTP_STATUS_UNAUTHORIZED || http == HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED ||
-            ipp == IPP_STATUS_ERROR_NOT_AUTHENTICATED ||
-            ipp == IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED)
+        const bool unauthorized = http == HTTP_STATUS_UNAUTHORIZED ||
+                                  http == HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED ||
+                                  ipp == IPP_STATUS_ERROR_NOT_AUTHENTICATED ||
+                                  ipp == IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED;
+        return unauthorized && offersPassword(httpGetField(http_, HTTP_FIELD_WWW_AUTHENTICATE));
+    }
+
+    // The server's refusal in the warning's words: that it asks for a
+    // password, or `what` with what it answered: the HTTP status of a
+    // refusal by HTTP, else the status message of IPP's.
+    std::string refusal(const std::string& what) const
+    {
+        if (asksPassword())
             return serverAsksPassword();
+        const http_status_t http = httpGetStatus(http_);
+        if (http >= HTTP_STATUS_MULTIPLE_CHOICES &&
+            http < HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED) {
+            // libcups names the common statuses only; the others by number.
+            const std::string name = httpStatus(http);
+            return what + "（" + (name == "Unknown" ? "HTTP " + std::to_string(http) : name) + "）";
+        }
         return what + lastCupsError();
     }
 
-    void delivered(Delivery d) const { x_.delivery = d; }
+    // libcups holds an authorization for the next request: after the server
+    // asked for one, it authenticated on its own (by the peer's credentials
+    // on the local socket, or the scheduler's certificate).
+    bool authorized() const
+    {
+        const char* auth = httpGetAuthString(http_);
+        return cupsLastError() == IPP_STATUS_ERROR_NOT_AUTHENTICATED && auth && *auth;
+    }
 
-    // After a request's writes failed: the status of an answer the server
-    // sent before it closed the connection, or HTTP_STATUS_ERROR.
-    http_status_t earlyAnswer() const
+    // After a request's writes failed: the answer the server sent before it
+    // closed the connection, as cupsGetResponse would give it (the IPP
+    // response of a status 200); nullptr when there is none, or the status
+    // of a refusal stays for refusal().
+    ipp_t* earlyResponse() const
     {
         if (x_.timedOut)
-            return HTTP_STATUS_ERROR;
+            return nullptr;
         http_status_t status;
         do
             status = httpUpdate(http_);
         while (status == HTTP_STATUS_CONTINUE);
-        return status;
+        if (status != HTTP_STATUS_OK)
+            return nullptr;
+        ipp_t* response = ippNew();
+        ipp_state_t state;
+        while ((state = ippRead(http_, response)) != IPP_STATE_DATA)
+            if (state == IPP_STATE_ERROR) {
+                ippDelete(response);
+                return nullptr;
+            }
+        return response;
     }
 
   private:
@@ -237,6 +365,13 @@ std::string jobMayStillPrint()
 {
     return serverNotAnswering() +
            "\n送った用紙は、サーバーが応答を再開すると印刷されることがあります。"
+           "\nもう一度印刷する前に、プリンタを確かめてください。";
+}
+
+std::string jobTakenCutShort(const std::string& queue)
+{
+    return "プリンタ「" + queue +
+           "」は印刷を引き受けましたが、用紙のデータを最後まで送れませんでした。"
            "\nもう一度印刷する前に、プリンタを確かめてください。";
 }
 
@@ -268,6 +403,13 @@ QueueInfoPtr askQueue(const Link& link, const std::string& queue);
 CupsSession::CupsSession(milliseconds patience) : patience_(patience) {}
 CupsSession::~CupsSession() = default;
 
+std::chrono::steady_clock::time_point CupsSession::deadline()
+{
+    if (!deadline_)
+        deadline_ = Clock::now() + patience_;
+    return *deadline_;
+}
+
 template <class T, class Work> T CupsSession::exchange(Work work)
 {
     if (lost_)
@@ -275,9 +417,8 @@ template <class T, class Work> T CupsSession::exchange(Work work)
     struct State : Exchange {
         std::optional<T> value;
     };
-    const Clock::time_point start = Clock::now();
     auto x = std::make_shared<State>();
-    x->deadline = start + patience_;
+    x->deadline = deadline();
     std::thread([x, work] {
         try {
             const Link link(*x);
@@ -289,20 +430,32 @@ template <class T, class Work> T CupsSession::exchange(Work work)
         }
         x->finished = true;
     }).detach();
-    const bool finished = waitHoldingInput([&] { return x->finished.load(); }, x->deadline);
+    const auto done = [&] { return x->finished.load(); };
+    bool finished = waitHoldingInput(done, x->deadline);
+    // At the deadline a worker that has sent nothing is given up on, and
+    // then sends nothing. One whose request is on its way may still get it
+    // out whole and read the answer: a moment more, and what it got is used.
+    if (!finished && !x->handOff.giveUpUnlessSending())
+        finished = waitHoldingInput(done, x->deadline + kLastWriteGrace);
     if (!finished || x->silent) {
-        // The worker may be at its last write as the deadline passes: a
-        // moment more tells whether the document went out whole.
-        if (!finished)
-            waitHoldingInput([&] { return x->delivery.load() != Delivery::Sending; },
-                             Clock::now() + kLastWriteGrace);
-        x->abandoned = true;
         lost_ = true;
+        Delivery delivery = x->handOff.state();
+        if (!finished) {
+            // A worker still busy goes no further. A write of its document
+            // under way ends soon: whole, or cut short.
+            delivery = x->handOff.stop();
+            if (delivery == Delivery::Sending) {
+                waitHoldingInput([&] { return x->handOff.state() != Delivery::Sending; },
+                                 Clock::now() + kLastWriteEnds);
+                delivery = x->handOff.state();
+            }
+        }
         // A server that has the whole document (or may have) holds a job
         // that prints once it wakes: printed again, the sheet would come
         // out twice.
-        const Delivery delivery = x->delivery;
-        if (delivery == Delivery::Whole || delivery == Delivery::Sending)
+        const bool mayHave = delivery == Delivery::Sending || delivery == Delivery::Whole ||
+                             (!finished && delivery == Delivery::Answered);
+        if (mayHave)
             throw JobMayPrint(jobMayStillPrint());
         throw PrinterLost(serverNotAnswering());
     }
@@ -368,6 +521,31 @@ QueueInfoPtr askQueue(const Link& link, const std::string& queue)
     return info;
 }
 
+// The server's own default queue; empty when it names none ("not found").
+std::string serverDefault(const Link& link)
+{
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
+    static const char* const wanted[] = {"printer-name"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr,
+                  wanted);
+    const std::string refused = "印刷サーバー（CUPS）が通常使うプリンタの問い合わせを断りました。";
+    std::unique_ptr<ipp_t, void (*)(ipp_t*)> response(cupsDoRequest(link.get(), request, "/"),
+                                                      ippDelete);
+    if (!response) {
+        link.throwIfNoAnswer();
+        throw PrintError(link.refusal(refused));
+    }
+    const ipp_status_t status = ippGetStatusCode(response.get());
+    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
+        throw NoAnswer{};
+    if (status == IPP_STATUS_ERROR_NOT_FOUND)
+        return {};
+    if (status > IPP_STATUS_OK_EVENTS_COMPLETE)
+        throw PrintError(link.refusal(refused));
+    ipp_attribute_t* name = ippFindAttribute(response.get(), "printer-name", IPP_TAG_NAME);
+    return name ? ippGetString(name, 0, nullptr) : std::string();
+}
+
 Queues askServer(const Link& link, bool withDefaultPage)
 {
     Queues out;
@@ -397,23 +575,31 @@ Queues askServer(const Link& link, bool withDefaultPage)
     if (!listed)
         throw PrintError(link.refusal(refused));
     out.answer.answered = true;
-    // The default as lp would take it (LPDEST, PRINTER, lpoptions, then the
-    // server's), and only when that queue exists.
-    if (cups_dest_t* dest = cupsGetNamedDest(link.get(), nullptr, nullptr)) {
-        out.answer.defaultQueue = dest->name;
-        cupsFreeDests(1, dest);
-    } else {
-        link.throwIfNoAnswer();
-    }
+    // Only a print asks which queue is the default (and its page).
+    if (!withDefaultPage)
+        return out;
+    // The default as lp would take it: the queue the user named (LPDEST,
+    // PRINTER, lpoptions), which the list of queues says is there or gone;
+    // else the server's own.
     const auto& q = out.answer.queues;
-    if (withDefaultPage && !out.answer.defaultQueue.empty() &&
+    out.answer.defaultQueue = userDefaultQueue();
+    if (out.answer.defaultQueue.empty())
+        out.answer.defaultQueue = serverDefault(link);
+    if (!out.answer.defaultQueue.empty() &&
         std::find(q.begin(), q.end(), out.answer.defaultQueue) != q.end())
         out.defaultInfo = askQueue(link, out.answer.defaultQueue);
     return out;
 }
 
-int printJob(const Link& link, const std::string& queue, const std::string& knownUri,
-             const std::string& title, const std::string& pdf)
+std::string statusMessage(ipp_t* response)
+{
+    if (ipp_attribute_t* m = ippFindAttribute(response, "status-message", IPP_TAG_TEXT))
+        return ippGetString(m, 0, nullptr);
+    return ippErrorString(ippGetStatusCode(response));
+}
+
+void printJob(const Link& link, const std::string& queue, const std::string& knownUri,
+              const std::string& title, const std::string& pdf)
 {
     char uri[HTTP_MAX_URI];
     if (!knownUri.empty())
@@ -427,12 +613,13 @@ int printJob(const Link& link, const std::string& queue, const std::string& know
                         sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK)
         std::snprintf(resource, sizeof resource, "/printers/%s", queue.c_str());
 
-    ipp_t* request = ippNewRequest(IPP_OP_PRINT_JOB);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+    std::unique_ptr<ipp_t, void (*)(ipp_t*)> request(ippNewRequest(IPP_OP_PRINT_JOB), ippDelete);
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                  cupsUser());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+                 title.c_str());
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
                  CUPS_FORMAT_PDF);
     // A4 landscape at full size: a filter must neither turn the page nor fit
     // it to the printable area, which would move every position.
@@ -440,59 +627,63 @@ int printJob(const Link& link, const std::string& queue, const std::string& know
     int count = cupsAddOption("media", kA4, 0, &options);
     count = cupsAddOption("orientation-requested", "4", count, &options);
     count = cupsAddOption("print-scaling", "none", count, &options);
-    cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
+    cupsEncodeOptions2(request.get(), count, options, IPP_TAG_JOB);
     cupsFreeOptions(count, options);
 
-    // The request and its document go in one request: a job the server
-    // creates always has its whole document, and one cut short creates none.
-    link.delivered(Delivery::Sending);
-    http_status_t status =
-        cupsSendRequest(link.get(), request, resource, ippLength(request) + pdf.size());
-    constexpr std::size_t kChunk = 64 * 1024;
-    for (std::size_t at = 0; status == HTTP_STATUS_CONTINUE && at < pdf.size(); at += kChunk)
-        status =
-            cupsWriteRequestData(link.get(), pdf.data() + at, std::min(kChunk, pdf.size() - at));
-    // The last bytes may still wait in libcups's buffer: once they are out,
-    // the server holds the whole job whether or not it answers.
-    const bool whole = status == HTTP_STATUS_CONTINUE && httpFlushWrite(link.get()) >= 0 &&
-                       httpGetPending(link.get()) == 0;
-    link.delivered(whole ? Delivery::Whole : Delivery::Cut);
-    const std::string refused = "プリンタ「" + queue + "」が印刷を引き受けませんでした。";
-    // A server may refuse a request before its document is in (one too
-    // large for it) and close the connection, so that the writes fail: its
-    // answer is there to read all the same.
-    if (status == HTTP_STATUS_ERROR) {
-        const http_status_t early = link.earlyAnswer();
-        if (early >= HTTP_STATUS_BAD_REQUEST) {
-            ippDelete(request);
-            link.delivered(Delivery::Answered);
-            if (early == HTTP_STATUS_SERVICE_UNAVAILABLE)
-                throw NoAnswer{};
-            throw PrintError(early == HTTP_STATUS_UNAUTHORIZED
-                                 ? serverAsksPassword()
-                                 : refused + "（" + httpStatus(early) + "）");
+    JobHandOff& handOff = link.handOff();
+    std::unique_ptr<ipp_t, void (*)(ipp_t*)> response(nullptr, ippDelete);
+    bool whole = false;
+    for (bool again = false;; again = true) {
+        // Nothing goes out once the window has stopped waiting for it.
+        if (!handOff.startSending())
+            throw NoAnswer{};
+        // The request and its document go in one request: a job the server
+        // creates always has its whole document, and one cut short creates
+        // none.
+        http_status_t status = cupsSendRequest(link.get(), request.get(), resource,
+                                               ippLength(request.get()) + pdf.size());
+        constexpr std::size_t kChunk = 64 * 1024;
+        for (std::size_t at = 0; status == HTTP_STATUS_CONTINUE && at < pdf.size(); at += kChunk)
+            status = cupsWriteRequestData(link.get(), pdf.data() + at,
+                                          std::min(kChunk, pdf.size() - at));
+        // The last bytes may still wait in libcups's buffer: once they are
+        // out, the server holds the whole job whether or not it answers.
+        whole = status == HTTP_STATUS_CONTINUE && httpFlushWrite(link.get()) >= 0 &&
+                httpGetPending(link.get()) == 0;
+        handOff.reached(whole ? Delivery::Whole : Delivery::Cut);
+        if (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK)
+            response.reset(cupsGetResponse(link.get(), resource));
+        else if (status == HTTP_STATUS_ERROR)
+            // A server may answer before the document is in (refusing one
+            // too large for it, or taking it) and close the connection, so
+            // that the writes fail: its answer is there to read all the same.
+            response.reset(link.earlyResponse());
+        if (response || link.responseRead())
+            handOff.reached(Delivery::Answered);
+        // The server asked who sends the job, after the document was in, and
+        // libcups could say so itself (as lp does on the local socket): the
+        // job goes once more, with that authorization.
+        if (!response && !again && link.authorized()) {
+            handOff.reached(Delivery::None);
+            continue;
         }
+        break;
     }
-    ipp_t* response = nullptr;
-    if (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK)
-        response = cupsGetResponse(link.get(), resource);
-    ippDelete(request);
-    if (response || link.responseRead())
-        link.delivered(Delivery::Answered);
+    const std::string refused = "プリンタ「" + queue + "」が印刷を引き受けませんでした。";
     if (!response) {
         link.throwIfNoAnswer();
         throw PrintError(link.refusal(refused));
     }
-    int job = 0;
-    if (ipp_attribute_t* id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER))
-        job = ippGetInteger(id, 0);
-    const ipp_status_t answer = ippGetStatusCode(response);
-    ippDelete(response);
+    const ipp_status_t answer = ippGetStatusCode(response.get());
     if (answer == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
         throw NoAnswer{};
-    if (answer > IPP_STATUS_OK_EVENTS_COMPLETE || job <= 0)
-        throw PrintError(link.refusal(refused));
-    return job;
+    if (answer > IPP_STATUS_OK_EVENTS_COMPLETE)
+        throw PrintError(refused + "（" + statusMessage(response.get()) + "）");
+    // The server took the job (with its id, or an OK without one); taken
+    // while its document did not go out whole, the sheet may print cut off
+    // or not at all.
+    if (!whole)
+        throw JobMayPrint(jobTakenCutShort(queue));
 }
 
 } // namespace
@@ -528,13 +719,18 @@ PrintableMargins CupsSession::page(const std::string& queue)
     return std::get<PrintableMargins>(it->second->page);
 }
 
-int CupsSession::submitPdf(const std::string& queue, const std::string& title,
-                           const std::string& pdf)
+void CupsSession::submitPdf(const std::string& queue, const std::string& title,
+                            const std::string& pdf)
 {
     auto it = queues_.find(queue);
     const std::string uri = it == queues_.end() ? std::string() : it->second->uri;
-    return exchange<int>([queue, uri, title, pdf](const Link& link) {
-        return printJob(link, queue, uri, title, pdf);
+    // The lookups and the first sheet share the patience; every later sheet
+    // (of a batch run) has its own.
+    if (sheets_++ > 0)
+        deadline_ = Clock::now() + patience_;
+    exchange<bool>([queue, uri, title, pdf](const Link& link) {
+        printJob(link, queue, uri, title, pdf);
+        return true;
     });
 }
 
@@ -545,7 +741,6 @@ void CupsSession::makeDefault(const std::string& queue)
     // lpoptions asks the server whether the queue exists before it writes
     // the user's choice; it runs without a shell, so a printer's name cannot
     // be read as a command, and is stopped when the server keeps silent.
-    const Clock::time_point start = Clock::now();
     QProcess lpoptions;
     lpoptions.setProcessChannelMode(QProcess::MergedChannels);
     // Its libcups must not ask for a password on the program's terminal,
@@ -554,8 +749,8 @@ void CupsSession::makeDefault(const std::string& queue)
     lpoptions.setChildProcessModifier([] { ::setsid(); });
     lpoptions.start(QStringLiteral("lpoptions"),
                     {QStringLiteral("-d"), QString::fromStdString(queue)});
-    const bool finished = waitHoldingInput(
-        [&] { return lpoptions.state() == QProcess::NotRunning; }, start + patience_);
+    const bool finished =
+        waitHoldingInput([&] { return lpoptions.state() == QProcess::NotRunning; }, deadline());
     if (!finished) {
         lpoptions.kill();
         lpoptions.waitForFinished(1000);

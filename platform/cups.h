@@ -6,16 +6,18 @@
 //
 // Everything one print action (a sheet, a batch run, "設  定") asks of the
 // server goes through one CupsSession: each exchange runs off the GUI thread
-// while the windows repaint and waits at most kServerPatience for an answer;
-// the first one the server does not answer ends the session, and every later
-// exchange of the action fails at once, so the action waits at most that
-// long in all for a server that does not answer.
+// while the windows repaint. The lookups and the first sheet share one
+// kServerPatience; each later sheet of a batch run has one of its own. The
+// first exchange the server does not answer ends the session, and every
+// later exchange of the action fails at once. A worker the window has given
+// up on sends nothing.
 
 #include "platform/printer.h"
 
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +38,9 @@ struct CupsAnswer {
     bool answered = false;
     // Its queues, by name.
     std::vector<std::string> queues;
-    // The default queue that the user or the server names, when it exists;
-    // empty when none is named or the one named is gone.
+    // The default queue: the one the user named (LPDEST, PRINTER,
+    // lpoptions), which may be gone, or else the server's own; empty when
+    // none is named. Asked only for a print.
     std::string defaultQueue;
     // Why a server set up gave no queues, in the warning's words: it does not
     // answer, or what it answered when it refused.
@@ -47,8 +50,9 @@ struct CupsAnswer {
 // The printer the sheets go to: "PDF" (the program's own) when the operator
 // chose it or there is no CUPS to print to (none set up, or a server without
 // queues); the default queue when it exists; otherwise nothing, which is the
-// "no printer" message, never a PDF file the clerk did not ask for. A queue
-// that CUPS itself calls "PDF" stands for the program's PDF printer.
+// "no printer" message (naming the default when it is gone), never a PDF
+// file the clerk did not ask for. A queue that CUPS itself calls "PDF"
+// stands for the program's PDF printer.
 std::string defaultPrinterFrom(const CupsAnswer& answer, bool pdfChosen);
 
 // The printers offered for choice: the queues, then "PDF" once.
@@ -58,6 +62,8 @@ std::vector<std::string> offeredPrinters(const std::vector<std::string>& queues)
 std::string serverNotAnswering();
 // ...for a server that fell silent once a job's document had gone out to it.
 std::string jobMayStillPrint();
+// ...for a queue that took a job whose document did not go out whole.
+std::string jobTakenCutShort(const std::string& queue);
 // ...for a server that asks for a password, which the program never gives.
 std::string serverAsksPassword();
 
@@ -76,11 +82,11 @@ class CupsSession
     CupsSession(const CupsSession&) = delete;
     CupsSession& operator=(const CupsSession&) = delete;
 
-    // The server's queues and default. With `withDefaultPage` the default
-    // queue's page is asked in the same exchange, for the print that
-    // follows. A server that does not answer or refuses leaves `answered`
-    // false and says why in `failure`; one that does not answer also leaves
-    // the session lost.
+    // The server's queues. With `withDefaultPage`, for the print that
+    // follows, also the default queue and its page, in the same exchange. A
+    // server that does not answer or refuses (the lookup of the default
+    // queue included) leaves `answered` false and says why in `failure`; one
+    // that does not answer also leaves the session lost.
     CupsAnswer askQueues(bool withDefaultPage);
     // The margins of the queue's A4 paper around the landscape sheet, asked
     // once a session: the queue must exist, accept jobs and print on A4.
@@ -89,10 +95,13 @@ class CupsSession
     PrintableMargins page(const std::string& queue);
     // Hands the queue one PDF document as a job titled `title`, A4 landscape
     // at full size, in one request: the queue holds the job only with its
-    // whole document. Returns the job's id; throws PrintError when CUPS does
-    // not take the job, PrinterLost when the server does not answer before
-    // the document went out whole, JobMayPrint when it falls silent after.
-    int submitPdf(const std::string& queue, const std::string& title, const std::string& pdf);
+    // whole document. Returns when CUPS took the job; throws PrintError when
+    // it does not take it, PrinterLost when the server does not answer
+    // before the document went out whole, JobMayPrint when it falls silent
+    // after, or takes the job while the document did not go out whole. An
+    // answer that comes just after the deadline, while the document is
+    // still going out, is used.
+    void submitPdf(const std::string& queue, const std::string& title, const std::string& pdf);
     // Makes the queue the user's default, as "lpoptions -d" does; throws
     // PrintError when it cannot, PrinterLost when the server does not answer.
     void makeDefault(const std::string& queue);
@@ -103,11 +112,16 @@ class CupsSession
     struct QueueInfo;
 
   private:
-    // Runs one exchange off the GUI thread; it waits at most the patience,
-    // and a server that does not answer it loses the session.
+    // Runs one exchange off the GUI thread; it waits until the deadline, and
+    // a server that does not answer it loses the session.
     template <class T, class Work> T exchange(Work work);
+    // When the current exchange gives up: the patience from the session's
+    // first exchange, or from the start of the sheet being sent.
+    std::chrono::steady_clock::time_point deadline();
 
     std::chrono::milliseconds patience_;
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
+    int sheets_ = 0;
     bool lost_ = false;
     std::map<std::string, std::shared_ptr<const QueueInfo>> queues_;
 };

@@ -38,6 +38,8 @@ struct PrinterChoice {
     // The printer's name; empty when there is none to print on (none chosen,
     // or the chosen one is gone).
     std::string name;
+    // With no printer: the default queue the user chose, when it is gone.
+    std::string missing;
     // Set when the action cannot print at all: the cause, as a failed job
     // names it (the print server does not answer, or refused the lookup).
     std::string failure;

@@ -388,7 +388,6 @@ void PdfPrinter::deliver(const std::vector<Item>& items)
     FileResult r = writeWhole(file, std::string(bytes.constData(), bytes.size()));
     if (!r)
         throw PrintError("「" + file.string() + "」に書けません。" + r.description);
-    lastFile_ = file;
     written_.push_back(file);
 }
 
@@ -408,8 +407,8 @@ void SystemPrinter::deliver(const std::vector<Item>& items)
     if (auto misfit = printableAreaFailure(items, margins, name_))
         throw *misfit;
     const QByteArray pdf = pdfPage(items, title, margins);
-    lastJob_ = session_->submitPdf(
-        name_, title, std::string(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+    session_->submitPdf(name_, title,
+                        std::string(pdf.constData(), static_cast<std::size_t>(pdf.size())));
 }
 
 fs::path pdfFolder()
@@ -427,7 +426,10 @@ std::unique_ptr<Printer> openDefaultPrinter(const std::string& title)
         return nullptr;
     }
     if (choice.name.empty()) {
-        h.messageBox("プリンタがありません。「プリンタ変更」でプリンタを選んでください。", title,
+        // The default the clerk chose, gone since, is named: he knows it.
+        const std::string missing =
+            choice.missing.empty() ? "プリンタ" : "プリンタ「" + choice.missing + "」";
+        h.messageBox(missing + "がありません。「プリンタ変更」でプリンタを選んでください。", title,
                      Buttons::OK, Icon::Critical);
         return nullptr;
     }
@@ -455,19 +457,19 @@ std::string fullPath(const fs::path& p)
 }
 } // namespace
 
-std::string pdfFilesMessage(const std::vector<fs::path>& files, bool run)
+std::string pdfFilesMessage(const std::vector<fs::path>& files, PrintScope scope)
 {
     if (files.empty())
         return {};
-    if (!run)
+    if (scope == PrintScope::OneSheet)
         return "PDF ファイルを次の場所に保存しました。\n" + fullPath(files.back());
     return "PDF ファイル " + std::to_string(files.size()) + " 件を次のフォルダに保存しました。\n" +
            fullPath(files.front().parent_path());
 }
 
-void tellPdfFiles(const Printer& printer, const std::string& title, bool run)
+void tellPdfFiles(const Printer& printer, const std::string& title, PrintScope scope)
 {
-    const std::string message = pdfFilesMessage(printer.writtenFiles(), run);
+    const std::string message = pdfFilesMessage(printer.writtenFiles(), scope);
     if (!message.empty())
         host().messageBox(message, title, Buttons::OK, Icon::Information);
 }

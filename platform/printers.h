@@ -126,8 +126,6 @@ class PdfPrinter : public PagePrinter
 {
   public:
     explicit PdfPrinter(std::filesystem::path folder) : folder_(std::move(folder)) {}
-    // The file the last job went into.
-    const std::filesystem::path& lastFile() const { return lastFile_; }
     std::vector<std::filesystem::path> writtenFiles() const override { return written_; }
 
   protected:
@@ -135,7 +133,6 @@ class PdfPrinter : public PagePrinter
 
   private:
     std::filesystem::path folder_;
-    std::filesystem::path lastFile_;
     std::vector<std::filesystem::path> written_;
     int sequence_ = 0;
 };
@@ -143,7 +140,7 @@ class PdfPrinter : public PagePrinter
 // A CUPS printer by name. The queue is asked once (it must exist, take jobs
 // and print on A4); each job is drawn as one A4 landscape PDF page whose
 // origin is the top-left of the queue's printable area and handed to CUPS,
-// which must give it a job id; otherwise the job fails with a PrintError.
+// which must take it; otherwise the job fails with a PrintError.
 // Everything goes through the print action's session with the server (a
 // session of its own when none is given).
 class SystemPrinter : public PagePrinter
@@ -151,8 +148,6 @@ class SystemPrinter : public PagePrinter
   public:
     explicit SystemPrinter(std::string name, std::shared_ptr<CupsSession> session = nullptr);
     ~SystemPrinter() override;
-    // The id CUPS gave the last job.
-    int lastJob() const { return lastJob_; }
 
   protected:
     void deliver(const std::vector<Item>& items) override;
@@ -160,7 +155,6 @@ class SystemPrinter : public PagePrinter
   private:
     std::string name_;
     std::shared_ptr<CupsSession> session_;
-    int lastJob_ = 0;
 };
 
 // Both printers get every operation: the driver records its jobs and also
@@ -227,12 +221,14 @@ std::filesystem::path pdfFolder();
 // written as PDF files when "PDF" is the chosen printer).
 std::unique_ptr<Printer> openDefaultPrinter(const std::string& title);
 
-// What a print action tells of the PDF files it wrote: one file by its full
-// path; a run of many sheets the folder's full path and how many files went
+// What printed the PDF files: one sheet's action, or a batch run.
+enum class PrintScope { OneSheet, BatchRun };
+// What a print action tells of the PDF files it wrote: one sheet's file by
+// its full path; a batch run the folder's full path and how many files went
 // there. Empty when it wrote none.
-std::string pdfFilesMessage(const std::vector<std::filesystem::path>& files, bool run);
+std::string pdfFilesMessage(const std::vector<std::filesystem::path>& files, PrintScope scope);
 // Shows that as an information box titled by the action's caption; a
 // printer that wrote no file shows nothing.
-void tellPdfFiles(const Printer& printer, const std::string& title, bool run);
+void tellPdfFiles(const Printer& printer, const std::string& title, PrintScope scope);
 
 } // namespace platform

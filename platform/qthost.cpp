@@ -244,6 +244,8 @@ PrinterChoice QtHost::choosePrinter()
         }
     }
     choice.name = defaultPrinterFrom(answer, pdf);
+    if (choice.name.empty())
+        choice.missing = answer.defaultQueue;
     return choice;
 }
 

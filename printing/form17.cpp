@@ -252,7 +252,7 @@ void Form17::run(platform::CommandButton& runButton, const std::vector<int>& num
     if (!message.empty())
         platform::warning(message, caption);
     // One box for the whole run, not one per sheet.
-    platform::tellPdfFiles(*printer, caption, true);
+    platform::tellPdfFiles(*printer, caption, platform::PrintScope::BatchRun);
 }
 
 void Form17::printOne(const std::string& caption, const SheetJob& job,

@@ -12,7 +12,7 @@ bool printOnDefaultPrinter(const std::string& caption, const SheetJob& job,
     if (!printer)
         return false;
     const bool printed = printSheet(*printer, caption, job, sheet);
-    platform::tellPdfFiles(*printer, caption, false);
+    platform::tellPdfFiles(*printer, caption, platform::PrintScope::OneSheet);
     return printed;
 }
 

@@ -1,17 +1,25 @@
 // Which printer the sheets go to by default, from what CUPS answered: the
 // PDF printer only when there is no CUPS to print to or the operator chose
 // it; no printer (the error message) when the default is missing or the
-// server does not answer. And how a print server's answer is told: "does
-// not answer" only when nothing came back, any other refusal in the
-// server's words, a request for a password as such, with no prompt.
+// server does not answer. How a print server's answer is told, against
+// servers of the test's own: "does not answer" only when nothing came back,
+// any other refusal in the server's words, a request for a password as such
+// when the server offers a way to give one, with no prompt; a job goes once
+// more when libcups can say who sends it; an answer that comes while the
+// document is still going out is used. And the hand-off between a worker
+// that starts sending and a window that gives up on it.
 
 #include "platform/cups.h"
+#include "platform/jobhandoff.h"
 #include "platform/printer.h"
-#include "tests/support/unixlistener.h"
+#include "tests/support/scopedvariable.h"
+#include "tests/support/serverlistener.h"
+#include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -69,35 +77,99 @@ TEST(OfferedPrinters, PdfIsOfferedOnceAndLast)
         EXPECT_EQ(platform::offeredPrinters(c.queues), c.offered);
 }
 
+// The worker starting to send a job and the window giving up on it, at one
+// instant from two threads, round after round: exactly one of them wins, and
+// what the window reads says which. Raced are the first request against the
+// window's deadline, and the request going once more (after the server asked
+// who sends it) against the window's last moment. A worker given up on sends
+// nothing.
+TEST(JobHandOff, EitherTheWorkerSendsOrTheWindowGaveUpNeverBoth)
+{
+    using platform::Delivery;
+    constexpr int kRounds = 20000;
+    int sent = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        platform::JobHandOff handOff;
+        const bool again = round % 2 == 1;
+        if (again) {
+            ASSERT_TRUE(handOff.startSending());
+            handOff.reached(Delivery::Whole);
+            handOff.reached(Delivery::Answered);
+        }
+        // Each side sets out a little later than the other in turn, so that
+        // the rounds sweep over the instant where both meet.
+        const auto lag = [](int spins) {
+            std::atomic<int> i{0};
+            while (i.fetch_add(1, std::memory_order_relaxed) < spins) {
+            }
+        };
+        const int offset = round % 97 - 48;
+        std::atomic<int> ready{0};
+        bool started = false;
+        std::thread worker([&] {
+            ++ready;
+            while (ready.load() < 2) {
+            }
+            lag(std::max(offset, 0));
+            if (again)
+                handOff.reached(Delivery::None);
+            started = handOff.startSending();
+        });
+        ++ready;
+        while (ready.load() < 2) {
+        }
+        lag(std::max(-offset, 0));
+        // The window's verdict: nothing went out, or the server may hold it.
+        bool nothingSent;
+        if (again) {
+            const Delivery seen = handOff.stop();
+            nothingSent = seen != Delivery::Sending;
+        } else {
+            nothingSent = handOff.giveUpUnlessSending();
+        }
+        worker.join();
+        ASSERT_NE(started, nothingSent) << "round " << round;
+        if (started) {
+            EXPECT_EQ(handOff.stop(), Delivery::Sending) << "round " << round;
+        }
+        sent += started;
+        // Stopped, the worker starts nothing more.
+        handOff.reached(Delivery::None);
+        EXPECT_FALSE(handOff.startSending()) << "round " << round;
+    }
+    // Both won rounds: the instant where they meet was crossed.
+    EXPECT_GT(sent, 0);
+    EXPECT_LT(sent, kRounds);
+}
+
 TEST(CupsSession, AChosenDefaultPrinterMeansAServerIsExpected)
 {
     // A printer named as the user's default: with its server down (its
     // socket gone), the sheets must not quietly become PDF files.
-    const std::filesystem::path home =
-        std::filesystem::temp_directory_path() / "rakumore-cups-home";
-    std::filesystem::create_directories(home / ".cups");
-    std::ofstream(home / ".cups" / "lpoptions") << "Default laser\n";
-    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-    setenv("HOME", home.c_str(), 1);
-    setenv("CUPS_SERVERROOT", home.c_str(), 1);
-    // Nobody listens here: asked, the server does not answer, at once.
-    setenv("CUPS_SERVER", (home / "no.sock").c_str(), 1);
-    platform::CupsSession refused;
-    const CupsAnswer named = refused.askQueues(true);
-    EXPECT_TRUE(named.configured);
-    EXPECT_FALSE(named.answered);
-    EXPECT_EQ(named.failure, platform::serverNotAnswering());
-    EXPECT_TRUE(refused.lost());
-    // Nothing more is asked of a server that did not answer.
-    EXPECT_THROW(refused.page("laser"), platform::PrinterLost);
-    EXPECT_THROW(refused.submitPdf("laser", "t", "%PDF-1.4\n"), platform::PrinterLost);
-    unsetenv("CUPS_SERVER");
-    const CupsAnswer fromOptions = platform::CupsSession().askQueues(false);
-    EXPECT_TRUE(fromOptions.configured);
-    EXPECT_EQ(platform::defaultPrinterFrom(named, false), "");
-    setenv("HOME", oldHome.c_str(), 1);
-    unsetenv("CUPS_SERVERROOT");
-    std::filesystem::remove_all(home);
+    const testing_support::TempFolder home("rakumore-cups-home");
+    std::filesystem::create_directories(home.path() / ".cups");
+    std::ofstream(home.path() / ".cups" / "lpoptions") << "Default laser\n";
+    const testing_support::ScopedVariable homeVariable("HOME", home.path().string());
+    const testing_support::ScopedVariable root("CUPS_SERVERROOT", home.path().string());
+    const testing_support::ScopedVariable lpdest("LPDEST", std::nullopt);
+    const testing_support::ScopedVariable printer("PRINTER", std::nullopt);
+    {
+        // Nobody listens here: asked, the server does not answer, at once.
+        const testing_support::ScopedVariable server("CUPS_SERVER",
+                                                     (home.path() / "no.sock").string());
+        platform::CupsSession refused;
+        const CupsAnswer named = refused.askQueues(true);
+        EXPECT_TRUE(named.configured);
+        EXPECT_FALSE(named.answered);
+        EXPECT_EQ(named.failure, platform::serverNotAnswering());
+        EXPECT_TRUE(refused.lost());
+        // Nothing more is asked of a server that did not answer.
+        EXPECT_THROW(refused.page("laser"), platform::PrinterLost);
+        EXPECT_THROW(refused.submitPdf("laser", "t", "%PDF-1.4\n"), platform::PrinterLost);
+        EXPECT_EQ(platform::defaultPrinterFrom(named, false), "");
+    }
+    const testing_support::ScopedVariable server("CUPS_SERVER", std::nullopt);
+    EXPECT_TRUE(platform::CupsSession().askQueues(false).configured);
 }
 
 namespace
@@ -105,50 +177,59 @@ namespace
 
 namespace fs = std::filesystem;
 
+using Clock = std::chrono::steady_clock;
+
 // A print server of the test's own on a socket of its own: it reads each
 // request whole and gives the same answer to every one, or closes the
-// connection without a word when the answer is empty.
+// connection without a word when the answer is empty. A job's request
+// (larger than a lookup's) it may read slowly: stopping at a byte of its
+// document until a given time, as a loaded server reads late, or answering
+// at a byte of the document and closing without reading the rest.
+struct Reading {
+    std::size_t stallAt = 0;      // the document's byte it stops before (0: none)...
+    Clock::time_point resumeAt{}; // ...until then
+    std::size_t answerAt = 0;     // the byte it answers at, reading no further (0: none)
+};
+
 class CannedServer
 {
   public:
-    explicit CannedServer(std::string answer)
-        : answer_(std::move(answer)), listener_("rkcanned", 16)
+    explicit CannedServer(std::string answer, Reading reading = {})
+        : answer_(std::move(answer)), reading_(reading), listener_("rkcanned", 16)
     {
-        if (listener_.ok())
-            thread_ = std::thread([this] { loop(); });
+        listener_.serve([this] { loop(); });
     }
-    ~CannedServer()
-    {
-        if (thread_.joinable()) {
-            listener_.wake();
-            thread_.join();
-        }
-    }
+    ~CannedServer() { listener_.stop(); }
     CannedServer(const CannedServer&) = delete;
     CannedServer& operator=(const CannedServer&) = delete;
 
-    bool listening() const { return thread_.joinable(); }
+    bool listening() const { return listener_.serving(); }
     std::string socket() const { return listener_.path(); }
+    // The requests whose header it read.
+    int requests() const { return requests_; }
 
   private:
     // Waits for the fd to be readable, but not for ever, nor past a stop.
-    bool readable(int fd) const
+    bool readable(int fd, int milliseconds = 5000) const
     {
         pollfd fds[] = {{fd, POLLIN, 0}, {listener_.wakeFd(), POLLIN, 0}};
-        return ::poll(fds, 2, 5000) > 0 && !fds[1].revents && fds[0].revents;
+        return ::poll(fds, 2, milliseconds) > 0 && !fds[1].revents && fds[0].revents;
     }
 
-    // Reads one request whole: its header, then as many bytes as its
-    // Content-Length says. False at the connection's end.
-    bool readRequest(int client)
+    enum class Read { End, Whole, AnswerNow };
+
+    // Reads one request: its header, then as many bytes as its
+    // Content-Length says, or of a job's up to the byte it answers at.
+    Read readRequest(int client)
     {
         std::string head;
         char c;
         while (head.find("\r\n\r\n") == std::string::npos) {
             if (!readable(client) || ::read(client, &c, 1) != 1)
-                return false;
+                return Read::End;
             head += c;
         }
+        ++requests_;
         std::string lower = head;
         for (char& ch : lower)
             ch = char(std::tolower(static_cast<unsigned char>(ch)));
@@ -156,16 +237,33 @@ class CannedServer
             send(client, "HTTP/1.1 100 Continue\r\n\r\n");
         const auto field = lower.find("content-length:");
         std::size_t left = field == std::string::npos ? 0 : std::stoul(lower.substr(field + 15));
-        char buffer[65536];
+        const bool job = left > 4096;
+        std::size_t read = 0;
+        char buffer[16384];
         while (left > 0) {
+            if (job && reading_.answerAt && read >= reading_.answerAt)
+                return Read::AnswerNow;
+            if (job && reading_.stallAt && read >= reading_.stallAt &&
+                Clock::now() < reading_.resumeAt) {
+                const auto wait =
+                    std::chrono::ceil<std::chrono::milliseconds>(reading_.resumeAt - Clock::now());
+                pollfd stop{listener_.wakeFd(), POLLIN, 0};
+                if (::poll(&stop, 1, int(wait.count())) > 0)
+                    return Read::End;
+            }
+            std::size_t want = std::min(left, sizeof buffer);
+            for (const std::size_t at : {reading_.stallAt, reading_.answerAt})
+                if (job && at > read)
+                    want = std::min(want, at - read);
             if (!readable(client))
-                return false;
-            const ssize_t n = ::read(client, buffer, std::min(left, sizeof buffer));
+                return Read::End;
+            const ssize_t n = ::read(client, buffer, want);
             if (n <= 0)
-                return false;
+                return Read::End;
             left -= std::size_t(n);
+            read += std::size_t(n);
         }
-        return true;
+        return Read::Whole;
     }
 
     static void send(int fd, const std::string& bytes)
@@ -175,19 +273,23 @@ class CannedServer
 
     void loop()
     {
-        while (readable(listener_.fd())) {
+        while (readable(listener_.fd(), -1)) {
             const int client = ::accept(listener_.fd(), nullptr, nullptr);
-            while (!answer_.empty() && readRequest(client))
+            for (Read r = readRequest(client); r != Read::End && !answer_.empty();
+                 r = readRequest(client)) {
                 send(client, answer_);
-            if (answer_.empty())
-                readRequest(client);
+                if (r == Read::AnswerNow)
+                    break;
+            }
             ::close(client);
         }
     }
 
     std::string answer_;
-    testing_support::UnixListener listener_;
-    std::thread thread_;
+    Reading reading_;
+    std::atomic<int> requests_{0};
+    // Last: its thread stops before the members it uses go.
+    testing_support::ServerListener listener_;
 };
 
 std::string httpAnswer(const std::string& statusLine, const std::string& fields = {})
@@ -195,8 +297,9 @@ std::string httpAnswer(const std::string& statusLine, const std::string& fields 
     return "HTTP/1.1 " + statusLine + "\r\n" + fields + "Content-Length: 0\r\n\r\n";
 }
 
-// An IPP response of the given status with its message, as CUPS sends one.
-std::string ippAnswer(int status, const std::string& message)
+// An IPP response of the given status with its message, as CUPS sends one,
+// and the id of the job it made.
+std::string ippAnswer(int status, const std::string& message, std::optional<int> job = {})
 {
     std::string body{'\x02', '\x00', char(status >> 8), char(status & 0xff), 0, 0, 0, 1, '\x01'};
     auto attribute = [&](char tag, const std::string& name, const std::string& value) {
@@ -210,91 +313,189 @@ std::string ippAnswer(int status, const std::string& message)
     attribute('\x47', "attributes-charset", "utf-8");
     attribute('\x48', "attributes-natural-language", "en");
     attribute('\x41', "status-message", message);
+    if (job) {
+        body += '\x02';
+        const char id[] = {char(*job >> 24), char(*job >> 16), char(*job >> 8), char(*job)};
+        attribute('\x21', "job-id", std::string(id, 4));
+    }
     body += '\x03';
     return "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: " +
            std::to_string(body.size()) + "\r\n\r\n" + body;
 }
+
+// A session's job as the clerk would be told of it.
+enum class Told { Taken, Silent, MayPrint, Refused };
+
+struct JobTold {
+    Told told;
+    std::string warning;
+};
+
+JobTold submit(platform::CupsSession& session, const std::string& pdf)
+{
+    try {
+        session.submitPdf("laser", "源泉徴収票 12-1", pdf);
+        return {Told::Taken, ""};
+    } catch (const platform::JobMayPrint& e) {
+        return {Told::MayPrint, e.what()};
+    } catch (const platform::PrinterLost& e) {
+        return {Told::Silent, e.what()};
+    } catch (const platform::PrintError& e) {
+        return {Told::Refused, e.what()};
+    }
+}
+
+// libcups finds neither settings nor a certificate of a server's own for
+// this client; the server is the test's.
+class CannedClient
+{
+  public:
+    explicit CannedClient(const std::string& socket) : server_("CUPS_SERVER", socket) {}
+
+  private:
+    testing_support::TempFolder home_{"rakumore-canned-home"};
+    testing_support::ScopedVariable homeVariable_{"HOME", home_.path().string()};
+    testing_support::ScopedVariable root_{"CUPS_SERVERROOT", home_.path().string()};
+    testing_support::ScopedVariable state_{"CUPS_STATEDIR", home_.path().string()};
+    testing_support::ScopedVariable lpdest_{"LPDEST", std::nullopt};
+    testing_support::ScopedVariable printer_{"PRINTER", std::nullopt};
+    testing_support::ScopedVariable server_;
+};
 
 } // namespace
 
 TEST(CupsSession, TellsNoAnswerOnlyWhenNothingCameBackAndARefusalInTheServersWords)
 {
     using namespace std::chrono_literals;
-    enum Told { Silent, MayPrint, Refused };
     const std::string password = platform::serverAsksPassword();
+    const std::string silent = platform::serverNotAnswering();
+    auto lookupRefused = [](const std::string& answer) {
+        return "印刷サーバー（CUPS）がプリンタの問い合わせを断りました。（" + answer + "）";
+    };
+    auto jobRefused = [](const std::string& answer) {
+        return "プリンタ「laser」が印刷を引き受けませんでした。（" + answer + "）";
+    };
+    auto unauthorized = [](const std::string& offer) {
+        return httpAnswer("401 Unauthorized",
+                          offer.empty() ? offer : "WWW-Authenticate: " + offer + "\r\n");
+    };
+    const std::string kDocument = "%PDF-1.4\n";
+    // Larger than a connection's buffers take at once.
+    const std::string kLargeDocument(2000000, 'x');
     const struct {
         const char* what;
         std::string answer;
-        Told told;
-        std::string lookup; // what a lookup is told; the job's refusal says the same in its words
-        std::string job;    // what the job is told
+        std::string lookup; // what a lookup is told; empty: it was answered
+        Told told;          // what the job is told
+        std::string job;
+        int sends = 1; // the job's requests
+        Reading reading = {};
+        const std::string* document = nullptr;
     } cases[] = {
         // The request went whole: a job the server may have made before it
         // broke off may still print.
-        {"the connection closed on the request", "", MayPrint, platform::serverNotAnswering(),
+        {"the connection closed on the request", "", silent, Told::MayPrint,
          platform::jobMayStillPrint()},
-        {"HTTP's service unavailable", httpAnswer("503 Service Unavailable"), Silent,
-         platform::serverNotAnswering(), platform::serverNotAnswering()},
-        {"IPP's service unavailable", ippAnswer(0x0502, "Not now."), Silent,
-         platform::serverNotAnswering(), platform::serverNotAnswering()},
-        {"HTTP's forbidden", httpAnswer("403 Forbidden"), Refused,
-         "印刷サーバー（CUPS）がプリンタの問い合わせを断りました。（Forbidden）",
-         "プリンタ「laser」が印刷を引き受けませんでした。（Forbidden）"},
-        {"IPP's server busy", ippAnswer(0x0507, "The server is busy."), Refused,
-         "印刷サーバー（CUPS）がプリンタの問い合わせを断りました。（The server is busy.）",
-         "プリンタ「laser」が印刷を引き受けませんでした。（The server is busy.）"},
+        {"HTTP's service unavailable", httpAnswer("503 Service Unavailable"), silent, Told::Silent,
+         silent},
+        {"IPP's service unavailable", ippAnswer(0x0502, "Not now."), silent, Told::Silent, silent},
+        // libcups gives every HTTP error it has no name for as IPP's
+        // service unavailable: the server answered all the same.
+        {"HTTP's internal server error", httpAnswer("500 Internal Server Error"),
+         lookupRefused("Internal Server Error"), Told::Refused,
+         jobRefused("Internal Server Error")},
+        {"HTTP's bad gateway", httpAnswer("502 Bad Gateway"), lookupRefused("HTTP 502"),
+         Told::Refused, jobRefused("HTTP 502")},
+        {"HTTP's gateway timeout", httpAnswer("504 Gateway Timeout"), lookupRefused("HTTP 504"),
+         Told::Refused, jobRefused("HTTP 504")},
+        {"HTTP's forbidden", httpAnswer("403 Forbidden"), lookupRefused("Forbidden"), Told::Refused,
+         jobRefused("Forbidden")},
+        {"IPP's server busy", ippAnswer(0x0507, "The server is busy."),
+         lookupRefused("The server is busy."), Told::Refused, jobRefused("The server is busy.")},
         // The status libcups also gives a broken connection: the server
         // answered with it, so it is a refusal.
-        {"IPP's internal error", ippAnswer(0x0500, "Spool full."), Refused,
-         "印刷サーバー（CUPS）がプリンタの問い合わせを断りました。（Spool full.）",
-         "プリンタ「laser」が印刷を引き受けませんでした。（Spool full.）"},
-        {"a password asked for",
-         httpAnswer("401 Unauthorized", "WWW-Authenticate: Basic realm=\"CUPS\"\r\n"), Refused,
-         password, password},
+        {"IPP's internal error", ippAnswer(0x0500, "Spool full."), lookupRefused("Spool full."),
+         Told::Refused, jobRefused("Spool full.")},
+        {"a password asked for, by Basic", unauthorized("Basic realm=\"CUPS\""), password,
+         Told::Refused, password},
+        {"a password asked for, by Digest", unauthorized("Digest realm=\"CUPS\", nonce=\"Basic\""),
+         password, Told::Refused, password},
+        {"a password asked for, by Negotiate", unauthorized("Negotiate"), password, Told::Refused,
+         password},
+        // A user the server will not take, whoever he says he is: no way to
+        // give a password is offered.
+        {"an unauthorized user", unauthorized(""), lookupRefused("Unauthorized"), Told::Refused,
+         jobRefused("Unauthorized")},
+        // libcups says who the user is by his credentials on the local
+        // socket: the job goes once more, and the second refusal stands.
+        {"a user the peer's credentials do not satisfy", unauthorized("PeerCred"),
+         lookupRefused("Unauthorized"), Told::Refused, jobRefused("Unauthorized"), 2},
+        {"an OK without a job id", ippAnswer(0x0000, "successful-ok"), "", Told::Taken, ""},
+        // The server took the job before the document was in, and closed.
+        {"a job id before the document was in",
+         ippAnswer(0x0000, "successful-ok", 7),
+         "",
+         Told::MayPrint,
+         platform::jobTakenCutShort("laser"),
+         1,
+         {0, {}, 65536},
+         &kLargeDocument},
     };
-    const fs::path home = fs::temp_directory_path() / "rakumore-canned-home";
-    fs::create_directories(home);
-    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-    setenv("HOME", home.c_str(), 1);
-    setenv("CUPS_SERVERROOT", home.c_str(), 1);
-    // No certificate of the server's for libcups to offer instead.
-    setenv("CUPS_STATEDIR", home.c_str(), 1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        CannedServer server(c.answer);
+        CannedServer server(c.answer, c.reading);
         ASSERT_TRUE(server.listening());
-        setenv("CUPS_SERVER", server.socket().c_str(), 1);
-        const auto start = std::chrono::steady_clock::now();
+        const CannedClient client(server.socket());
+        const auto start = Clock::now();
 
         platform::CupsSession lookup(3s);
         const CupsAnswer answer = lookup.askQueues(true);
-        EXPECT_FALSE(answer.answered);
+        EXPECT_EQ(answer.answered, c.lookup.empty());
         EXPECT_EQ(answer.failure, c.lookup);
-        EXPECT_EQ(lookup.lost(), c.lookup == platform::serverNotAnswering());
+        EXPECT_EQ(lookup.lost(), c.lookup == silent);
 
         platform::CupsSession job(3s);
-        std::optional<Told> told;
-        std::string warning;
-        try {
-            job.submitPdf("laser", "源泉徴収票 12-1", "%PDF-1.4\n");
-        } catch (const platform::JobMayPrint& e) {
-            told = MayPrint, warning = e.what();
-        } catch (const platform::PrinterLost& e) {
-            told = Silent, warning = e.what();
-        } catch (const platform::PrintError& e) {
-            told = Refused, warning = e.what();
-        }
-        EXPECT_EQ(told, c.told);
-        EXPECT_EQ(warning, c.job);
-        EXPECT_EQ(job.lost(), c.told != Refused);
+        const int before = server.requests();
+        const JobTold told = submit(job, c.document ? *c.document : kDocument);
+        EXPECT_EQ(told.told, c.told);
+        EXPECT_EQ(told.warning, c.job);
+        EXPECT_EQ(server.requests() - before, c.sends);
+        // A server that fell silent is asked nothing more.
+        EXPECT_EQ(job.lost(), c.told == Told::Silent || c.job == platform::jobMayStillPrint());
         // An answer, whatever it said, is told at once.
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+        EXPECT_LT(Clock::now() - start, 2s);
     }
-    unsetenv("CUPS_SERVER");
-    unsetenv("CUPS_STATEDIR");
-    unsetenv("CUPS_SERVERROOT");
-    setenv("HOME", oldHome.c_str(), 1);
-    fs::remove_all(home);
+}
+
+// A server that reads the last of a job a little after the deadline and
+// answers at once: the answer is used. From one that reads on only later the
+// document never goes out whole: the server has no job.
+TEST(CupsSession, AnAnswerThatComesWhileTheDocumentIsGoingOutIsUsed)
+{
+    using namespace std::chrono_literals;
+    constexpr auto kPatience = 1s;
+    const struct {
+        const char* what;
+        std::chrono::milliseconds late; // past the deadline, when the server reads on
+        Told told;
+    } cases[] = {
+        {"read on 30 ms late", 30ms, Told::Taken},
+        {"read on past the last moment", 600ms, Told::Silent},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Clock::time_point start = Clock::now();
+        // The first 64 KB go in; the rest of the document waits for the
+        // server, more than the connection's buffers take.
+        CannedServer server(ippAnswer(0x0000, "successful-ok", 7),
+                            {65536, start + kPatience + c.late, 0});
+        ASSERT_TRUE(server.listening());
+        const CannedClient client(server.socket());
+        platform::CupsSession session(kPatience);
+        const JobTold told = submit(session, std::string(1000000, 'x'));
+        EXPECT_EQ(told.told, c.told) << told.warning;
+        EXPECT_LT(Clock::now() - start, kPatience + 1s);
+    }
 }
 
 // libcups's own prompt for a password reads the terminal: run where one is,
@@ -330,14 +531,13 @@ TEST(CupsSession, AServerAskingForAPasswordPromptsNowhere)
     const std::string typedAhead = "secret\n";
     ASSERT_EQ(::write(terminal, typedAhead.data(), typedAhead.size()), ssize_t(typedAhead.size()));
 
-    const fs::path home = fs::temp_directory_path() / "rakumore-terminal-home";
-    fs::create_directories(home);
+    const testing_support::TempFolder home("rakumore-terminal-home");
     QProcess run;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("RAKUMORE_ON_A_TERMINAL"), QStringLiteral("1"));
     env.insert(QStringLiteral("CUPS_SERVER"), QString::fromStdString(server.socket()));
     for (const char* name : {"HOME", "CUPS_SERVERROOT", "CUPS_STATEDIR"})
-        env.insert(QString::fromUtf8(name), QString::fromStdString(home.string()));
+        env.insert(QString::fromUtf8(name), QString::fromStdString(home.path().string()));
     run.setProcessEnvironment(env);
     run.setChildProcessModifier([typing] {
         ::setsid();
@@ -360,5 +560,4 @@ TEST(CupsSession, AServerAskingForAPasswordPromptsNowhere)
         shown.append(buffer, std::size_t(n));
     EXPECT_EQ(shown.find("Password"), std::string::npos) << shown;
     ::close(terminal);
-    fs::remove_all(home);
 }

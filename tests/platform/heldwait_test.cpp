@@ -6,6 +6,7 @@
 #include "platform/heldwait.h"
 #include "platform/host.h"
 #include "platform/qthost.h"
+#include "tests/support/tempfolder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -134,8 +135,8 @@ QWidget* openBox()
 
 TEST(WaitHoldingInput, AnErrorBoxOpenedDuringTheWaitCanBeAnswered)
 {
-    const std::filesystem::path settings =
-        std::filesystem::temp_directory_path() / "rakumore-heldwait-test.conf";
+    const testing_support::TempFolder folder("rakumore-heldwait-test");
+    const std::filesystem::path settings = folder.path() / "rakumore.conf";
     auto previous = platform::setHost(std::make_unique<platform::QtHost>(settings.string()));
     // A control's handler that a timer runs while the program waits fails,
     // and its error box opens in the middle of the wait.
@@ -186,7 +187,6 @@ TEST(WaitHoldingInput, AnErrorBoxOpenedDuringTheWaitCanBeAnswered)
         EXPECT_EQ(openBox(), nullptr);
     }
     platform::setHost(std::move(previous));
-    std::filesystem::remove(settings);
 }
 
 TEST(WaitHoldingInput, EndsAtTheDeadline)

@@ -6,7 +6,10 @@
 // inside the printable area; a queue that does not take the job, a missing
 // default or a server that does not answer is a warning, never a PDF file.
 // A server that refuses says what it answered, at once; one that asks for a
-// password is told as such, and no password is ever asked for.
+// password and offers a way to give it is told as such, and no password is
+// ever asked for; one that knows the user by his credentials on its socket
+// takes the job, as it does lp's. A default the user chose that is gone is
+// named.
 //
 // cups-pdf writes files only when cupsd runs as root, so elsewhere, or
 // without cupsd, cups-pdf or poppler's tools, the tests are skipped.
@@ -19,6 +22,7 @@
 #include "printing/printaction.h"
 #include "printing/statement.h"
 #include "tests/printing/cupsserver.h"
+#include "tests/support/scopedvariable.h"
 #include "tests/support/tempdrive.h"
 #include "tests/support/unwritable.h"
 
@@ -409,6 +413,18 @@ class CupsPrinting : public ::testing::Test
         return {};
     }
 
+    // The id of the job the queue was given last; 0 when it has none.
+    static int newestJob(const std::string& queue)
+    {
+        cups_job_t* jobs = nullptr;
+        const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+        int newest = 0;
+        for (int i = 0; i < n; ++i)
+            newest = std::max(newest, jobs[i].id);
+        cupsFreeJobs(n, jobs);
+        return newest;
+    }
+
     static std::string jobTitle(int job)
     {
         cups_job_t* jobs = nullptr;
@@ -450,15 +466,15 @@ TEST_F(CupsPrinting, EverySheetPrintsWholeInA4LandscapeOnEachQueue)
     for (const Sheet& sheet : all) {
         pdf.setJobTitle(sheet.title);
         ASSERT_TRUE(printSheet(pdf, sheet.caption, {sheet.title}, sheet.draw));
-        reference.emplace(sheet.title,
-                          Reference{wordsOf(pdf.lastFile()), Ink(picture(pdf.lastFile()))});
+        const fs::path written = pdf.writtenFiles().back();
+        reference.emplace(sheet.title, Reference{wordsOf(written), Ink(picture(written))});
         ASSERT_GT(reference.at(sheet.title).words.size(), 10u) << sheet.title;
         for (const Queue* q : {&kFlat, &kMargins}) {
             platform::SystemPrinter& printer = printers.at(q->name);
             printer.setJobTitle(sheet.title);
             ASSERT_TRUE(printSheet(printer, sheet.caption, {sheet.title}, sheet.draw))
                 << sheet.title << " on " << q->name << ": " << drive.host().takeEvents().front();
-            jobs.push_back({&sheet, q, printer.lastJob()});
+            jobs.push_back({&sheet, q, newestJob(q->name)});
         }
     }
     EXPECT_TRUE(drive.host().takeEvents().empty());
@@ -530,7 +546,7 @@ TEST_F(CupsPrinting, AQueueThatDoesNotTakeTheJobIsAWarningAndPrintsNothing)
                   std::vector<std::string>{std::string("box title=") + sheet.caption +
                                            " text=印刷できませんでした。\\n" + c.cause +
                                            " buttons=OK icon=exclamation reply=OK"});
-        EXPECT_EQ(printer.lastJob(), 0);
+        EXPECT_EQ(newestJob(c.queue), 0);
     }
     // Past the question, CUPS itself refuses the job and gives no job id.
     EXPECT_THROW(platform::CupsSession().submitPdf("refuse", "源泉徴収票 12-1", "%PDF-1.4\n"),
@@ -552,11 +568,7 @@ TEST_F(CupsPrinting, ASheetThePrintableAreaCannotHoldIsNotSent)
                                        " text=印刷できませんでした。\\n用紙がプリンタ「inkjet」の"
                                        "印刷できる範囲に収まりません。 buttons=OK icon=exclamation "
                                        "reply=OK"});
-    EXPECT_EQ(printer.lastJob(), 0);
-    cups_job_t* jobs = nullptr;
-    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, kInkjet.name, 0, CUPS_WHICHJOBS_ALL);
-    cupsFreeJobs(n, jobs);
-    EXPECT_EQ(n, 0);
+    EXPECT_EQ(newestJob(kInkjet.name), 0);
 }
 
 // ---- the default printer as CUPS answers
@@ -565,6 +577,7 @@ TEST(CupsDefaultPrinter, PdfOnlyWithoutQueuesNoPrinterForAMissingDefaultAndAWarn
 {
     if (const std::string why = missingPrerequisite(); !why.empty())
         GTEST_SKIP() << why;
+    const ClientFolders client;
     testing_support::TempDrive drive;
     const fs::path settings = drive.root() / "settings.conf";
     auto* host = new CupsHost(settings);
@@ -595,13 +608,33 @@ TEST(CupsDefaultPrinter, PdfOnlyWithoutQueuesNoPrinterForAMissingDefaultAndAWarn
     EXPECT_EQ(host->setDefaultPrinter("flat"), made);
     EXPECT_EQ(host->choosePrinter().name, "flat");
 
-    // The chosen queue is removed while another remains.
+    // The chosen queue is removed while another remains: the warning names
+    // it, as it names one that LPDEST or PRINTER names ("lp" stands for
+    // none).
     ASSERT_EQ(server.addQueue("other", {}), "");
     ASSERT_EQ(run("lpadmin", {QStringLiteral("-x"), QStringLiteral("flat")}).exitCode, 0);
     EXPECT_EQ(host->printers().names, (Names{"other", "PDF"}));
-    EXPECT_EQ(host->choosePrinter().name, "");
-    EXPECT_EQ(platform::openDefaultPrinter("源泉徴収簿"), nullptr);
-    EXPECT_EQ(host->takeEvents(), Names{noPrinter});
+    const struct {
+        const char* variable;
+        const char* value;
+        const char* missing;
+    } gone[] = {
+        {"LPDEST", nullptr, "flat"},
+        {"LPDEST", "gone", "gone"},
+        {"PRINTER", "gone", "gone"},
+        {"PRINTER", "lp", "flat"},
+    };
+    for (const auto& g : gone) {
+        SCOPED_TRACE(std::string(g.variable) + "=" + (g.value ? g.value : ""));
+        const testing_support::ScopedVariable named(
+            g.variable, g.value ? std::optional<std::string>(g.value) : std::nullopt);
+        EXPECT_EQ(host->choosePrinter().name, "");
+        EXPECT_EQ(platform::openDefaultPrinter("源泉徴収簿"), nullptr);
+        EXPECT_EQ(host->takeEvents(),
+                  Names{"box title=源泉徴収簿 text=プリンタ「" + std::string(g.missing) +
+                        "」がありません。「プリンタ変更」でプリンタを選んでください。 "
+                        "buttons=OK icon=critical reply=OK"});
+    }
     const auto refused = host->setDefaultPrinter("gone");
     EXPECT_FALSE(refused.made);
     EXPECT_EQ(refused.warning.rfind("「gone」を通常使うプリンタにできませんでした。\n", 0), 0u)
@@ -658,6 +691,7 @@ TEST(CupsDefaultPrinter, ADefaultQueueNamedPdfWritesTheProgramsPdfFile)
 {
     if (const std::string why = missingPrerequisite(); !why.empty())
         GTEST_SKIP() << why;
+    const ClientFolders client;
     testing_support::TempDrive drive;
     auto* host = new CupsHost(drive.root() / "settings.conf");
     platform::setHost(std::unique_ptr<platform::Host>(host));
@@ -737,59 +771,94 @@ TEST(CupsRefusal, SaysWhatTheServerAnsweredAtOnceAndNeverAsksForAPassword)
 {
     if (const std::string why = missingPrerequisite(); !why.empty())
         GTEST_SKIP() << why;
+    const ClientFolders client;
     testing_support::TempDrive drive;
     auto* host = new CupsHost(drive.root() / "settings.conf");
     platform::setHost(std::unique_ptr<platform::Host>(host));
     registerPrintingForms();
     const Sheet sheet = sheets(employee()).front();
     const InputLine typedAhead("secret\n");
+    auto jobsLimited = [](const std::string& rule) {
+        return "DefaultAuthType Basic\n" + kEverywhere +
+               policy(kJobs + "    AuthType Default\n    " + rule +
+                      "\n    Order deny,allow\n  </Limit>\n");
+    };
+    // Refused to everyone but a user who is not the one libcups names.
+    auto refusedTo = [](const std::string& operation) {
+        return "DefaultAuthType Basic\n" + kEverywhere +
+               policy("  <Limit " + operation +
+                      ">\n    AuthType Default\n"
+                      "    Require user someoneelse\n    Order deny,allow\n  </Limit>\n");
+    };
     const struct {
         const char* what;
         std::string access, files;
-        std::string warning;
+        std::string warning; // empty: the sheet prints
+        bool chosen = true;  // the clerk chose the queue
     } cases[] = {
         // Reached on its socket without the client's credentials (PeerCred
         // off, no certificate of this server's), libcups could only answer
         // with a password.
-        {"a password for every job",
-         "DefaultAuthType Basic\n" + kEverywhere +
-             policy(kJobs + "    AuthType Basic\n    Require valid-user\n"
-                            "    Order deny,allow\n  </Limit>\n"),
-         "PeerCred Off\n", "印刷サーバー（CUPS）がパスワードを求めています。"},
+        {"a password for every job", jobsLimited("Require valid-user"), "PeerCred Off\n",
+         "印刷サーバー（CUPS）がパスワードを求めています。"},
+        // With them, libcups says who sends the job, as lp does.
+        {"a valid user, known by the peer's credentials", jobsLimited("Require valid-user"), "",
+         ""},
+        {"another user than the peer's credentials say", jobsLimited("Require user someoneelse"),
+         "", "プリンタ「flat」が印刷を引き受けませんでした。（Forbidden）"},
+        // A server that names a user and offers no way to give a password:
+        // no password would help.
+        {"another user, with no way to say who",
+         "DefaultAuthType None\n" + kEverywhere +
+             policy(kJobs + "    Require user someoneelse\n    Order deny,allow\n  </Limit>\n"),
+         "PeerCred Off\n", "プリンタ「flat」が印刷を引き受けませんでした。（Unauthorized）"},
         // A job larger than the server takes: it says so before the
         // document has gone out whole.
         {"a job too large", "MaxRequestSize 4k\n" + kOpenAccess, "",
          "プリンタ「flat」が印刷を引き受けませんでした。（Request Entity Too Large）"},
+        // The printer the clerk chose may not be looked up; nor may the
+        // server's own default, when he chose none.
+        {"the chosen printer's lookup refused", refusedTo("Get-Printer-Attributes"), "",
+         "プリンタ「flat」の用紙を問い合わせられません。（Forbidden）"},
+        {"the server's default's lookup refused", refusedTo("CUPS-Get-Default"), "",
+         "印刷サーバー（CUPS）が通常使うプリンタの問い合わせを断りました。（Forbidden）", false},
     };
     // libcups finds no certificate of the server's own for this client.
     const fs::path noState = drive.root() / "cups-state";
     fs::create_directories(noState);
-    setenv("CUPS_STATEDIR", noState.c_str(), 1);
-    setenv("LPDEST", "flat", 1);
+    const testing_support::ScopedVariable state("CUPS_STATEDIR", noState.string());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CupsServer server;
         ASSERT_EQ(server.start(c.access, c.files), "");
         server.use();
         ASSERT_EQ(server.addQueue("flat", {}), "");
+        // Chosen as the clerk chooses it, or the server's own default.
+        const testing_support::ScopedVariable lpdest(
+            "LPDEST", c.chosen ? std::optional<std::string>("flat") : std::nullopt);
+        if (!c.chosen) {
+            ASSERT_EQ(run("lpadmin", {QStringLiteral("-d"), QStringLiteral("flat")}).exitCode, 0);
+        }
         QElapsedTimer clock;
         clock.start();
-        EXPECT_FALSE(printOnDefaultPrinter(sheet.caption, {sheet.title}, sheet.draw));
+        EXPECT_EQ(printOnDefaultPrinter(sheet.caption, {sheet.title}, sheet.draw),
+                  c.warning.empty());
         // Not the patience of a server that keeps silent.
         EXPECT_LT(clock.elapsed(), 5000);
         EXPECT_EQ(host->takeEvents(),
-                  std::vector<std::string>{std::string("box title=") + sheet.caption +
-                                           " text=印刷できませんでした。\\n" + c.warning +
-                                           " buttons=OK icon=exclamation reply=OK"});
+                  c.warning.empty()
+                      ? std::vector<std::string>{}
+                      : std::vector<std::string>{std::string("box title=") + sheet.caption +
+                                                 " text=印刷できませんでした。\\n" + c.warning +
+                                                 " buttons=OK icon=exclamation reply=OK"})
+            << server.log();
         cups_job_t* jobs = nullptr;
         const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "flat", 0, CUPS_WHICHJOBS_ALL);
         cupsFreeJobs(n, jobs);
-        EXPECT_EQ(n, 0);
+        EXPECT_EQ(n, c.warning.empty() ? 1 : 0);
     }
     EXPECT_EQ(typedAhead.left(), "secret\n");
     EXPECT_FALSE(fs::exists(platform::pdfFolder()));
-    unsetenv("LPDEST");
-    unsetenv("CUPS_STATEDIR");
     unsetenv("CUPS_SERVER");
     cupsSetServer(nullptr);
 }

@@ -6,7 +6,9 @@
 
 #include "platform/host.h"
 #include "platform/qthost.h"
-#include "tests/support/unixlistener.h"
+#include "tests/support/scopedvariable.h"
+#include "tests/support/serverlistener.h"
+#include "tests/support/tempfolder.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cups/cups.h>
@@ -342,44 +345,61 @@ class ClientEnvironment : public ::testing::Environment
     std::map<std::string, std::string> saved_;
 };
 
+// The client side of CUPS for one test: settings and a home of its own, so
+// that the default a test chose (lpoptions writes it there) is not the next
+// test's, and as they were afterwards.
+class ClientFolders
+{
+  public:
+    ClientFolders() = default;
+
+  private:
+    testing_support::TempFolder folder_{"rkcups-client"};
+    testing_support::ScopedVariable root_{"CUPS_SERVERROOT", folder_.path().string()};
+    testing_support::ScopedVariable home_{"HOME", folder_.path().string()};
+};
+
 // Stands at a print server's address in front of the real one: it passes the
 // first `answered` connections on to the server at `target` (none when
 // empty), then takes every later connection and never answers, as a hung
 // print server on the network does. It can also cut a connection it passes
 // on once the client has sent so many bytes, as if the client were killed
-// there; the connections after it are then not answered either. And it can
-// run a test's hook (stopping the server) at a given byte of a job's
-// request on its way through.
+// there; the connections after it are then not answered either. It can hold
+// back the server's answers on a connection for a while, as a loaded server
+// answers late. And it can run a test's hook (stopping the server) at a
+// given byte of a job's request on its way through.
 class ServerRelay
 {
   public:
-    ServerRelay(std::string target, int answered)
-        : target_(std::move(target)), answered_(answered), listener_("rkrelay", 64)
+    using Where = testing_support::ServerListener::Where;
+
+    // Listens on a Unix socket of its own, or on a free port of 127.0.0.1.
+    ServerRelay(std::string target, int answered, Where where = Where::UnixSocket)
+        : target_(std::move(target)), answered_(answered), listener_("rkrelay", 64, where)
     {
-        if (listener_.ok())
-            thread_ = std::thread([this] { loop(); });
+        listener_.serve([this] { loop(); });
     }
-    ~ServerRelay()
-    {
-        if (thread_.joinable()) {
-            listener_.wake();
-            thread_.join();
-        }
-    }
+    ~ServerRelay() { listener_.stop(); }
     ServerRelay(const ServerRelay&) = delete;
     ServerRelay& operator=(const ServerRelay&) = delete;
 
-    bool listening() const { return thread_.joinable(); }
+    bool listening() const { return listener_.serving(); }
     std::string socket() const { return listener_.path(); }
+    int port() const { return listener_.port(); }
     // From now on this process's CUPS calls, and the programs it starts, go
-    // to the relay.
-    void use() const
+    // to the relay: to its socket, or by `host` to its port.
+    void use(const std::string& host = {}) const
     {
-        setenv("CUPS_SERVER", socket().c_str(), 1);
+        const std::string server =
+            host.empty() ? socket() : host + ":" + std::to_string(listener_.port());
+        setenv("CUPS_SERVER", server.c_str(), 1);
         cupsSetServer(nullptr);
     }
     // The next connection passed on is cut after the client sent `bytes`.
     void cutAfter(std::size_t bytes) { cutAfter_ = bytes; }
+    // The server's answers on the next connection passed on reach the client
+    // only `delay` after the relay took the connection.
+    void delayAnswers(std::chrono::milliseconds delay) { delay_ = delay.count(); }
     // On the next connection passed on whose request (by its Content-Length)
     // is larger than `larger` bytes, which a job's is and a lookup's is not:
     // runs `hook` on the relay's thread just before the client's byte `at`
@@ -398,6 +418,8 @@ class ServerRelay
         std::function<void()> run;
     };
 
+    using Clock = std::chrono::steady_clock;
+
     struct Pair {
         int client, server;
         std::size_t sent = 0;
@@ -405,6 +427,7 @@ class ServerRelay
         std::string head;      // the request's first bytes, up to its header's end
         std::size_t whole = 0; // the request's length, once its header is read
         Hook hook;
+        Clock::time_point answerAt{}; // the server's bytes wait until then
     };
 
     // Reads the request's length from its header as its bytes pass.
@@ -446,11 +469,20 @@ class ServerRelay
         char buffer[65536];
         for (;;) {
             std::vector<pollfd> fds{{listener_.wakeFd(), POLLIN, 0}, {listener_.fd(), POLLIN, 0}};
+            const Clock::time_point now = Clock::now();
+            int timeout = -1;
             for (const Pair& p : pairs) {
+                const bool held = now < p.answerAt;
+                if (held) {
+                    const auto left =
+                        std::chrono::ceil<std::chrono::milliseconds>(p.answerAt - now);
+                    timeout =
+                        timeout < 0 ? int(left.count()) : std::min(timeout, int(left.count()));
+                }
                 fds.push_back({p.client, POLLIN, 0});
-                fds.push_back({p.server, POLLIN, 0});
+                fds.push_back({p.server, short(held ? 0 : POLLIN), 0});
             }
-            if (::poll(fds.data(), fds.size(), -1) < 0)
+            if (::poll(fds.data(), fds.size(), timeout) < 0)
                 continue;
             if (fds[0].revents)
                 break;
@@ -495,7 +527,14 @@ class ServerRelay
                 ++connections_;
                 const int server = passOn() ? connectTarget() : -1;
                 if (server >= 0) {
-                    pairs.push_back({client, server, 0, cutAfter_.exchange(0), {}, 0, {}});
+                    pairs.push_back({client,
+                                     server,
+                                     0,
+                                     cutAfter_.exchange(0),
+                                     {},
+                                     0,
+                                     {},
+                                     Clock::now() + std::chrono::milliseconds(delay_.exchange(0))});
                 } else {
                     silent.push_back(client);
                 }
@@ -542,11 +581,12 @@ class ServerRelay
     std::string target_;
     std::atomic<int> answered_;
     std::atomic<std::size_t> cutAfter_{0};
+    std::atomic<long long> delay_{0};
     std::mutex armed_;
     Hook hook_;
     std::atomic<int> connections_{0};
-    testing_support::UnixListener listener_;
-    std::thread thread_;
+    // Last: its thread stops before the members it uses go.
+    testing_support::ServerListener listener_;
 };
 
 // The scripted host with the real program's printers, so that the
@@ -557,13 +597,21 @@ class CupsHost : public platform::ScriptHost
   public:
     explicit CupsHost(const fs::path& settings) : qt(settings.string()) {}
     platform::PrinterList printers() override { return qt.printers(); }
-    platform::PrinterChoice choosePrinter() override { return qt.choosePrinter(); }
+    platform::PrinterChoice choosePrinter() override
+    {
+        platform::PrinterChoice choice = qt.choosePrinter();
+        if (afterChoosing)
+            afterChoosing();
+        return choice;
+    }
     platform::DefaultPrinterChange setDefaultPrinter(const std::string& name) override
     {
         return qt.setDefaultPrinter(name);
     }
     std::function<void(std::string)> printRecorder() override { return {}; }
     platform::QtHost qt;
+    // Runs once a print action has looked up its printer.
+    std::function<void()> afterChoosing;
 };
 
 } // namespace cups_testing

@@ -106,7 +106,7 @@ TEST(PdfPrinter, EachJobIsOneLandscapeA4FileWithIpaMinchoEmbedded)
     pdf.picture("test-form", 0, 0, 296, 209);
     pdf.endDocument();
     const auto first = drive.root() / "年末調整印刷" / "20070115-100000-1.pdf";
-    ASSERT_EQ(pdf.lastFile(), first);
+    ASSERT_EQ(pdf.writtenFiles(), std::vector<std::filesystem::path>{first});
     const std::string bytes = slurp(first);
     ASSERT_EQ(bytes.rfind("%PDF", 0), 0u);
     EXPECT_EQ(count(bytes, std::regex("/Type\\s*/Page\\b")), 1);
@@ -124,7 +124,7 @@ TEST(PdfPrinter, EachJobIsOneLandscapeA4FileWithIpaMinchoEmbedded)
     pdf.abortDocument();
     pdf.printText(0, 0, "次");
     pdf.endDocument();
-    EXPECT_EQ(pdf.lastFile().filename(), "20070115-100000-2.pdf");
+    EXPECT_EQ(pdf.writtenFiles().back().filename(), "20070115-100000-2.pdf");
     int files = 0;
     for ([[maybe_unused]] auto& e :
          std::filesystem::directory_iterator(drive.root() / "年末調整印刷"))
@@ -134,7 +134,7 @@ TEST(PdfPrinter, EachJobIsOneLandscapeA4FileWithIpaMinchoEmbedded)
     PdfPrinter again(pdfFolder());
     again.printText(0, 0, "三");
     again.endDocument();
-    EXPECT_EQ(again.lastFile().filename(), "20070115-100000-3.pdf");
+    EXPECT_EQ(again.writtenFiles().back().filename(), "20070115-100000-3.pdf");
 }
 
 TEST(PdfPrinter, AFolderItMayNotWriteInOrNotEnterIsToldInWordsAndGetsNoFile)

@@ -2,11 +2,15 @@
 // on the network), silent from the start or after it answered the lookup of
 // the printers: every print action ends within the program's patience with
 // the server's warning, writes no PDF file instead, and the windows' timers
-// keep firing while it waits. A job cut short on its way to the server
-// leaves nothing in the queue. A job whose whole document went out before
-// the silence may be printed once the server wakes (a stopped cupsd does
-// print it): the warning says the sheet may still print. A local scheduler that is stopped while it
-// has queues is a server that does not answer, not a reason to write PDF files.
+// keep firing while it waits. The lookups and the first sheet share the
+// patience; each further sheet of a batch run has its own. A job cut short
+// on its way to the server leaves nothing in the queue. A job whose whole
+// document went out before the silence may be printed once the server wakes
+// (a stopped cupsd does print it): the warning says the sheet may still
+// print. A server whose name takes longer to look up than the program waits
+// gets nothing once the name comes. A local scheduler that is stopped while
+// it has queues is a server that does not answer, not a reason to write PDF
+// files.
 //
 // The server is a relay of the test's own in front of nothing, or in front
 // of a cupsd of the test's own for the cases that need real queues (those
@@ -19,12 +23,21 @@
 #include "platform/printers.h"
 #include "registry/form19.h"
 #include "tests/printing/cupsserver.h"
+#include "tests/support/scopedvariable.h"
 #include "tests/support/tempdrive.h"
+#include "tests/support/tempfolder.h"
 
 #include <QTimer>
 #include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <netinet/in.h>
+#include <sched.h>
+#include <sys/mount.h>
 
 using namespace cups_testing;
 using namespace std::chrono_literals;
@@ -84,31 +97,6 @@ std::string box(const std::string& title, const std::string& text, const char* i
 {
     return "box title=" + title + " text=" + text + " buttons=OK icon=" + icon + " reply=OK";
 }
-
-// An environment variable set for a scope, and as it was afterwards.
-class ScopedVariable
-{
-  public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable()
-    {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // A TCP port on this machine that nothing listens on.
 int freePort()
@@ -402,6 +390,62 @@ TEST_F(SilentAfterTheLookup, ChoosingAQueueAsTheDefaultIsTheServersWarning)
                                         "印刷サーバー（CUPS）が応答しません。")});
 }
 
+// ---- one patience for the lookups and the first sheet
+
+// A lookup answered late leaves the first sheet only what is left of the
+// patience; a further sheet of a batch run has a patience of its own, however
+// long the lookup took.
+TEST_F(SilentAfterTheLookup, TheLookupsAndTheFirstSheetShareThePatienceAndEachFurtherSheetHasItsOwn)
+{
+    const struct {
+        const char* what;
+        int sheets; // the last of them meets the silence
+    } cases[] = {
+        {"the first sheet", 1},
+        {"the second sheet of a run", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The lookup and the sheets before the last pass; the lookup's
+        // answers come 2 s late.
+        goSilentAfter(c.sheets);
+        relay->delayAnswers(2s);
+        platform::CupsSession session(kShortPatience);
+        const Timed lookup =
+            timed([&] { ASSERT_EQ(session.askQueues(true).defaultQueue, "flat"); });
+        EXPECT_GE(lookup.elapsed, 2s);
+        for (int sheet = 1; sheet < c.sheets; ++sheet)
+            ASSERT_NO_THROW(session.submitPdf("flat", "源泉徴収票 12-1", "%PDF-1.4\n"));
+        const Timed last = timed([&] {
+            EXPECT_THROW(session.submitPdf("flat", "源泉徴収票 12-2", "%PDF-1.4\n"),
+                         platform::PrinterLost);
+        });
+        if (c.sheets == 1) {
+            // What the lookup left of the 3 s, and the moment a sheet on its
+            // way may have.
+            EXPECT_LT(lookup.elapsed + last.elapsed, kShortPatience + 1s);
+        } else {
+            expectBoundedAndAlive(last, kShortPatience);
+        }
+        relay.reset();
+    }
+}
+
+// As the reporter saw it: a lookup answered after 9 s, then a server
+// that keeps silent; the warning comes at 10 s, not 19.
+TEST_F(SilentAfterTheLookup, ASheetAfterALookupAnsweredLateWaitsOnlyForTheRestOfThe10s)
+{
+    openPrintWindow();
+    goSilentAfter(1);
+    relay->delayAnswers(9s);
+    const Timed t = timed([] { platform::press("Form7.Command12"); });
+    expectBoundedAndAlive(t);
+    EXPECT_LT(t.elapsed, kPatience + 1s);
+    EXPECT_EQ(events(), Names{box("源泉徴収票の印刷", kMayPrintWarning)});
+    EXPECT_EQ(relay->connections(), 2);
+    expectNoPdf();
+}
+
 // ---- a server that stops as a job arrives
 
 TEST_F(SilentAfterTheLookup, AServerStoppedWithTheWholeJobMayStillPrintItAndOneStoppedBeforeCannot)
@@ -477,6 +521,172 @@ TEST_F(SilentAfterTheLookup, AJobCutShortOnItsWayLeavesNothingInTheQueue)
     EXPECT_EQ(jobsOnServer(), 0);
 }
 
+// ---- a server whose name takes long to look up
+
+// The print server's name, looked up as slowly as a test wants, without a
+// name server: in a mount namespace of this thread's own (and of the threads
+// it starts: the program's workers), /etc/hosts is a file of the test's own
+// that names "localhost." (libcups answers the plain "localhost" itself, and
+// the scheduler takes no other name on the loopback), and hosts are looked up
+// in that file alone. While the test holds a lease on the file, opening it
+// waits, as a lookup waits for a name server that does not answer.
+class SlowHostName
+{
+  public:
+    static constexpr const char* kName = "localhost.";
+
+    SlowHostName()
+    {
+        if (geteuid() != 0) {
+            why_ = "a mount namespace of the test's own needs root";
+            return;
+        }
+        if (fs::exists("/var/run/nscd/socket") || fs::exists("/run/nscd/socket")) {
+            why_ = "nscd answers the lookups, not /etc/hosts";
+            return;
+        }
+        // A lease is broken by force after this long.
+        const std::string breakTime = slurp("/proc/sys/fs/lease-break-time");
+        if (breakTime.empty() || std::stoi(breakTime) < 30) {
+            why_ = "/proc/sys/fs/lease-break-time is under 30 s";
+            return;
+        }
+        write(folder_.path() / "hosts", std::string("127.0.0.1 ") + kName + "\n");
+        write(folder_.path() / "nsswitch.conf", "hosts: files\n");
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            why_ = std::string("no mount namespace: ") + std::strerror(errno);
+            return;
+        }
+        for (const char* file : {"hosts", "nsswitch.conf"}) {
+            const std::string target = std::string("/etc/") + file;
+            if (::mount((folder_.path() / file).c_str(), target.c_str(), nullptr, MS_BIND,
+                        nullptr) != 0) {
+                why_ = "cannot bind " + target + ": " + std::strerror(errno);
+                return;
+            }
+            bound_.push_back(target);
+        }
+    }
+    ~SlowHostName()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (holder_.joinable())
+            holder_.join();
+        for (const std::string& target : bound_)
+            ::umount2(target.c_str(), MNT_DETACH);
+        if (ignoring_)
+            std::signal(SIGIO, previous_);
+    }
+    SlowHostName(const SlowHostName&) = delete;
+    SlowHostName& operator=(const SlowHostName&) = delete;
+
+    // Why the name cannot be made slow here; empty when it can.
+    const std::string& unavailable() const { return why_; }
+
+    // From now on a lookup of the name waits until `hold` has passed.
+    void holdFor(std::chrono::milliseconds hold)
+    {
+        // The lease's holder is told of a lookup that waits by SIGIO, which
+        // would end the test.
+        previous_ = std::signal(SIGIO, SIG_IGN);
+        ignoring_ = true;
+        const int fd = ::open((folder_.path() / "hosts").c_str(), O_RDWR);
+        if (fd < 0 || ::fcntl(fd, F_SETLEASE, F_WRLCK) != 0) {
+            ADD_FAILURE() << "no lease on the hosts file: " << std::strerror(errno);
+            return;
+        }
+        releaseAt_ = Clock::now() + hold;
+        holder_ = std::thread([this, fd] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait_until(lock, releaseAt_, [this] { return stop_; });
+            ::fcntl(fd, F_SETLEASE, F_UNLCK);
+            ::close(fd);
+        });
+    }
+    // When the name comes, once holdFor() was called.
+    Clock::time_point releasedAt() const { return releaseAt_; }
+
+  private:
+    testing_support::TempFolder folder_{"rakumore-slow-name"};
+    std::string why_;
+    std::vector<std::string> bound_;
+    std::thread holder_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    Clock::time_point releaseAt_{};
+    bool ignoring_ = false;
+    void (*previous_)(int) = SIG_DFL;
+};
+
+// Company 12's print windows, the test's cupsd with its queue "flat" as the
+// clerk's default, and a relay before it on the loopback that the program
+// reaches by a name that takes 12 s to look up once the test says so.
+class SlowServerName : public SilentAfterTheLookup
+{
+  protected:
+    static constexpr auto kNameTakes = 12s;
+
+    void SetUp() override
+    {
+        SilentAfterTheLookup::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (!name.unavailable().empty())
+            GTEST_SKIP() << name.unavailable();
+        relay =
+            std::make_unique<ServerRelay>(server.socket(), 100, ServerRelay::Where::LoopbackPort);
+        ASSERT_TRUE(relay->listening());
+        relay->use(SlowHostName::kName);
+    }
+    // Once the name has come, a while more for a worker that would connect
+    // and send: what the relay took by then.
+    int connectionsOnceTheNameCame() const
+    {
+        std::this_thread::sleep_until(name.releasedAt() + 2s);
+        return relay->connections();
+    }
+
+    SlowHostName name;
+};
+
+TEST_F(SlowServerName, ASheetTheWindowGaveUpOnIsNeverSent)
+{
+    openPrintWindow();
+    // The lookups find the name at once; the sheet's connection waits.
+    host->afterChoosing = [this] { name.holdFor(kNameTakes); };
+    const Timed t = timed([] { platform::press("Form7.Command12"); });
+    expectBoundedAndAlive(t);
+    EXPECT_EQ(events(), Names{box("源泉徴収票の印刷", kServerWarning)});
+    // The lookup's connection only: the worker, given its name at 12 s,
+    // connects nowhere and sends nothing.
+    EXPECT_EQ(connectionsOnceTheNameCame(), 1);
+    relay.reset();
+    EXPECT_TRUE(jobsOnceAwake(0).empty());
+    expectNoPdf();
+}
+
+TEST_F(SlowServerName, ABatchRunStopsAtTheSheetWhoseConnectionWaitedAndItIsNeverSent)
+{
+    openBatchWindow();
+    // Employee 1's sheet goes; the name is slow from then on.
+    relay->beforeByte(0, [this] { name.holdFor(kNameTakes); });
+    const Timed t = timed([] { platform::press("Form17.Command2"); });
+    // Employee 2's sheet has a patience of its own.
+    expectBoundedAndAlive(t);
+    EXPECT_EQ(events(),
+              Names{box("源泉徴収票", kServerWarning + "\\n2 人目から後は印刷していません。")});
+    EXPECT_EQ(connectionsOnceTheNameCame(), 2);
+    relay.reset();
+    EXPECT_EQ(jobsOnceAwake(1).size(), 1u);
+    expectNoPdf();
+}
+
 // ---- a local scheduler that is stopped
 
 TEST_F(SilentServer, AStoppedLocalSchedulerThatHasQueuesIsTheServersWarning)
@@ -486,7 +696,7 @@ TEST_F(SilentServer, AStoppedLocalSchedulerThatHasQueuesIsTheServersWarning)
                         "and this case needs the local scheduler stopped";
     // Without a socket libcups looks for the scheduler on localhost: nothing
     // listens at the port it is given.
-    const ScopedVariable port("IPP_PORT", std::to_string(freePort()));
+    const testing_support::ScopedVariable port("IPP_PORT", std::to_string(freePort()));
     const struct {
         const char* what;
         bool printersConf;
@@ -504,7 +714,7 @@ TEST_F(SilentServer, AStoppedLocalSchedulerThatHasQueuesIsTheServersWarning)
             std::ofstream(root / "printers.conf") << "<DefaultPrinter laser>\n</Printer>\n";
             fs::permissions(root / "printers.conf", fs::perms::owner_read | fs::perms::owner_write);
         }
-        const ScopedVariable serverRoot("CUPS_SERVERROOT", root.string());
+        const testing_support::ScopedVariable serverRoot("CUPS_SERVERROOT", root.string());
         openPrintWindow();
         const Timed t = timed([] { platform::press("Form7.Command12"); });
         // A refused connection is told at once.
