@@ -40,18 +40,29 @@ registry::ReadResult<registry::EmployeeHeading> employeeHeading(int company, int
     return registry::readEmployeeHeading(*records::personKey(company, employee));
 }
 
-std::string damagedRecord(const char* what, const std::string& number,
-                          const std::filesystem::path& file)
+// "個人コード N (FILE)": an employee's record as the warnings name it.
+std::string employeeRecordName(int company, int employee)
+{
+    return "個人コード " + std::to_string(employee) + " (" +
+           records::employeeRecordPath(*records::personKey(company, employee)).filename().string() +
+           ")";
+}
+
+std::string damagedRecord(const char* what, const std::string& record)
 {
     return std::string(what) +
-           "のデータを最後まで読めません。壊れているか、途中で切れています。\n" + number + " (" +
-           file.filename().string() + ")";
+           "のデータを最後まで読めません。壊れているか、途中で切れています。\n" + record;
+}
+
+std::string damagedCompany(int code)
+{
+    return damagedRecord("会社", "会社コード " + std::to_string(code) + " (" +
+                                     records::companyRecordPath(code).filename().string() + ")");
 }
 
 std::string damagedEmployee(int company, int employee)
 {
-    return damagedRecord("個人", "個人コード " + std::to_string(employee),
-                         records::employeeRecordPath(*records::personKey(company, employee)));
+    return damagedRecord("個人", employeeRecordName(company, employee));
 }
 
 std::optional<int> companyIn(const platform::TextBox& box)
@@ -105,9 +116,7 @@ bool Form1::companyPart()
         return false;
     auto heading = companyHeading(*code);
     if (heading.outcome == registry::ReadOutcome::Unreadable)
-        platform::warning(damagedRecord("会社", "会社コード " + std::to_string(*code),
-                                        records::companyRecordPath(*code)),
-                          "会社呼び出し");
+        platform::warning(damagedCompany(*code), "会社呼び出し");
     if (!heading.ok())
         return false;
     showCompany(*code, heading.value);
@@ -144,10 +153,7 @@ void Form1::employeeListScan(bool skipGaps)
     if (!reg.unreadable.empty()) {
         std::string files;
         for (int n : reg.unreadable)
-            files +=
-                "\n個人コード " + std::to_string(n) + " (" +
-                records::employeeRecordPath(*records::personKey(*code, n)).filename().string() +
-                ")";
+            files += "\n" + employeeRecordName(*code, n);
         platform::warning("読み取れない個人データがあるため、一覧に表示していません。"
                           "壊れているか、途中で切れています。" +
                               files,
@@ -180,8 +186,7 @@ void Form1::employeePart()
         problem = "個人コードは 1 から 99 の数字で指定してください。";
     else if (companyRecord = companyHeading(*company);
              companyRecord.outcome == ReadOutcome::Unreadable)
-        problem = damagedRecord("会社", "会社コード " + std::to_string(*company),
-                                records::companyRecordPath(*company));
+        problem = damagedCompany(*company);
     else if (!companyRecord.ok())
         problem = "会社のデータが見つかりません。(会社コード " + std::to_string(*company) + ")";
     else if (heading = employeeHeading(*company, *employee);

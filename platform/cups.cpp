@@ -349,6 +349,28 @@ class Link
     http_t* http_ = nullptr;
 };
 
+using IppOwner = std::unique_ptr<ipp_t, void (*)(ipp_t*)>;
+
+IppOwner owned(ipp_t* ipp)
+{
+    return IppOwner(ipp, ippDelete);
+}
+
+// The IPP status of the server's answer to a request. No response is the
+// server's silence (NoAnswer) or its refusal, told as `refused` with what it
+// answered; IPP's "service unavailable" is silence too.
+ipp_status_t answerStatus(const Link& link, ipp_t* response, const std::string& refused)
+{
+    if (!response) {
+        link.throwIfNoAnswer();
+        throw PrintError(link.refusal(refused));
+    }
+    const ipp_status_t status = ippGetStatusCode(response);
+    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
+        throw NoAnswer{};
+    return status;
+}
+
 std::string queueMissing(const std::string& queue)
 {
     return "プリンタ「" + queue + "」がありません。";
@@ -529,15 +551,8 @@ std::string serverDefault(const Link& link)
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr,
                   wanted);
     const std::string refused = "印刷サーバー（CUPS）が通常使うプリンタの問い合わせを断りました。";
-    std::unique_ptr<ipp_t, void (*)(ipp_t*)> response(cupsDoRequest(link.get(), request, "/"),
-                                                      ippDelete);
-    if (!response) {
-        link.throwIfNoAnswer();
-        throw PrintError(link.refusal(refused));
-    }
-    const ipp_status_t status = ippGetStatusCode(response.get());
-    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
-        throw NoAnswer{};
+    const IppOwner response = owned(cupsDoRequest(link.get(), request, "/"));
+    const ipp_status_t status = answerStatus(link, response.get(), refused);
     if (status == IPP_STATUS_ERROR_NOT_FOUND)
         return {};
     if (status > IPP_STATUS_OK_EVENTS_COMPLETE)
@@ -555,25 +570,14 @@ Queues askServer(const Link& link, bool withDefaultPage)
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr,
                   wanted);
     const std::string refused = "印刷サーバー（CUPS）がプリンタの問い合わせを断りました。";
-    ipp_t* response = cupsDoRequest(link.get(), request, "/");
-    if (!response) {
-        link.throwIfNoAnswer();
-        throw PrintError(link.refusal(refused));
-    }
+    const IppOwner response = owned(cupsDoRequest(link.get(), request, "/"));
     // A server without a queue answers "not found".
-    const ipp_status_t status = ippGetStatusCode(response);
-    const bool listed =
-        status <= IPP_STATUS_OK_EVENTS_COMPLETE || status == IPP_STATUS_ERROR_NOT_FOUND;
-    if (listed) {
-        for (ipp_attribute_t* a = ippFindAttribute(response, "printer-name", IPP_TAG_NAME); a;
-             a = ippFindNextAttribute(response, "printer-name", IPP_TAG_NAME))
-            out.answer.queues.emplace_back(ippGetString(a, 0, nullptr));
-    }
-    ippDelete(response);
-    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
-        throw NoAnswer{};
-    if (!listed)
+    const ipp_status_t status = answerStatus(link, response.get(), refused);
+    if (status > IPP_STATUS_OK_EVENTS_COMPLETE && status != IPP_STATUS_ERROR_NOT_FOUND)
         throw PrintError(link.refusal(refused));
+    for (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-name", IPP_TAG_NAME); a;
+         a = ippFindNextAttribute(response.get(), "printer-name", IPP_TAG_NAME))
+        out.answer.queues.emplace_back(ippGetString(a, 0, nullptr));
     out.answer.answered = true;
     // Only a print asks which queue is the default (and its page).
     if (!withDefaultPage)
@@ -613,7 +617,7 @@ void printJob(const Link& link, const std::string& queue, const std::string& kno
                         sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK)
         std::snprintf(resource, sizeof resource, "/printers/%s", queue.c_str());
 
-    std::unique_ptr<ipp_t, void (*)(ipp_t*)> request(ippNewRequest(IPP_OP_PRINT_JOB), ippDelete);
+    const IppOwner request = owned(ippNewRequest(IPP_OP_PRINT_JOB));
     ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                  cupsUser());
@@ -631,7 +635,7 @@ void printJob(const Link& link, const std::string& queue, const std::string& kno
     cupsFreeOptions(count, options);
 
     JobHandOff& handOff = link.handOff();
-    std::unique_ptr<ipp_t, void (*)(ipp_t*)> response(nullptr, ippDelete);
+    IppOwner response = owned(nullptr);
     bool whole = false;
     for (bool again = false;; again = true) {
         // Nothing goes out once the window has stopped waiting for it.
@@ -670,14 +674,7 @@ void printJob(const Link& link, const std::string& queue, const std::string& kno
         break;
     }
     const std::string refused = "プリンタ「" + queue + "」が印刷を引き受けませんでした。";
-    if (!response) {
-        link.throwIfNoAnswer();
-        throw PrintError(link.refusal(refused));
-    }
-    const ipp_status_t answer = ippGetStatusCode(response.get());
-    if (answer == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
-        throw NoAnswer{};
-    if (answer > IPP_STATUS_OK_EVENTS_COMPLETE)
+    if (answerStatus(link, response.get(), refused) > IPP_STATUS_OK_EVENTS_COMPLETE)
         throw PrintError(refused + "（" + statusMessage(response.get()) + "）");
     // The server took the job (with its id, or an OK without one); taken
     // while its document did not go out whole, the sheet may print cut off

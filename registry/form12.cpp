@@ -172,16 +172,14 @@ void Form12::fillEmployeeList()
     auto company = records::parseCompanyCode(str(Text1));
     if (!company)
         return;
-    std::string unreadable;
-    for (int n = records::kMinEmployee; n <= records::kMaxEmployee; ++n) {
-        auto h = readEmployeeHeading(*records::personKey(*company, n));
-        if (h.outcome == ReadOutcome::Unreadable)
-            unreadable += (unreadable.empty() ? "" : ", ") + std::to_string(n);
-        if (!h.ok())
-            continue;
-        List2.addItem(item(h.value.number, h.value.name));
-        lastEmployeeName_ = qstr(h.value.name);
+    const EmployeeRegister reg = scanEmployees(*company, true);
+    for (const EmployeeHeading& h : reg.employees) {
+        List2.addItem(item(h.number, h.name));
+        lastEmployeeName_ = qstr(h.name);
     }
+    std::string unreadable;
+    for (int n : reg.unreadable)
+        unreadable += (unreadable.empty() ? "" : ", ") + std::to_string(n);
     if (!unreadable.empty())
         platform::warning(
             "読み取れない個人データがあるため、一覧に表示していません。\n個人コード: " + unreadable,

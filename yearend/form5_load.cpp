@@ -11,8 +11,6 @@
 #include "records/amounts.h"
 #include "records/paths.h"
 
-#include <algorithm>
-
 namespace yearend
 {
 
@@ -204,8 +202,7 @@ void Form5::restoreOwnMarks(const DependantsRecord* record)
     // Where a stored amount holds the employee's condition (above 0, as the
     // computation takes it), his 〇s count for nothing, and the register's
     // show as they are.
-    if (record && std::any_of(std::begin(kEmployeeAmounts), std::end(kEmployeeAmounts),
-                              [record](int i) { return record->amounts[i] > 0; }))
+    if (record && employeeConditionByAmount(record->amounts))
         return;
     // The register's 〇 is his condition, held by its amount as after
     // "表示": it counts the same yen as it would in its row, and a press of

@@ -49,10 +49,6 @@ inline constexpr Toggle kToggles[6] = {
 // The marks a load restores for the spouse, rows 1–4.
 inline constexpr int kRestoredSpouseMarks[4] = {99, 98, 97, 95};
 
-// The amounts that hold the employee's condition.
-inline constexpr int kEmployeeAmounts[4] = {kEmployeeElderly, kEmployeeDisabled,
-                                            kEmployeeSpecialDisabled, kEmployeeSpecialWidow};
-
 // The spouse's four conditions, rows 1–4: the amount that stores the
 // condition, the selector that sets it, the 〇 toggle that marks it and the
 // word 条件変更 shows for it.

@@ -37,6 +37,14 @@ int categoryOfRow(int row)
     return row >= 1 && row <= kConditionRows ? kCategoryOfRow[row] : 0;
 }
 
+bool employeeConditionByAmount(const Amounts& amounts)
+{
+    for (int i : kEmployeeAmounts)
+        if (amounts[std::size_t(i)] > 0)
+            return true;
+    return false;
+}
+
 bool spouseConditionByAmount(const Amounts& amounts, int row)
 {
     static_assert(kSpouseElderly - kSpouseDisabled == kRowElderly - kRowDisabled);
@@ -59,9 +67,7 @@ DependantsResult computeDependants(const DependantsInput& in)
     Amounts amounts = in.selectorAmounts;
     if (in.spouseWorkingStudent)
         amounts[kSpouseDisabled] = 0;
-    const bool employeeSelected = amounts[kEmployeeElderly] > 0 || amounts[kEmployeeDisabled] > 0 ||
-                                  amounts[kEmployeeSpecialDisabled] > 0 ||
-                                  amounts[kEmployeeSpecialWidow] > 0;
+    const bool employeeSelected = employeeConditionByAmount(amounts);
     const bool spouseSelected = spouseConditionByAmount(amounts);
 
     std::array<std::int64_t, kConditionRows + 1> totals{};

@@ -57,6 +57,13 @@ using Amounts = std::array<std::int32_t, 18>; // index 0 unused
 // rows by categoryOfRow, then the head count and the spouse-condition flag.
 inline constexpr int kHeadCountCategory = 7;
 
+// The amounts that hold the employee's condition, set by his selectors.
+inline constexpr int kEmployeeAmounts[4] = {kEmployeeElderly, kEmployeeDisabled,
+                                            kEmployeeSpecialDisabled, kEmployeeSpecialWidow};
+// While one of them is above 0 his condition is held by it, and his marks in
+// the 合計 rows count for nothing.
+bool employeeConditionByAmount(const Amounts& amounts);
+
 // The spouse's condition is held by her amounts kSpouseDisabled to
 // kSpouseElderly, one for each of the condition rows 1 障害者/勤労学生 to
 // 4 老人扶養, set by her selector or her 〇: a row's condition is hers while
