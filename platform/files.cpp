@@ -307,7 +307,12 @@ FileResult createWhole(const fs::path& p, const std::string& bytes)
     return FileResult::success();
 }
 
-std::optional<std::string> readWhole(const fs::path& p, FileResult* result)
+std::string tooLargeDescription()
+{
+    return "ファイルが大きすぎます。";
+}
+
+std::optional<std::string> readWhole(const fs::path& p, FileResult* result, std::uintmax_t maxBytes)
 {
     // Opened without waiting: a named pipe in a file's place would wait for
     // a writer for good. It is refused below, with anything else that is not
@@ -341,7 +346,18 @@ std::optional<std::string> readWhole(const fs::path& p, FileResult* result)
         }
         return std::nullopt;
     }
+    auto tooLarge = [&] {
+        ::close(fd);
+        if (result) {
+            *result = FileResult::failure(EFBIG);
+            result->description = tooLargeDescription();
+        }
+        return std::nullopt;
+    };
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes)
+        return tooLarge();
     std::string out;
+    out.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -356,6 +372,9 @@ std::optional<std::string> readWhole(const fs::path& p, FileResult* result)
         }
         if (n == 0)
             break;
+        // A file that grew while it was read is held to the same bound.
+        if (out.size() + static_cast<size_t>(n) > maxBytes)
+            return tooLarge();
         out.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);

@@ -4,6 +4,7 @@
 // overwriting as an existence test, private permissions, and failures
 // described in Japanese for the warnings that show them.
 
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -67,8 +68,12 @@ void forgetSweptFolders();
 enum class WriteStep { Written };
 std::function<void(WriteStep)>& interruption();
 // The whole content; std::nullopt with the failure when it cannot be read,
-// or when what stands there is not a plain file.
-std::optional<std::string> readWhole(const fs::path& p, FileResult* result = nullptr);
+// when what stands there is not a plain file, or when it holds more than
+// maxBytes (EFBIG, told at once, before any of it is read).
+std::optional<std::string> readWhole(const fs::path& p, FileResult* result = nullptr,
+                                     std::uintmax_t maxBytes = UINTMAX_MAX);
+// What a file too large for what it should hold is called.
+std::string tooLargeDescription();
 FileResult removeFile(const fs::path& p);
 // Copies whole through a temporary file; overwrites the target.
 FileResult copyFile(const fs::path& from, const fs::path& to);

@@ -29,18 +29,28 @@ class Converter
             return std::nullopt;
         // Back to the initial state, whatever a failed call left behind.
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        // Converted through a fixed buffer: sizing the output for the worst
+        // case up front would fill several times the input with zeros first.
         std::string out;
-        out.resize(in.size() * 4 + 16);
+        out.reserve(in.size() + in.size() / 2);
+        char buf[16384];
         char* src = const_cast<char*>(in.data());
         size_t srcLeft = in.size();
-        char* dst = out.data();
-        size_t dstLeft = out.size();
-        bool ok = iconv(cd_, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1);
-        if (ok)
-            ok = iconv(cd_, nullptr, nullptr, &dst, &dstLeft) != static_cast<size_t>(-1);
-        if (!ok || srcLeft != 0)
+        auto flush = [&](char* dst) { out.append(buf, static_cast<size_t>(dst - buf)); };
+        while (srcLeft > 0) {
+            char* dst = buf;
+            size_t dstLeft = sizeof buf;
+            const bool ok = iconv(cd_, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1);
+            const int err = errno;
+            flush(dst);
+            if (!ok && err != E2BIG)
+                return std::nullopt;
+        }
+        char* dst = buf;
+        size_t dstLeft = sizeof buf;
+        if (iconv(cd_, nullptr, nullptr, &dst, &dstLeft) == static_cast<size_t>(-1))
             return std::nullopt;
-        out.resize(out.size() - dstLeft);
+        flush(dst);
         return out;
     }
 

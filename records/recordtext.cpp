@@ -138,7 +138,7 @@ platform::FileResult RecordWriter::writeTo(const fs::path& p) const
 RecordReader::RecordReader(const fs::path& p)
 {
     platform::FileResult r;
-    auto raw = platform::readWhole(p, &r);
+    auto raw = platform::readWhole(p, &r, kLargestRecordFile);
     if (!raw) {
         status_ = (r.error == ENOENT || r.error == ENOTDIR) ? Status::Missing : Status::Unreadable;
         return;
@@ -148,19 +148,17 @@ RecordReader::RecordReader(const fs::path& p)
         status_ = Status::Unreadable;
         return;
     }
-    std::string line;
-    for (char c : *decoded) {
-        if (c == '\n') {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            lines_.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
+    const std::string_view text(*decoded);
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end == std::string_view::npos)
+            end = text.size();
+        else if (end > start && text[end - 1] == '\r')
+            --end;
+        lines_.emplace_back(text.substr(start, end - start));
+        start = next;
     }
-    if (!line.empty())
-        lines_.push_back(line);
 }
 
 const std::string* RecordReader::next()

@@ -54,6 +54,14 @@ class RecordWriter
     std::vector<Line> lines_;
 };
 
+// The largest record file that is read. The largest the program writes is
+// the ledger: 117 lines, most of them numbers; even if every line held a
+// text of the longest a box takes (32,767 characters, two bytes each in
+// CP932) it would stay under 8 MB. A file beyond twice that is no record
+// of ours and is refused before it is read, so that a runaway file is told
+// at once instead of holding up every list it belongs to.
+inline constexpr std::uintmax_t kLargestRecordFile = 16 * 1024 * 1024;
+
 class RecordReader
 {
   public:
