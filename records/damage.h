@@ -1,0 +1,52 @@
+#pragma once
+// How a record file that is there but cannot be used is told: what stands
+// in its place and why it does not read, under the one name each kind of
+// record goes by in every warning.
+
+#include "records/keys.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace records
+{
+
+namespace fs = std::filesystem;
+
+enum class ReadFailure { Folder, NotAFile, NoPermission, TooLarge, Damaged };
+
+// Why the file at p, which did not read, did not. It is looked at again
+// when told, so that every reader tells the same file the same way.
+ReadFailure whyUnreadable(const fs::path& p);
+// The sentence that says it: "壊れているか、途中で切れています。" and the like.
+std::string unreadableCause(const fs::path& p);
+
+// The names the warnings give each kind of record.
+std::string companyRecordName(int code);          // 会社コード 2 (2.txt)
+std::string employeeRecordName(std::int32_t key); // 個人コード 2 (202.txt)
+std::string yearFileName(const std::string& yearCode, std::int32_t key,
+                         YearFile f); // H18\2012.txt
+std::string monthlyPayFileName(const std::string& yearCode, std::int32_t key,
+                               int month); // H18\2010004.txt
+// What each year file holds, as the warnings call it: "保険料控除のファイル".
+std::string yearFileKind(YearFile f);
+
+// One warning per kind of record: what did not read, why, and its name,
+// "<kind>を読み取れません。<cause>\n<name>". Each window adds what it does
+// about it.
+std::string damagedCompany(int code);
+// The corporate-tax program's company file (法人税\法人名\8.txt).
+std::string damagedCorporateTaxCompany(int code);
+std::string damagedEmployee(std::int32_t key);
+std::string damagedYearFile(const std::string& yearCode, std::int32_t key, YearFile f);
+std::string damagedMonthlyPay(const std::string& yearCode, std::int32_t key, int month);
+// One line of a list of records that did not read: "<name>: <cause>".
+std::string unreadableLine(const std::string& name, const fs::path& p);
+
+// The number a register record's file is named by (2.txt, 202.txt): a
+// record whose first line says another is not this file's record.
+std::optional<std::int32_t> recordFileNumber(const fs::path& p);
+
+} // namespace records

@@ -1,0 +1,125 @@
+#include "records/cp932.h"
+#include "records/damage.h"
+#include "records/paths.h"
+#include "records/recordtext.h"
+#include "tests/support/tempdrive.h"
+
+#include <chrono>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using records::ReadFailure;
+using records::RecordReader;
+
+namespace
+{
+
+// What can stand in an employee record's place, each made under the path.
+struct Shape {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    ReadFailure failure;
+    const char* cause;
+};
+
+const Shape kShapes[] = {
+    {"a folder", [](const fs::path& p) { fs::create_directories(p); }, ReadFailure::Folder,
+     "ファイルではなく、フォルダーです。"},
+    {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+     ReadFailure::NotAFile, "ファイルではありません（名前付きパイプなど）。"},
+    // 64 MB, sparse: far beyond any record, and not read to be told so.
+    {"a file of 64 MB",
+     [](const fs::path& p) {
+         {
+             std::ofstream(p) << "2\r\n\"フ\"\r\n";
+         }
+         fs::resize_file(p, 64u << 20);
+     },
+     ReadFailure::TooLarge, "記録のファイルとしては大きすぎます。壊れています。"},
+    {"a file it may not read",
+     [](const fs::path& p) {
+         {
+             std::ofstream(p) << "2\r\n";
+         }
+         fs::permissions(p, fs::perms::none);
+     },
+     ReadFailure::NoPermission, "読み取る権限がありません。"},
+    {"a short record", [](const fs::path& p) { std::ofstream(p) << "2\r\n"; }, ReadFailure::Damaged,
+     "壊れているか、途中で切れています。"},
+};
+
+} // namespace
+
+TEST(Damage, EachShapeIsToldByWhatItIsAndNamedOneWay)
+{
+    testing_support::TempDrive drive;
+    fs::create_directories(records::employeeFolder());
+    const fs::path p = records::employeeRecordPath(202);
+    for (const Shape& s : kShapes) {
+        SCOPED_TRACE(s.what);
+        fs::remove_all(p);
+        s.make(p);
+        if (s.failure == ReadFailure::NoPermission && ::access(p.c_str(), R_OK) == 0) {
+            // Root reads whatever the modes say.
+            fs::permissions(p, fs::perms::owner_all);
+            continue;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        RecordReader in(p);
+        in.number();
+        in.text();
+        in.text();
+        EXPECT_FALSE(in.ok());
+        EXPECT_FALSE(in.missing());
+        // Told at once: nothing of a runaway file is read to refuse it.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        EXPECT_EQ(records::whyUnreadable(p), s.failure);
+        EXPECT_EQ(records::damagedEmployee(202), std::string("個人のデータを読み取れません。") +
+                                                     s.cause + "\n個人コード 2 (202.txt)");
+        fs::permissions(p, fs::perms::owner_all);
+    }
+}
+
+TEST(Damage, EachKindOfRecordIsNamedOneWay)
+{
+    testing_support::TempDrive drive;
+    EXPECT_EQ(records::companyRecordName(12), "会社コード 12 (12.txt)");
+    EXPECT_EQ(records::employeeRecordName(1203), "個人コード 3 (1203.txt)");
+    EXPECT_EQ(records::yearFileName("H18", 201, records::YearFile::Dependants), "H18\\2012.txt");
+    // A year file says what it holds, then its name.
+    fs::create_directories(records::yearFolder("H18") / "2011.txt");
+    EXPECT_EQ(records::damagedYearFile("H18", 201, records::YearFile::Insurance),
+              "保険料控除のファイルを読み取れません。ファイルではなく、フォルダーです。\n"
+              "H18\\2011.txt");
+}
+
+TEST(Damage, ARecordJustUnderTheBoundReadsWhole)
+{
+    // The longest line a box could put in a record, many times over, split
+    // and decoded whole: the reading is linear, so this stays quick.
+    testing_support::TempDrive drive;
+    const fs::path p = drive.root() / "long.txt";
+    const std::string kana = *records::toCp932("あ");
+    std::string line(12u << 20, '\0');
+    for (std::size_t i = 0; i + 1 < line.size(); i += 2)
+        line.replace(i, 2, kana);
+    {
+        std::ofstream out(p, std::ios::binary);
+        out << "1\r\n\"" << line << "\"\r\n2\r\n";
+    }
+    ASSERT_LT(fs::file_size(p), records::kLargestRecordFile);
+    RecordReader in(p);
+    EXPECT_EQ(in.number(), 1);
+    const std::string text = in.text();
+    EXPECT_EQ(text.size(), line.size() / 2 * 3);
+    EXPECT_EQ(text.substr(text.size() - 3), "あ");
+    EXPECT_EQ(in.number(), 2);
+    EXPECT_TRUE(in.ok());
+    EXPECT_EQ(in.lineCount(), 3u);
+}
