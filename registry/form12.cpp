@@ -1,6 +1,7 @@
 #include "registry/form12.h"
 #include "registry/listitem.h"
 
+#include "platform/boxtext.h"
 #include "platform/holding.h"
 #include "platform/host.h"
 #include "records/amounts.h"
@@ -10,6 +11,8 @@
 
 namespace registry
 {
+
+using platform::boxText;
 
 namespace
 {
@@ -77,7 +80,7 @@ Form12::Form12() : Form("Form12")
     layOut();
 
     Command36.onClick = [this] {
-        yearCode_ = str(Text10);
+        yearCode_ = boxText(Text10);
         refreshDrives();
     };
     Command12.onClick = [this] { fillCompanyList(); };
@@ -115,7 +118,7 @@ Form12::Form12() : Form("Form12")
 
 void Form12::Form_Load()
 {
-    yearCode_ = str(Text10);
+    yearCode_ = boxText(Text10);
     Command12.press();
     refreshDrives();
 }
@@ -125,7 +128,7 @@ std::string Form12::yearCode() const
     // The main window writes its tax year into the year box at every change
     // but hides this window for none of them: an open window must delete
     // and copy the year the main window shows, not the one it was opened in.
-    const std::string box = str(Text10);
+    const std::string box = boxText(Text10);
     return box.empty() ? yearCode_ : box;
 }
 
@@ -151,7 +154,7 @@ void Form12::pickCompany()
 
 void Form12::recallCompany()
 {
-    auto code = records::parseCompanyCode(str(Text1));
+    auto code = records::parseCompanyCode(boxText(Text1));
     auto h =
         code ? readCompanyHeading(records::companyRecordPath(*code)) : ReadResult<CompanyHeading>{};
     if (!h.ok()) {
@@ -169,7 +172,7 @@ void Form12::recallCompany()
 void Form12::fillEmployeeList()
 {
     List2.clear();
-    auto company = records::parseCompanyCode(str(Text1));
+    auto company = records::parseCompanyCode(boxText(Text1));
     if (!company)
         return;
     const EmployeeRegister reg = scanEmployees(*company, true);
@@ -188,8 +191,8 @@ void Form12::fillEmployeeList()
 
 void Form12::recallEmployee()
 {
-    auto company = records::parseCompanyCode(str(Text1));
-    auto number = records::parseEmployeeNumber(str(Text4));
+    auto company = records::parseCompanyCode(boxText(Text1));
+    auto number = records::parseEmployeeNumber(boxText(Text4));
     if (!company || !number) {
         platform::warning(company ? kBadEmployee : kBadCompany, "個人呼び出し");
         return;
@@ -208,13 +211,13 @@ void Form12::recallEmployee()
 
 void Form12::nextEmployee()
 {
-    auto current = records::tryParseAmount(str(Text4));
-    if (records::isBlank(str(Text4)) || !current || *current < 0 || *current >= 999)
+    auto current = records::tryParseAmount(boxText(Text4));
+    if (records::isBlank(boxText(Text4)) || !current || *current < 0 || *current >= 999)
         return;
     const int number = static_cast<int>(*current) + 1;
     Text4.setText(QString::number(number));
     // A gap leaves the previous name, so that the next press steps over it.
-    auto company = records::parseCompanyCode(str(Text1));
+    auto company = records::parseCompanyCode(boxText(Text1));
     auto key = company ? records::personKey(*company, number) : std::nullopt;
     if (!key)
         return;
@@ -227,8 +230,8 @@ void Form12::nextEmployee()
 
 void Form12::deleteEmployee()
 {
-    auto company = records::parseCompanyCode(str(Text1));
-    auto number = records::parseEmployeeNumber(str(Text4));
+    auto company = records::parseCompanyCode(boxText(Text1));
+    auto number = records::parseEmployeeNumber(boxText(Text4));
     if (!company || !number) {
         platform::warning(company ? kBadEmployee : kBadCompany, kEmployeeDeletion);
         return;
@@ -259,7 +262,7 @@ void Form12::deleteEmployee()
 
 void Form12::deleteCompany()
 {
-    auto company = records::parseCompanyCode(str(Text1));
+    auto company = records::parseCompanyCode(boxText(Text1));
     if (!company) {
         platform::warning(kBadCompany, kCompanyDeletion);
         return;
@@ -288,9 +291,9 @@ void Form12::deleteCompany()
 
 void Form12::changeNumber()
 {
-    auto company = records::parseCompanyCode(str(Text1));
-    auto from = records::parseEmployeeNumber(str(Text4));
-    auto to = records::parseEmployeeNumber(str(Text5));
+    auto company = records::parseCompanyCode(boxText(Text1));
+    auto from = records::parseEmployeeNumber(boxText(Text4));
+    auto to = records::parseEmployeeNumber(boxText(Text5));
     if (!company || !from || !to) {
         platform::warning(company ? kBadEmployee : kBadCompany, kNumberChange);
         return;

@@ -1,12 +1,17 @@
 #include "yearend/form13.h"
 
+#include "platform/boxtext.h"
 #include "platform/host.h"
 #include "records/amounts.h"
+#include "records/damage.h"
 #include "records/keys.h"
+#include "records/paths.h"
 #include "yearend/boxfit.h"
 
 namespace yearend
 {
+
+using platform::amountText;
 
 namespace
 {
@@ -64,11 +69,6 @@ std::uint32_t rowColour(int row)
     if (row == 13 || row >= 17)
         return kCyan;
     return row >= 7 && row <= 12 ? kOrange : kGrey;
-}
-
-QString amountText(records::Yen v)
-{
-    return QString::fromStdString(records::formatAmount(v));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "yearend/form16.h"
 
+#include "platform/boxtext.h"
 #include "platform/holding.h"
 #include "platform/host.h"
 #include "records/amounts.h"
@@ -11,25 +12,19 @@
 namespace yearend
 {
 
+using platform::amountText;
+using platform::boxText;
+
 namespace
 {
 
 const std::string kStoreTitle = "配偶者特別控除・住宅取得控除の登録";
 const std::string kLoadTitle = "配偶者特別控除・住宅取得控除のデータ呼出";
 
-std::string str(const platform::TextBox& b)
-{
-    return b.text().toStdString();
-}
-QString amountText(records::Yen v)
-{
-    return QString::fromStdString(records::formatAmount(v));
-}
-
 // The amount in a box, or a warning naming the box and nothing.
 std::optional<Amount> boxAmount(const platform::TextBox& b, const char* field)
 {
-    auto v = records::tryParseAmount(str(b));
+    auto v = records::tryParseAmount(boxText(b));
     if (!v || !records::fitsAmount(*v)) {
         platform::warning(std::string("「") + field + "」が金額として読めません。", kStoreTitle);
         return std::nullopt;
@@ -74,8 +69,8 @@ void Form16::load()
     bound_.reset();
     for (platform::TextBox* b : {&Text1, &Text2, &Text3, &Text4, &Text5, &Text6})
         b->setText(QString());
-    auto company = records::parseCompanyCode(str(Text161));
-    auto employee = records::parseEmployeeNumber(str(Text162));
+    auto company = records::parseCompanyCode(boxText(Text161));
+    auto employee = records::parseEmployeeNumber(boxText(Text162));
     if (!company || !employee)
         return;
     if (yearCode.isEmpty())
@@ -106,8 +101,8 @@ void Form16::load()
 
 bool Form16::holdsKeyBoxes(bool byOperator) const
 {
-    auto company = records::parseCompanyCode(str(Text161));
-    auto employee = records::parseEmployeeNumber(str(Text162));
+    auto company = records::parseCompanyCode(boxText(Text161));
+    auto employee = records::parseEmployeeNumber(boxText(Text162));
     const bool holds = bound_ && company && employee && bound_->keys.company == *company &&
                        bound_->keys.employee == *employee &&
                        bound_->keys.yearCode == yearCode.toStdString();
@@ -161,8 +156,8 @@ void Form16::store(bool byOperator)
     // The deduction always follows the income stored beside it, whatever
     // its box was left holding.
     r.spouseSpecialDeduction = static_cast<Amount>(spouseSpecialDeduction(*income));
-    r.spouseFurigana = str(Text5);
-    r.spouseName = str(Text6);
+    r.spouseFurigana = boxText(Text5);
+    r.spouseName = boxText(Text6);
     r.reserved = bound_->reserved;
     const auto writer = spouseHousingRecord(r);
     if (!records::checkRecordTexts(writer, kStoreTitle))

@@ -1,6 +1,7 @@
 #include "yearend/form4.h"
 
 #include "ledger/ledgerfile.h"
+#include "platform/boxtext.h"
 #include "platform/holding.h"
 #include "platform/host.h"
 #include "records/amounts.h"
@@ -14,20 +15,14 @@ namespace yearend
 
 using namespace form4;
 
+using platform::amountText;
+using platform::boxText;
+
 namespace
 {
 
 const std::string kStoreTitle = "保険料控除の計算実行";
 const std::string kLoadTitle = "保険料控除のデータ呼出";
-
-std::string str(const platform::TextBox& b)
-{
-    return b.text().toStdString();
-}
-QString amountText(records::Yen v)
-{
-    return QString::fromStdString(records::formatAmount(v));
-}
 
 // The numbers of every box that the clear empties: the policy texts and
 // premiums, the totals and deductions, and the four amounts below.
@@ -93,8 +88,8 @@ void Form4::load()
     // The employee shown before is gone whatever the load finds.
     bound_.reset();
     clearBoxes();
-    auto company = records::parseCompanyCode(str(Text161));
-    auto employee = records::parseEmployeeNumber(str(Text162));
+    auto company = records::parseCompanyCode(boxText(Text161));
+    auto employee = records::parseEmployeeNumber(boxText(Text162));
     if (!company || !employee)
         return;
     // Before the first "nenGO" the window has no year and so no folder.
@@ -156,8 +151,8 @@ void Form4::showSocialInsuranceWithheld()
     // Shown only, never stored; a figure that cannot be read must not
     // stand beside this employee as the one before's.
     box(kWithheld).setText(QString());
-    auto company = records::parseCompanyCode(str(Text161));
-    auto employee = records::parseEmployeeNumber(str(Text162));
+    auto company = records::parseCompanyCode(boxText(Text161));
+    auto employee = records::parseEmployeeNumber(boxText(Text162));
     if (!company || !employee || yearCode.isEmpty())
         return;
     const auto path =
@@ -171,7 +166,7 @@ void Form4::showSocialInsuranceWithheld()
 
 void Form4::copyDeclaredToPension()
 {
-    const records::Yen declared = records::tryParseWhole(str(box(kDeclared))).value_or(0);
+    const records::Yen declared = records::tryParseWhole(boxText(box(kDeclared))).value_or(0);
     box(kDeclared).setText(amountText(declared));
     box(kNationalPension).setText(amountText(declared));
 }
@@ -183,7 +178,7 @@ std::optional<InsuranceRecord> Form4::recordFromBoxes(std::string& refusedBox) c
     auto amount = [&](int n, const std::string& field, Amount& out) {
         if (!ok)
             return;
-        auto v = records::tryParseWhole(str(box(n)));
+        auto v = records::tryParseWhole(boxText(box(n)));
         if (!v || !records::fitsAmount(*v)) {
             ok = false;
             refusedBox = field;
@@ -194,7 +189,7 @@ std::optional<InsuranceRecord> Form4::recordFromBoxes(std::string& refusedBox) c
     for (int row = 1; row <= kLifeRows; ++row) {
         const int base = kLifeBase[row - 1];
         for (int c = 0; c < kPolicyColumns; ++c)
-            r.lifeTexts[policyTextIndex(c, row, kLifeRows)] = str(box(base + kPolicyOffset[c]));
+            r.lifeTexts[policyTextIndex(c, row, kLifeRows)] = boxText(box(base + kPolicyOffset[c]));
         amount(base + kPolicyPremiumOffset, "生命保険" + std::to_string(row) + "の支払金額",
                r.lifePremium[row - 1]);
     }
@@ -202,7 +197,7 @@ std::optional<InsuranceRecord> Form4::recordFromBoxes(std::string& refusedBox) c
         const int base = kPensionBase[row - 1];
         for (int c = 0; c < kPolicyColumns; ++c)
             r.pensionTexts[policyTextIndex(c, row, kPensionRows)] =
-                str(box(base + kPolicyOffset[c]));
+                boxText(box(base + kPolicyOffset[c]));
         amount(base + kPolicyPremiumOffset, "個人年金" + std::to_string(row) + "の支払金額",
                r.pensionPremium[row - 1]);
     }
@@ -210,7 +205,7 @@ std::optional<InsuranceRecord> Form4::recordFromBoxes(std::string& refusedBox) c
         const int base = kNonLifeBase[row - 1];
         for (int c = 0; c < kNonLifeColumns; ++c)
             r.nonLifeTexts[policyTextIndex(c, row, kNonLifeRows)] =
-                str(box(base + kNonLifeOffset[c]));
+                boxText(box(base + kNonLifeOffset[c]));
         amount(base + kNonLifePremiumOffset, "損害保険" + std::to_string(row) + "の保険料",
                r.nonLifePremium[row - 1]);
     }
@@ -220,7 +215,7 @@ std::optional<InsuranceRecord> Form4::recordFromBoxes(std::string& refusedBox) c
     amount(kDeclared, "申告社会保険料等", r.declaredSocialInsurance);
     // The national pension part is a share of the declared social
     // insurance: kept as typed, the declared amount when left empty.
-    if (records::isBlank(str(box(kNationalPension))))
+    if (records::isBlank(boxText(box(kNationalPension))))
         r.nationalPensionPremium = r.declaredSocialInsurance;
     else
         amount(kNationalPension, "うち国民年金保険料の額", r.nationalPensionPremium);
@@ -231,8 +226,8 @@ std::optional<InsuranceRecord> Form4::recordFromBoxes(std::string& refusedBox) c
 
 void Form4::store(bool byOperator)
 {
-    auto company = records::parseCompanyCode(str(Text161));
-    auto employee = records::parseEmployeeNumber(str(Text162));
+    auto company = records::parseCompanyCode(boxText(Text161));
+    auto employee = records::parseEmployeeNumber(boxText(Text162));
     const bool holdsThem = bound_ && company && employee && bound_->keys.company == *company &&
                            bound_->keys.employee == *employee &&
                            bound_->keys.yearCode == yearCode.toStdString();
