@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/host.h"
 #include "records/amounts.h"
+#include "records/damage.h"
 #include "records/paths.h"
 #include "records/recordtext.h"
 #include "registry/listitem.h"
@@ -147,12 +148,12 @@ void Form1::companyListScan()
     for (const registry::CompanyHeading& heading : reg.companies)
         List1.addItem(QString::fromStdString(registry::listItem(heading.code, heading.name)));
     if (!reg.unreadable.empty()) {
-        std::string codes;
+        std::string files;
         for (int c : reg.unreadable)
-            codes += (codes.empty() ? "" : ", ") + std::to_string(c);
-        platform::warning(
-            "読み取れない会社データがあるため、一覧に表示していません。\n会社コード: " + codes,
-            "会社一覧");
+            files += "\n" + records::unreadableLine(records::companyRecordName(c),
+                                                    records::companyRecordPath(c));
+        platform::warning("読み取れない会社データがあるため、一覧に表示していません。" + files,
+                          "会社一覧");
     }
 }
 

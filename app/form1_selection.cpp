@@ -4,6 +4,7 @@
 
 #include "platform/host.h"
 #include "records/amounts.h"
+#include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
 #include "registry/listitem.h"
@@ -40,29 +41,9 @@ registry::ReadResult<registry::EmployeeHeading> employeeHeading(int company, int
     return registry::readEmployeeHeading(*records::personKey(company, employee));
 }
 
-// "個人コード N (FILE)": an employee's record as the warnings name it.
-std::string employeeRecordName(int company, int employee)
-{
-    return "個人コード " + std::to_string(employee) + " (" +
-           records::employeeRecordPath(*records::personKey(company, employee)).filename().string() +
-           ")";
-}
-
-std::string damagedRecord(const char* what, const std::string& record)
-{
-    return std::string(what) +
-           "のデータを最後まで読めません。壊れているか、途中で切れています。\n" + record;
-}
-
-std::string damagedCompany(int code)
-{
-    return damagedRecord("会社", "会社コード " + std::to_string(code) + " (" +
-                                     records::companyRecordPath(code).filename().string() + ")");
-}
-
 std::string damagedEmployee(int company, int employee)
 {
-    return damagedRecord("個人", employeeRecordName(company, employee));
+    return records::damagedEmployee(*records::personKey(company, employee));
 }
 
 std::optional<int> companyIn(const platform::TextBox& box)
@@ -116,7 +97,7 @@ bool Form1::companyPart()
         return false;
     auto heading = companyHeading(*code);
     if (heading.outcome == registry::ReadOutcome::Unreadable)
-        platform::warning(damagedCompany(*code), "会社呼び出し");
+        platform::warning(records::damagedCompany(*code), "会社呼び出し");
     if (!heading.ok())
         return false;
     showCompany(*code, heading.value);
@@ -152,11 +133,12 @@ void Form1::employeeListScan(bool skipGaps)
         List2.addItem(QString::fromStdString(registry::listItem(heading.number, heading.name)));
     if (!reg.unreadable.empty()) {
         std::string files;
-        for (int n : reg.unreadable)
-            files += "\n" + employeeRecordName(*code, n);
-        platform::warning("読み取れない個人データがあるため、一覧に表示していません。"
-                          "壊れているか、途中で切れています。" +
-                              files,
+        for (int n : reg.unreadable) {
+            const std::int32_t key = *records::personKey(*code, n);
+            files += "\n" + records::unreadableLine(records::employeeRecordName(key),
+                                                    records::employeeRecordPath(key));
+        }
+        platform::warning("読み取れない個人データがあるため、一覧に表示していません。" + files,
                           "個人一覧");
     }
 }
@@ -186,7 +168,7 @@ void Form1::employeePart()
         problem = "個人コードは 1 から 99 の数字で指定してください。";
     else if (companyRecord = companyHeading(*company);
              companyRecord.outcome == ReadOutcome::Unreadable)
-        problem = damagedCompany(*company);
+        problem = records::damagedCompany(*company);
     else if (!companyRecord.ok())
         problem = "会社のデータが見つかりません。(会社コード " + std::to_string(*company) + ")";
     else if (heading = employeeHeading(*company, *employee);

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/host.h"
 #include "records/amounts.h"
+#include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
 #include "records/registration.h"
@@ -348,10 +349,8 @@ void Form2::load()
     if (loaded.status != LedgerLoad::Status::Ok)
         blankCells();
     if (loaded.status == LedgerLoad::Status::Unreadable) {
-        platform::warning(
-            "源泉徴収簿のファイルを最後まで読めません。壊れているか、途中で切れています。\n" +
-                path.filename().string(),
-            kLoadTitle);
+        platform::warning(records::damagedYearFile(year, *key, records::YearFile::Ledger),
+                          kLoadTitle);
         return;
     }
     bound_ = Binding{*company, *employee, year, *key};

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/host.h"
 #include "records/amounts.h"
+#include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
 #include "records/registration.h"
@@ -212,10 +213,11 @@ void Form2::showPayslip(int month)
     const auto path = records::monthlyPayPath(bound_->yearCode, bound_->personKey, month);
     MonthlyPayLoad loaded = readMonthlyPayFile(path);
     if (loaded.status != MonthlyPayLoad::Status::Ok) {
-        platform::warning(loaded.status == MonthlyPayLoad::Status::Missing
-                              ? platform::missingFileDescription()
-                              : "ファイルが途中で終わっているか、壊れています。",
-                          title);
+        platform::warning(
+            loaded.status == MonthlyPayLoad::Status::Missing
+                ? platform::missingFileDescription()
+                : records::damagedMonthlyPay(bound_->yearCode, bound_->personKey, month),
+            title);
         return;
     }
     const MonthlyPay& pay = loaded.pay;

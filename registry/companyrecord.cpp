@@ -1,5 +1,7 @@
 #include "registry/companyrecord.h"
 
+#include "records/damage.h"
+
 namespace registry
 {
 
@@ -62,7 +64,11 @@ ReadResult<CompanyRecord> readLayout(const std::filesystem::path& p, bool withRe
     r.settlementYear = in.number();
     r.settlementMonth = in.number();
     r.settlementDay = in.number();
-    if (!in.ok()) {
+    // The register's record is named by its code; one that says another
+    // code would stand in for that company.
+    const auto fileCode = records::recordFileNumber(p);
+    const bool own = !withRepresentativeName || !fileCode || *fileCode == r.companyCode;
+    if (!in.ok() || !own) {
         out.value = {};
         out.outcome = ReadOutcome::Unreadable;
         return out;

@@ -1,7 +1,7 @@
 #include "registry/employeerecord.h"
 
 #include "records/amounts.h"
-
+#include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
 
@@ -77,7 +77,11 @@ EmployeeRecordRead readEmployeeRecord(const records::fs::path& p)
     for (int k = 1; k <= kPayKindSlots; ++k)
         r.payKind[k] = in.text();
     r.address2 = in.text();
-    if (!in.ok()) {
+    // A record file is named by its key, whose last two digits are the
+    // employee's number: one that says another is another's record.
+    const auto key = records::recordFileNumber(p);
+    const bool own = !key || r.employeeNumber == *key % 100;
+    if (!in.ok() || !own) {
         out.status = records::RecordReader::Status::Unreadable;
         out.record = {};
     }

@@ -5,6 +5,7 @@
 #include "platform/holding.h"
 #include "platform/host.h"
 #include "records/amounts.h"
+#include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
 #include "registry/maintenance.h"
@@ -23,10 +24,6 @@ constexpr const char* kNumberChange = "個人コードの変更";
 constexpr const char* kBadCompany = "会社コードは 1 から 999 までの数字で入力してください。";
 constexpr const char* kBadEmployee = "個人コードは 1 から 99 までの数字で入力してください。";
 
-std::string str(const platform::TextBox& t)
-{
-    return t.text().toStdString();
-}
 QString qstr(const std::string& s)
 {
     return QString::fromStdString(s);
@@ -159,8 +156,7 @@ void Form12::recallCompany()
         code ? readCompanyHeading(records::companyRecordPath(*code)) : ReadResult<CompanyHeading>{};
     if (!h.ok()) {
         if (h.outcome == ReadOutcome::Unreadable)
-            platform::warning("会社データを読み取れません。\n会社コード " + std::to_string(*code),
-                              "会社呼出");
+            platform::warning(records::damagedCompany(*code), "会社呼出");
         for (auto* t : {&Text1, &Text2, &Text3, &Text4})
             t->clear();
         return;
@@ -181,12 +177,14 @@ void Form12::fillEmployeeList()
         lastEmployeeName_ = qstr(h.name);
     }
     std::string unreadable;
-    for (int n : reg.unreadable)
-        unreadable += (unreadable.empty() ? "" : ", ") + std::to_string(n);
+    for (int n : reg.unreadable) {
+        const std::int32_t key = *records::personKey(*company, n);
+        unreadable += "\n" + records::unreadableLine(records::employeeRecordName(key),
+                                                     records::employeeRecordPath(key));
+    }
     if (!unreadable.empty())
-        platform::warning(
-            "読み取れない個人データがあるため、一覧に表示していません。\n個人コード: " + unreadable,
-            "個人一覧");
+        platform::warning("読み取れない個人データがあるため、一覧に表示していません。" + unreadable,
+                          "個人一覧");
 }
 
 void Form12::recallEmployee()
@@ -197,11 +195,11 @@ void Form12::recallEmployee()
         platform::warning(company ? kBadEmployee : kBadCompany, "個人呼び出し");
         return;
     }
-    auto h = readEmployeeHeading(*records::personKey(*company, *number));
+    const std::int32_t key = *records::personKey(*company, *number);
+    auto h = readEmployeeHeading(key);
     if (!h.ok()) {
-        platform::warning(h.outcome == ReadOutcome::Missing
-                              ? platform::missingFileDescription()
-                              : std::string("個人データを読み取れません。"),
+        platform::warning(h.outcome == ReadOutcome::Missing ? platform::missingFileDescription()
+                                                            : records::damagedEmployee(key),
                           "個人呼び出し");
         return;
     }

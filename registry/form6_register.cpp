@@ -2,6 +2,7 @@
 #include "registry/form6.h"
 
 #include "platform/host.h"
+#include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
 #include "records/registration.h"
@@ -138,9 +139,7 @@ void Form6::recallEmployee()
     if (!read.ok()) {
         Command6.press();
         if (read.status == records::RecordReader::Status::Unreadable)
-            platform::warning("「" + path.filename().string() +
-                                  "」を読み込めません。ファイルが壊れているか、項目が足りません。",
-                              "個人呼び出し");
+            platform::warning(records::damagedEmployee(key), "個人呼び出し");
         return;
     }
     showRecord(read.record);
@@ -251,7 +250,8 @@ void Form6::loadRemarks()
         Text20.setText(qt(read.remarks.line1));
         Text21.setText(qt(read.remarks.line2));
     } else if (read.status == records::RecordReader::Status::Unreadable) {
-        platform::warning("「" + path.filename().string() + "」を読み込めません。", "特記事項呼出");
+        platform::warning(records::damagedYearFile(taxYear(), key, records::YearFile::Remarks),
+                          "特記事項呼出");
     }
 }
 

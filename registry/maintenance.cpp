@@ -1,6 +1,7 @@
 #include "registry/maintenance.h"
 
 #include "platform/files.h"
+#include "records/damage.h"
 #include "records/paths.h"
 
 #include <cerrno>
@@ -25,7 +26,10 @@ ReadResult<EmployeeHeading> readEmployeeHeading(std::int32_t personKey)
     out.value.number = in.number();
     in.text(); // furigana
     out.value.name = in.text();
-    out.outcome = in.ok() ? ReadOutcome::Ok : ReadOutcome::Unreadable;
+    // A record that names another employee is not this number's: listed or
+    // chosen under this number it would open the other one.
+    const bool own = out.value.number == personKey % 100;
+    out.outcome = in.ok() && own ? ReadOutcome::Ok : ReadOutcome::Unreadable;
     return out;
 }
 
@@ -40,7 +44,9 @@ ReadResult<CompanyHeading> readCompanyHeading(const fs::path& companyRecord)
         in.number();
     in.text(); // furigana
     out.value.name = in.text();
-    out.outcome = in.ok() ? ReadOutcome::Ok : ReadOutcome::Unreadable;
+    const auto fileCode = records::recordFileNumber(companyRecord);
+    const bool own = !fileCode || *fileCode == out.value.code;
+    out.outcome = in.ok() && own ? ReadOutcome::Ok : ReadOutcome::Unreadable;
     return out;
 }
 
@@ -225,7 +231,8 @@ NumberChange checkNumberChange(const std::string& yearCode, int companyCode, int
     if (!renumberedRecord(sources.front(), to)) {
         result.outcome = Outcome::SourceIncomplete;
         result.path = sources.front();
-        result.description = "個人データを読み取れません。";
+        result.description =
+            "個人のデータを読み取れません。" + records::unreadableCause(result.path);
     }
     return result;
 }

@@ -190,12 +190,11 @@ void Form13::summarise()
     Command35.press();
 
     if (!summary_.unreadableFiles.empty()) {
+        const std::string year = yearCode.toStdString();
         std::string names;
         for (const auto& n : summary_.unreadableFiles)
-            names += "\n" + n;
-        platform::warning("次のファイルを最後まで読めないため、集計に含めていません。"
-                          "壊れているか、途中で切れています。" +
-                              names,
+            names += "\n" + records::unreadableLine(year + "\\" + n, records::yearFolder(year) / n);
+        platform::warning("次のファイルを読み取れないため、集計に含めていません。" + names,
                           "集計表");
     }
 }

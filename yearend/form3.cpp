@@ -4,6 +4,7 @@
 #include "platform/holding.h"
 #include "platform/host.h"
 #include "records/amounts.h"
+#include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
 #include "records/registration.h"
@@ -120,24 +121,25 @@ void Form3::load()
     l.yearCode = yearCode.toStdString();
     auto path = [&](records::YearFile f) { return records::yearFilePath(l.yearCode, *key, f); };
     std::vector<std::string> unreadable;
-    auto note = [&](bool bad, const std::filesystem::path& p) {
+    auto note = [&](bool bad, records::YearFile f) {
         if (bad)
-            unreadable.push_back(p.filename().string());
+            unreadable.push_back(
+                records::unreadableLine(records::yearFileName(l.yearCode, *key, f), path(f)));
     };
 
     const auto ledgerPath = path(records::YearFile::Ledger);
     const auto ledgerLoad = ledger::readLedgerFile(ledgerPath);
-    note(ledgerLoad.status == ledger::LedgerLoad::Status::Unreadable, ledgerPath);
+    note(ledgerLoad.status == ledger::LedgerLoad::Status::Unreadable, records::YearFile::Ledger);
     const auto insurancePath = path(records::YearFile::Insurance);
     const auto insurance = readInsuranceFile(insurancePath);
-    note(insurance.status == LoadStatus::Unreadable, insurancePath);
+    note(insurance.status == LoadStatus::Unreadable, records::YearFile::Insurance);
     const auto dependantsPath = path(records::YearFile::Dependants);
     const auto dependants = readDependantsFile(dependantsPath, DependantsReader::YearEndLoad);
-    note(dependants.status == DependantsLoad::Status::Unreadable, dependantsPath);
+    note(dependants.status == DependantsLoad::Status::Unreadable, records::YearFile::Dependants);
     l.dependantsMissing = dependants.status == DependantsLoad::Status::Missing;
     const auto spousePath = path(records::YearFile::SpouseHousing);
     const auto spouse = readSpouseHousingFile(spousePath);
-    note(spouse.status == LoadStatus::Unreadable, spousePath);
+    note(spouse.status == LoadStatus::Unreadable, records::YearFile::SpouseHousing);
 
     // A record that did not load whole holds zeros here.
     const ledger::LedgerRow& row = ledgerLoad.record.row;
@@ -183,10 +185,8 @@ void Form3::load()
         std::string names;
         for (const auto& n : unreadable)
             names += "\n" + n;
-        platform::warning("次のファイルを最後まで読めません。壊れているか、途中で切れています。"
-                          "年末調整は計算も登録もしません。" +
-                              names,
-                          kTitle);
+        platform::warning(
+            "次のファイルを読み取れないため、年末調整は計算も登録もしません。" + names, kTitle);
     }
     loaded_ = l;
 }

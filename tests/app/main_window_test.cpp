@@ -4,9 +4,14 @@
 #include "tests/support/captionfit.h"
 #include "tests/support/tempdrive.h"
 
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 using namespace platform;
+namespace fs = std::filesystem;
 
 namespace
 {
@@ -113,45 +118,108 @@ TEST_F(MainWindow, ADamagedCompanyRecordIsLeftOutAndReported)
     auto textCapital = whole;
     textCapital[1] = "1,000万";
     drive.writeRecord("年末調整/年調法人名/6.txt", textCapital);
+    // Records that name another company, none or a negative one: never
+    // listed under that code, nor chosen as that company.
+    for (auto [file, code] : {std::pair{7, "4"}, {8, ""}, {9, "-5"}, {10, "   "}}) {
+        auto other = whole;
+        other[0] = code;
+        drive.writeRecord("年末調整/年調法人名/" + std::to_string(file) + ".txt", other);
+    }
     auto& f1 = start();
     ASSERT_EQ(f1.List1.listCount(), 1);
     EXPECT_EQ(f1.List1.itemText(0), "04 : 丁");
     auto ev = drive.host().takeEvents();
     ASSERT_EQ(ev.size(), 1u);
-    EXPECT_NE(ev[0].find("会社コード: 3, 5, 6"), std::string::npos);
+    std::string files;
+    for (int c : {3, 5, 6, 7, 8, 9, 10})
+        files += "\\n会社コード " + std::to_string(c) + " (" + std::to_string(c) +
+                 ".txt): 壊れているか、途中で切れています。";
+    EXPECT_NE(ev[0].find("text=読み取れない会社データがあるため、一覧に表示していません。" + files +
+                         " buttons="),
+              std::string::npos)
+        << ev[0];
+
+    f1.Text161.setText("7");
+    f1.Command12.press();
+    ev = drive.host().takeEvents();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_NE(ev[0].find("会社のデータを読み取れません。壊れているか、途中で切れています。"
+                         "\\n会社コード 7 (7.txt)"),
+              std::string::npos)
+        << ev[0];
+    EXPECT_EQ(platform::text("Form2.Text161"), "");
 }
 
 TEST_F(MainWindow, ADamagedEmployeeRecordIsReportedAndTheOthersListed)
 {
     drive.writeRecord("年末調整/年調法人名/2.txt",
                       {"2", "0", "0", "0", "0", "0", "0", "0", "\"フ\"", "\"B\""});
+    const fs::path second = drive.root() / "年末調整/個人名/202.txt";
+    auto record = [&](const std::string& number) {
+        return [&, number] {
+            drive.writeRecord("年末調整/個人名/202.txt", {number, "\"フ\"", "\"社員2\""});
+        };
+    };
+    constexpr const char* kDamaged = "壊れているか、途中で切れています。";
     struct Case {
         const char* what;
-        std::vector<std::string> second; // employee 2's record
+        std::function<void()> make; // employee 2's record
+        const char* cause;
     } cases[] = {
-        {"short", {"2", "\"フ\""}},
-        {"text for its number", {"二", "\"フ\"", "\"社員2\""}},
-        {"beyond 64 bits", {"99999999999999999999", "\"フ\"", "\"社員2\""}},
+        {"short",
+         [&] {
+             drive.writeRecord("年末調整/個人名/202.txt", {"2", "\"フ\""});
+         },
+         kDamaged},
+        {"text for its number", record("二"), kDamaged},
+        {"beyond 64 bits", record("99999999999999999999"), kDamaged},
+        // Another employee's number, none, a negative one or only blanks:
+        // never listed or opened as another employee.
+        {"employee 3's number", record("3"), kDamaged},
+        {"an empty number", record(""), kDamaged},
+        {"a negative number", record("-2"), kDamaged},
+        {"blanks for its number", record("  "), kDamaged},
+        {"a folder", [&] { fs::create_directories(second); }, "ファイルではなく、フォルダーです。"},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(second.c_str(), 0600), 0); },
+         "ファイルではありません（名前付きパイプなど）。"},
+        {"64 MB",
+         [&] {
+             record("2")();
+             fs::resize_file(second, 64u << 20);
+         },
+         "記録のファイルとしては大きすぎます。壊れています。"},
+        {"unreadable",
+         [&] {
+             record("2")();
+             fs::permissions(second, fs::perms::none);
+         },
+         "読み取る権限がありません。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (int n : {1, 3})
             drive.writeRecord("年末調整/個人名/20" + std::to_string(n) + ".txt",
                               {std::to_string(n), "\"フ\"", "\"社員" + std::to_string(n) + "\""});
-        drive.writeRecord("年末調整/個人名/202.txt", c.second);
+        fs::remove_all(second);
+        c.make();
+        if (std::string(c.what) == "unreadable" && ::access(second.c_str(), R_OK) == 0)
+            continue; // root reads whatever the modes say
         auto& f1 = start();
         drive.host().takeEvents();
 
         // The list goes on past the damaged record, whichever scan fills it,
-        // and says once which file it left out.
+        // and says once which file it left out and why.
         auto listsOneAndThree = [&] {
             ASSERT_EQ(f1.List2.listCount(), 2);
             EXPECT_EQ(f1.List2.itemText(0), "01 : 社員1");
             EXPECT_EQ(f1.List2.itemText(1), "03 : 社員3");
             auto ev = drive.host().takeEvents();
             ASSERT_EQ(ev.size(), 1u);
-            EXPECT_NE(ev[0].find("title=個人一覧"), std::string::npos);
-            EXPECT_NE(ev[0].find("個人コード 2 (202.txt)"), std::string::npos);
+            EXPECT_NE(ev[0].find("title=個人一覧 text=読み取れない個人データがあるため、一覧に"
+                                 "表示していません。\\n個人コード 2 (202.txt): " +
+                                 std::string(c.cause) + " buttons="),
+                      std::string::npos)
+                << ev[0];
         };
         f1.List1.setListIndex(0);
         listsOneAndThree();
@@ -159,21 +227,25 @@ TEST_F(MainWindow, ADamagedEmployeeRecordIsReportedAndTheOthersListed)
         listsOneAndThree();
 
         // Chosen by its number, or stepped onto, it is told as damaged, not
-        // as missing or as a wrong number.
+        // as missing or as a wrong number, and no window takes another
+        // employee for it.
         f1.Text162.setText("2");
         f1.Command11.press();
         f1.Text162.setText("1");
         f1.Command14.press();
         auto ev = drive.host().takeEvents();
         ASSERT_EQ(ev.size(), 2u);
-        for (const auto& e : ev) {
-            EXPECT_NE(e.find("title=個人呼び出し"), std::string::npos);
-            EXPECT_NE(e.find("個人のデータを最後まで読めません"), std::string::npos);
-            EXPECT_NE(e.find("202.txt"), std::string::npos);
-        }
+        for (const auto& e : ev)
+            EXPECT_NE(e.find("title=個人呼び出し text=個人のデータを読み取れません。" +
+                             std::string(c.cause) + "\\n個人コード 2 (202.txt) buttons="),
+                      std::string::npos)
+                << e;
         EXPECT_EQ(f1.Command11.caption(), "個人名");
+        EXPECT_EQ(platform::text("Form2.Text162"), "");
         unloadAllForms();
         app::registerAllForms();
+        std::error_code ec;
+        fs::permissions(second, fs::perms::owner_all, ec);
     }
 }
 

@@ -145,6 +145,7 @@ TEST(CompanyRecordRead, ANumberLineThatHoldsNoNumberIsDamage)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
         auto lines = whole;
+        lines[0] = "9"; // the code of the file it is written to
         lines[std::size_t(c.line - 1)] = c.text;
         drive.writeRecord("年末調整/年調法人名/9.txt", lines);
         const auto path = records::companyRecordPath(9);

@@ -284,7 +284,9 @@ TEST_F(EmployeeWindow, RecallOfADamagedRecordWarnsAndClears)
     w->Command4.press();
     auto ev = events();
     ASSERT_EQ(ev.size(), 1u);
-    EXPECT_NE(ev[0].find("title=個人呼び出し text=「105.txt」を読み込めません"), std::string::npos)
+    EXPECT_NE(ev[0].find("title=個人呼び出し text=個人のデータを読み取れません。壊れているか、"
+                         "途中で切れています。\\n個人コード 5 (105.txt) buttons="),
+              std::string::npos)
         << ev[0];
     EXPECT_EQ(w->Text7.text(), "");
 }
