@@ -1,7 +1,9 @@
 #include "registry/form11.h"
 
+#include "platform/boxtext.h"
 #include "platform/host.h"
 #include "records/amounts.h"
+#include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
 #include "records/registration.h"
@@ -9,15 +11,13 @@
 namespace registry
 {
 
+using platform::boxText;
+
 namespace
 {
 
 constexpr const char* kRegisterTitle = "会社登録";
 
-std::string str(const platform::TextBox& t)
-{
-    return t.text().toStdString();
-}
 QString qstr(const std::string& s)
 {
     return QString::fromStdString(s);
@@ -30,7 +30,7 @@ QString digits(std::int32_t v)
 // A hidden number box as a whole number; 0 when it holds none.
 std::int32_t boxNumber(const platform::TextBox& t)
 {
-    const records::Yen v = records::parseAmount(str(t));
+    const records::Yen v = records::parseAmount(boxText(t));
     return records::fitsAmount(v) ? static_cast<std::int32_t>(v) : 0;
 }
 
@@ -59,11 +59,11 @@ Form11::Form11() : Form("Form11")
     Text15.setText(QStringLiteral("1"));
     layOut();
 
-    Command36.onClick = [this] { yearCode_ = str(Text24); };
+    Command36.onClick = [this] { yearCode_ = boxText(Text24); };
     Command9.onClick = [this] { clearRecordBoxes(); };
     Command6.onClick = [this] { load(); };
     Command7.onClick = [this] {
-        auto code = records::parseCompanyCode(str(Text23));
+        auto code = records::parseCompanyCode(boxText(Text23));
         Text1.setText(code ? digits(*code) : QString());
         Command6.press();
     };
@@ -120,44 +120,37 @@ void Form11::showRecord(const CompanyRecord& r, bool withRepresentativeName)
     Text4.setText(digits(r.settlementDay));
 }
 
+bool Form11::showRead(const ReadResult<CompanyRecord>& r,
+                      const std::function<std::string()>& damaged, const std::string& title,
+                      bool withRepresentativeName)
+{
+    // A code without a record is simply not registered yet; a record that
+    // is there but cannot be read is worth a word.
+    if (r.outcome == ReadOutcome::Unreadable)
+        platform::warning(damaged(), title);
+    if (!r.ok())
+        return false;
+    showRecord(r.value, withRepresentativeName);
+    return true;
+}
+
 void Form11::load()
 {
-    auto code = records::parseCompanyCode(str(Text1));
-    if (!code) {
+    auto code = records::parseCompanyCode(boxText(Text1));
+    if (!code || !showRead(
+                     readCompanyRecord(records::companyRecordPath(*code)),
+                     [&] { return records::damagedCompany(*code); }, "会社呼出", true))
         Command9.press();
-        return;
-    }
-    auto path = records::companyRecordPath(*code);
-    auto r = readCompanyRecord(path);
-    if (!r.ok()) {
-        // A code without a record is simply not registered yet; a record
-        // that is there but cannot be read is worth a word.
-        if (r.outcome == ReadOutcome::Unreadable)
-            platform::warning("会社データを読み取れません。\n" + path.filename().string(),
-                              "会社呼出");
-        Command9.press();
-        return;
-    }
-    showRecord(r.value, true);
 }
 
 void Form11::importCorporateTax()
 {
-    auto code = records::parseCompanyCode(str(Text1));
-    if (!code) {
+    auto code = records::parseCompanyCode(boxText(Text1));
+    if (!code || !showRead(
+                     readCorporateTaxCompany(records::corporateTaxCompanyPath(*code)),
+                     [&] { return records::damagedCorporateTaxCompany(*code); },
+                     "法人税ファイルより呼出", false))
         Text1.clear();
-        return;
-    }
-    auto path = records::corporateTaxCompanyPath(*code);
-    auto r = readCorporateTaxCompany(path);
-    if (!r.ok()) {
-        if (r.outcome == ReadOutcome::Unreadable)
-            platform::warning("法人税の会社データを読み取れません。\n" + path.filename().string(),
-                              "法人税ファイルより呼出");
-        Text1.clear();
-        return;
-    }
-    showRecord(r.value, false);
 }
 
 CompanyRecord Form11::heldRecord(int companyCode) const
@@ -171,15 +164,15 @@ CompanyRecord Form11::heldRecord(int companyCode) const
     r.fiscalEndYear = boxNumber(Text17);
     r.fiscalEndMonth = boxNumber(Text18);
     r.fiscalEndDay = boxNumber(Text19);
-    r.furigana = str(Text2);
-    r.companyName = str(Text3);
-    r.taxPlace = str(Text5);
-    r.representativeFurigana = str(Text6);
-    r.representativeName = str(Text25);
-    r.representativeAddress = str(Text7);
-    r.businessType = str(Text8);
-    r.taxOffice = str(Text9);
-    r.phone = str(Text12);
+    r.furigana = boxText(Text2);
+    r.companyName = boxText(Text3);
+    r.taxPlace = boxText(Text5);
+    r.representativeFurigana = boxText(Text6);
+    r.representativeName = boxText(Text25);
+    r.representativeAddress = boxText(Text7);
+    r.businessType = boxText(Text8);
+    r.taxOffice = boxText(Text9);
+    r.phone = boxText(Text12);
     r.settlementYear = boxNumber(Text21);
     r.settlementMonth = boxNumber(Text20);
     r.settlementDay = boxNumber(Text4);
@@ -190,7 +183,7 @@ void Form11::registerCompany()
 {
     // A code that is no whole number 1–999 would name no company, or
     // another one: refuse it before anything changes.
-    auto code = records::parseCompanyCode(str(Text1), records::Fraction::HalfToEven);
+    auto code = records::parseCompanyCode(boxText(Text1), records::Fraction::HalfToEven);
     if (!code) {
         platform::warning("会社コードは 1 から 999 までの数字で入力してください。", kRegisterTitle);
         return;
@@ -204,7 +197,7 @@ void Form11::registerCompany()
         return;
     // A window that was never handed the year by its launcher still has
     // the year the main window wrote into its box.
-    const std::string year = yearCode_.empty() ? str(Text24) : yearCode_;
+    const std::string year = yearCode_.empty() ? boxText(Text24) : yearCode_;
     if (auto made = records::createDataTree(year); !made) {
         platform::warning(made.description, kRegisterTitle);
         return;

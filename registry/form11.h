@@ -5,6 +5,9 @@
 #include "platform/form.h"
 #include "registry/companyrecord.h"
 
+#include <functional>
+#include <string>
+
 namespace registry
 {
 
@@ -68,6 +71,11 @@ class Form11 : public platform::Form
     void clearRecordBoxes();
     void load();
     void importCorporateTax();
+    // Shows a record read for the boxes, or tells why it cannot be shown
+    // (damaged() words a record that is there but does not read); false
+    // when nothing was shown.
+    bool showRead(const ReadResult<CompanyRecord>& r, const std::function<std::string()>& damaged,
+                  const std::string& title, bool withRepresentativeName);
     void registerCompany();
     void showRecord(const CompanyRecord& r, bool withRepresentativeName);
     CompanyRecord heldRecord(int companyCode) const;
