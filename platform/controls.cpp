@@ -16,13 +16,18 @@ namespace platform
 namespace
 {
 int depth = 0;
+std::uint64_t actions = 0;
 // Runs a control's handler one level deeper than its caller.
 void runHandler(const std::function<void()>& handler)
 {
     if (!handler)
         return;
     struct Level {
-        Level() { ++depth; }
+        Level()
+        {
+            if (depth++ == 0)
+                ++actions;
+        }
         ~Level() { --depth; }
     } level;
     handler();
@@ -32,6 +37,11 @@ void runHandler(const std::function<void()>& handler)
 int handlerDepth()
 {
     return depth;
+}
+
+std::uint64_t currentAction()
+{
+    return actions;
 }
 
 QColor vbColor(std::uint32_t bgr)

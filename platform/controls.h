@@ -34,6 +34,10 @@ inline bool pressedByAnotherHandler()
 {
     return handlerDepth() > 1;
 }
+// Counts the handlers the operator (or the driver, as the operator) has
+// started: every handler that one runs, one inside another, shares its
+// number, so a window can tell a thing once per action.
+std::uint64_t currentAction();
 
 // 15 twips to the pixel, as on the 96-dpi screens the layouts were drawn for.
 constexpr int twips(int tw)

@@ -4,6 +4,7 @@
 #include "platform/holding.h"
 #include "platform/host.h"
 #include "records/amounts.h"
+#include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
 #include "records/registration.h"
@@ -55,13 +56,48 @@ Form16::Form16() : Form("Form16")
     Command1.onClick = [this] { deductionFromIncome(!platform::pressedByAnotherHandler()); };
     Command3.onClick = [this] { store(!platform::pressedByAnotherHandler()); };
     Command5.onClick = [this] { load(); };
-    Command10.onClick = [this] {
-        for (platform::TextBox* b : {&Text1, &Text2, &Text3, &Text4, &Text5, &Text6})
-            b->setText(QString());
-        // Blank boxes are nobody's record: nothing is stored from them until
-        // the next "DATA" says whose they are.
-        bound_.reset();
-    };
+    Command10.onClick = [this] { clear(); };
+}
+
+void Form16::clear()
+{
+    for (platform::TextBox* b : {&Text1, &Text2, &Text3, &Text4, &Text5, &Text6})
+        b->setText(QString());
+    // The operator's clear of a declaration that did not read is how he
+    // starts it afresh: what he enters next may replace the file.
+    if (bound_ && bound_->damagedFile && !platform::pressedByAnotherHandler()) {
+        bound_->cleared = true;
+        return;
+    }
+    // Blank boxes are nobody's record: nothing is stored from them until
+    // the next "DATA" says whose they are.
+    bound_.reset();
+}
+
+bool Form16::mayReplaceDamaged(bool byOperator)
+{
+    if (!bound_->damagedFile)
+        return true;
+    const std::string name = records::yearFileName(
+        bound_->keys.yearCode, *records::personKey(bound_->keys.company, bound_->keys.employee),
+        records::YearFile::SpouseHousing);
+    if (!byOperator) {
+        // Another window's action goes on without this declaration; it
+        // says so, unless that action has just told the damage.
+        if (bound_->toldIn != platform::currentAction())
+            platform::warning("配偶者特別控除・住宅取得控除のファイルを読み取れなかったため、"
+                              "登録していません。\n" +
+                                  name,
+                              kStoreTitle);
+        bound_->toldIn = platform::currentAction();
+        return false;
+    }
+    return bound_->cleared ||
+           platform::askOkCancel(
+               "配偶者特別控除・住宅取得控除のファイルは読み取れなかったままです。"
+               "表示中の内容でこのファイルを置き換えますか。\n" +
+                   name,
+               kStoreTitle);
 }
 
 void Form16::load()
@@ -79,12 +115,18 @@ void Form16::load()
     const auto path = records::yearFilePath(year, *records::personKey(*company, *employee),
                                             records::YearFile::SpouseHousing);
     auto loaded = readSpouseHousingFile(path);
-    bound_ = Binding{{*company, *employee, year}, loaded.status == LoadStatus::Unreadable, {}};
+    bound_ = Binding{{*company, *employee, year},
+                     loaded.status == LoadStatus::Unreadable,
+                     {},
+                     false,
+                     std::nullopt};
     if (loaded.status == LoadStatus::Unreadable) {
-        platform::warning("配偶者特別控除・住宅取得控除のファイルを読み取れません。"
-                          "「計算実行」を押すまで、このファイルには書き込みません。\n" +
-                              path.filename().string(),
+        platform::warning(records::damagedYearFile(year, *records::personKey(*company, *employee),
+                                                   records::YearFile::SpouseHousing) +
+                              "\nこのファイルには書き込みません。入力し直すときは「クリア」を"
+                              "押してから入力してください。",
                           kLoadTitle);
+        bound_->toldIn = platform::currentAction();
         return;
     }
     if (loaded.status != LoadStatus::Ok)
@@ -142,7 +184,7 @@ void Form16::store(bool byOperator)
 {
     if (!holdsKeyBoxes(byOperator))
         return;
-    if (bound_->damagedFile && !byOperator)
+    if (!mayReplaceDamaged(byOperator))
         return;
     SpouseHousingRecord r;
     auto credit = boxAmount(Text1, "住宅取得控除金額");

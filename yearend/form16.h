@@ -48,15 +48,28 @@ class Form16 : public platform::Form
     QString yearCode;
 
   private:
+    // The declaration shown: the employee and year of the last "DATA". A
+    // file that did not read stays as it is until the operator stores over
+    // it, after clearing the window or saying so when asked.
     struct Binding {
         platform::Holding keys;
         bool damagedFile = false;
         // The reserved amounts as "DATA" read them, written back unchanged.
         std::array<Amount, 4> reserved{};
+        // The operator pressed "クリア" on the damaged declaration.
+        bool cleared = false;
+        // The action that last told the damage, so that one action tells
+        // it once.
+        std::optional<std::uint64_t> toldIn;
     };
 
     void layOut();
     void load();
+    void clear();
+    // Whether a store may write over the file that did not read: never for
+    // another window's press, and for the operator's only once he has
+    // cleared the window or confirms replacing the file.
+    bool mayReplaceDamaged(bool byOperator);
     void incomeFromPay(bool byOperator);
     void deductionFromIncome(bool byOperator);
     void store(bool byOperator);

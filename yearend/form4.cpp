@@ -5,6 +5,7 @@
 #include "platform/holding.h"
 #include "platform/host.h"
 #include "records/amounts.h"
+#include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
 #include "records/registration.h"
@@ -58,18 +59,38 @@ Form4::Form4() : Form("Form4")
         [this] { bound_.reset(); });
     Command1.onClick = [this] { store(!platform::pressedByAnotherHandler()); };
     Command2.onClick = [this] { load(); };
-    Command3.onClick = [this] {
-        clearBoxes();
-        // Blank boxes are no declaration: nothing may be stored from them
-        // until the next load says whose they are.
-        bound_.reset();
-    };
+    Command3.onClick = [this] { clear(); };
     Command4.onClick = [] { platform::host().endProgram(0); };
     Command5.onClick = [this] { showSocialInsuranceWithheld(); };
     Command6.onClick = [this] { box(kDeclared).setText(QString()); };
     Command7.onClick = [this] { box(kMutualAid).setText(QString()); };
     Command8.onClick = [this] { box(kNationalPension).setText(QString()); };
     Command9.onClick = [this] { copyDeclaredToPension(); };
+}
+
+bool Form4::mayReplaceDamaged(bool byOperator)
+{
+    if (!bound_->damagedFile)
+        return true;
+    const std::string name = records::yearFileName(
+        bound_->keys.yearCode, *records::personKey(bound_->keys.company, bound_->keys.employee),
+        records::YearFile::Insurance);
+    if (!byOperator) {
+        // Another window's save goes on without this declaration; it says
+        // so, unless its own action has just told the damage.
+        if (bound_->toldIn != platform::currentAction())
+            platform::warning("保険料控除のファイルを読み取れなかったため、保険料控除は登録して"
+                              "いません。\n" +
+                                  name,
+                              kStoreTitle);
+        bound_->toldIn = platform::currentAction();
+        return false;
+    }
+    return bound_->cleared ||
+           platform::askOkCancel("保険料控除のファイルは読み取れなかったままです。表示中の内容で"
+                                 "このファイルを置き換えますか。\n" +
+                                     name,
+                                 kStoreTitle);
 }
 
 platform::TextBox& Form4::box(int number) const
@@ -81,6 +102,20 @@ void Form4::clearBoxes()
 {
     for (int n : clearedBoxes())
         box(n).setText(QString());
+}
+
+void Form4::clear()
+{
+    clearBoxes();
+    // The operator's clear of a declaration that did not read is how he
+    // starts it afresh: what he enters next may replace the file.
+    if (bound_ && bound_->damagedFile && !platform::pressedByAnotherHandler()) {
+        bound_->cleared = true;
+        return;
+    }
+    // Blank boxes are no declaration: nothing may be stored from them
+    // until the next load says whose they are.
+    bound_.reset();
 }
 
 void Form4::load()
@@ -99,12 +134,22 @@ void Form4::load()
     const std::int32_t key = *records::personKey(*company, *employee);
     const auto path = records::yearFilePath(year, key, records::YearFile::Insurance);
     auto loaded = readInsuranceFile(path);
-    bound_ = Binding{{*company, *employee, year}, loaded.status == LoadStatus::Unreadable};
-    if (loaded.status == LoadStatus::Unreadable)
-        platform::warning("保険料控除のファイルを読み取れません。「計　算　実　行」を押すまで、"
-                          "このファイルには書き込みません。\n" +
-                              path.filename().string(),
-                          kLoadTitle);
+    const platform::Holding keys{*company, *employee, year};
+    bound_ = Binding{keys, loaded.status == LoadStatus::Unreadable, false, std::nullopt};
+    if (loaded.status == LoadStatus::Unreadable) {
+        // Told at the operator's own press, and once for the loads that
+        // other windows set off for the same declaration.
+        if (!platform::pressedByAnotherHandler() || toldDamage_ != keys) {
+            platform::warning(records::damagedYearFile(year, key, records::YearFile::Insurance) +
+                                  "\nこのファイルには書き込みません。入力し直すときは「クリア」"
+                                  "を押してから入力してください。",
+                              kLoadTitle);
+            bound_->toldIn = platform::currentAction();
+        }
+        toldDamage_ = keys;
+    } else {
+        toldDamage_.reset();
+    }
     if (loaded.status == LoadStatus::Ok)
         showRecord(loaded.record);
     showSocialInsuranceWithheld();
@@ -239,8 +284,7 @@ void Form4::store(bool byOperator)
                               kStoreTitle);
         return;
     }
-    // A damaged file is replaced only when the operator asks for it.
-    if (bound_->damagedFile && !byOperator)
+    if (!mayReplaceDamaged(byOperator))
         return;
 
     std::string refused;

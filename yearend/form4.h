@@ -47,16 +47,27 @@ class Form4 : public platform::Form
 
   private:
     // The declaration shown: the employee and year of the last load. A
-    // damaged file stays as it is until the operator stores over it.
+    // file that did not read stays as it is until the operator stores over
+    // it, after clearing the window or saying so when asked.
     struct Binding {
         platform::Holding keys;
         bool damagedFile = false;
+        // The operator pressed "クリア" on the damaged declaration.
+        bool cleared = false;
+        // The action that last told the damage, so that one action tells
+        // it once.
+        std::optional<std::uint64_t> toldIn;
     };
 
     void layOut();
     void newBox(int number, QWidget* parent, int left, int top, int width, int height);
 
     void load();
+    void clear();
+    // Whether a store may write over the file that did not read: never for
+    // another window's press, and for the operator's only once he has
+    // cleared the window or confirms replacing the file.
+    bool mayReplaceDamaged(bool byOperator);
     void showSocialInsuranceWithheld();
     void clearBoxes();
     void store(bool byOperator);
@@ -69,6 +80,9 @@ class Form4 : public platform::Form
 
     std::map<int, std::unique_ptr<platform::TextBox>> boxes_;
     std::optional<Binding> bound_;
+    // The declaration whose damage was told last, so that loading it again
+    // (the main window's choice, then the window's opening) tells it once.
+    std::optional<platform::Holding> toldDamage_;
 };
 
 } // namespace yearend

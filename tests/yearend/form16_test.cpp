@@ -157,19 +157,52 @@ TEST_F(SpouseHousingWindow, ADamagedRecordIsReportedAndKeptUntilTheOperatorStore
     drive.writeRecord(spouseFile(1), {"120000", "1100000"});
     const std::string damaged = drive.readBytes(spouseFile(1));
     open(1);
-    EXPECT_EQ(events().size(), 1u);
+    auto warned = events();
+    ASSERT_EQ(warned.size(), 1u);
+    EXPECT_NE(warned[0].find("text=配偶者特別控除・住宅取得控除のファイルを読み取れません。壊れて"
+                             "いるか、途中で切れています。\\nH18\\1015.txt\\nこのファイルには"
+                             "書き込みません。"),
+              std::string::npos)
+        << warned[0];
     EXPECT_EQ(get("Form16.Text1"), "");
+    // Another window's press stores nothing, and says so.
     pressFromAnotherWindow("Form16.Command3");
+    EXPECT_EQ(events().size(), 1u);
     EXPECT_EQ(drive.readBytes(spouseFile(1)), damaged);
+    // The operator's press asks first, naming the file; "キャンセル" keeps it.
+    for (auto* button : {"Form16.Command3", "Form16.Command1", "Form16.Command7"}) {
+        drive.host().queueReply(platform::Reply::Cancel);
+        platform::press(button);
+        auto asked = events();
+        ASSERT_EQ(asked.size(), 1u) << button;
+        EXPECT_NE(asked[0].find("置き換えますか。\\nH18\\1015.txt"), std::string::npos) << asked[0];
+        EXPECT_EQ(drive.readBytes(spouseFile(1)), damaged);
+    }
     set("Form16.Text1", "abc");
     platform::press("Form16.Command3");
     auto refused = events();
-    ASSERT_EQ(refused.size(), 1u);
-    EXPECT_NE(refused[0].find("住宅取得控除金額"), std::string::npos) << refused[0];
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_NE(refused[1].find("住宅取得控除金額"), std::string::npos) << refused[1];
     EXPECT_EQ(drive.readBytes(spouseFile(1)), damaged);
     set("Form16.Text1", "50000");
     platform::press("Form16.Command3");
     EXPECT_EQ(lines(spouseFile(1)).size(), 22u);
+}
+
+TEST_F(SpouseHousingWindow, TheOperatorsClearStartsADamagedDeclarationAfresh)
+{
+    drive.writeRecord(spouseFile(1), {"120000", "1100000"});
+    const std::string damaged = drive.readBytes(spouseFile(1));
+    open(1);
+    events();
+    platform::press("Form16.Command10");
+    pressFromAnotherWindow("Form16.Command3");
+    EXPECT_EQ(events().size(), 1u);
+    EXPECT_EQ(drive.readBytes(spouseFile(1)), damaged);
+    set("Form16.Text2", "450000");
+    platform::press("Form16.Command1");
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(head(1)[2], "450000");
 }
 
 TEST_F(SpouseHousingWindow, CaptionButtonsEmptyTheirBoxesAndStoreNothing)

@@ -137,21 +137,87 @@ TEST_F(InsuranceWindow, ALoadStartsFromEmptyBoxes)
     EXPECT_EQ(file[30], "0");
 }
 
-TEST_F(InsuranceWindow, ADamagedFileIsReportedAndReplacedOnlyByTheOperator)
+TEST_F(InsuranceWindow, AFileThatDidNotReadIsReplacedOnlyWhenTheOperatorSaysSo)
 {
     drive.writeRecord(insuranceFile(1), std::vector<std::string>(40, "\"x\""));
     const std::string damaged = drive.readBytes(insuranceFile(1));
     loadEmployee(1);
     auto warned = events();
     ASSERT_EQ(warned.size(), 1u);
-    EXPECT_NE(warned[0].find("読み取れません"), std::string::npos) << warned[0];
+    EXPECT_NE(warned[0].find("text=保険料控除のファイルを読み取れません。壊れているか、途中で"
+                             "切れています。\\nH18\\1011.txt\\nこのファイルには書き込みません。"),
+              std::string::npos)
+        << warned[0];
     EXPECT_EQ(get("Form4.Text9"), "");
+    // Loaded again for the same employee by the main window (its choice,
+    // then the window's opening), the damage is not told again.
+    pressFromAnotherWindow("Form4.Command2");
+    EXPECT_TRUE(events().empty());
 
-    // The ledger's save and the step buttons press from their own handlers.
+    // The ledger's save presses from its own handler: it stores nothing
+    // here, and says so once.
     pressFromAnotherWindow("Form4.Command1");
+    auto skipped = events();
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_NE(skipped[0].find("保険料控除は登録していません。\\nH18\\1011.txt"), std::string::npos)
+        << skipped[0];
+    EXPECT_EQ(drive.readBytes(insuranceFile(1)), damaged);
+
+    // The operator's own press asks first, naming the file it would replace.
+    drive.host().queueReply(platform::Reply::Cancel);
+    platform::press("Form4.Command1");
+    auto asked = events();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("置き換えますか。\\nH18\\1011.txt"), std::string::npos) << asked[0];
     EXPECT_EQ(drive.readBytes(insuranceFile(1)), damaged);
     platform::press("Form4.Command1");
+    EXPECT_EQ(events().size(), 1u);
     EXPECT_EQ(lines(insuranceFile(1)).size(), 75u);
+    // Stored whole, the file is the window's again: no more questions.
+    platform::press("Form4.Command1");
+    EXPECT_TRUE(events().empty());
+}
+
+TEST_F(InsuranceWindow, TheOperatorsClearStartsADamagedDeclarationAfresh)
+{
+    // A stored declaration (a life deduction of 40,000) whose last amount
+    // was damaged since.
+    loadEmployee(1);
+    set("Form4.Text14", "60000");
+    platform::press("Form4.Command1");
+    ASSERT_EQ(get("Form4.Text48"), "40,000");
+    auto file = lines(insuranceFile(1));
+    file[63] = "12x";
+    drive.writeRecord(insuranceFile(1), file);
+    const std::string damaged = drive.readBytes(insuranceFile(1));
+    loadEmployee(1);
+    events();
+
+    // A clear that another window presses is no decision of the operator's:
+    // the window lets go of the declaration.
+    pressFromAnotherWindow("Form4.Command3");
+    pressFromAnotherWindow("Form4.Command1");
+    EXPECT_EQ(drive.readBytes(insuranceFile(1)), damaged);
+    EXPECT_TRUE(events().empty());
+
+    loadEmployee(1);
+    events();
+    platform::press("Form4.Command3");
+    // Still no store from another window's press, and the zeros of the
+    // cleared boxes never reach the file.
+    pressFromAnotherWindow("Form4.Command1");
+    EXPECT_EQ(events().size(), 1u);
+    EXPECT_EQ(drive.readBytes(insuranceFile(1)), damaged);
+    set("Form4.Text14", "30000");
+    platform::press("Form4.Command1");
+    EXPECT_TRUE(events().empty());
+    file = lines(insuranceFile(1));
+    ASSERT_EQ(file.size(), 75u);
+    EXPECT_EQ(file[30], "30000");
+    // The declaration as loaded again reads the operator's own amounts.
+    loadEmployee(1);
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(get("Form4.Text14"), "30,000");
 }
 
 TEST_F(InsuranceWindow, AFileOf63LinesLoadsWhole)
