@@ -17,6 +17,9 @@ RemarksRead readRemarks(const records::fs::path& p)
     out.status = in.status();
     if (!in.ok())
         return out;
+    // An empty file holds no remarks, which is no damage.
+    if (in.lineCount() == 0)
+        return out;
     out.remarks.line1 = in.text();
     out.remarks.line2 = in.text();
     if (!in.ok()) {

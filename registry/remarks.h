@@ -21,7 +21,8 @@ struct RemarksRead {
     Remarks remarks; // meaningful only when status is Ok
     bool ok() const { return status == records::RecordReader::Status::Ok; }
 };
-// A file without both lines counts as unreadable.
+// An empty file is no remarks; one with a line but not both counts as
+// unreadable.
 RemarksRead readRemarks(const records::fs::path& p);
 
 } // namespace registry

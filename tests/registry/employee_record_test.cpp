@@ -7,6 +7,8 @@
 #include "tests/support/tempdrive.h"
 #include "yearend/rules/employeeconditions.h"
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 using namespace registry;
@@ -148,6 +150,13 @@ TEST(RemarksFile, TwoLinesEvenWhenEmpty)
               records::RecordReader::Status::Unreadable);
     EXPECT_EQ(readRemarks(drive.root() / "none.txt").status,
               records::RecordReader::Status::Missing);
+    // An empty file holds no remarks: nothing to tell as damaged.
+    {
+        std::ofstream(drive.root() / "empty.txt");
+    }
+    read = readRemarks(drive.root() / "empty.txt");
+    EXPECT_TRUE(read.ok());
+    EXPECT_EQ(read.remarks, Remarks{});
 }
 
 TEST(NumberBoxes, WholeNumbersAndBirthFields)

@@ -302,6 +302,12 @@ TEST_F(EmployeeWindow, RecallWithoutRemarksEmptiesTheRemarkBoxes)
     EXPECT_EQ(w->Text20.text(), "");
     EXPECT_EQ(w->Text21.text(), "");
     EXPECT_EQ(events(), Lines{});
+    // An empty remarks file is no remarks either, not a damaged one.
+    drive.writeRecord("年末調整/H18年末調整/1024.txt", {});
+    w->Text20.setText(QStringLiteral("前の人の特記事項"));
+    w->Command4.press();
+    EXPECT_EQ(w->Text20.text(), "");
+    EXPECT_EQ(events(), Lines{});
 }
 
 TEST_F(EmployeeWindow, ANumberTypedFullWidthOrSignedKeepsItsRemarks)
