@@ -4,6 +4,7 @@
 
 #include "app/yearendstatus.h"
 #include "platform/host.h"
+#include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
 
@@ -70,30 +71,31 @@ void Form1::openYearEnd()
     // the declared deductions of one who has no result yet.
     setText("Form3.Text40", QString());
     press("Form3.Command6");
-    press("Form3.Command10");
-    if (auto key = records::personKey(loadedCompany_, loadedEmployee_)) {
+    // Each way of opening loads the employee's files once: "年末調整実行"
+    // and "年末調整しない" load them themselves, so a damaged file is told
+    // once, not by a load before them as well.
+    auto key = records::personKey(loadedCompany_, loadedEmployee_);
+    const auto status =
+        key ? readYearEndStatus(yearCode_.toStdString(), *key) : std::optional<std::string>("");
+    if (status == "年末調整実行") {
         // Opening an employee with a result redoes it from the current records.
-        const auto status = readYearEndStatus(yearCode_.toStdString(), *key);
-        if (status == "年末調整実行") {
-            setText("Form3.Text40", QStringLiteral("年末調整実行"));
-            press("Form3.Command6");
-            press("Form3.Command1");
-        } else if (status == "年調しない") {
-            // "年末調整しない" loads the employee's files and works out what it
-            // keeps by itself; computing first would only ask the operator to
-            // close the limit and missing-declaration boxes on every opening.
-            setText("Form3.Text40", QStringLiteral("年調しない"));
-            press("Form3.Command6");
-            press("Form3.Command7");
-        } else if (!status) {
+        setText("Form3.Text40", QStringLiteral("年末調整実行"));
+        press("Form3.Command1");
+    } else if (status == "年調しない") {
+        // "年末調整しない" loads the employee's files and works out what it
+        // keeps by itself; computing first would only ask the operator to
+        // close the limit and missing-declaration boxes on every opening.
+        setText("Form3.Text40", QStringLiteral("年調しない"));
+        press("Form3.Command7");
+    } else {
+        press("Form3.Command10");
+        if (!status) {
             // Without its status the result cannot be redone; it stays as
             // stored until the operator computes it again.
-            const auto path = records::yearFilePath(yearCode_.toStdString(), *key,
-                                                    records::YearFile::YearEndResult);
-            platform::warning("年末調整の結果のファイルを最後まで読めません。壊れているか、途中で"
-                              "切れています。「年末調整実行」か「年末調整しない」を押すまで、この"
-                              "ファイルには書き込みません。\n" +
-                                  path.filename().string(),
+            platform::warning(records::damagedYearFile(yearCode_.toStdString(), *key,
+                                                       records::YearFile::YearEndResult) +
+                                  "\n「年末調整実行」か「年末調整しない」を押すまで、この"
+                                  "ファイルには書き込みません。",
                               "年末調整");
         }
     }

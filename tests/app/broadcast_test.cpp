@@ -150,10 +150,9 @@ TEST_F(Broadcast, TheYearEndLauncherReplaysTheStoredStatus)
         std::vector<std::string> presses;
         const char* damage = nullptr; // line 13 instead of its amount
     } cases[] = {
-        {"年末調整実行",
-         {"Form3.Command6@H13", "Form3.Command10@H13", "Form3.Command6@H13", "Form3.Command1@H13"}},
-        {"年調しない",
-         {"Form3.Command6@H13", "Form3.Command10@H13", "Form3.Command6@H13", "Form3.Command7@H13"}},
+        // Each loads the employee's files itself, once.
+        {"年末調整実行", {"Form3.Command6@H13", "Form3.Command1@H13"}},
+        {"年調しない", {"Form3.Command6@H13", "Form3.Command7@H13"}},
         {nullptr, {"Form3.Command6@H13", "Form3.Command10@H13"}},
         // A result that does not read whole is neither redone nor rewritten,
         // and the operator is told.
