@@ -104,24 +104,15 @@ records::RecordWriter insuranceRecord(const InsuranceRecord& record)
 
 RecordLoad<InsuranceRecord> readInsuranceFile(const std::filesystem::path& path)
 {
-    records::RecordReader r(path);
-    RecordLoad<InsuranceRecord> out;
-    if (r.missing())
-        return out;
-    InsuranceRecord rec;
-    forEachField(
-        rec, [&](std::string& t, const std::string&) { t = r.text(); },
-        [&](Amount& v) { v = r.number(); });
-    rec.nationalPensionPremium = r.ok() && r.lineCount() == kInsuranceDataLines - 1
-                                     ? rec.declaredSocialInsurance
-                                     : r.number();
-    if (!r.ok()) {
-        out.status = LoadStatus::Unreadable;
-        return out;
-    }
-    out.status = LoadStatus::Ok;
-    out.record = rec;
-    return out;
+    return readRecordFile<InsuranceRecord>(
+        path, [](records::RecordReader& r, InsuranceRecord& rec) {
+            forEachField(
+                rec, [&](std::string& t, const std::string&) { t = r.text(); },
+                [&](Amount& v) { v = r.number(); });
+            rec.nationalPensionPremium = r.ok() && r.lineCount() == kInsuranceDataLines - 1
+                                             ? rec.declaredSocialInsurance
+                                             : r.number();
+        });
 }
 
 } // namespace yearend

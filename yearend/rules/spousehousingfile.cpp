@@ -20,26 +20,17 @@ records::RecordWriter spouseHousingRecord(const SpouseHousingRecord& record)
 
 RecordLoad<SpouseHousingRecord> readSpouseHousingFile(const std::filesystem::path& path)
 {
-    records::RecordReader r(path);
-    RecordLoad<SpouseHousingRecord> out;
-    if (r.missing())
-        return out;
-    SpouseHousingRecord rec;
-    rec.housingLoanCredit = r.number();
-    rec.spousePayReceived = r.number();
-    rec.spouseIncome = r.number();
-    rec.spouseSpecialDeduction = r.number();
-    rec.spouseFurigana = r.text();
-    rec.spouseName = r.text();
-    for (Amount& v : rec.reserved)
-        v = r.number();
-    if (!r.ok()) {
-        out.status = LoadStatus::Unreadable;
-        return out;
-    }
-    out.status = LoadStatus::Ok;
-    out.record = rec;
-    return out;
+    return readRecordFile<SpouseHousingRecord>(
+        path, [](records::RecordReader& r, SpouseHousingRecord& rec) {
+            rec.housingLoanCredit = r.number();
+            rec.spousePayReceived = r.number();
+            rec.spouseIncome = r.number();
+            rec.spouseSpecialDeduction = r.number();
+            rec.spouseFurigana = r.text();
+            rec.spouseName = r.text();
+            for (Amount& v : rec.reserved)
+                v = r.number();
+        });
 }
 
 } // namespace yearend

@@ -51,24 +51,15 @@ records::RecordWriter yearEndResultRecord(const YearEndResultRecord& record)
 
 RecordLoad<YearEndResultRecord> readYearEndResultFile(const std::filesystem::path& path)
 {
-    records::RecordReader r(path);
-    RecordLoad<YearEndResultRecord> out;
-    if (r.missing())
-        return out;
-    YearEndResultRecord rec;
-    for (Field field : kAmountLines) {
-        Amount v = r.number();
-        if (field)
-            rec.*field = v;
-    }
-    rec.status = r.text();
-    if (!r.ok()) {
-        out.status = LoadStatus::Unreadable;
-        return out;
-    }
-    out.status = LoadStatus::Ok;
-    out.record = rec;
-    return out;
+    return readRecordFile<YearEndResultRecord>(
+        path, [](records::RecordReader& r, YearEndResultRecord& rec) {
+            for (Field field : kAmountLines) {
+                Amount v = r.number();
+                if (field)
+                    rec.*field = v;
+            }
+            rec.status = r.text();
+        });
 }
 
 } // namespace yearend
