@@ -50,8 +50,10 @@ bool saveRecordIfChanged(const fs::path& path, const RecordWriter& record,
     // A file that is not yet private is written anew, which makes it so.
     std::error_code ec;
     const auto perms = fs::status(path, ec).permissions();
+    // A file longer than the record differs from it without being read whole.
+    const std::string bytes = record.bytes();
     if (!ec && perms == (fs::perms::owner_read | fs::perms::owner_write) &&
-        platform::readWhole(path) == record.bytes())
+        platform::readWhole(path, nullptr, bytes.size()) == bytes)
         return true;
     return saveRecord(path, record, actionTitle);
 }
