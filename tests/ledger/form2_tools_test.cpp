@@ -307,6 +307,15 @@ TEST_F(LedgerTools, PayslipShowsTheStoredMonthOnlyWhileTheLedgerAgrees)
     events = drive.host().takeEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_NE(events[0].find("title=6月分のデータは保存されていません"), std::string::npos);
+    // A folder where July's file should be is told as what it is.
+    std::filesystem::create_directories(records::monthlyPayPath("H18", 101, 7));
+    platform::press("Form2.Command53");
+    events = drive.host().takeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_NE(events[0].find("text=7月分の給与のファイルを読み取れません。ファイルではなく、"
+                             "フォルダーです。\\nH18\\1010007.txt buttons="),
+              std::string::npos)
+        << events[0];
 
     platform::press("Form10.Command1");
     EXPECT_FALSE(shown("Form10"));
