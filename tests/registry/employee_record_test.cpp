@@ -115,9 +115,17 @@ TEST(EmployeeRecordFile, ANumberLineThatHoldsNoNumberIsDamage)
         const char* text;
         bool headingReads, recordReads;
     } cases[] = {
-        {1, "三", false, false}, {1, "99999999999999999999", false, false},
-        {6, "S45", true, false}, {7, "", true, true}, // an empty line is 0
+        {1, "三", false, false},
+        {1, "99999999999999999999", false, false},
+        {6, "S45", true, false},
+        {7, "", true, true}, // an empty line is 0
         {8, "1日", true, false},
+        // Another employee's number, none, a negative one or blanks: the
+        // record is not this file's, for every reader.
+        {1, "4", false, false},
+        {1, "", false, false},
+        {1, "-3", false, false},
+        {1, "  ", false, false},
     };
     const auto whole = linesOf(employeeRecordWriter(everySlotSet()).bytes());
     for (const auto& c : cases) {

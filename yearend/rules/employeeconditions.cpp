@@ -1,5 +1,6 @@
 #include "yearend/rules/employeeconditions.h"
 
+#include "records/damage.h"
 #include "records/recordtext.h"
 
 namespace yearend
@@ -12,7 +13,7 @@ RecordLoad<OwnConditions> readOwnConditions(const std::filesystem::path& employe
     if (r.missing())
         return out;
     // Number, reading, name, address, era, birth year, month and day, position.
-    r.number();
+    const std::int32_t number = r.number();
     for (int i = 0; i < 4; ++i)
         r.text();
     for (int i = 0; i < 3; ++i)
@@ -21,7 +22,9 @@ RecordLoad<OwnConditions> readOwnConditions(const std::filesystem::path& employe
     OwnConditions c;
     for (int s = 1; s <= kOwnConditionCount; ++s)
         c.status[s] = r.text();
-    if (!r.ok()) {
+    // A record that names another employee is not this one's.
+    const auto key = records::recordFileNumber(employeeRecord);
+    if (!r.ok() || (key && *key % 100 != number)) {
         out.status = LoadStatus::Unreadable;
         return out;
     }
