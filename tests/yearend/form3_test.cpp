@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
 
 using namespace yearend;
 
@@ -268,6 +270,38 @@ TEST_F(YearEndWindow, ADamagedRecordIsNamedAndNothingIsStored)
         }
         std::filesystem::remove(path(101, c.file));
         std::filesystem::remove(resultPath);
+    }
+}
+
+TEST_F(YearEndWindow, WhatStandsInAFilesPlaceIsToldAsWhatItIs)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* told;
+    } cases[] = {
+        {"a folder", [](const auto& p) { std::filesystem::create_directory(p); },
+         "H18\\1010.txt: ファイルではなく、フォルダーです。"},
+        {"a named pipe", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "H18\\1010.txt: ファイルではありません（名前付きパイプなど）。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        storeWorkedCase();
+        const auto ledger = path(101, records::YearFile::Ledger);
+        std::filesystem::remove(ledger);
+        c.make(ledger);
+        select("1", "1");
+        f3->Command1.press();
+        auto events = drive.host().takeEvents();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_NE(events[0].find(std::string("text=次のファイルを読み取れないため、年末調整は計算も"
+                                             "登録もしません。\\n") +
+                                 c.told + " buttons="),
+                  std::string::npos)
+            << events[0];
+        EXPECT_FALSE(anyResultStored());
+        std::filesystem::remove(ledger);
     }
 }
 
