@@ -270,9 +270,6 @@ CommandButton::CommandButton(Form* form, std::string name, QWidget* parent)
 {
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] { runCaught([this] { press(); }); });
-    // Tells a held key from strokes from now on, if the application has not
-    // made it yet.
-    keyTracker();
 }
 
 void CommandButton::setCaption(const QString& c)
