@@ -275,10 +275,12 @@ CommandButton::CommandButton(Form* form, std::string name, QWidget* parent)
 void CommandButton::setCaption(const QString& c)
 {
     caption_ = c;
-    if (wrapped_)
+    if (wrapped_) {
+        setAccessibleName(c);
         showWrapped();
-    else
+    } else {
         setText(c);
+    }
 }
 
 void CommandButton::setWordWrap(bool wrap, const QString& lines)
@@ -288,10 +290,14 @@ void CommandButton::setWordWrap(bool wrap, const QString& lines)
         wrapped_ = new QLabel(this);
         wrapped_->setAlignment(Qt::AlignCenter);
         wrapped_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The button's own text is empty: without a name of its own,
+        // assistive technology would name it by what stands around it.
+        setAccessibleName(caption_);
         setText(QString());
     } else if (!wrap && wrapped_) {
         delete wrapped_;
         wrapped_ = nullptr;
+        setAccessibleName(QString());
         setText(caption_);
     }
     if (wrapped_)
