@@ -80,23 +80,32 @@ fs::path serverRoot()
     return root && *root ? root : "/etc/cups";
 }
 
-// The default queue the user named, as lp takes it: LPDEST, PRINTER (not
-// "lp", which stands for no choice), then the user's lpoptions, then the
-// system's; empty when none is named and the server's own default counts.
+// The value of a variable that names a queue, or empty.
+std::string queueVariable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+} // namespace
+
 std::string userDefaultQueue()
 {
-    if (const char* dest = std::getenv("LPDEST"))
+    if (std::string dest = queueVariable("LPDEST"); !dest.empty())
         return dest;
-    if (const char* printer = std::getenv("PRINTER"); printer && std::string(printer) != "lp")
+    if (std::string printer = queueVariable("PRINTER"); !printer.empty() && printer != "lp")
         return printer;
     std::string named;
-    if (const char* home = std::getenv("HOME"))
+    if (const char* home = std::getenv("HOME"); home && *home)
         named = valueOf(fs::path(home) / ".cups" / "lpoptions", "Default");
     if (named.empty())
         named = valueOf(serverRoot() / "lpoptions", "Default");
     // "Default queue/instance" names an instance of the queue.
     return named.substr(0, named.find('/'));
 }
+
+namespace
+{
 
 bool serverConfigured()
 {
@@ -111,11 +120,7 @@ bool serverConfigured()
     // A printer chosen as the default ("プリンタ変更" writes it as lpoptions
     // -d does) is a printer the clerk expects his sheets on: while its
     // server is down they must not go to the PDF folder instead.
-    for (const char* name : {"LPDEST", "PRINTER"})
-        if (const char* v = std::getenv(name); v && *v)
-            return true;
-    if (setsKey(serverRoot() / "lpoptions", "Default") ||
-        (home && *home && setsKey(fs::path(home) / ".cups" / "lpoptions", "Default")))
+    if (!userDefaultQueue().empty())
         return true;
     // The local scheduler keeps its queues, and the default that lpadmin -d
     // or the desktop's printer settings chose, in printers.conf: with the

@@ -561,3 +561,52 @@ TEST(CupsSession, AServerAskingForAPasswordPromptsNowhere)
     EXPECT_EQ(shown.find("Password"), std::string::npos) << shown;
     ::close(terminal);
 }
+
+// PRINTER=lp names no queue, as for lp: it neither chooses the default nor
+// says that a print server is expected. Every other way of naming one does
+// both.
+TEST(CupsSession, PrinterLpNamesNoQueue)
+{
+    const testing_support::TempFolder home("rakumore-named-home");
+    const testing_support::ScopedVariable homeVariable("HOME", home.path().string());
+    const testing_support::ScopedVariable root("CUPS_SERVERROOT", home.path().string());
+    const testing_support::ScopedVariable server("CUPS_SERVER", std::nullopt);
+    const struct {
+        const char* what;
+        std::optional<std::string> lpdest, printer;
+        const char* userDefault;   // the user's lpoptions
+        const char* systemDefault; // the system's
+        const char* named;
+    } cases[] = {
+        {"nothing named", {}, {}, "", "", ""},
+        {"PRINTER=lp", {}, "lp", "", "", ""},
+        {"PRINTER=lp, the user's lpoptions", {}, "lp", "laser", "", "laser"},
+        {"PRINTER=lp, the system's lpoptions", {}, "lp", "", "inkjet", "inkjet"},
+        {"PRINTER", {}, "inkjet", "laser", "", "inkjet"},
+        {"LPDEST over PRINTER", "laser", "inkjet", "", "", "laser"},
+        {"an empty LPDEST", "", "inkjet", "", "", "inkjet"},
+        {"LPDEST=lp", "lp", {}, "", "", "lp"},
+        {"the user's lpoptions over the system's", {}, {}, "laser/copies", "inkjet", "laser"},
+    };
+    const std::filesystem::path user = home.path() / ".cups" / "lpoptions";
+    const std::filesystem::path system = home.path() / "lpoptions";
+    std::filesystem::create_directories(user.parent_path());
+    // The local scheduler's socket says that a server is there, whatever
+    // the user named.
+    const bool localServer = std::filesystem::is_socket("/run/cups/cups.sock");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testing_support::ScopedVariable lpdest("LPDEST", c.lpdest);
+        const testing_support::ScopedVariable printer("PRINTER", c.printer);
+        std::filesystem::remove(user);
+        std::filesystem::remove(system);
+        if (*c.userDefault)
+            std::ofstream(user) << "Default " << c.userDefault << "\n";
+        if (*c.systemDefault)
+            std::ofstream(system) << "Default " << c.systemDefault << "\n";
+        EXPECT_EQ(platform::userDefaultQueue(), c.named);
+        if (!localServer) {
+            EXPECT_EQ(platform::CupsSession().askQueues(false).configured, *c.named != '\0');
+        }
+    }
+}
