@@ -135,6 +135,27 @@ bool serverConfigured()
     return stat(kLocalSocket, &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
+// The HTTP statuses that libcups has a name for (httpStatus); every other
+// one it calls "Unknown", in the desktop's language.
+bool libcupsNames(int status)
+{
+    static constexpr int kNamed[] = {100, 101, 200, 201, 202, 204, 301, 302, 303, 304, 400,
+                                     401, 403, 404, 413, 414, 417, 426, 500, 501, 503, 505};
+    return std::find(std::begin(kNamed), std::end(kNamed), status) != std::end(kNamed);
+}
+
+} // namespace
+
+std::string httpStatusWords(int status)
+{
+    if (libcupsNames(status))
+        return httpStatus(static_cast<http_status_t>(status));
+    return "HTTP " + std::to_string(status);
+}
+
+namespace
+{
+
 std::string lastCupsError()
 {
     const char* text = cupsLastErrorString();
@@ -307,12 +328,8 @@ class Link
         if (asksPassword())
             return serverAsksPassword();
         const http_status_t http = httpGetStatus(http_);
-        if (http >= HTTP_STATUS_MULTIPLE_CHOICES &&
-            http < HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED) {
-            // libcups names the common statuses only; the others by number.
-            const std::string name = httpStatus(http);
-            return what + "（" + (name == "Unknown" ? "HTTP " + std::to_string(http) : name) + "）";
-        }
+        if (http >= HTTP_STATUS_MULTIPLE_CHOICES && http < HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED)
+            return what + "（" + httpStatusWords(http) + "）";
         return what + lastCupsError();
     }
 
