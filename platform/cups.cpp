@@ -516,15 +516,47 @@ struct Queues {
     QueueInfoPtr defaultInfo;
 };
 
+// libcups tells every lookup of a queue that found nothing as "not found",
+// whatever the server answered: the queue's own answer on the action's
+// connection says whether it is gone or the server refused.
+std::string whyNoQueue(const Link& link, const std::string& queue)
+{
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", queue.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    static const char* const wanted[] = {"printer-name"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr,
+                  wanted);
+    const std::string refused = "プリンタ「" + queue + "」を問い合わせられません。";
+    const IppOwner response = owned(cupsDoRequest(link.get(), request, "/"));
+    if (!response) {
+        link.throwIfNoAnswer();
+        return link.refusal(refused);
+    }
+    const ipp_status_t status = ippGetStatusCode(response.get());
+    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
+        throw NoAnswer{};
+    if (status == IPP_STATUS_ERROR_NOT_FOUND)
+        return queueMissing(queue);
+    // Answered now, after the lookups before it were refused: the server's
+    // words are gone with them.
+    if (status <= IPP_STATUS_OK_EVENTS_COMPLETE)
+        return refused;
+    return link.refusal(refused);
+}
+
 QueueInfoPtr askQueue(const Link& link, const std::string& queue)
 {
     auto info = std::make_shared<CupsSession::QueueInfo>();
+    // A lookup the server refuses, libcups asks again on a connection of its
+    // own, through the server's default and its list of queues: when that
+    // finds the queue, the sheet prints.
     cups_dest_t* dest = cupsGetNamedDest(link.get(), queue.c_str(), nullptr);
     if (!dest) {
         link.throwIfNoAnswer();
-        info->page = cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND
-                         ? queueMissing(queue)
-                         : link.refusal("プリンタ「" + queue + "」を問い合わせられません。");
+        info->page = whyNoQueue(link, queue);
         return info;
     }
     std::unique_ptr<cups_dest_t, void (*)(cups_dest_t*)> own(

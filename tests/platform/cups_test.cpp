@@ -752,6 +752,79 @@ TEST(CupsSession, ARefusalIsToldInTheWordsOfAJapaneseDesktop)
     }
 }
 
+// The chosen printer's first lookup refused: libcups asks again on a
+// connection of its own (the server's default and its queues), finds the
+// queue, and the sheet prints.
+TEST(CupsSession, TheChosenPrintersFirstLookupRefusedIsAskedAgainAndTheSheetPrints)
+{
+    using namespace std::chrono_literals;
+    const std::string refusals[] = {
+        httpAnswer("500 Internal Server Error"), httpAnswer("502 Bad Gateway"),
+        httpAnswer("503 Service Unavailable"), ippAnswer(0x0500, "Spool full.")};
+    for (const std::string& refusal : refusals) {
+        SCOPED_TRACE(refusal.substr(0, refusal.find('\r')));
+        CannedServer server([&](int op, int before) {
+            if (op == kGetPrinterAttributes && before == 0)
+                return refusal;
+            return refusing(-1, 0, "")(op, before);
+        });
+        const CannedClient client(server.socket());
+        const testing_support::ScopedVariable chosen("LPDEST", "laser");
+        platform::CupsSession session(3s);
+        const CupsAnswer answer = session.askQueues(true);
+        EXPECT_TRUE(answer.answered) << answer.failure;
+        EXPECT_EQ(answer.defaultQueue, "laser");
+        EXPECT_NO_THROW(session.page("laser"));
+        const JobTold told = submit(session, "%PDF-1.4\n");
+        EXPECT_EQ(told.told, Told::Taken) << told.warning;
+    }
+}
+
+// Once the server has listed its queues it refuses every lookup of the
+// chosen one, libcups's own included, which then says "not found": the
+// queue's own answer says whether it is gone or refused.
+TEST(CupsSession, TheChosenPrinterRefusedThroughoutIsToldAsRefusedAndOneGoneAsMissing)
+{
+    using namespace std::chrono_literals;
+    const std::string silent = platform::serverNotAnswering();
+    const struct {
+        const char* what;
+        std::string refusal;
+        std::string told; // what a print is told
+    } cases[] = {
+        {"HTTP's bad gateway", httpAnswer("502 Bad Gateway"),
+         "プリンタ「laser」を問い合わせられません。（HTTP 502）"},
+        {"HTTP's forbidden", httpAnswer("403 Forbidden"),
+         "プリンタ「laser」を問い合わせられません。（Forbidden）"},
+        {"IPP's internal error", ippAnswer(0x0500, "Spool full."),
+         "プリンタ「laser」を問い合わせられません。（Spool full.）"},
+        {"IPP's not found", ippAnswer(0x0406, "No such queue."), "プリンタ「laser」がありません。"},
+        {"HTTP's service unavailable", httpAnswer("503 Service Unavailable"), silent},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CannedServer server([&](int op, int before) {
+            return op == kGetPrinters && before == 0 ? kLaser : c.refusal;
+        });
+        const CannedClient client(server.socket());
+        const testing_support::ScopedVariable chosen("LPDEST", "laser");
+        platform::CupsSession session(3s);
+        const CupsAnswer answer = session.askQueues(true);
+        if (c.told == silent) {
+            EXPECT_EQ(answer.failure, silent);
+            EXPECT_TRUE(session.lost());
+            continue;
+        }
+        EXPECT_TRUE(answer.answered) << answer.failure;
+        try {
+            session.page("laser");
+            ADD_FAILURE() << "the queue's page was told";
+        } catch (const platform::PrintError& e) {
+            EXPECT_EQ(e.what(), c.told);
+        }
+    }
+}
+
 // PRINTER=lp names no queue, as for lp: it neither chooses the default nor
 // says that a print server is expected. Every other way of naming one does
 // both.
