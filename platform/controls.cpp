@@ -280,18 +280,17 @@ CommandButton::CommandButton(Form* form, std::string name, QWidget* parent)
 {
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] { runCaught([this] { press(); }); });
-    // Tells a held key from strokes from now on, if the application has not
-    // made it yet.
-    keyTracker();
 }
 
 void CommandButton::setCaption(const QString& c)
 {
     caption_ = c;
-    if (wrapped_)
+    if (wrapped_) {
+        setAccessibleName(c);
         showWrapped();
-    else
+    } else {
         setText(c);
+    }
 }
 
 void CommandButton::setWordWrap(bool wrap, const QString& lines)
@@ -301,10 +300,14 @@ void CommandButton::setWordWrap(bool wrap, const QString& lines)
         wrapped_ = new QLabel(this);
         wrapped_->setAlignment(Qt::AlignCenter);
         wrapped_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The button's own text is empty: without a name of its own,
+        // assistive technology would name it by what stands around it.
+        setAccessibleName(caption_);
         setText(QString());
     } else if (!wrap && wrapped_) {
         delete wrapped_;
         wrapped_ = nullptr;
+        setAccessibleName(QString());
         setText(caption_);
     }
     if (wrapped_)

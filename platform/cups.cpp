@@ -80,23 +80,32 @@ fs::path serverRoot()
     return root && *root ? root : "/etc/cups";
 }
 
-// The default queue the user named, as lp takes it: LPDEST, PRINTER (not
-// "lp", which stands for no choice), then the user's lpoptions, then the
-// system's; empty when none is named and the server's own default counts.
+// The value of a variable that names a queue, or empty.
+std::string queueVariable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+} // namespace
+
 std::string userDefaultQueue()
 {
-    if (const char* dest = std::getenv("LPDEST"))
+    if (std::string dest = queueVariable("LPDEST"); !dest.empty())
         return dest;
-    if (const char* printer = std::getenv("PRINTER"); printer && std::string(printer) != "lp")
+    if (std::string printer = queueVariable("PRINTER"); !printer.empty() && printer != "lp")
         return printer;
     std::string named;
-    if (const char* home = std::getenv("HOME"))
+    if (const char* home = std::getenv("HOME"); home && *home)
         named = valueOf(fs::path(home) / ".cups" / "lpoptions", "Default");
     if (named.empty())
         named = valueOf(serverRoot() / "lpoptions", "Default");
     // "Default queue/instance" names an instance of the queue.
     return named.substr(0, named.find('/'));
 }
+
+namespace
+{
 
 bool serverConfigured()
 {
@@ -111,11 +120,7 @@ bool serverConfigured()
     // A printer chosen as the default ("プリンタ変更" writes it as lpoptions
     // -d does) is a printer the clerk expects his sheets on: while its
     // server is down they must not go to the PDF folder instead.
-    for (const char* name : {"LPDEST", "PRINTER"})
-        if (const char* v = std::getenv(name); v && *v)
-            return true;
-    if (setsKey(serverRoot() / "lpoptions", "Default") ||
-        (home && *home && setsKey(fs::path(home) / ".cups" / "lpoptions", "Default")))
+    if (!userDefaultQueue().empty())
         return true;
     // The local scheduler keeps its queues, and the default that lpadmin -d
     // or the desktop's printer settings chose, in printers.conf: with the
@@ -129,6 +134,27 @@ bool serverConfigured()
     };
     return stat(kLocalSocket, &st) == 0 && S_ISSOCK(st.st_mode);
 }
+
+// The HTTP statuses that libcups has a name for (httpStatus); every other
+// one it calls "Unknown", in the desktop's language.
+bool libcupsNames(int status)
+{
+    static constexpr int kNamed[] = {100, 101, 200, 201, 202, 204, 301, 302, 303, 304, 400,
+                                     401, 403, 404, 413, 414, 417, 426, 500, 501, 503, 505};
+    return std::find(std::begin(kNamed), std::end(kNamed), status) != std::end(kNamed);
+}
+
+} // namespace
+
+std::string httpStatusWords(int status)
+{
+    if (libcupsNames(status))
+        return httpStatus(static_cast<http_status_t>(status));
+    return "HTTP " + std::to_string(status);
+}
+
+namespace
+{
 
 std::string lastCupsError()
 {
@@ -302,12 +328,8 @@ class Link
         if (asksPassword())
             return serverAsksPassword();
         const http_status_t http = httpGetStatus(http_);
-        if (http >= HTTP_STATUS_MULTIPLE_CHOICES &&
-            http < HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED) {
-            // libcups names the common statuses only; the others by number.
-            const std::string name = httpStatus(http);
-            return what + "（" + (name == "Unknown" ? "HTTP " + std::to_string(http) : name) + "）";
-        }
+        if (http >= HTTP_STATUS_MULTIPLE_CHOICES && http < HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED)
+            return what + "（" + httpStatusWords(http) + "）";
         return what + lastCupsError();
     }
 
@@ -494,15 +516,47 @@ struct Queues {
     QueueInfoPtr defaultInfo;
 };
 
+// libcups tells every lookup of a queue that found nothing as "not found",
+// whatever the server answered: the queue's own answer on the action's
+// connection says whether it is gone or the server refused.
+std::string whyNoQueue(const Link& link, const std::string& queue)
+{
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", queue.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    static const char* const wanted[] = {"printer-name"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr,
+                  wanted);
+    const std::string refused = "プリンタ「" + queue + "」を問い合わせられません。";
+    const IppOwner response = owned(cupsDoRequest(link.get(), request, "/"));
+    if (!response) {
+        link.throwIfNoAnswer();
+        return link.refusal(refused);
+    }
+    const ipp_status_t status = ippGetStatusCode(response.get());
+    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
+        throw NoAnswer{};
+    if (status == IPP_STATUS_ERROR_NOT_FOUND)
+        return queueMissing(queue);
+    // Answered now, after the lookups before it were refused: the server's
+    // words are gone with them.
+    if (status <= IPP_STATUS_OK_EVENTS_COMPLETE)
+        return refused;
+    return link.refusal(refused);
+}
+
 QueueInfoPtr askQueue(const Link& link, const std::string& queue)
 {
     auto info = std::make_shared<CupsSession::QueueInfo>();
+    // A lookup the server refuses, libcups asks again on a connection of its
+    // own, through the server's default and its list of queues: when that
+    // finds the queue, the sheet prints.
     cups_dest_t* dest = cupsGetNamedDest(link.get(), queue.c_str(), nullptr);
     if (!dest) {
         link.throwIfNoAnswer();
-        info->page = cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND
-                         ? queueMissing(queue)
-                         : link.refusal("プリンタ「" + queue + "」を問い合わせられません。");
+        info->page = whyNoQueue(link, queue);
         return info;
     }
     std::unique_ptr<cups_dest_t, void (*)(cups_dest_t*)> own(

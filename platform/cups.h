@@ -67,6 +67,17 @@ std::string jobTakenCutShort(const std::string& queue);
 // ...for a server that asks for a password, which the program never gives.
 std::string serverAsksPassword();
 
+// The words in brackets after a refusal by HTTP: libcups's name for the
+// status, in the desktop's language ("Forbidden", "未許可"), or its number
+// ("HTTP 502") for one libcups has no name for.
+std::string httpStatusWords(int status);
+
+// The default queue the user named, as lp takes it: LPDEST, PRINTER (but
+// not "lp", which names no queue), then the user's lpoptions, then the
+// system's; empty when none is named. A queue named so also says that a
+// print server is expected.
+std::string userDefaultQueue();
+
 // A worker left behind by a silent print server may write to a connection
 // that the server has closed by then: that write must fail, not end the
 // program. Called once at start-up, before any thread is started.

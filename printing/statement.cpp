@@ -371,7 +371,9 @@ const std::vector<FormText>& copyLabelsAfterYear()
     static const std::vector<FormText> texts = [] {
         std::vector<FormText> t;
         add(t, {"受 給 者  生 年 月 日"}, {115}, {69}, 6);
-        add(t, {"明　　大　昭", "平", "年　　月　　日"}, {110, 123, 128}, {73}, 6);
+        // Each era word stands in its own column, over its 〇: 明 110–114,
+        // 大 114–118, 昭 118–122, 平 122–126.
+        add(t, {"明", "大", "昭", "平", "年　　月　　日"}, {111, 115, 119, 123, 128}, {73}, 6);
         add(t, {"支", "払", "者"}, {10}, {82, 86, 90}, 9);
         add(t, {"住 所(居所)", "又は所在地", "氏  名又は", "名　  　　称"}, {17}, {81, 84, 89, 92},
             8);

@@ -21,11 +21,16 @@
 #include <QProcess>
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
+#include <cups/cups.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -33,6 +38,7 @@
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using platform::CupsAnswer;
 
@@ -180,8 +186,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // A print server of the test's own on a socket of its own: it reads each
-// request whole and gives the same answer to every one, or closes the
-// connection without a word when the answer is empty. A job's request
+// request whole and gives the same answer to every one, or the answer that
+// the request's operation calls for, or closes the connection without a
+// word when the answer is empty. A job's request
 // (larger than a lookup's) it may read slowly: stopping at a byte of its
 // document until a given time, as a loaded server reads late, or answering
 // at a byte of the document and closing without reading the rest.
@@ -194,12 +201,25 @@ struct Reading {
 class CannedServer
 {
   public:
+    // The answer to a request by its IPP operation and how many requests of
+    // that operation came before it.
+    using Answers = std::function<std::string(int operation, int before)>;
+
     explicit CannedServer(std::string answer, Reading reading = {})
-        : answer_(std::move(answer)), reading_(reading), listener_("rkcanned", 16)
+        : CannedServer([answer](int, int) { return answer; }, reading)
+    {
+    }
+    explicit CannedServer(Answers answers, Reading reading = {})
+        : answers_(std::move(answers)), reading_(reading), listener_("rkcanned", 16)
     {
         listener_.serve([this] { loop(); });
     }
-    ~CannedServer() { listener_.stop(); }
+    ~CannedServer()
+    {
+        listener_.stop();
+        for (std::thread& client : clients_)
+            client.join();
+    }
     CannedServer(const CannedServer&) = delete;
     CannedServer& operator=(const CannedServer&) = delete;
 
@@ -219,9 +239,12 @@ class CannedServer
     enum class Read { End, Whole, AnswerNow };
 
     // Reads one request: its header, then as many bytes as its
-    // Content-Length says, or of a job's up to the byte it answers at.
-    Read readRequest(int client)
+    // Content-Length says, or of a job's up to the byte it answers at. Notes
+    // the request's IPP operation.
+    Read readRequest(int client, int& operation)
     {
+        operation = -1;
+        std::string opening;
         std::string head;
         char c;
         while (head.find("\r\n\r\n") == std::string::npos) {
@@ -260,6 +283,12 @@ class CannedServer
             const ssize_t n = ::read(client, buffer, want);
             if (n <= 0)
                 return Read::End;
+            if (opening.size() < 4) {
+                opening.append(buffer, std::min<std::size_t>(4 - opening.size(), std::size_t(n)));
+                if (opening.size() == 4)
+                    operation = (static_cast<unsigned char>(opening[2]) << 8) |
+                                static_cast<unsigned char>(opening[3]);
+            }
             left -= std::size_t(n);
             read += std::size_t(n);
         }
@@ -271,23 +300,42 @@ class CannedServer
         [[maybe_unused]] const auto n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     }
 
+    // Each connection on a thread of its own: libcups may ask on one while
+    // it keeps another open.
     void loop()
     {
         while (readable(listener_.fd(), -1)) {
             const int client = ::accept(listener_.fd(), nullptr, nullptr);
-            for (Read r = readRequest(client); r != Read::End && !answer_.empty();
-                 r = readRequest(client)) {
-                send(client, answer_);
-                if (r == Read::AnswerNow)
-                    break;
-            }
-            ::close(client);
+            clients_.emplace_back([this, client] { serve(client); });
         }
     }
 
-    std::string answer_;
+    void serve(int client)
+    {
+        int operation = -1;
+        for (Read r = readRequest(client, operation); r != Read::End;
+             r = readRequest(client, operation)) {
+            int before;
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                before = asked_[operation]++;
+            }
+            const std::string answer = answers_(operation, before);
+            if (answer.empty())
+                break;
+            send(client, answer);
+            if (r == Read::AnswerNow)
+                break;
+        }
+        ::close(client);
+    }
+
+    Answers answers_;
     Reading reading_;
     std::atomic<int> requests_{0};
+    std::mutex mutex_;
+    std::map<int, int> asked_;         // by operation, under mutex_
+    std::vector<std::thread> clients_; // on the listener's thread only
     // Last: its thread stops before the members it uses go.
     testing_support::ServerListener listener_;
 };
@@ -299,7 +347,8 @@ std::string httpAnswer(const std::string& statusLine, const std::string& fields 
 
 // An IPP response of the given status with its message, as CUPS sends one,
 // and the id of the job it made.
-std::string ippAnswer(int status, const std::string& message, std::optional<int> job = {})
+std::string ippAnswer(int status, const std::string& message, std::optional<int> job = {},
+                      bool aboutLaser = false)
 {
     std::string body{'\x02', '\x00', char(status >> 8), char(status & 0xff), 0, 0, 0, 1, '\x01'};
     auto attribute = [&](char tag, const std::string& name, const std::string& value) {
@@ -317,6 +366,12 @@ std::string ippAnswer(int status, const std::string& message, std::optional<int>
         body += '\x02';
         const char id[] = {char(*job >> 24), char(*job >> 16), char(*job >> 8), char(*job)};
         attribute('\x21', "job-id", std::string(id, 4));
+    }
+    if (aboutLaser) {
+        body += '\x04';
+        attribute('\x42', "printer-name", "laser");
+        attribute('\x45', "printer-uri-supported", "ipp://localhost/printers/laser");
+        attribute('\x22', "printer-is-accepting-jobs", std::string(1, '\x01'));
     }
     body += '\x03';
     return "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: " +
@@ -560,4 +615,261 @@ TEST(CupsSession, AServerAskingForAPasswordPromptsNowhere)
         shown.append(buffer, std::size_t(n));
     EXPECT_EQ(shown.find("Password"), std::string::npos) << shown;
     ::close(terminal);
+}
+
+namespace
+{
+
+// IPP's operations, as a request names them.
+constexpr int kGetPrinterAttributes = 0x000B;
+constexpr int kGetDefault = 0x4001;
+constexpr int kGetPrinters = 0x4002;
+constexpr int kPrintJob = 0x0002;
+
+// CUPS's answers about the queue "laser": the list of queues, the server's
+// default and the queue's own attributes all name it.
+const std::string kLaser = ippAnswer(0x0000, "successful-ok", {}, true);
+
+// A server that answers every request as CUPS with the queue "laser" does,
+// but for one operation, which it refuses from its `from`th request on.
+CannedServer::Answers refusing(int operation, int from, const std::string& refusal)
+{
+    return [=](int op, int before) {
+        if (op == operation && before >= from)
+            return refusal;
+        return op == kPrintJob ? ippAnswer(0x0000, "successful-ok", 7) : kLaser;
+    };
+}
+
+// libcups's own words as a Japanese desktop shows them: libcups takes its
+// language from LC_MESSAGES, LC_ALL or LANG while the C library's is the
+// plain "C", anew on each thread.
+class JapaneseDesktop
+{
+  public:
+    JapaneseDesktop() : old_(std::setlocale(LC_MESSAGES, nullptr))
+    {
+        std::setlocale(LC_MESSAGES, "C");
+    }
+    ~JapaneseDesktop() { std::setlocale(LC_MESSAGES, old_.c_str()); }
+    JapaneseDesktop(const JapaneseDesktop&) = delete;
+    JapaneseDesktop& operator=(const JapaneseDesktop&) = delete;
+
+  private:
+    std::string old_;
+    testing_support::ScopedVariable messages_{"LC_MESSAGES", std::nullopt};
+    testing_support::ScopedVariable all_{"LC_ALL", "ja_JP.UTF-8"};
+    testing_support::ScopedVariable lang_{"LANG", "ja_JP.UTF-8"};
+};
+
+template <class Check> void onThreadOfItsOwn(Check check)
+{
+    std::thread(check).join();
+}
+
+} // namespace
+
+TEST(HttpStatusWords, AreLibcupsNamesOrTheStatusNumber)
+{
+    // The statuses libcups names, in English on this test's locale.
+    onThreadOfItsOwn([] {
+        for (int status = 300; status < 600; ++status) {
+            const std::string name = httpStatus(static_cast<http_status_t>(status));
+            EXPECT_EQ(platform::httpStatusWords(status),
+                      name == "Unknown" ? "HTTP " + std::to_string(status) : name);
+        }
+    });
+    // On a Japanese desktop libcups says "未知" for one it has no name for.
+    const JapaneseDesktop japanese;
+    onThreadOfItsOwn([] {
+        const struct {
+            int status;
+            const char* words;
+        } cases[] = {{401, "未許可"},   {403, "Forbidden"}, {500, "サーバー内部エラー"},
+                     {502, "HTTP 502"}, {504, "HTTP 504"},  {418, "HTTP 418"}};
+        for (const auto& c : cases)
+            EXPECT_EQ(platform::httpStatusWords(c.status), c.words) << c.status;
+    });
+}
+
+TEST(CupsSession, ARefusalIsToldInTheWordsOfAJapaneseDesktop)
+{
+    using namespace std::chrono_literals;
+    const JapaneseDesktop japanese;
+    const struct {
+        const char* status;
+        const char* words;
+    } refusals[] = {{"502 Bad Gateway", "HTTP 502"},
+                    {"504 Gateway Timeout", "HTTP 504"},
+                    {"401 Unauthorized", "未許可"},
+                    {"500 Internal Server Error", "サーバー内部エラー"},
+                    {"403 Forbidden", "Forbidden"}};
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.status);
+        const std::string refusal = httpAnswer(r.status);
+        const std::string words = std::string("（") + r.words + "）";
+        {
+            SCOPED_TRACE("the queue list");
+            CannedServer server(refusing(kGetPrinters, 0, refusal));
+            const CannedClient client(server.socket());
+            platform::CupsSession session(3s);
+            EXPECT_EQ(session.askQueues(false).failure,
+                      "印刷サーバー（CUPS）がプリンタの問い合わせを断りました。" + words);
+        }
+        {
+            SCOPED_TRACE("the default queue");
+            CannedServer server(refusing(kGetDefault, 0, refusal));
+            const CannedClient client(server.socket());
+            platform::CupsSession session(3s);
+            EXPECT_EQ(session.askQueues(true).failure,
+                      "印刷サーバー（CUPS）が通常使うプリンタの問い合わせを断りました。" + words);
+        }
+        {
+            SCOPED_TRACE("the paper");
+            // The queue's first lookup is answered; the one for its paper is
+            // refused.
+            CannedServer server(refusing(kGetPrinterAttributes, 1, refusal));
+            const CannedClient client(server.socket());
+            const testing_support::ScopedVariable chosen("LPDEST", "laser");
+            platform::CupsSession session(3s);
+            EXPECT_TRUE(session.askQueues(true).answered);
+            try {
+                session.page("laser");
+                ADD_FAILURE() << "the paper was told";
+            } catch (const platform::PrintError& e) {
+                EXPECT_EQ(e.what(), "プリンタ「laser」の用紙を問い合わせられません。" + words);
+            }
+        }
+        {
+            SCOPED_TRACE("the job");
+            CannedServer server(refusing(kPrintJob, 0, refusal));
+            const CannedClient client(server.socket());
+            platform::CupsSession session(3s);
+            const JobTold told = submit(session, "%PDF-1.4\n");
+            EXPECT_EQ(told.told, Told::Refused);
+            EXPECT_EQ(told.warning, "プリンタ「laser」が印刷を引き受けませんでした。" + words);
+        }
+    }
+}
+
+// The chosen printer's first lookup refused: libcups asks again on a
+// connection of its own (the server's default and its queues), finds the
+// queue, and the sheet prints.
+TEST(CupsSession, TheChosenPrintersFirstLookupRefusedIsAskedAgainAndTheSheetPrints)
+{
+    using namespace std::chrono_literals;
+    const std::string refusals[] = {
+        httpAnswer("500 Internal Server Error"), httpAnswer("502 Bad Gateway"),
+        httpAnswer("503 Service Unavailable"), ippAnswer(0x0500, "Spool full.")};
+    for (const std::string& refusal : refusals) {
+        SCOPED_TRACE(refusal.substr(0, refusal.find('\r')));
+        CannedServer server([&](int op, int before) {
+            if (op == kGetPrinterAttributes && before == 0)
+                return refusal;
+            return refusing(-1, 0, "")(op, before);
+        });
+        const CannedClient client(server.socket());
+        const testing_support::ScopedVariable chosen("LPDEST", "laser");
+        platform::CupsSession session(3s);
+        const CupsAnswer answer = session.askQueues(true);
+        EXPECT_TRUE(answer.answered) << answer.failure;
+        EXPECT_EQ(answer.defaultQueue, "laser");
+        EXPECT_NO_THROW(session.page("laser"));
+        const JobTold told = submit(session, "%PDF-1.4\n");
+        EXPECT_EQ(told.told, Told::Taken) << told.warning;
+    }
+}
+
+// Once the server has listed its queues it refuses every lookup of the
+// chosen one, libcups's own included, which then says "not found": the
+// queue's own answer says whether it is gone or refused.
+TEST(CupsSession, TheChosenPrinterRefusedThroughoutIsToldAsRefusedAndOneGoneAsMissing)
+{
+    using namespace std::chrono_literals;
+    const std::string silent = platform::serverNotAnswering();
+    const struct {
+        const char* what;
+        std::string refusal;
+        std::string told; // what a print is told
+    } cases[] = {
+        {"HTTP's bad gateway", httpAnswer("502 Bad Gateway"),
+         "プリンタ「laser」を問い合わせられません。（HTTP 502）"},
+        {"HTTP's forbidden", httpAnswer("403 Forbidden"),
+         "プリンタ「laser」を問い合わせられません。（Forbidden）"},
+        {"IPP's internal error", ippAnswer(0x0500, "Spool full."),
+         "プリンタ「laser」を問い合わせられません。（Spool full.）"},
+        {"IPP's not found", ippAnswer(0x0406, "No such queue."), "プリンタ「laser」がありません。"},
+        {"HTTP's service unavailable", httpAnswer("503 Service Unavailable"), silent},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CannedServer server([&](int op, int before) {
+            return op == kGetPrinters && before == 0 ? kLaser : c.refusal;
+        });
+        const CannedClient client(server.socket());
+        const testing_support::ScopedVariable chosen("LPDEST", "laser");
+        platform::CupsSession session(3s);
+        const CupsAnswer answer = session.askQueues(true);
+        if (c.told == silent) {
+            EXPECT_EQ(answer.failure, silent);
+            EXPECT_TRUE(session.lost());
+            continue;
+        }
+        EXPECT_TRUE(answer.answered) << answer.failure;
+        try {
+            session.page("laser");
+            ADD_FAILURE() << "the queue's page was told";
+        } catch (const platform::PrintError& e) {
+            EXPECT_EQ(e.what(), c.told);
+        }
+    }
+}
+
+// PRINTER=lp names no queue, as for lp: it neither chooses the default nor
+// says that a print server is expected. Every other way of naming one does
+// both.
+TEST(CupsSession, PrinterLpNamesNoQueue)
+{
+    const testing_support::TempFolder home("rakumore-named-home");
+    const testing_support::ScopedVariable homeVariable("HOME", home.path().string());
+    const testing_support::ScopedVariable root("CUPS_SERVERROOT", home.path().string());
+    const testing_support::ScopedVariable server("CUPS_SERVER", std::nullopt);
+    const struct {
+        const char* what;
+        std::optional<std::string> lpdest, printer;
+        const char* userDefault;   // the user's lpoptions
+        const char* systemDefault; // the system's
+        const char* named;
+    } cases[] = {
+        {"nothing named", {}, {}, "", "", ""},
+        {"PRINTER=lp", {}, "lp", "", "", ""},
+        {"PRINTER=lp, the user's lpoptions", {}, "lp", "laser", "", "laser"},
+        {"PRINTER=lp, the system's lpoptions", {}, "lp", "", "inkjet", "inkjet"},
+        {"PRINTER", {}, "inkjet", "laser", "", "inkjet"},
+        {"LPDEST over PRINTER", "laser", "inkjet", "", "", "laser"},
+        {"an empty LPDEST", "", "inkjet", "", "", "inkjet"},
+        {"LPDEST=lp", "lp", {}, "", "", "lp"},
+        {"the user's lpoptions over the system's", {}, {}, "laser/copies", "inkjet", "laser"},
+    };
+    const std::filesystem::path user = home.path() / ".cups" / "lpoptions";
+    const std::filesystem::path system = home.path() / "lpoptions";
+    std::filesystem::create_directories(user.parent_path());
+    // The local scheduler's socket says that a server is there, whatever
+    // the user named.
+    const bool localServer = std::filesystem::is_socket("/run/cups/cups.sock");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testing_support::ScopedVariable lpdest("LPDEST", c.lpdest);
+        const testing_support::ScopedVariable printer("PRINTER", c.printer);
+        std::filesystem::remove(user);
+        std::filesystem::remove(system);
+        if (*c.userDefault)
+            std::ofstream(user) << "Default " << c.userDefault << "\n";
+        if (*c.systemDefault)
+            std::ofstream(system) << "Default " << c.systemDefault << "\n";
+        EXPECT_EQ(platform::userDefaultQueue(), c.named);
+        if (!localServer) {
+            EXPECT_EQ(platform::CupsSession().askQueues(false).configured, *c.named != '\0');
+        }
+    }
 }

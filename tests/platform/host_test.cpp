@@ -1,7 +1,6 @@
 #include "platform/form.h"
 #include "platform/heldwait.h"
 #include "platform/host.h"
-#include "platform/keytracker.h"
 #include "platform/qthost.h"
 #include "tests/support/tempdrive.h"
 #include "tests/support/unwritable.h"
@@ -160,8 +159,6 @@ void sendKey(QWidget* to, const KeyStep& s)
 
 TEST(QtHost, AKeyStruckInABoxRepeatsThereAndOneHeldSinceBeforePassesItBy)
 {
-    // As the program's application object does, before any key.
-    keyTracker();
     constexpr auto BS = Qt::Key_Backspace;
     struct Case {
         const char* what;
@@ -233,7 +230,6 @@ TEST(QtHost, AKeyStruckInABoxRepeatsThereAndOneHeldSinceBeforePassesItBy)
 
 TEST(QtHost, EnterHeldOnAPrintButtonPrintsOnceAndTheBoxAfterItStaysOpen)
 {
-    keyTracker();
     QtHost h;
     CommandButton print(nullptr, "Command1");
     const quint64 t = 3'000'000;

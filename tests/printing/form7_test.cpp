@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -570,6 +571,16 @@ TEST_F(PrintWindow, SheetButtonsShowTheirCaptionsWholeAtTheWindowsSize)
         EXPECT_GE(c.button->findChild<QLabel*>()->font().pointSizeF(), 9) << c.button->name();
     }
     EXPECT_EQ(get("Form7.Command18"), "保険控除 兼 配偶者特別控除申告書");
+
+    // Their own texts are empty (the captions stand in labels over them):
+    // assistive technology names each by its caption, not all six by the
+    // frame around them.
+    for (const Case& c : cases) {
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(c.button);
+        ASSERT_NE(button, nullptr) << c.button->name();
+        EXPECT_EQ(button->text(QAccessible::Name).toStdString(), c.button->caption().toStdString())
+            << c.button->name();
+    }
 
     // Wrapped, the red note would leave its last character alone on a line.
     const platform::Label& note = window().Label44;

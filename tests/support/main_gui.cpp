@@ -1,6 +1,6 @@
+#include "platform/application.h"
 #include "platform/cups.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -16,7 +16,10 @@ int main(int argc, char** argv)
     setenv("TZ", "Asia/Tokyo", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     std::setlocale(LC_ALL, "C.UTF-8");
-    QApplication app(argc, argv);
+    // The program's own application object: the window tests meet what the
+    // program's windows meet (the key tracker from the first key on, and the
+    // last resort for an exception that reaches Qt's event loop).
+    platform::Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -15,7 +15,7 @@ TempDrive::TempDrive()
     if (!mkdtemp(tmpl.data()))
         throw std::runtime_error("mkdtemp failed");
     root_ = tmpl;
-    setenv("RAKUMORE_DRIVE_C", root_.c_str(), 1);
+    driveVariable_.emplace("RAKUMORE_DRIVE_C", root_.string());
     auto h = std::make_unique<platform::ScriptHost>();
     host_ = h.get();
     platform::setHost(std::move(h));

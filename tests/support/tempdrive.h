@@ -2,8 +2,10 @@
 // Every test gets its own empty drive C and a fresh scripted host.
 
 #include "platform/host.h"
+#include "tests/support/scopedvariable.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +37,8 @@ class TempDrive
 
   private:
     std::filesystem::path root_;
+    // Drive C is this folder while the drive lasts, and as it was afterwards.
+    std::optional<ScopedVariable> driveVariable_;
     platform::ScriptHost* host_;
 };
 
