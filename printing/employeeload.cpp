@@ -156,7 +156,8 @@ EmployeePrintLoad loadEmployeePrint(const std::string& yearCode, int company, in
 
     const auto dependantsPath =
         records::yearFilePath(yearCode, s.personKey, records::YearFile::Dependants);
-    if (auto r = yearend::readDependantsFile(dependantsPath, yearend::DependantsReader::Print);
+    if (auto r = yearend::readDependantsFile(dependantsPath,
+                                             yearend::DependantsReader::WholeDeclaration);
         r.status == yearend::DependantsLoad::Status::Ok)
         s.dependants = dependantsValues(r.record);
     else if (r.status == yearend::DependantsLoad::Status::Unreadable)

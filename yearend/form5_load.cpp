@@ -140,7 +140,7 @@ bool Form5::load(const std::string& fileYear, const std::string& title)
     }
 
     const auto path = records::yearFilePath(fileYear, key, records::YearFile::Dependants);
-    const auto stored = readDependantsFile(path, DependantsReader::DependantsWindow);
+    const auto stored = readDependantsFile(path, DependantsReader::WholeDeclaration);
     if (stored.status == DependantsLoad::Status::Unreadable) {
         // Left unbound, so that nothing writes over the damaged file.
         platform::warning("扶養控除等のファイルが読めません。\n" + fileYear + "\\" +
