@@ -96,6 +96,8 @@ struct DependantsPrintValues {
     std::array<std::int32_t, 6 + 1> dependantCounts{};
 
     const std::string& spouseName() const { return grid[cell(1, Name)]; }
+    // The statement declares a spouse (配偶者 有) whose name the grid holds.
+    bool hasSpouse() const { return !spouseName().empty(); }
     bool operator==(const DependantsPrintValues&) const = default;
 };
 

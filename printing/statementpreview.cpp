@@ -95,7 +95,7 @@ StatementPreview statementPreview(const EmployeePrint& e)
     c["Label42"] = e.remarks.line1;
     c["Label43"] = e.remarks.line2;
 
-    p.spousePresent = !grid[DependantsPrintValues::cell(1, DependantsPrintValues::Name)].empty();
+    p.spousePresent = e.dependants.hasSpouse();
     return p;
 }
 
