@@ -64,9 +64,8 @@ DependantsPrintValues dependantsValues(const yearend::DependantsRecord& r)
     v.deductionAmounts = r.amounts;
     v.categoryCounts = r.categoryCounts;
     v.grid = r.grid;
-    // The two numbers after the grid: the first is what the statement
-    // shows as the spouse's total income.
-    v.reservedZero = {0, r.spouseIncome, r.reservedZero};
+    v.spouseIncome = r.spouseIncome;
+    v.keptZero = r.reservedZero;
     v.dependantCounts = r.dependantCounts;
     return v;
 }

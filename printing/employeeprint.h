@@ -87,9 +87,10 @@ struct DependantsPrintValues {
     // Cells 1–48, cell(row, column); cell 7 (the spouse's annual income) is
     // not stored and stays empty.
     std::array<std::string, kGridRows * kGridColumns + 1> grid{};
-    // The two numbers the dependants window stores as 0 after the grid;
-    // [1] is shown and printed as the spouse's total income.
-    std::array<std::int32_t, 2 + 1> reservedZero{};
+    // The spouse's annual income (line 73), shown and printed as her total
+    // income, and the zero the dependants window keeps after it (line 74).
+    std::int32_t spouseIncome = 0;
+    std::int32_t keptZero = 0;
     // The dependants' counts as typed on the dependants window (lines
     // 75–80), by its rows (yearend::ConditionRow): [1] 障害者/勤労学生,
     // [2] 特別障害者, [3] 同居特別障害者, [4] 老人扶養, [5] 特定扶養家族, [6] 同居老親等.

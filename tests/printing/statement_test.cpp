@@ -49,7 +49,7 @@ EmployeePrint fixtureEmployee()
     d.insurance.pensionPremium[3] = 120000;
     d.insurance.nonLifeAmounts[3] = 10000;
     d.dependants.grid[1] = "山田 花子";
-    d.dependants.reservedZero[1] = 450000;
+    d.dependants.spouseIncome = 450000;
     d.dependants.dependantCounts[yearend::kRowSpecific] = 1;
     d.dependants.dependantCounts[yearend::kRowElderly] = 2;
     d.dependants.dependantCounts[yearend::kRowLivingParents] = 1;
