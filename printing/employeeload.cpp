@@ -162,6 +162,11 @@ EmployeePrintLoad loadEmployeePrint(const std::string& yearCode, int company, in
     else if (r.status == yearend::DependantsLoad::Status::Unreadable)
         out.unreadable.push_back(describe("扶養控除等の申告", dependantsPath));
 
+    // The file's rows are read as the dependants window reads them, the
+    // employee's own conditions first.
+    for (int c = 1; c <= yearend::kOwnConditionCount; ++c)
+        s.dependants.registerConditions.status[std::size_t(c)] = s.employee.status[std::size_t(c)];
+
     const auto resultPath =
         records::yearFilePath(yearCode, s.personKey, records::YearFile::YearEndResult);
     if (auto r = yearend::readYearEndResultFile(resultPath); r.status == LoadStatus::Ok)
