@@ -64,9 +64,8 @@ DependantsPrintValues dependantsValues(const yearend::DependantsRecord& r)
     v.deductionAmounts = r.amounts;
     v.categoryCounts = r.categoryCounts;
     v.grid = r.grid;
-    // The two numbers after the grid: the first is what the statement
-    // shows as the spouse's total income.
-    v.reservedZero = {0, r.spouseIncome, r.reservedZero};
+    v.spouseIncome = r.spouseIncome;
+    v.keptZero = r.reservedZero;
     v.dependantCounts = r.dependantCounts;
     return v;
 }
@@ -156,11 +155,17 @@ EmployeePrintLoad loadEmployeePrint(const std::string& yearCode, int company, in
 
     const auto dependantsPath =
         records::yearFilePath(yearCode, s.personKey, records::YearFile::Dependants);
-    if (auto r = yearend::readDependantsFile(dependantsPath, yearend::DependantsReader::Print);
+    if (auto r = yearend::readDependantsFile(dependantsPath,
+                                             yearend::DependantsReader::WholeDeclaration);
         r.status == yearend::DependantsLoad::Status::Ok)
         s.dependants = dependantsValues(r.record);
     else if (r.status == yearend::DependantsLoad::Status::Unreadable)
         out.unreadable.push_back(describe("扶養控除等の申告", dependantsPath));
+
+    // The file's rows are read as the dependants window reads them, the
+    // employee's own conditions first.
+    for (int c = 1; c <= yearend::kOwnConditionCount; ++c)
+        s.dependants.registerConditions.status[std::size_t(c)] = s.employee.status[std::size_t(c)];
 
     const auto resultPath =
         records::yearFilePath(yearCode, s.personKey, records::YearFile::YearEndResult);

@@ -1,6 +1,7 @@
 #include "printing/employeeprint.h"
 
 #include "yearend/rules/dependants.h"
+#include "yearend/rules/dependantsreading.h"
 
 #include <algorithm>
 
@@ -9,21 +10,35 @@ namespace printing
 
 namespace
 {
+
 // A count typed below 0 counts no one.
 std::int64_t typed(const DependantsPrintValues& d, int row)
 {
     return std::max<std::int64_t>(0, d.dependantCounts[std::size_t(row)]);
 }
+
+// The spouse's amounts as the dependants window gives them back on opening.
+yearend::Amounts readAmounts(const DependantsPrintValues& d)
+{
+    yearend::DependantsRecord r;
+    r.amounts = d.deductionAmounts;
+    r.categoryCounts = d.categoryCounts;
+    r.grid = d.grid;
+    r.spouseIncome = d.spouseIncome;
+    r.reservedZero = d.keptZero;
+    r.dependantCounts = d.dependantCounts;
+    return yearend::readDeclaration(r, d.registerConditions).amounts;
+}
+
 } // namespace
 
 StatementCounts statementCounts(const DependantsPrintValues& d, std::int32_t spouseFlag)
 {
     using namespace yearend;
     // Not the 合計 rows: they hold the employee's own marks, which no box of
-    // the statement counts, and the spouse's marks, which an old file holds
-    // with no amount behind them. The dependants are what was typed for
-    // them; the spouse's condition is what her amount holds.
-    const auto& a = d.deductionAmounts;
+    // the statement counts. The dependants are what was typed for them; the
+    // spouse's condition is what her amount holds once the file is read.
+    const auto a = readAmounts(d);
     const bool counted = spouseFlag == 1;
     const bool special = counted && (spouseConditionByAmount(a, kRowSpecialDisabled) ||
                                      spouseConditionByAmount(a, kRowLivingSpecialDisabled));
@@ -43,7 +58,7 @@ StatementCounts statementCounts(const DependantsPrintValues& d, std::int32_t spo
 bool spouseElderlyMark(const DependantsPrintValues& d, std::int32_t spouseFlag)
 {
     return spouseFlag == 1 &&
-           yearend::spouseConditionByAmount(d.deductionAmounts, yearend::kRowElderly);
+           yearend::spouseConditionByAmount(readAmounts(d), yearend::kRowElderly);
 }
 
 std::optional<int> parsePrintShift(const std::string& text)

@@ -15,6 +15,7 @@
 #include "registry/employeerecord.h"
 #include "registry/remarks.h"
 #include "yearend/rules/dependants.h"
+#include "yearend/rules/employeeconditions.h"
 
 #include <array>
 #include <cstdint>
@@ -87,15 +88,22 @@ struct DependantsPrintValues {
     // Cells 1–48, cell(row, column); cell 7 (the spouse's annual income) is
     // not stored and stays empty.
     std::array<std::string, kGridRows * kGridColumns + 1> grid{};
-    // The two numbers the dependants window stores as 0 after the grid;
-    // [1] is shown and printed as the spouse's total income.
-    std::array<std::int32_t, 2 + 1> reservedZero{};
+    // The spouse's annual income (line 73), shown and printed as her total
+    // income, and the zero the dependants window keeps after it (line 74).
+    std::int32_t spouseIncome = 0;
+    std::int32_t keptZero = 0;
     // The dependants' counts as typed on the dependants window (lines
     // 75–80), by its rows (yearend::ConditionRow): [1] 障害者/勤労学生,
     // [2] 特別障害者, [3] 同居特別障害者, [4] 老人扶養, [5] 特定扶養家族, [6] 同居老親等.
     std::array<std::int32_t, 6 + 1> dependantCounts{};
 
+    // The employee's own conditions as the register names them: a row's
+    // share beyond its typed dependants is read as his first.
+    yearend::OwnConditions registerConditions;
+
     const std::string& spouseName() const { return grid[cell(1, Name)]; }
+    // The statement declares a spouse (配偶者 有) whose name the grid holds.
+    bool hasSpouse() const { return !spouseName().empty(); }
     bool operator==(const DependantsPrintValues&) const = default;
 };
 
@@ -158,12 +166,13 @@ struct EmployeePrint {
 };
 
 // The statement's 扶養親族の数 (特定, 老人, その他) and 障害者の数 (特別, その他),
-// as the screen shows and every statement prints them. The dependants are
-// those typed on the dependants window, counted by age whatever their
-// disability; the spouse the statement counts (配偶者 有) is in none of the
-// 扶養親族 boxes, and under 障害者 once as her amount holds her condition;
-// the employee is in none of them. Sums in 64 bits, which the printed sheet
-// checks.
+// as the screen shows and every statement prints them, from the file as the
+// dependants window reads it on opening (yearend::readDeclaration). The
+// dependants are those typed on the dependants window, counted by age and,
+// besides, by disability; the spouse the statement counts (配偶者 有) is in
+// none of the 扶養親族 boxes, and under 障害者 once as her amount (or a row's
+// share that is hers) holds her disability; the employee is in none of
+// them. Sums in 64 bits, which the printed sheet checks.
 struct StatementCounts {
     std::int64_t specific = 0;
     std::int64_t elderly = 0;
@@ -176,7 +185,7 @@ struct StatementCounts {
 StatementCounts statementCounts(const DependantsPrintValues& d, std::int32_t spouseFlag);
 
 // The statement marks the spouse it counts (配偶者 有) as 老人 in the
-// sub-column of 控除対象配偶者の有無等.
+// sub-column of 控除対象配偶者の有無等, beside any disability of hers.
 bool spouseElderlyMark(const DependantsPrintValues& d, std::int32_t spouseFlag);
 
 // A shift box of the statement prints (millimetres): blank is 0, a fraction

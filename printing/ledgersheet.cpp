@@ -168,7 +168,7 @@ void yearEndBlock(SheetWriter& w, const EmployeePrint& d)
     // The notes beside the block. The spouse's total income is the one the
     // dependants declaration carries, as on the withholding statement; a
     // spouse without income leaves the note blank.
-    const std::int32_t spouseIncome = d.dependants.reservedZero[1];
+    const std::int32_t spouseIncome = d.dependants.spouseIncome;
     const auto note = [](const char* name) { return Cell{kNoteOpenRight, kNoteCloseLeft, name}; };
     w.amountRightFixedEdge(275, 83, spouseIncome > 0 ? spouseIncome : 0,
                            note("配偶者の合計所得金額"));

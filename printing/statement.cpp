@@ -209,7 +209,7 @@ void drawCopyData(SheetWriter& w, const EmployeePrint& d, int copy, bool dataOnl
     w.amount(118, 43, y[12], kNonLifeInsurance);
     w.amount(129, 43, y[22], kHousingCredit);
     // The spouse's total income as the dependants window stores it.
-    w.amountRight(135, 50, d.dependants.reservedZero[1], kSpouseIncome);
+    w.amountRight(135, 50, d.dependants.spouseIncome, kSpouseIncome);
     w.amountRight(135, 56, d.insurance.pensionPremiumTotal(), kPensionPremiums);
     w.amountRight(135, 62, d.insurance.longTermNonLifePremium(), kLongTermPremiums);
     if (d.spouseFlag == 1)

@@ -50,7 +50,7 @@ StatementPreview statementPreview(const EmployeePrint& e)
     for (int row = 2; row <= 6; ++row)
         c[names[row - 2]] = grid[DependantsPrintValues::cell(row, DependantsPrintValues::Name)];
 
-    c["Label25"] = amount(e.dependants.reservedZero[1]);
+    c["Label25"] = amount(e.dependants.spouseIncome);
     c["Label26"] = amount(e.insurance.pensionPremiumTotal());
     c["Label27"] = amount(e.insurance.longTermNonLifePremium());
     c["Label24"] = amount(e.spouseHousing.housingLoanCredit);
@@ -95,7 +95,7 @@ StatementPreview statementPreview(const EmployeePrint& e)
     c["Label42"] = e.remarks.line1;
     c["Label43"] = e.remarks.line2;
 
-    p.spousePresent = !grid[DependantsPrintValues::cell(1, DependantsPrintValues::Name)].empty();
+    p.spousePresent = e.dependants.hasSpouse();
     return p;
 }
 

@@ -1,5 +1,6 @@
 #include "yearend/form5.h"
 #include "yearend/form5_names.h"
+#include "yearend/rules/dependantsfile.h"
 
 #include "platform/holding.h"
 #include "platform/host.h"
@@ -17,6 +18,22 @@ namespace
 const QString kMarked = QStringLiteral("〇");
 const QString kTotalCaption = QStringLiteral("扶養控除額合計");
 const QString kWorkingStudent = QStringLiteral("勤労学生");
+
+const Toggle& toggleOf(int button)
+{
+    return *std::find_if(std::begin(kToggles), std::end(kToggles),
+                         [button](const Toggle& t) { return t.button == button; });
+}
+
+// Which of the spouse's disabilities (0–2) a toggle marks; -1 for her age
+// toggle and the employee's.
+int spouseDisabilityOf(int toggle)
+{
+    for (int i = 0; i < kSpouseDisabilities; ++i)
+        if (kSpouseConditions[i].toggle == toggle)
+            return i;
+    return -1;
+}
 
 // A press counter or the mark cycle: a signed 16-bit count, anything else
 // counting as 0, advanced by one and starting again at 1 after 32767.
@@ -60,24 +77,24 @@ std::string Form5::textOf(int n) const
 
 void Form5::connectHandlers()
 {
-    button(36).onClick = [this] { yearCode = box(kYearBox).text(); };
-    button(10).onClick = [this] { clearWindow(); };
-    button(8).onClick = [this] { clearGrid(); };
-    button(24).onClick = [this] { clearSpouseRow(); };
-    button(6).onClick = [this] { clearTotals(); };
-    button(5).onClick = [this] { clearSpouseConditions(); };
-    button(29).onClick = [this] {
+    button(kYearButton).onClick = [this] { yearCode = box(kYearBox).text(); };
+    button(kClearButton).onClick = [this] { clearWindow(); };
+    button(kGridClearButton).onClick = [this] { clearGrid(); };
+    button(kSpouseRowClearButton).onClick = [this] { clearSpouseRow(); };
+    button(kTotalsClearButton).onClick = [this] { clearTotals(); };
+    button(kSpouseConditionsClearButton).onClick = [this] { clearSpouseConditions(); };
+    button(kCountsClearButton).onClick = [this] {
         for (const auto& row : form5::kConditionTable)
             box(row.count).setText(QString());
     };
-    button(15).onClick = [this] { addOneToHeadCount(); };
-    button(28).onClick = [this] { box(kHeadCountBox).setText(QString()); };
-    button(31).onClick = [] { platform::showForm("Form18"); };
-    button(14).onClick = [] { platform::host().endProgram(0); };
-    button(3).onClick = [this] { compute(); };
-    button(9).onClick = [this] { loadDeclaration(); };
-    button(12).onClick = [this] { importPreviousYear(); };
-    button(22).onClick = [this] { showOwnConditions(); };
+    button(kHeadCountUpButton).onClick = [this] { addOneToHeadCount(); };
+    button(kHeadCountClearButton).onClick = [this] { box(kHeadCountBox).setText(QString()); };
+    button(kNoticeButton).onClick = [] { platform::showForm("Form18"); };
+    button(kEndButton).onClick = [] { platform::host().endProgram(0); };
+    button(kComputeButton).onClick = [this] { compute(); };
+    button(kLoadButton).onClick = [this] { loadDeclaration(); };
+    button(kPreviousYearButton).onClick = [this] { importPreviousYear(); };
+    button(kOwnConditionsButton).onClick = [this] { showOwnConditions(); };
 }
 
 void Form5::showTotalCaption(const QString& caption)
@@ -98,7 +115,7 @@ void Form5::clearTotals()
 
 void Form5::clearSpouseConditions()
 {
-    // Her 〇, her age mark and 条件変更's caption go with her amounts: a
+    // Her 〇s, her age mark and 条件変更's caption go with her amounts: a
     // load would not give them back without the amount.
     dropSpouseCondition();
     showTotalCaption(kTotalCaption);
@@ -109,6 +126,14 @@ void Form5::clearWindow()
     // Nothing of the employee shown before may reach a later computation:
     // the window holds no one until its next load.
     bound_.reset();
+    storedTotal_.reset();
+    heldByOpening_ = false;
+    toldInstead_.clear();
+    own_ = {};
+    spouseWorkingStudent_ = false;
+    // Her selectors stand for her amounts, which go.
+    for (const auto& c : kSpouseConditions)
+        option(c.option).setValue(false);
     clearTotals();
     button(kSpouseConditionButton).setCaption(QStringLiteral("条件変更"));
     for (int cell = 1; cell <= 48; ++cell)
@@ -140,17 +165,20 @@ void Form5::clearGrid()
             box(gridBox(cell)).setText(QString());
     // A button shows its row's stored mark: a mark left on it would be gone
     // after the next load. The spouse's 老人 mark is her elderly amount, so
-    // that goes with it.
+    // that goes with it; a disability of hers stays.
     for (int row = 1; row <= 6; ++row)
         button(markButtonOfRow(row)).setCaption(QString());
-    if (amounts[kSpouseElderly] > 0)
-        dropSpouseCondition();
+    if (amounts[kSpouseElderly] > 0) {
+        setSpouseElderly(false);
+        showSpouseCaption();
+    }
 }
 
 void Form5::clearSpouseRow()
 {
-    for (int n : {13, 15, 19, 20, kSpouseIncomeBox, 22})
-        box(n).setText(QString());
+    // All but her 続柄 and her age mark.
+    for (int column : {1, 3, 5, 6, 7, 8})
+        box(gridBox(gridCell(1, column))).setText(QString());
 }
 
 void Form5::addOneToHeadCount()
@@ -167,14 +195,16 @@ void Form5::connectMarks()
     button(kSpouseMarkButton).onClick = [this] { pressSpouseAgeMark(); };
     button(kSpouseConditionButton).onClick = [this] { nextSpouseCondition(); };
 
-    option(1).onClick = [this] { selectEmployeeCondition(kEmployeeDisabled, kDisabledAmount); };
-    option(2).onClick = [this] {
+    option(kOwnDisabledOption).onClick = [this] {
+        selectEmployeeCondition(kEmployeeDisabled, kDisabledAmount);
+    };
+    option(kOwnSpecialOption).onClick = [this] {
         selectEmployeeCondition(kEmployeeSpecialDisabled, kSpecialDisabledAmount);
     };
-    option(12).onClick = [this] {
+    option(kOwnSpecialWidowOption).onClick = [this] {
         selectEmployeeCondition(kEmployeeSpecialWidow, kSpecialWidowAmount);
     };
-    option(7).onClick = [this] { selectEmployeeCondition(kEmployeeElderly, 0); };
+    option(kOwnElderlyOption).onClick = [this] { selectEmployeeCondition(kEmployeeElderly, 0); };
     for (const auto& c : kSpouseConditions)
         option(c.option).onClick = [this, c] { selectSpouseCondition(c.amountIndex, c.amount); };
 }
@@ -188,16 +218,17 @@ void Form5::selectEmployeeCondition(int amountIndex, std::int32_t amount)
 
 void Form5::selectSpouseCondition(int amountIndex, std::int32_t amount)
 {
-    for (int i = kSpouseDisabled; i <= kSpouseElderly; ++i)
-        amounts[i] = 0;
+    // Her age and her disability are two conditions, each its own amount.
+    if (amountIndex == kSpouseElderly) {
+        amounts[kSpouseElderly] = amount;
+        // Her 老人 age mark and the elderly spouse's amount are one: a load
+        // gives the mark only with the amount.
+        showSpouseAgeMark(true);
+        return;
+    }
+    for (int i = 0; i < kSpouseDisabilities; ++i)
+        amounts[kSpouseConditions[i].amountIndex] = 0;
     amounts[amountIndex] = amount;
-    // Her 老人 age mark and the elderly spouse's amount are one: a load
-    // gives her the amount for the stored mark and the mark for the stored
-    // amount, so neither may stand without the other.
-    const bool elderly = amountIndex == kSpouseElderly;
-    showSpouseAgeMark(elderly);
-    if (elderly)
-        button(kSpouseConditionButton).setCaption(QStringLiteral("老人扶養"));
 }
 
 void Form5::showSpouseAgeMark(bool elderly)
@@ -207,77 +238,99 @@ void Form5::showSpouseAgeMark(bool elderly)
     box(markBoxOfRow(1)).setText(mark);
 }
 
+void Form5::setSpouseDisability(int which)
+{
+    // One disability of hers at a time: its amount, its selector, its 〇.
+    spouseWorkingStudent_ = false;
+    for (int i = 0; i < kSpouseDisabilities; ++i) {
+        const auto& c = kSpouseConditions[i];
+        const bool mark = i == which;
+        if (!mark)
+            option(c.option).setValue(false);
+        button(c.toggle).setCaption(mark ? kMarked : QString());
+        box(toggleOf(c.toggle).flag).setText(mark ? QStringLiteral("1") : QString());
+    }
+    if (which >= 0)
+        option(kSpouseConditions[which].option).setValue(true);
+    else
+        for (int i = 0; i < kSpouseDisabilities; ++i)
+            amounts[kSpouseConditions[i].amountIndex] = 0;
+    // A mark a load restored no longer counts: the amount holds her condition.
+    for (int mark : kRestoredSpouseMarks)
+        box(mark).setText(QStringLiteral("0"));
+}
+
+void Form5::setSpouseElderly(bool elderly)
+{
+    const auto& c = kSpouseElderlyCondition;
+    if (elderly) {
+        option(c.option).setValue(true); // with her age mark
+    } else {
+        option(c.option).setValue(false);
+        amounts[c.amountIndex] = 0;
+        showSpouseAgeMark(false);
+    }
+    button(c.toggle).setCaption(elderly ? kMarked : QString());
+    box(toggleOf(c.toggle).flag).setText(elderly ? QStringLiteral("1") : QString());
+    for (int mark : kRestoredSpouseMarks)
+        box(mark).setText(QStringLiteral("0"));
+}
+
+void Form5::showSpouseCaption()
+{
+    // 条件変更 names her disability, as a load names it from her amount, or
+    // the working student; else her age; else nothing.
+    QString word;
+    if (spouseWorkingStudent_)
+        word = kWorkingStudent;
+    for (int i = kSpouseDisabilities - 1; i >= 0 && word.isEmpty(); --i)
+        if (amounts[kSpouseConditions[i].amountIndex] > 0)
+            word = QString::fromUtf8(kSpouseConditions[i].word);
+    if (word.isEmpty() && amounts[kSpouseElderly] > 0)
+        word = QString::fromUtf8(kSpouseElderlyCondition.word);
+    button(kSpouseConditionButton).setCaption(word);
+}
+
 void Form5::dropSpouseCondition()
 {
-    for (int n : {3, 4, 5, 6})
-        option(n).setValue(false);
-    for (int i = kSpouseDisabled; i <= kSpouseElderly; ++i)
-        amounts[i] = 0;
-    markSpouseCondition(0);
-    showSpouseAgeMark(false);
+    setSpouseDisability(-1);
+    setSpouseElderly(false);
     button(kSpouseConditionButton).setCaption(QString());
 }
 
 void Form5::pressToggle(int pressed)
 {
-    const auto* t = std::find_if(std::begin(kToggles), std::end(kToggles),
-                                 [pressed](const auto& x) { return x.button == pressed; });
-    const int n = advanced(textOf(t->counter));
-    box(t->counter).setText(QString::number(n));
+    const Toggle& t = toggleOf(pressed);
+    const int n = advanced(textOf(t.counter));
+    box(t.counter).setText(QString::number(n));
     const bool marked = n % 2 == 1;
-    // One mark per person: the other cells of the same person are emptied.
-    for (const auto& other : kToggles)
-        if (other.button != t->button && other.spouse == t->spouse) {
-            button(other.button).setCaption(QString());
-            box(other.flag).setText(QString());
-        }
-    // A load gives the spouse her 〇 back from the amount stored for her
-    // condition alone, so the 〇 a press leaves is that amount, and no 〇 no
-    // amount; the selector's click gives or takes her 老人 age mark with
-    // the elderly spouse's amount. A mark a load restored no longer counts.
-    // A working student's 〇 sits in the 障害者 row, where only the caption
-    // tells the two apart: it keeps 勤労学生, which holds no amount.
-    const bool workingStudent = t->button == kSpouseConditions[0].toggle &&
-                                button(kSpouseConditionButton).caption() == kWorkingStudent;
-    if (t->spouse && !marked) {
-        dropSpouseCondition();
-    } else if (t->spouse) {
-        for (int mark : kRestoredSpouseMarks)
-            box(mark).setText(QStringLiteral("0"));
-        for (const auto& c : kSpouseConditions)
-            if (c.toggle == t->button && !workingStudent)
-                option(c.option).setValue(true);
+    if (!t.spouse) {
+        // One mark for the employee: the other cell is emptied.
+        for (const auto& other : kToggles)
+            if (!other.spouse && other.button != t.button) {
+                button(other.button).setCaption(QString());
+                box(other.flag).setText(QString());
+            }
+        button(t.button).setCaption(marked ? kMarked : QString());
+        box(t.flag).setText(marked ? QStringLiteral("1") : QStringLiteral("0"));
+        return;
     }
-    button(t->button).setCaption(marked ? kMarked : QString());
-    box(t->flag).setText(marked ? QStringLiteral("1") : QStringLiteral("0"));
-    if (t->spouse && !(marked && workingStudent))
-        showSpouseConditionOf(marked ? t->button : 0);
-}
-
-void Form5::showSpouseConditionOf(int toggle)
-{
-    // The caption names the condition her 〇 stands for, as a load names
-    // it from her amount; the computation takes a working student from it.
-    QString word;
-    for (const auto& c : kSpouseConditions)
-        if (c.toggle == toggle)
-            word = QString::fromUtf8(c.word);
-    button(kSpouseConditionButton).setCaption(word);
-}
-
-void Form5::markSpouseCondition(int toggle)
-{
-    // One 〇 for the spouse, and it is the condition just chosen: a 〇 left
-    // in another row would be counted there, or vanish at the next load.
-    for (const auto& t : kToggles) {
-        if (!t.spouse)
-            continue;
-        const bool mark = t.button == toggle;
-        button(t.button).setCaption(mark ? kMarked : QString());
-        box(t.flag).setText(mark ? QStringLiteral("1") : QString());
+    // The spouse's 〇 is the amount of the condition it marks, and no 〇 no
+    // amount: a load gives her 〇s back from her amounts alone. Her age
+    // toggle and her disability toggles are two conditions side by side.
+    const int disability = spouseDisabilityOf(t.button);
+    if (disability < 0) {
+        setSpouseElderly(marked);
+    } else if (marked && disability == 0 && spouseWorkingStudent_) {
+        // A working student's 〇 sits in the 障害者 row and adds nothing.
+        setSpouseDisability(-1);
+        spouseWorkingStudent_ = true;
+        button(t.button).setCaption(kMarked);
+    } else {
+        setSpouseDisability(marked ? disability : -1);
     }
-    for (int mark : kRestoredSpouseMarks)
-        box(mark).setText(QStringLiteral("0"));
+    box(t.flag).setText(marked ? QStringLiteral("1") : QStringLiteral("0"));
+    showSpouseCaption();
 }
 
 int Form5::advanceMarkCycle()
@@ -299,58 +352,37 @@ void Form5::pressAgeMark(int pressed)
 
 void Form5::pressSpouseAgeMark()
 {
-    if (advanceMarkCycle() % 2 == 1) {
-        markSpouseCondition(kSpouseConditions[3].toggle);
-        option(6).setValue(true); // with her age mark and 条件変更's caption
-        for (int n : {3, 4, 5})
-            option(n).setValue(false);
-    } else if (amounts[kSpouseElderly] > 0) {
-        // The age mark is the elderly spouse's amount: her 〇 and 条件変更's
-        // caption go with it, as a load would no longer give them back.
-        dropSpouseCondition();
-    } else {
-        // Another condition of hers stands by its own amount and keeps its
-        // caption, which a load gives back from that amount.
-        showSpouseAgeMark(false);
-        option(6).setValue(false);
-    }
+    // Her age mark is her elderly amount; a disability of hers stays beside it.
+    setSpouseElderly(advanceMarkCycle() % 2 == 1);
+    showSpouseCaption();
 }
 
 void Form5::nextSpouseCondition()
 {
-    auto& b = button(kSpouseConditionButton);
-    // The 〇 of the condition chosen, none for 勤労学生 and the empty choice.
-    int marked = 0;
+    // 条件変更 chooses her disability (or 勤労学生, which adds nothing); her
+    // age stays with her age mark.
     switch (advanceMarkCycle() % 5) {
     case 1:
-        b.setCaption(QStringLiteral("障害者"));
-        option(3).setValue(true);
-        marked = kSpouseConditions[0].toggle;
+        setSpouseDisability(0);
         break;
     case 2:
         // The working-student deduction is the employee's alone: a spouse
         // who is a working student keeps the caption and adds nothing.
-        b.setCaption(kWorkingStudent);
-        for (int n : {3, 4, 5, 6})
-            option(n).setValue(false);
-        selectSpouseCondition(kSpouseDisabled, 0);
+        setSpouseDisability(-1);
+        spouseWorkingStudent_ = true;
         break;
     case 3:
-        b.setCaption(QStringLiteral("特別障害者"));
-        option(4).setValue(true);
-        marked = kSpouseConditions[1].toggle;
+        setSpouseDisability(1);
         break;
     case 4:
-        b.setCaption(QStringLiteral("同居特別障害者"));
-        option(5).setValue(true);
-        marked = kSpouseConditions[2].toggle;
+        setSpouseDisability(2);
         break;
     default:
-        b.setCaption(QString());
-        button(5).press();
+        setSpouseDisability(-1);
+        showTotalCaption(kTotalCaption);
         break;
     }
-    markSpouseCondition(marked);
+    showSpouseCaption();
 }
 
 } // namespace yearend

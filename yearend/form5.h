@@ -6,6 +6,7 @@
 #include "platform/form.h"
 #include "platform/holding.h"
 #include "yearend/rules/dependants.h"
+#include "yearend/rules/employeeconditions.h"
 
 #include <map>
 #include <memory>
@@ -54,15 +55,25 @@ class Form5 : public platform::Form
     void selectSpouseCondition(int amountIndex, std::int32_t amount);
     // The spouse's age mark, on her row's button and in its mark box.
     void showSpouseAgeMark(bool elderly);
+    // Her disability (0–2 of kSpouseConditions, -1 for none) with its
+    // amount, selector and 〇; her age (老人) with its amount, selector,
+    // 〇 and age mark. Each leaves the other as it is.
+    void setSpouseDisability(int which);
+    void setSpouseElderly(bool elderly);
+    // 条件変更's caption from her conditions.
+    void showSpouseCaption();
     // The spouse has no condition: no amount, no 〇, no age mark, no caption.
     void dropSpouseCondition();
-    // 条件変更's caption: the condition `toggle` marks, empty for 0.
-    void showSpouseConditionOf(int toggle);
-    // The spouse's 〇 on `toggle` alone (none for 0).
-    void markSpouseCondition(int toggle);
 
     // "計算実行" and the loads.
     void compute();
+    // The window's boxes as the computation reads them; nothing when a box
+    // does not convert (told when `tell`).
+    std::optional<std::pair<DependantsInput, std::int64_t>> readInput(bool tell) const;
+    // After an opening: where the computation would store another total
+    // than the file's, or refuses the file, the window stores nothing until
+    // the operator's own "計算実行", shows the stored total and says so once.
+    void holdIfTheTotalWouldChange(const std::string& title);
     // "表示", "データ呼出" and "前年度データ取込".
     void showOwnConditions();
     void loadDeclaration();
@@ -71,9 +82,10 @@ class Form5 : public platform::Form
     bool load(const std::string& fileYear, const std::string& title);
     void restore(const struct DependantsRecord& record, bool previousYear);
     // The employee's condition where the stored file holds no amount for
-    // it (`record` null when there is no file).
-    void restoreOwnMarks(const struct DependantsRecord* record);
-    void restoreSpouseCondition(const struct DependantsRecord& record);
+    // it (`ownMark` the row of his 〇 the file gives back, 0 for none;
+    // `fromFile` false when there is no file).
+    void restoreOwnMarks(bool fromFile, int ownMark);
+    void restoreSpouseCondition();
     void showTotalCaption(const QString& caption);
 
     std::optional<platform::Holding> keysInBoxes() const;
@@ -86,6 +98,16 @@ class Form5 : public platform::Form
     std::map<int, std::unique_ptr<platform::CommandButton>> buttons_;
     std::map<int, std::unique_ptr<platform::OptionButton>> options_;
     std::optional<platform::Holding> bound_;
+    // The register's conditions of the employee the window holds.
+    OwnConditions own_;
+    // The spouse's 勤労学生, chosen by 条件変更: no amount holds it.
+    bool spouseWorkingStudent_ = false;
+    // Line 17 of the file the last データ呼出 read (or the last store
+    // wrote); whether that opening holds it against another window's press.
+    std::optional<std::int32_t> storedTotal_;
+    bool heldByOpening_ = false;
+    // What the held opening said "計算実行" would do.
+    std::string toldInstead_;
 };
 
 // The grid's boxes: the box of each cell 1–48 ((row − 1) × 8 + column),

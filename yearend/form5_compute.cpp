@@ -4,6 +4,7 @@
 #include "yearend/form5.h"
 #include "yearend/form5_names.h"
 #include "yearend/rules/dependantsfile.h"
+#include "yearend/rules/dependantsreading.h"
 
 #include "platform/host.h"
 #include "records/amounts.h"
@@ -26,20 +27,43 @@ std::int64_t stateNumber(const std::string& text)
     return records::tryParseWhole(text).value_or(0);
 }
 
-std::string countsText(const DependantsResult& r)
+int toggleFlagOf(int toggle)
 {
-    static const char* kNames[kConditionRows + 1] = {
-        "",         "障害者/勤労学生", "特別障害者", "同居特別障害者",
-        "老人扶養", "特定扶養家族",    "同居老親等"};
-    std::string out;
-    for (int row = 1; row <= kConditionRows; ++row)
-        if (r.rowTotals[row] != 0)
-            out += std::string(kNames[row]) + " " + std::to_string(r.rowTotals[row]) + "\n";
-    if (r.employeeBySelector)
-        out += "本人の条件 1\n";
-    if (r.spouseBySelector)
-        out += "配偶者の条件 1\n";
-    return out;
+    for (const auto& t : kToggles)
+        if (t.button == toggle)
+            return t.flag;
+    return 0;
+}
+
+// Which kind of condition exceeds the persons who can hold it, and what it
+// was counted against.
+std::string refusalText(const DependantsResult& r)
+{
+    using Exceeded = DependantsResult::Exceeded;
+    const std::string persons =
+        "扶養家族の人数 " + std::to_string(r.dependantsBesideSpouse()) +
+        (r.spouseCounted ? "（人数合計 " + std::to_string(r.headCount) + " から配偶者を除く）"
+                         : std::string(" "));
+    switch (r.exceeded) {
+    case Exceeded::Age:
+        return "年齢の条件（老人扶養・特定扶養家族・同居老親等）の人数 " +
+               std::to_string(r.typedAge) + " が、" + persons + "を超えています。";
+    case Exceeded::Disability:
+        return "障害の条件（障害者・特別障害者・同居特別障害者）の人数 " +
+               std::to_string(r.typedDisabled) + " が、" + persons + "を超えています。";
+    case Exceeded::Spouse:
+        return "配偶者の条件がありますが、扶養家族の人数合計が 0 です。";
+    case Exceeded::None:
+        break;
+    }
+    return {};
+}
+
+const std::string kOverflow = "オーバーフローしました。人数が扱える範囲を超えています。";
+
+std::string yen(std::int64_t v)
+{
+    return records::formatAmount(v) + "円";
 }
 
 } // namespace
@@ -53,20 +77,13 @@ std::optional<platform::Holding> Form5::keysInBoxes() const
     return platform::Holding{*company, *employee, yearCode.toStdString()};
 }
 
-void Form5::compute()
+std::optional<std::pair<DependantsInput, std::int64_t>> Form5::readInput(bool tell) const
 {
-    // Only the declaration this window loaded is stored, under its own keys.
-    if (!bound_ || keysInBoxes() != bound_) {
-        if (!platform::pressedByAnotherHandler())
-            platform::warning("扶養控除等が呼び出されていないため、登録できません。", kTitle);
-        return;
-    }
-
     // Every typed count and the spouse's income must convert before anything changes.
     DependantsInput in;
-    auto typed = [this](int n, const char* name) -> std::optional<std::int64_t> {
+    auto typed = [this, tell](int n, const char* name) -> std::optional<std::int64_t> {
         auto v = records::tryParseWhole(textOf(n));
-        if (!v)
+        if (!v && tell)
             platform::warning(std::string(name) + "が数字ではありません。\n登録していません。",
                               kTitle);
         return v;
@@ -78,43 +95,93 @@ void Form5::compute()
     for (int row = 1; row <= kConditionRows; ++row) {
         auto v = typed(form5::kConditionTable[row - 1].count, kCountNames[row - 1]);
         if (!v)
-            return;
+            return std::nullopt;
         in.dependantCounts[row] = *v;
     }
     auto head = typed(kHeadCountBox, "扶養家族の人数合計");
     if (!head)
-        return;
+        return std::nullopt;
     in.headCount = *head;
     auto income = typed(kSpouseIncomeBox, "配偶者の年間所得");
     if (!income)
+        return std::nullopt;
+
+    in.employeeMarks[kRowDisabled] = stateNumber(textOf(kOwnDisabledFlag));
+    in.employeeMarks[kRowSpecialDisabled] = stateNumber(textOf(kOwnSpecialFlag));
+    for (int row = 1; row <= 4; ++row) {
+        in.spouseMarks[row] = stateNumber(textOf(toggleFlagOf(kSpouseConditions[row - 1].toggle)));
+        in.restoredSpouseMarks[row] = stateNumber(textOf(kRestoredSpouseMarks[row - 1]));
+    }
+    in.selectorAmounts = amounts;
+    in.employeeAmountKind = employeeAmountKind(own_);
+    in.spouseWorkingStudent = spouseWorkingStudent_;
+    return std::pair{in, *income};
+}
+
+void Form5::holdIfTheTotalWouldChange(const std::string& title)
+{
+    if (!storedTotal_ || !bound_)
         return;
-    if (!records::fitsAmount(*income)) {
+    const auto input = readInput(false);
+    std::optional<DependantsResult> r;
+    if (input)
+        r = computeDependants(input->first);
+    if (!heldByOpening_ && r && r->status == DependantsResult::Status::Ok &&
+        r->amounts[kTotalAmount] == *storedTotal_)
+        return;
+    heldByOpening_ = true;
+    box(kTotalBox).setRightAligned(true);
+    box(kTotalBox).setText(QString::fromStdString(yen(*storedTotal_)));
+    std::string instead;
+    if (!r)
+        instead = "「計算実行」では登録できません。数字でない人数があります。";
+    else if (r->status == DependantsResult::Status::Overflow)
+        instead = "「計算実行」では登録できません。\n" + kOverflow;
+    else if (r->status == DependantsResult::Status::TooManyConditions)
+        instead = "「計算実行」では登録できません。\n" + refusalText(*r);
+    else
+        instead = "「計算実行」を押すと " + yen(r->amounts[kTotalAmount]) + " で登録します。";
+    // Said once: again only where the opener's "表示" changed what
+    // "計算実行" would store.
+    if (instead == toldInstead_)
+        return;
+    toldInstead_ = instead;
+    platform::warning("記録されている扶養控除額合計 " + yen(*storedTotal_) +
+                          " のままにしています。\n" + instead,
+                      title);
+}
+
+void Form5::compute()
+{
+    // Only the declaration this window loaded is stored, under its own keys.
+    if (!bound_ || keysInBoxes() != bound_) {
+        if (!platform::pressedByAnotherHandler())
+            platform::warning("扶養控除等が呼び出されていないため、登録できません。", kTitle);
+        return;
+    }
+    // An opening that would have changed the stored total holds it against
+    // every press but the operator's own, and has said so already.
+    const bool automatic = platform::pressedByAnotherHandler();
+    if (automatic && heldByOpening_)
+        return;
+
+    const auto input = readInput(true);
+    if (!input)
+        return;
+    const DependantsInput& in = input->first;
+    const std::int64_t income = input->second;
+    if (!records::fitsAmount(income)) {
         platform::warning("配偶者の年間所得が大きすぎます。\n登録していません。", kTitle);
         return;
     }
 
-    in.employeeMarks[kRowDisabled] = stateNumber(textOf(80));
-    in.employeeMarks[kRowSpecialDisabled] = stateNumber(textOf(81));
-    for (int row = 1; row <= 4; ++row) {
-        in.spouseMarks[row] = stateNumber(textOf(kToggles[row + 1].flag));
-        in.restoredSpouseMarks[row] = stateNumber(textOf(kRestoredSpouseMarks[row - 1]));
-    }
-    in.selectorAmounts = amounts;
-    in.spouseWorkingStudent =
-        button(kSpouseConditionButton).caption() == QStringLiteral("勤労学生");
-
     const DependantsResult r = computeDependants(in);
     if (r.status == DependantsResult::Status::Overflow) {
-        platform::warning(
-            "オーバーフローしました。人数が扱える範囲を超えています。\n登録していません。", kTitle);
+        platform::warning(kOverflow + "\n登録していません。", kTitle);
         return;
     }
     if (r.status == DependantsResult::Status::TooManyConditions) {
-        platform::warning("条件の数 " + std::to_string(r.conditionsCounted) +
-                              " が、本人と扶養家族の人数 " + std::to_string(r.persons) +
-                              " を超えています。\n" + countsText(r) + "扶養家族の人数合計 " +
-                              std::to_string(r.categoryCounts[7]) + "\n登録していません。",
-                          kTitle);
+        platform::warning(refusalText(r) + "\n登録していません。", kTitle);
         return;
     }
 
@@ -125,7 +192,7 @@ void Form5::compute()
     for (int cell = 1; cell <= kGridCells; ++cell)
         if (cell != kSpouseIncomeCell)
             record.grid[cell] = box(gridBox(cell)).text().toStdString();
-    record.spouseIncome = static_cast<std::int32_t>(*income);
+    record.spouseIncome = static_cast<std::int32_t>(income);
     for (int row = 1; row <= kConditionRows; ++row)
         record.dependantCounts[row] = r.dependantCounts[row];
     const auto writer = dependantsRecord(record);
@@ -151,6 +218,11 @@ void Form5::compute()
                            : records::saveRecord(path, writer, kTitle);
     if (!saved)
         return;
+    storedTotal_ = r.amounts[kTotalAmount];
+    if (!automatic) {
+        heldByOpening_ = false;
+        toldInstead_.clear();
+    }
     keptSpouseIncome = record.spouseIncome;
     platform::Form& print = platform::form("Form7");
     if (auto* label = dynamic_cast<platform::Label*>(print.control("Label25")))

@@ -251,16 +251,20 @@ void Form5::layOut()
     for (auto [n, caption] : {std::pair{36, "nenGO"}, {22, "表示"}, {5, "配偶者"}})
         newButton(n, caption).hide();
     // The condition selectors: hidden, captions never shown; the employee's
-    // four and the spouse's four are two groups.
+    // four are one group, the spouse's three disabilities another, and her
+    // age (老人) stands beside them in a group of its own.
     auto& employeeGroup = newFrame("Frame4", "", 0, 0, 10, 10);
     auto& spouseGroup = newFrame("Frame5", "", 0, 0, 10, 10);
-    employeeGroup.hide();
-    spouseGroup.hide();
-    for (int n : {1, 2, 12, 7, 3, 4, 5, 6}) {
-        const bool employee = n == 1 || n == 2 || n == 12 || n == 7;
-        options_[n] = std::make_unique<platform::OptionButton>(
-            this, "Option" + std::to_string(n), employee ? &employeeGroup : &spouseGroup);
-    }
+    auto& spouseAgeGroup = newFrame("Frame6", "", 0, 0, 10, 10);
+    for (auto* group : {&employeeGroup, &spouseGroup, &spouseAgeGroup})
+        group->hide();
+    for (int n : {kOwnDisabledOption, kOwnSpecialOption, kOwnSpecialWidowOption, kOwnElderlyOption})
+        options_[n] = std::make_unique<platform::OptionButton>(this, "Option" + std::to_string(n),
+                                                               &employeeGroup);
+    for (const auto& c : kSpouseConditions)
+        options_[c.option] = std::make_unique<platform::OptionButton>(
+            this, "Option" + std::to_string(c.option),
+            c.amountIndex == kSpouseElderly ? &spouseAgeGroup : &spouseGroup);
 }
 
 } // namespace yearend

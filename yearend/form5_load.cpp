@@ -5,6 +5,7 @@
 #include "yearend/form5.h"
 #include "yearend/form5_names.h"
 #include "yearend/rules/dependantsfile.h"
+#include "yearend/rules/dependantsreading.h"
 #include "yearend/rules/employeeconditions.h"
 
 #include "platform/host.h"
@@ -67,6 +68,8 @@ void Form5::showOwnConditions()
         records::employeeRecordPath(*records::personKey(keys->company, keys->employee)));
     if (own.status != LoadStatus::Ok)
         return;
+    if (bound_ == keys)
+        own_ = own.record;
     struct Row {
         int option;
         const char* shown;
@@ -74,13 +77,13 @@ void Form5::showOwnConditions()
     };
     static const Row kRows[kOwnConditionCount + 1] = {
         {},
-        {2, "特別障害者", false, true},
-        {1, "障害者", true, false},
-        {7, "老年者", false, false},
-        {1, "寡  婦", false, false},
-        {12, "特別寡婦", false, false},
-        {1, "寡  夫", false, false},
-        {1, "勤労学生", true, false},
+        {kOwnSpecialOption, "特別障害者", false, true},
+        {kOwnDisabledOption, "障害者", true, false},
+        {kOwnElderlyOption, "老年者", false, false},
+        {kOwnDisabledOption, "寡  婦", false, false},
+        {kOwnSpecialWidowOption, "特別寡婦", false, false},
+        {kOwnDisabledOption, "寡  夫", false, false},
+        {kOwnDisabledOption, "勤労学生", true, false},
     };
     for (int s = 1; s <= kOwnConditionCount; ++s) {
         if (!own.record.has(s))
@@ -88,15 +91,21 @@ void Form5::showOwnConditions()
         const Row& row = kRows[s];
         option(row.option).setValue(true);
         box(kOwnConditionBox).setText(QString::fromUtf8(row.shown));
-        button(1).setCaption(row.disabled ? kMarked : QString());
-        button(2).setCaption(row.special ? kMarked : QString());
+        button(kOwnDisabledToggle).setCaption(row.disabled ? kMarked : QString());
+        button(kOwnSpecialToggle).setCaption(row.special ? kMarked : QString());
     }
+    // The opener shows the register right after the load: that is still the
+    // opening, which never changes the stored total.
+    holdIfTheTotalWouldChange("扶養控除等");
 }
 
 void Form5::loadDeclaration()
 {
-    if (load(yearCode.toStdString(), "データ呼出"))
-        button(3).press();
+    if (!load(yearCode.toStdString(), "データ呼出"))
+        return;
+    holdIfTheTotalWouldChange("データ呼出");
+    if (!heldByOpening_)
+        button(kComputeButton).press();
 }
 
 void Form5::importPreviousYear()
@@ -127,20 +136,22 @@ bool Form5::load(const std::string& fileYear, const std::string& title)
         platform::warning("社員の記録が読めません。\n" + employeePath.filename().string(), title);
         return false;
     }
-    button(1).setCaption(QString());
-    button(2).setCaption(QString());
-    for (int s : {2, 7, 1, 4, 5, 6}) {
+    button(kOwnDisabledToggle).setCaption(QString());
+    button(kOwnSpecialToggle).setCaption(QString());
+    for (int s : {kOwnDisabled, kOwnWorkingStudent, kOwnSpecialDisabled, kOwnWidow,
+                  kOwnSpecialWidow, kOwnWidower}) {
         if (!own.record.has(s))
             continue;
-        box(kOwnConditionBox).setText(QString::fromUtf8(kOwnConditionWords[s]));
-        if (s == 2 || s == 7 || s == 1) {
-            button(1).setCaption(s == 1 ? QString() : kMarked);
-            button(2).setCaption(s == 1 ? kMarked : QString());
+        box(kOwnConditionBox).setText(QString::fromUtf8(kOwnConditionWords[std::size_t(s)]));
+        if (s == kOwnDisabled || s == kOwnWorkingStudent || s == kOwnSpecialDisabled) {
+            const bool special = s == kOwnSpecialDisabled;
+            button(kOwnDisabledToggle).setCaption(special ? QString() : kMarked);
+            button(kOwnSpecialToggle).setCaption(special ? kMarked : QString());
         }
     }
 
     const auto path = records::yearFilePath(fileYear, key, records::YearFile::Dependants);
-    const auto stored = readDependantsFile(path, DependantsReader::DependantsWindow);
+    const auto stored = readDependantsFile(path, DependantsReader::WholeDeclaration);
     if (stored.status == DependantsLoad::Status::Unreadable) {
         // Left unbound, so that nothing writes over the damaged file.
         platform::warning("扶養控除等のファイルが読めません。\n" + fileYear + "\\" +
@@ -151,17 +162,24 @@ bool Form5::load(const std::string& fileYear, const std::string& title)
     // The window now holds this employee's declaration of its own year: a
     // new, blank one when there was no file.
     bound_ = keys;
+    own_ = own.record;
     if (stored.status == DependantsLoad::Status::Missing) {
-        restoreOwnMarks(nullptr);
+        restoreOwnMarks(false, 0);
         return false;
     }
-    restore(stored.record, fileYear != keys->yearCode);
+    const bool previous = fileYear != keys->yearCode;
+    restore(stored.record, previous);
+    if (!previous)
+        storedTotal_ = stored.record.amounts[kTotalAmount];
     return true;
 }
 
 void Form5::restore(const DependantsRecord& record, bool previousYear)
 {
-    amounts = record.amounts;
+    // The file as the statement reads it too: each row's share beyond its
+    // typed dependants with the person who holds it.
+    const DependantsReading reading = readDeclaration(record, own_);
+    amounts = reading.amounts;
     keptSpouseIncome = record.spouseIncome;
     keptZero = record.reservedZero;
     for (int cell = 1; cell <= kGridCells; ++cell)
@@ -171,20 +189,21 @@ void Form5::restore(const DependantsRecord& record, bool previousYear)
         box(kConditionTable[row - 1].count).setText(amountText(record.dependantCounts[row]));
 
     // The employee's condition, as its amount was stored.
-    if (previousYear && restoresSelector(record.amounts[kEmployeeElderly]))
-        option(7).setValue(true);
-    if (restoresSelector(record.amounts[kEmployeeDisabled]))
-        option(1).setValue(true);
-    if (restoresSelector(record.amounts[kEmployeeSpecialDisabled]))
-        option(2).setValue(true);
-    if (restoresSelector(record.amounts[kEmployeeSpecialWidow]))
-        option(12).setValue(true);
-    restoreOwnMarks(&record);
-    restoreSpouseCondition(record);
+    if (previousYear && restoresSelector(amounts[kEmployeeElderly]))
+        option(kOwnElderlyOption).setValue(true);
+    if (restoresSelector(amounts[kEmployeeDisabled]))
+        option(kOwnDisabledOption).setValue(true);
+    if (restoresSelector(amounts[kEmployeeSpecialDisabled]))
+        option(kOwnSpecialOption).setValue(true);
+    if (restoresSelector(amounts[kEmployeeSpecialWidow]))
+        option(kOwnSpecialWidowOption).setValue(true);
+    restoreOwnMarks(true, reading.employeeMark);
+    restoreSpouseCondition();
 
-    const int categoryBoxes[8] = {0, 92, 96, 100, 59, 51, 70, kHeadCountBox};
-    for (int c = 1; c <= 7; ++c)
-        box(categoryBoxes[c]).setText(amountText(record.categoryCounts[c]));
+    for (int row = 1; row <= kConditionRows; ++row)
+        box(kConditionTable[row - 1].total)
+            .setText(amountText(record.categoryCounts[std::size_t(categoryOfRow(row))]));
+    box(kHeadCountBox).setText(amountText(record.categoryCounts[kHeadCountCategory]));
     box(kTotalBox).setRightAligned(true);
     box(kTotalBox).setText(amountText(record.amounts[kTotalAmount]) + QStringLiteral("円"));
     box(kSpouseIncomeBox).setText(amountText(record.spouseIncome));
@@ -197,65 +216,50 @@ void Form5::restore(const DependantsRecord& record, bool previousYear)
                                                                   : QStringLiteral("0"));
 }
 
-void Form5::restoreOwnMarks(const DependantsRecord* record)
+void Form5::restoreOwnMarks(bool fromFile, int ownMark)
 {
-    // Where a stored amount holds the employee's condition (above 0, as the
-    // computation takes it), his 〇s count for nothing, and the register's
-    // show as they are.
-    if (record && employeeConditionByAmount(record->amounts))
-        return;
     // The register's 〇 is his condition, held by its amount as after
     // "表示": it counts the same yen as it would in its row, and a press of
-    // the 〇 cannot change what the next load gives back.
-    if (button(1).caption() == kMarked) {
-        option(1).setValue(true);
+    // the 〇 cannot change what the next load gives back. Where an amount
+    // holds his condition already (above 0, as the computation takes it),
+    // the register's 〇 shows as it is.
+    const bool disabledMark = button(kOwnDisabledToggle).caption() == kMarked;
+    const bool specialMark = button(kOwnSpecialToggle).caption() == kMarked;
+    if ((disabledMark || specialMark) && !employeeConditionByAmount(amounts))
+        option(specialMark ? kOwnSpecialOption : kOwnDisabledOption).setValue(true);
+    // His own 〇 is what a row counted for him beyond its typed dependants,
+    // as it has always been stored; it is the one 〇 he shows.
+    if (!fromFile || ownMark == 0)
         return;
-    }
-    if (button(2).caption() == kMarked) {
-        option(2).setValue(true);
-        return;
-    }
-    if (!record)
-        return;
-    // Otherwise his own 〇 is stored as it has always been: as the one it
-    // adds to its row beyond the dependants typed there (the spouse counts
-    // by her amount, never in a row). Of two, the later row wins, as in the
-    // register.
-    const auto beyondTyped = [record](int row) {
-        return record->categoryCounts[categoryOfRow(row)] > record->dependantCounts[row];
-    };
-    const bool special = beyondTyped(kRowSpecialDisabled);
-    button(1).setCaption(!special && beyondTyped(kRowDisabled) ? kMarked : QString());
-    button(2).setCaption(special ? kMarked : QString());
+    button(kOwnDisabledToggle).setCaption(ownMark == kRowDisabled ? kMarked : QString());
+    button(kOwnSpecialToggle).setCaption(ownMark == kRowSpecialDisabled ? kMarked : QString());
 }
 
-void Form5::restoreSpouseCondition(const DependantsRecord& record)
+void Form5::restoreSpouseCondition()
 {
-    button(13).setCaption(QString());
-    // Of several stored amounts the last, as the selectors chosen in turn leave it.
-    int restored = -1;
-    for (int i = 0; i < 4; ++i)
-        if (restoresSelector(record.amounts[kSpouseConditions[i].amountIndex]))
-            restored = i;
-    // A file written before her 老人 age mark came with its amount holds
-    // the mark alone: the mark is the elderly spouse's amount. Without it
-    // she would count as an elderly dependant in the 老人扶養 row.
-    if (restored < 0 && record.grid[gridCell(1, 4)] == "老人")
-        restored = 3;
-    if (restored < 0) {
-        // No amount holds a condition of hers: no 〇, no age mark.
+    button(kSpouseElderlyToggle).setCaption(QString());
+    // Her disability: of several stored amounts the last, as the selectors
+    // chosen in turn leave it; her age beside it.
+    int disability = -1;
+    for (int i = 0; i < kSpouseDisabilities; ++i)
+        if (restoresSelector(amounts[kSpouseConditions[i].amountIndex]))
+            disability = i;
+    const bool elderly = restoresSelector(amounts[kSpouseElderly]);
+    // An age mark that no amount backs is not given back: it stands exactly
+    // while her elderly amount does.
+    if (amounts[kSpouseElderly] <= 0)
         showSpouseAgeMark(false);
-        return;
-    }
-    // The selector's click also gives the age mark to the elderly spouse
-    // and takes it from any other.
-    option(kSpouseConditions[restored].option).setValue(true);
+    if (elderly)
+        option(kSpouseElderlyCondition.option).setValue(true); // with her age mark
+    if (disability >= 0)
+        option(kSpouseConditions[disability].option).setValue(true);
     for (int j = 0; j < 4; ++j) {
-        button(kSpouseConditions[j].toggle).setCaption(restored == j ? kMarked : QString());
-        box(kRestoredSpouseMarks[j])
-            .setText(restored == j ? QStringLiteral("1") : QStringLiteral("0"));
+        const bool restored = j == disability || (j == 3 && elderly);
+        button(kSpouseConditions[j].toggle).setCaption(restored ? kMarked : QString());
+        box(kRestoredSpouseMarks[j]).setText(restored ? QStringLiteral("1") : QStringLiteral("0"));
     }
-    button(kSpouseConditionButton).setCaption(QString::fromUtf8(kSpouseConditions[restored].word));
+    if (disability >= 0 || elderly)
+        showSpouseCaption();
 }
 
 } // namespace yearend

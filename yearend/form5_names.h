@@ -14,6 +14,21 @@ inline constexpr int kOwnConditionBox = 50, kMarkCycleBox = 45, kKeptZeroBox = 2
 inline constexpr int kSpouseRelationBox = 14, kSpouseIncomeBox = 21;
 inline constexpr int kSpouseConditionButton = 23, kSpouseMarkButton = 20;
 
+// The buttons, by what they do.
+inline constexpr int kYearButton = 36, kClearButton = 10, kGridClearButton = 8;
+inline constexpr int kSpouseRowClearButton = 24, kTotalsClearButton = 6;
+inline constexpr int kSpouseConditionsClearButton = 5, kCountsClearButton = 29;
+inline constexpr int kHeadCountUpButton = 15, kHeadCountClearButton = 28;
+inline constexpr int kNoticeButton = 31, kEndButton = 14, kComputeButton = 3;
+inline constexpr int kLoadButton = 9, kPreviousYearButton = 12, kOwnConditionsButton = 22;
+// The employee's two 〇 toggles (rows 障害者/勤労学生 and 特別障害者) and their flags.
+inline constexpr int kOwnDisabledToggle = 1, kOwnSpecialToggle = 2;
+inline constexpr int kOwnDisabledFlag = 80, kOwnSpecialFlag = 81;
+// The employee's selectors: 障害者 (also 寡婦, 寡夫, 勤労学生), 特別障害者,
+// 特別寡婦 and 老年者.
+inline constexpr int kOwnDisabledOption = 1, kOwnSpecialOption = 2;
+inline constexpr int kOwnSpecialWidowOption = 12, kOwnElderlyOption = 7;
+
 // Grid boxes by row (1–6) and column (1–8); column 4 is the row's mark box.
 inline constexpr int kGridBoxes[6][8] = {
     {13, 14, 15, 39, 19, 20, 21, 22}, {24, 25, 5, 38, 30, 31, 32, 33},
@@ -48,10 +63,13 @@ inline constexpr Toggle kToggles[6] = {
 };
 // The marks a load restores for the spouse, rows 1–4.
 inline constexpr int kRestoredSpouseMarks[4] = {99, 98, 97, 95};
+// The spouse's 老人 toggle (row 老人扶養); her other three are her disability.
+inline constexpr int kSpouseElderlyToggle = 13;
 
 // The spouse's four conditions, rows 1–4: the amount that stores the
 // condition, the selector that sets it, the 〇 toggle that marks it and the
-// word 条件変更 shows for it.
+// word 条件変更 shows for it. The first three are her disability, one at a
+// time; the fourth, her age, stands beside any of them.
 struct SpouseCondition {
     int amountIndex;
     std::int32_t amount;
@@ -64,5 +82,7 @@ inline constexpr SpouseCondition kSpouseConditions[4] = {
     {kSpouseLivingSpecialDisabled, kLivingSpecialDisabledAmount, 5, 27, "同居特別障害者"},
     {kSpouseElderly, kElderlySpouseAmount, 6, 13, "老人扶養"},
 };
+inline constexpr int kSpouseDisabilities = 3;
+inline constexpr const SpouseCondition& kSpouseElderlyCondition = kSpouseConditions[3];
 
 } // namespace yearend::form5

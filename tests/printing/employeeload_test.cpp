@@ -191,7 +191,7 @@ TEST_F(EmployeeLoad, YearEndFilesLandInTheirSlots)
     EXPECT_EQ(s.dependants.grid[DependantsPrintValues::cell(6, DependantsPrintValues::Name)],
               "山田 五郎");
     EXPECT_EQ(s.dependants.grid[48], "同居");
-    EXPECT_EQ(s.dependants.reservedZero[1], 480000);
+    EXPECT_EQ(s.dependants.spouseIncome, 480000);
     EXPECT_EQ(s.dependants.dependantCounts, dep.dependantCounts);
 
     const std::pair<int, std::int32_t> slots[] = {

@@ -115,7 +115,18 @@ TEST(StatementCounts, EveryDependantCountsByAgeAndByDisabilityTheSpouseByHerAmou
          1,
          {0, 0, 0, 1, 0},
          false},
-        {"an old file holding the spouse by a 合計 row alone no longer counts her",
+        // Read as the dependants window opens it: the row's share beyond the
+        // typed ones is hers, as her amount.
+        {"an old file holding the spouse by the 同居特別障害者 row alone counts her",
+         {},
+         {0, 0, 0, 1, 0, 0, 0},
+         1,
+         {},
+         1,
+         {0, 0, 0, 1, 0},
+         false},
+        // The 障害者 row's share is the employee's own 〇, which no box counts.
+        {"an old file holding one beyond the typed ones in the 障害者 row",
          {},
          {0, 1, 0, 0, 0, 0, 0},
          1,
@@ -123,6 +134,22 @@ TEST(StatementCounts, EveryDependantCountsByAgeAndByDisabilityTheSpouseByHerAmou
          1,
          {0, 0, 0, 0, 0},
          false},
+        {"a 老人 spouse who is 障害者",
+         {},
+         {},
+         1,
+         {270000, 0, 0, 100000},
+         1,
+         {0, 0, 0, 0, 1},
+         true},
+        {"a 老人 spouse held by the 老人扶養 row alone",
+         {},
+         {0, 0, 0, 0, 0, 1, 0},
+         1,
+         {},
+         1,
+         {0, 0, 0, 0, 0},
+         true},
         {"typed counts below 0 count no one",
          {0, -3, -1, 0, -2, -1, -1},
          {},
@@ -145,8 +172,13 @@ TEST(StatementCounts, EveryDependantCountsByAgeAndByDisabilityTheSpouseByHerAmou
         SCOPED_TRACE(f.what);
         DependantsPrintValues d;
         d.dependantCounts = f.typed;
-        for (std::size_t k = 1; k <= 6; ++k)
-            d.categoryCounts[k] = f.rows[k];
+        // Each 合計 row stored with its amount, as the computation writes it.
+        for (int row = 1; row <= 6; ++row) {
+            const int k = yearend::categoryOfRow(row);
+            d.categoryCounts[std::size_t(k)] = f.rows[std::size_t(k)];
+            d.deductionAmounts[std::size_t(yearend::kRowAmountFirst + k - 1)] =
+                f.rows[std::size_t(k)] * yearend::rowRate(row);
+        }
         d.categoryCounts[yearend::kHeadCountCategory] = f.headCount;
         for (int i = 0; i < 4; ++i)
             d.deductionAmounts[std::size_t(yearend::kSpouseDisabled + i)] =

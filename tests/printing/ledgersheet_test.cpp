@@ -62,7 +62,7 @@ EmployeePrint fullLedgerEmployee()
         {24, -111786}, {29, 7500},    {30, 30000}};
     for (auto [slot, value] : results)
         y[std::size_t(slot)] = value;
-    d.dependants.reservedZero[1] = 350000;
+    d.dependants.spouseIncome = 350000;
     d.insurance.pensionPremium[3] = 120000;
     d.insurance.nonLifeAmounts[3] = 48000;
     d.insurance.mutualAidPremium = 45600;
@@ -169,7 +169,7 @@ std::vector<std::pair<std::string, FormBox>> expectedLedgerItems(const EmployeeP
     const auto note = [&](std::int64_t yen, const char* caption, double top, double bottom) {
         add(records::formatAmount(yen), {caption, 246.8, top, 281.9, bottom});
     };
-    note(d.dependants.reservedZero[1], "配偶者の合計所得金額", 84.5, 93.4);
+    note(d.dependants.spouseIncome, "配偶者の合計所得金額", 84.5, 93.4);
     note(d.insurance.pensionPremiumTotal(), "個人年金保険料支払額", 93.4, 100.6);
     note(d.insurance.longTermNonLifePremium(), "長期損害保険料支払額", 100.6, 110.6);
     note(d.insurance.mutualAidPremium, "⑩のうち小規模企業共済等掛金の金額", 110.6, 120.4);
@@ -289,7 +289,7 @@ TEST_F(LedgerSheet, SpouseIncomeNoteShowsTheDeclaredIncomeOnly)
     for (const auto& [income, printed] :
          {std::pair(350000, "350,000"), std::pair(0, ""), std::pair(-20000, "")}) {
         EmployeePrint d;
-        d.dependants.reservedZero[1] = income;
+        d.dependants.spouseIncome = income;
         d.spouseHousing.spouseSpecialDeduction = 380000;
         d.spouseHousing.spouseIncome = 420000;
         const auto note = textsAt(ledgerJob(d), 89);

@@ -113,7 +113,7 @@ EmployeePrint longestEmployee()
         for (int c = 1; c <= G::kGridColumns; ++c)
             g[std::size_t(G::cell(r, c))] = r == 1 && c == G::AnnualIncome ? "" : row[c - 1];
     g[std::size_t(G::cell(6, G::Mark))] = "老人";
-    d.dependants.reservedZero[1] = 12345678;
+    d.dependants.spouseIncome = 12345678;
     for (std::size_t i = 1; i < d.dependants.categoryCounts.size(); ++i)
         d.dependants.categoryCounts[i] = 12;
     // Two digits in every count box: 特定 12, 老人 24, その他 62, 特別 24, 他 12.

@@ -49,7 +49,7 @@ EmployeePrint fixtureEmployee()
     d.insurance.pensionPremium[3] = 120000;
     d.insurance.nonLifeAmounts[3] = 10000;
     d.dependants.grid[1] = "山田 花子";
-    d.dependants.reservedZero[1] = 450000;
+    d.dependants.spouseIncome = 450000;
     d.dependants.dependantCounts[yearend::kRowSpecific] = 1;
     d.dependants.dependantCounts[yearend::kRowElderly] = 2;
     d.dependants.dependantCounts[yearend::kRowLivingParents] = 1;
@@ -408,27 +408,37 @@ TEST(Statement, ASpouseWhoseConditionIsAnAmountIsCountedAndTheElderlyOneMarked)
     // one, the typed counts hold one 同居特別障害者 and one 老人扶養.
     struct Case {
         const char* what;
-        int amount; // 6 to 9
-        std::int32_t value;
+        std::vector<std::pair<int, std::int32_t>> amounts;  // 6 to 9
         std::vector<std::pair<const char*, double>> counts; // text and copy-relative x at y 43
         bool elderlyMark;
     } cases[] = {
-        {"障害者", 6, 270000, {{"1", 81}, {"1", 71}, {"2", 55}}, false},
-        {"特別障害者", 7, 400000, {{"2", 71}, {"2", 55}}, false},
-        {"同居特別障害者", 8, 750000, {{"2", 71}, {"2", 55}}, false},
-        {"老人", 9, 100000, {{"1", 71}, {"2", 55}}, true},
+        {"障害者", {{6, 270000}}, {{"1", 81}, {"1", 71}, {"2", 55}}, false},
+        {"特別障害者", {{7, 400000}}, {{"2", 71}, {"2", 55}}, false},
+        {"同居特別障害者", {{8, 750000}}, {{"2", 71}, {"2", 55}}, false},
+        {"老人", {{9, 100000}}, {{"1", 71}, {"2", 55}}, true},
+        // Of an age class and disabled at once: both.
+        {"老人 and 障害者", {{6, 270000}, {9, 100000}}, {{"1", 81}, {"1", 71}, {"2", 55}}, true},
+        {"老人 and 同居特別障害者", {{8, 750000}, {9, 100000}}, {{"2", 71}, {"2", 55}}, true},
+        // Held by the 同居特別障害者 row alone, as an earlier build stored her
+        // 〇: the row's share beyond its typed one is hers.
+        {"同居特別障害者 by the row", {{12, 1500000}}, {{"2", 71}, {"2", 55}}, false},
     };
     const Place origins[] = {{0, 0}, {145, 0}, {0, 103}, {145, 103}};
     for (const Case& c : cases) {
         EmployeePrint d = fixtureEmployee();
         d.dependants.categoryCounts = {0, 0, 0, 0, 1, 0, 1, 3, 0};
         d.dependants.dependantCounts = {0, 0, 0, 1, 1, 1, 1};
-        d.dependants.deductionAmounts[std::size_t(c.amount)] = c.value;
+        for (auto [index, value] : c.amounts)
+            d.dependants.deductionAmounts[std::size_t(index)] = value;
         const std::pair<const char*, std::function<void(SheetWriter&)>> sheets[] = {
             {"complete", [&](SheetWriter& w) { drawStatement(w, d, kComplete); }},
             {"data only",
              [&](SheetWriter& w) {
                  drawStatementData(w, d, {0, 0});
+             }},
+            {"batch",
+             [&](SheetWriter& w) {
+                 drawStatement(w, d, {StatementNote::FixedRateOnly, std::nullopt, "18"});
              }},
         };
         for (const auto& [sheet, draw] : sheets) {
@@ -443,7 +453,7 @@ TEST(Statement, ASpouseWhoseConditionIsAnAmountIsCountedAndTheElderlyOneMarked)
                 for (const auto& [text, x] : c.counts)
                     EXPECT_EQ(printedAt(text, o.x + x, o.y + 43), 1) << text << " at " << x;
                 // Only a 障害者 spouse fills 障害者の数 その他.
-                if (c.amount != 6) {
+                if (c.amounts.front().first != 6) {
                     EXPECT_EQ(printedAt("1", o.x + 81, o.y + 43), 0);
                 }
                 EXPECT_EQ(printedAt("〇", o.x + 8, o.y + 44), 1);

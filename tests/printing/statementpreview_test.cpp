@@ -77,7 +77,7 @@ TEST(StatementPreview, FiguresOfAFilledEmployee)
     e.yearEnd.y[13] = 30000;
     e.yearEnd.y[11] = 100000;
     e.yearEnd.y[12] = 15000;
-    e.dependants.reservedZero[1] = 0;
+    e.dependants.spouseIncome = 0;
     e.insurance.pensionPremium[3] = 150000;
     e.insurance.nonLifeAmounts[3] = 30000;
     e.spouseHousing.housingLoanCredit = 200000;

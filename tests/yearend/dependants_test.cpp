@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace yearend;
 
 namespace
@@ -172,31 +175,34 @@ TEST(Dependants, SpouseMarkedWithHerAmountCountsOnceOnHerLine)
         for (int i = kRowAmountFirst; i < kBasicAmount; ++i)
             EXPECT_EQ(r.amounts[i], 0) << i;
         EXPECT_EQ(r.grandCount, 0);
-        EXPECT_EQ(r.conditionsCounted, 1);
-        // Two dependants beside her on a head count of 1 are one too many.
-        in.dependantCounts[kRowSpecific] = 2;
+        EXPECT_TRUE(r.spouseCounted);
+        // A dependant beside her on a head count of 1 is one too many.
+        in.dependantCounts[kRowSpecific] = 1;
         EXPECT_EQ(computeDependants(in).status, Status::TooManyConditions);
     }
 }
 
 TEST(Dependants, ConsistencyCheckCountsTheSpouseOnce)
 {
-    // Head count 1: the employee and the spouse. The spouse's selector and
-    // her marks are one condition; one more condition is one too many.
+    // Head count 1 is the spouse: her selector and her marks are one
+    // condition, and a typed 老人扶養 beside her is a second person.
     DependantsInput in;
     in.headCount = 1;
     in.selectorAmounts[kSpouseElderly] = kElderlySpouseAmount;
     in.spouseMarks[kRowElderly] = 1;
     in.restoredSpouseMarks[kRowElderly] = 1;
-    in.dependantCounts[kRowElderly] = 1;
     auto r = computeDependants(in);
     EXPECT_EQ(r.status, Status::Ok);
-    EXPECT_EQ(r.conditionsCounted, 2);
-    in.dependantCounts[kRowSpecific] = 1;
+    EXPECT_TRUE(r.spouseCounted);
+    EXPECT_EQ(r.amounts[kTotalAmount], 860000);
+    in.dependantCounts[kRowElderly] = 1;
     r = computeDependants(in);
     EXPECT_EQ(r.status, Status::TooManyConditions);
-    EXPECT_EQ(r.conditionsCounted, 3);
-    EXPECT_EQ(r.persons, 2);
+    EXPECT_EQ(r.exceeded, DependantsResult::Exceeded::Age);
+    EXPECT_EQ(r.typedAge, 1);
+    EXPECT_EQ(r.dependantsBesideSpouse(), 0);
+    in.headCount = 2;
+    EXPECT_EQ(computeDependants(in).status, Status::Ok);
 
     DependantsInput empty;
     empty.dependantCounts[kRowSpecific] = 1;
@@ -204,20 +210,20 @@ TEST(Dependants, ConsistencyCheckCountsTheSpouseOnce)
     EXPECT_EQ(computeDependants(empty).status, Status::TooManyConditions);
 }
 
-TEST(Dependants, ConsistencyCheckCountsTheEmployeesSelectedConditionOnce)
+// The employee is himself: his conditions, by selector or 〇, count
+// against no dependant; the typed rows count against the head count.
+TEST(Dependants, ConsistencyCheckLeavesTheEmployeeOut)
 {
     struct Case {
         const char* what;
         std::int64_t head;
         bool marked;
         Status status;
-        std::int64_t counted, persons;
     } cases[] = {
-        // Two conditions (the employee's and the specific dependant's) for one person.
-        {"no head count, selected and marked", 0, true, Status::TooManyConditions, 2, 1},
-        {"no head count, selected only", 0, false, Status::TooManyConditions, 2, 1},
-        {"head count 1, selected and marked", 1, true, Status::Ok, 2, 2},
-        {"the worked example: head count 2, selected only", 2, false, Status::Ok, 2, 3},
+        {"no head count, selected and marked", 0, true, Status::TooManyConditions},
+        {"no head count, selected only", 0, false, Status::TooManyConditions},
+        {"head count 1, selected and marked", 1, true, Status::Ok},
+        {"the worked example: head count 2, selected only", 2, false, Status::Ok},
     };
     for (const auto& c : cases) {
         DependantsInput in = employeeSelected(kEmployeeDisabled, kDisabledAmount);
@@ -226,19 +232,221 @@ TEST(Dependants, ConsistencyCheckCountsTheEmployeesSelectedConditionOnce)
         in.dependantCounts[kRowSpecific] = 1;
         auto r = computeDependants(in);
         EXPECT_EQ(r.status, c.status) << c.what;
-        EXPECT_EQ(r.conditionsCounted, c.counted) << c.what;
-        EXPECT_EQ(r.persons, c.persons) << c.what;
-        EXPECT_TRUE(r.employeeBySelector) << c.what;
+        // The selector and the 〇 for the same condition count once, by the amount.
         EXPECT_EQ(r.rowTotals[kRowDisabled], 0) << c.what;
     }
-    // By the mark alone the employee counts in his row, and once.
     DependantsInput marked;
     marked.employeeMarks[kRowDisabled] = 1;
-    marked.dependantCounts[kRowSpecific] = 1;
     auto r = computeDependants(marked);
-    EXPECT_EQ(r.status, Status::TooManyConditions);
-    EXPECT_EQ(r.conditionsCounted, 2);
-    EXPECT_FALSE(r.employeeBySelector);
+    EXPECT_EQ(r.status, Status::Ok);
+    EXPECT_EQ(r.rowTotals[kRowDisabled], 1);
+}
+
+namespace
+{
+
+struct Family {
+    const char* what;
+    std::int64_t head;
+    std::array<std::int64_t, 7> typed; // rows 1–6
+    std::vector<std::pair<int, std::int32_t>> selected;
+    std::array<std::int64_t, 3> ownMarks;
+    std::array<std::int64_t, 5> spouseMarks;
+    EmployeeAmountKind kind;
+    Status status;
+    std::int32_t total;
+    DependantsResult::Exceeded exceeded;
+};
+
+} // namespace
+
+// A person may be of an age class and disabled at once: each kind of
+// condition is checked against the persons who can hold it.
+TEST(Dependants, EachKindOfConditionAgainstThePersonsWhoCanHoldIt)
+{
+    using K = EmployeeAmountKind;
+    using E = DependantsResult::Exceeded;
+    const Family families[] = {
+        {"the employee 寡婦, one 特定 child who is 障害者",
+         1,
+         {0, 1, 0, 0, 0, 1, 0},
+         {{kEmployeeDisabled, kDisabledAmount}},
+         {},
+         {},
+         K::Widowhood,
+         Status::Ok,
+         1550000,
+         E::None},
+        {"two 特定 children, both 障害者",
+         2,
+         {0, 2, 0, 0, 0, 2, 0},
+         {},
+         {},
+         {},
+         K::Disability,
+         Status::Ok,
+         2180000,
+         E::None},
+        {"a 老人 parent who is 特別障害者",
+         1,
+         {0, 0, 1, 0, 1, 0, 0},
+         {},
+         {},
+         {},
+         K::Disability,
+         Status::Ok,
+         1260000,
+         E::None},
+        {"the employee 寡婦 and 障害者 by his own 〇",
+         0,
+         {},
+         {{kEmployeeDisabled, kDisabledAmount}},
+         {0, 1, 0},
+         {},
+         K::Widowhood,
+         Status::Ok,
+         920000,
+         E::None},
+        {"the employee 勤労学生 and 特別障害者 by his own 〇",
+         0,
+         {},
+         {{kEmployeeDisabled, kDisabledAmount}},
+         {0, 0, 1},
+         {},
+         K::WorkingStudent,
+         Status::Ok,
+         1050000,
+         E::None},
+        {"the employee 勤労学生, his 〇 the same condition",
+         0,
+         {},
+         {{kEmployeeDisabled, kDisabledAmount}},
+         {0, 1, 0},
+         {},
+         K::WorkingStudent,
+         Status::Ok,
+         650000,
+         E::None},
+        {"the employee 特別寡婦 and 特別障害者 by his own 〇",
+         0,
+         {},
+         {{kEmployeeSpecialWidow, kSpecialWidowAmount}},
+         {0, 0, 1},
+         {},
+         K::Disability,
+         Status::Ok,
+         1130000,
+         E::None},
+        {"the spouse 70 or more and 障害者",
+         1,
+         {},
+         {{kSpouseElderly, kElderlySpouseAmount}, {kSpouseDisabled, kDisabledAmount}},
+         {},
+         {0, 1, 0, 0, 1},
+         K::Disability,
+         Status::Ok,
+         1130000,
+         E::None},
+        {"the spouse 70 or more and 同居特別障害者",
+         1,
+         {},
+         {{kSpouseElderly, kElderlySpouseAmount},
+          {kSpouseLivingSpecialDisabled, kLivingSpecialDisabledAmount}},
+         {},
+         {0, 0, 0, 1, 1},
+         K::Disability,
+         Status::Ok,
+         1610000,
+         E::None},
+        {"two 特定 typed for one dependant",
+         1,
+         {0, 0, 0, 0, 0, 2, 0},
+         {},
+         {},
+         {},
+         K::Disability,
+         Status::TooManyConditions,
+         0,
+         E::Age},
+        {"one 特定 typed, no dependant",
+         0,
+         {0, 0, 0, 0, 0, 1, 0},
+         {},
+         {},
+         {},
+         K::Disability,
+         Status::TooManyConditions,
+         0,
+         E::Age},
+        {"two 障害者 typed for one dependant",
+         1,
+         {0, 2, 0, 0, 0, 0, 0},
+         {},
+         {},
+         {},
+         K::Disability,
+         Status::TooManyConditions,
+         0,
+         E::Disability},
+        {"the spouse with a condition and one 特定 child",
+         1,
+         {0, 0, 0, 0, 0, 1, 0},
+         {{kSpouseDisabled, kDisabledAmount}},
+         {},
+         {},
+         K::Disability,
+         Status::TooManyConditions,
+         0,
+         E::Age},
+        {"the spouse by her 〇 alone and one 障害者 child",
+         1,
+         {0, 1, 0, 0, 0, 0, 0},
+         {},
+         {},
+         {0, 0, 1, 0, 0},
+         K::Disability,
+         Status::TooManyConditions,
+         0,
+         E::Disability},
+        {"the spouse's condition with no head count",
+         0,
+         {},
+         {{kSpouseElderly, kElderlySpouseAmount}},
+         {},
+         {},
+         K::Disability,
+         Status::TooManyConditions,
+         0,
+         E::Spouse},
+        {"a spouse who is a working student counts no one",
+         0,
+         {},
+         {{kSpouseDisabled, kDisabledAmount}},
+         {},
+         {0, 1, 0, 0, 0},
+         K::Disability,
+         Status::Ok,
+         380000,
+         E::None},
+    };
+    for (const auto& f : families) {
+        SCOPED_TRACE(f.what);
+        DependantsInput in;
+        in.headCount = f.head;
+        in.dependantCounts = f.typed;
+        for (auto [index, amount] : f.selected)
+            in.selectorAmounts[index] = amount;
+        in.employeeMarks = f.ownMarks;
+        in.spouseMarks = f.spouseMarks;
+        in.employeeAmountKind = f.kind;
+        in.spouseWorkingStudent = std::string(f.what).find("working student") != std::string::npos;
+        const auto r = computeDependants(in);
+        EXPECT_EQ(r.status, f.status);
+        EXPECT_EQ(r.exceeded, f.exceeded);
+        if (f.status == Status::Ok) {
+            EXPECT_EQ(r.amounts[kTotalAmount], f.total);
+        }
+    }
 }
 
 TEST(Dependants, NegativeCountsCountZero)

@@ -71,7 +71,7 @@ TEST(DependantsFile, ReadsBackWhatWasWrittenByteForByte)
     testing_support::TempDrive drive;
     auto path = drive.root() / "1012.txt";
     ASSERT_TRUE(dependantsRecord(sample()).writeTo(path));
-    auto loaded = readDependantsFile(path, DependantsReader::DependantsWindow);
+    auto loaded = readDependantsFile(path, DependantsReader::WholeDeclaration);
     ASSERT_EQ(loaded.status, DependantsLoad::Status::Ok);
     EXPECT_EQ(loaded.record, sample());
     EXPECT_EQ(dependantsRecord(loaded.record).bytes(), drive.readBytes("1012.txt"));
@@ -81,7 +81,7 @@ TEST(DependantsFile, MissingIsToldApartFromShortOrDamaged)
 {
     testing_support::TempDrive drive;
     auto read = [&drive](const char* name) {
-        return readDependantsFile(drive.root() / name, DependantsReader::DependantsWindow);
+        return readDependantsFile(drive.root() / name, DependantsReader::WholeDeclaration);
     };
     EXPECT_EQ(read("none.txt").status, DependantsLoad::Status::Missing);
 
@@ -131,9 +131,10 @@ TEST(DependantsFile, MissingIsToldApartFromShortOrDamaged)
 }
 
 // Each reader stops at its own last line: a file that ends after it serves
-// the reader, and what the reader does not read stays 0. The print windows
-// read the typed counts of every file, with or without a spouse amount, as
-// the statement counts the dependants from them.
+// the reader, and what the reader does not read stays 0. The dependants
+// window and the print windows read the whole declaration of every file,
+// with or without a spouse amount, as the window restores it and the
+// statement counts the dependants from it.
 TEST(DependantsFile, EachReaderReadsAsFarAsItNeeds)
 {
     testing_support::TempDrive drive;
@@ -143,13 +144,13 @@ TEST(DependantsFile, EachReaderReadsAsFarAsItNeeds)
     using Status = DependantsLoad::Status;
     struct Case {
         int lineCount;
-        Status yearEnd, print, window;
+        Status yearEnd, whole;
     } cases[] = {
-        {71, Status::Unreadable, Status::Unreadable, Status::Unreadable},
-        {72, Status::Ok, Status::Unreadable, Status::Unreadable},
-        {74, Status::Ok, Status::Unreadable, Status::Unreadable},
-        {79, Status::Ok, Status::Unreadable, Status::Unreadable},
-        {80, Status::Ok, Status::Ok, Status::Ok},
+        {71, Status::Unreadable, Status::Unreadable},
+        {72, Status::Ok, Status::Unreadable},
+        {74, Status::Ok, Status::Unreadable},
+        {79, Status::Ok, Status::Unreadable},
+        {80, Status::Ok, Status::Ok},
     };
     for (const DependantsRecord& record : {sample(), noSpouseAmount}) {
         const auto lines = linesOf(dependantsRecord(record).bytes());
@@ -158,19 +159,17 @@ TEST(DependantsFile, EachReaderReadsAsFarAsItNeeds)
             const auto file = drive.root() / "f.txt";
             drive.writeRecord("f.txt", {lines.begin(), lines.begin() + c.lineCount});
             const auto yearEnd = readDependantsFile(file, DependantsReader::YearEndLoad);
-            const auto print = readDependantsFile(file, DependantsReader::Print);
-            const auto window = readDependantsFile(file, DependantsReader::DependantsWindow);
+            const auto whole = readDependantsFile(file, DependantsReader::WholeDeclaration);
             EXPECT_EQ(yearEnd.status, c.yearEnd);
-            EXPECT_EQ(print.status, c.print);
-            EXPECT_EQ(window.status, c.window);
+            EXPECT_EQ(whole.status, c.whole);
             if (yearEnd.status == Status::Ok) {
                 EXPECT_EQ(yearEnd.record.amounts, record.amounts);
                 EXPECT_EQ(yearEnd.record.grid, record.grid);
                 EXPECT_EQ(yearEnd.record.spouseIncome, 0);
                 EXPECT_EQ(yearEnd.record.dependantCounts, (std::array<std::int32_t, 7>{}));
             }
-            if (print.status == Status::Ok) {
-                EXPECT_EQ(print.record, record);
+            if (whole.status == Status::Ok) {
+                EXPECT_EQ(whole.record, record);
             }
         }
     }

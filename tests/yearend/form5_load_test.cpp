@@ -1,6 +1,8 @@
 #include "tests/yearend/form5_fixture.h"
 #include "yearend/form5_names.h"
 
+#include <set>
+
 using namespace form5_test;
 
 namespace
@@ -85,8 +87,11 @@ TEST_F(DependantsWindow, RestoresTheStoredDeclaration)
     writeEmployee(101);
     writeDeclaration(101, "H18",
                      {{7, "400000"},
-                      {17, "1180000"},
-                      {24, "1"},
+                      {13, "250000"},
+                      {16, "1140000"},
+                      {17, "1790000"},
+                      {21, "1"},
+                      {24, "2"},
                       {26, "\"山田　花子\""},
                       {27, "\"妻\""},
                       {36, "\"特定\""},
@@ -105,11 +110,13 @@ TEST_F(DependantsWindow, RestoresTheStoredDeclaration)
     EXPECT_EQ(caption(19), "特定");
     EXPECT_EQ(text(21), "1,200,000");
     EXPECT_EQ(text(87), "1");
-    EXPECT_EQ(text(48), "1");
-    // 380,000 × 2 for the employee and the spouse, the specific dependant
-    // counted by head only (the head count says 1), 400,000 for the spouse.
+    EXPECT_EQ(text(48), "2");
+    // 380,000 × 3 for the employee, the spouse and the child, 250,000 for
+    // the specific child, 400,000 for the spouse.
     EXPECT_EQ(w->amounts[yearend::kSpouseSpecialDisabled], 400000);
     EXPECT_EQ(text(59), "1");
+    EXPECT_EQ(text(23), "1,790,000円");
+    EXPECT_TRUE(events().empty());
 }
 
 TEST_F(DependantsWindow, AnEmployeeWithoutAFileShowsOnlyTheOwnPart)
@@ -286,13 +293,22 @@ TEST_F(DependantsWindow, SpouseToggleStoresTheConditionItsMarkShows)
          "",
          "760,000円"},
         {"fresh, marked in one row, moved and unmarked", {}, {25, 27, 27}, 0, 0, "", "760,000円"},
-        {"aged 70 or more, then 特別障害者", {}, {20, 26}, 26, 7, "400000", "1,160,000円"},
+        // Her age beside it, until the age mark is emptied.
+        {"aged 70 or more, then 特別障害者, then the age mark emptied",
+         {},
+         {20, 26, 20},
+         26,
+         7,
+         "400000",
+         "1,160,000円"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto stored = c.stored;
         stored[24] = "1";
         stored[26] = "\"花子\"";
+        stored.try_emplace(16, "760000");
+        stored.try_emplace(17, "760000");
         writeDeclaration(101, "H18", stored);
         press(9);
         w->box(45).setText("0");
@@ -321,34 +337,48 @@ namespace
 {
 
 // The spouse's 〇 and its flag on the toggle `marked` alone (none for 0).
-void expectSpouseMarkedOnly(yearend::Form5& w, int marked)
+void expectSpouseMarked(yearend::Form5& w, std::set<int> marked)
 {
+    marked.erase(0);
     for (const auto& t : yearend::form5::kToggles) {
         if (!t.spouse)
             continue;
-        EXPECT_EQ(w.button(t.button).caption().toStdString(), t.button == marked ? "〇" : "")
-            << t.button;
-        EXPECT_EQ(w.box(t.flag).text() == "1", t.button == marked) << t.flag;
+        const bool mark = marked.count(t.button) != 0;
+        EXPECT_EQ(w.button(t.button).caption().toStdString(), mark ? "〇" : "") << t.button;
+        EXPECT_EQ(w.box(t.flag).text() == "1", mark) << t.flag;
     }
 }
-
-// The stored spouse amount `amount` on `amountLine` alone (none for 0).
-void expectSpouseAmountOnly(const Lines& lines, int amountLine, const char* amount)
+void expectSpouseMarkedOnly(yearend::Form5& w, int marked)
 {
-    for (int line = 6; line <= 9; ++line)
-        EXPECT_EQ(lines[line - 1], line == amountLine ? amount : "0") << line;
+    expectSpouseMarked(w, {marked});
+}
+
+// The stored spouse amounts, by line (6–9), the others 0.
+void expectSpouseAmounts(const Lines& lines, const std::map<int, std::string>& amounts)
+{
+    for (int line = 6; line <= 9; ++line) {
+        const auto at = amounts.find(line);
+        EXPECT_EQ(lines[line - 1], at == amounts.end() ? "0" : at->second) << line;
+    }
     // She is never counted in a row besides: 老人扶養 would make her an
     // elderly dependant on the statement.
     for (int line = 10; line <= 15; ++line)
         EXPECT_EQ(lines[line - 1], "0") << line;
     EXPECT_EQ(lines[21], "0"); // the 老人扶養 count
 }
+void expectSpouseAmountOnly(const Lines& lines, int amountLine, const char* amount)
+{
+    std::map<int, std::string> amounts;
+    if (amountLine)
+        amounts[amountLine] = amount;
+    expectSpouseAmounts(lines, amounts);
+}
 
 } // namespace
 
-// 条件変更's choice is the spouse's one condition: its 〇 moves to the row
+// 条件変更's choice is the spouse's one disability: its 〇 moves to the row
 // chosen, and 勤労学生 and the empty choice leave none, so that nothing of
-// the condition she had before counts on.
+// the disability she had before counts on; her age stands beside it.
 TEST_F(DependantsWindow, SpouseConditionChoiceMovesHerMark)
 {
     struct Case {
@@ -357,11 +387,11 @@ TEST_F(DependantsWindow, SpouseConditionChoiceMovesHerMark)
         int marked, amountLine;
         const char *amount, *total;
     } cases[] = {
-        {1, "障害者", 25, 6, "270000", "1,030,000円"},
-        {2, "勤労学生", 0, 0, "", "760,000円"},
-        {3, "特別障害者", 26, 7, "400000", "1,160,000円"},
-        {4, "同居特別障害者", 27, 8, "750000", "1,510,000円"},
-        {5, "", 0, 0, "", "760,000円"},
+        {1, "障害者", 25, 6, "270000", "1,130,000円"},
+        {2, "勤労学生", 0, 0, "", "860,000円"},
+        {3, "特別障害者", 26, 7, "400000", "1,260,000円"},
+        {4, "同居特別障害者", 27, 8, "750000", "1,610,000円"},
+        {5, "老人扶養", 0, 0, "", "860,000円"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
@@ -375,16 +405,20 @@ TEST_F(DependantsWindow, SpouseConditionChoiceMovesHerMark)
         w->box(45).setText(QString::number(c.count - 1));
         press(23);
         EXPECT_EQ(caption(23), c.caption);
-        expectSpouseMarkedOnly(*w, c.marked);
+        expectSpouseMarked(*w, {c.marked, 13});
         for (int n : {99, 98, 97, 95})
             EXPECT_EQ(text(n), "0") << n;
         press(3);
         EXPECT_EQ(text(23), c.total);
-        expectSpouseAmountOnly(fileLines(), c.amountLine, c.amount);
+        std::map<int, std::string> amounts = {{9, "100000"}};
+        if (c.amountLine)
+            amounts[c.amountLine] = c.amount;
+        expectSpouseAmounts(fileLines(), amounts);
         press(9);
         SCOPED_TRACE("reloaded");
-        expectSpouseMarkedOnly(*w, c.marked);
+        expectSpouseMarked(*w, {c.marked, 13});
         EXPECT_EQ(text(23), c.total);
+        EXPECT_EQ(caption(20), "老人");
     }
     EXPECT_TRUE(events().empty());
 }
@@ -401,17 +435,25 @@ TEST_F(DependantsWindow, SpouseMarkAndConditionAgreeWhenStored)
         int reloadedMark;
         const char* reloadedTotal;
     } cases[] = {
-        // 条件変更 to 勤労学生, then the 〇 of 老人扶養, then of 障害者.
+        // 条件変更 to 勤労学生, then the 〇 of 老人扶養, then of 障害者, which
+        // is her 勤労学生's: her age alone is stored.
         {"勤労学生, 老人扶養, 障害者",
          {23, 23, 13, 25},
          25,
-         6,
-         "270000",
-         "1,410,000円",
-         25,
-         "1,410,000円"},
-        // 勤労学生 takes her elderly amount, and her age mark with it.
-        {"老人 age mark, then 勤労学生", {20, 23}, 0, 0, "", "1,140,000円", 0, "1,140,000円"},
+         9,
+         "100000",
+         "1,240,000円",
+         13,
+         "1,240,000円"},
+        // 勤労学生 leaves her age as it is.
+        {"老人 age mark, then 勤労学生",
+         {20, 23},
+         13,
+         9,
+         "100000",
+         "1,240,000円",
+         13,
+         "1,240,000円"},
         // The 〇 stands for the working student and adds nothing; nothing of
         // it is stored, so the load gives none back.
         {"勤労学生, then the 〇 of 障害者",
@@ -433,7 +475,7 @@ TEST_F(DependantsWindow, SpouseMarkAndConditionAgreeWhenStored)
             press(b);
         press(3);
         EXPECT_EQ(text(23), c.total);
-        expectSpouseMarkedOnly(*w, c.marked);
+        expectSpouseMarked(*w, {c.marked, c.amountLine == 9 ? 13 : 0});
         expectSpouseAmountOnly(fileLines(), c.amountLine, c.amount);
         press(9);
         SCOPED_TRACE("reloaded");
@@ -443,62 +485,73 @@ TEST_F(DependantsWindow, SpouseMarkAndConditionAgreeWhenStored)
     EXPECT_TRUE(events().empty());
 }
 
-// The 〇 a load gives the spouse from her 老人 age mark comes with its
-// amount where none is stored for her, so that she counts as an elderly
-// spouse and not as an elderly dependant in the 老人扶養 row.
+// Her 老人 age mark stands exactly while her elderly amount does: a load
+// gives it back with the amount (or with a 老人扶養 row's share that is
+// hers), and drops a mark that no amount backs, as an earlier build wrote
+// it when the age mark was pressed and then 条件変更 once; the total stays.
 TEST_F(DependantsWindow, AgeMarkLoadsTheElderlySpouseWithHerAmount)
 {
     struct Case {
         const char* what;
         std::map<int, std::string> stored; // besides head count 1 and a name
-        int marked, amountLine;
-        const char *amount, *total;
+        std::set<int> marked;
+        std::map<int, std::string> amounts;
+        const char* total;
     } cases[] = {
-        {"age mark alone", {{29, "\"老人\""}}, 13, 9, "100000", "860,000円"},
+        {"age mark alone", {{29, "\"老人\""}, {17, "760000"}}, {}, {}, "760,000円"},
         {"age mark, counted in the 老人扶養 row",
          {{29, "\"老人\""}, {14, "100000"}, {17, "860000"}, {22, "1"}},
-         13,
-         9,
-         "100000",
+         {13},
+         {{9, "100000"}},
          "860,000円"},
         {"age mark and a stored 特別障害者",
-         {{29, "\"老人\""}, {7, "400000"}},
-         26,
-         7,
-         "400000",
+         {{29, "\"老人\""}, {7, "400000"}, {17, "1160000"}},
+         {26},
+         {{7, "400000"}},
          "1,160,000円"},
-        // Of several stored amounts the load takes the last, as it always has.
-        {"age mark, 障害者 and 特別障害者 stored",
-         {{29, "\"老人\""}, {6, "270000"}, {7, "400000"}},
-         26,
-         7,
-         "400000",
-         "1,160,000円"},
-        {"neither", {}, 0, 0, "", "760,000円"},
+        {"age mark with her elderly amount and a stored 障害者",
+         {{29, "\"老人\""}, {6, "270000"}, {9, "100000"}, {17, "1130000"}},
+         {25, 13},
+         {{6, "270000"}, {9, "100000"}},
+         "1,130,000円"},
+        {"her elderly amount with no age mark",
+         {{9, "100000"}, {17, "860000"}},
+         {13},
+         {{9, "100000"}},
+         "860,000円"},
+        {"neither", {{17, "760000"}}, {}, {}, "760,000円"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto stored = c.stored;
+        stored[16] = "760000";
         stored[24] = "1";
         stored[26] = "\"花子\"";
         writeDeclaration(101, "H18", stored);
         press(9);
-        expectSpouseMarkedOnly(*w, c.marked);
-        EXPECT_EQ(w->option(6).value(), c.amountLine == 9);
+        expectSpouseMarked(*w, c.marked);
+        const bool elderly = c.amounts.count(9) != 0;
+        EXPECT_EQ(w->option(6).value(), elderly);
+        EXPECT_EQ(caption(20), elderly ? "老人" : "");
+        EXPECT_EQ(text(39), elderly ? "老人" : "");
         EXPECT_EQ(text(23), c.total);
-        expectSpouseAmountOnly(fileLines(), c.amountLine, c.amount);
+        expectSpouseAmounts(fileLines(), c.amounts);
+        EXPECT_EQ(fileLines()[28], elderly ? "\"老人\"" : "\"\"");
     }
 
     // The previous year's declaration likewise, stored at "計算実行".
     std::filesystem::create_directories(records::yearFolder("H17"));
-    writeDeclaration(101, "H17", {{24, "1"}, {26, "\"花子\""}, {29, "\"老人\""}});
+    writeDeclaration(
+        101, "H17",
+        {{16, "760000"}, {17, "760000"}, {24, "1"}, {26, "\"花子\""}, {29, "\"老人\""}});
     std::filesystem::remove(drive.root() / filePath());
     press(12);
-    EXPECT_EQ(caption(13), "〇");
-    EXPECT_EQ(w->amounts[yearend::kSpouseElderly], 100000);
+    EXPECT_EQ(caption(13), "");
+    EXPECT_EQ(caption(20), "");
+    EXPECT_EQ(w->amounts[yearend::kSpouseElderly], 0);
     EXPECT_FALSE(drive.exists(filePath()));
     press(3);
-    EXPECT_EQ(text(23), "860,000円");
-    expectSpouseAmountOnly(fileLines(), 9, "100000");
+    EXPECT_EQ(text(23), "760,000円");
+    expectSpouseAmounts(fileLines(), {});
     EXPECT_TRUE(events().empty());
 }

@@ -25,6 +25,9 @@ std::string declaration(const yearend::Form5& w, const std::string& file, bool o
     const bool workingStudent = condition == QStringLiteral("勤労学生");
     if (workingStudent || condition == QStringLiteral("条件変更"))
         condition.clear();
+    // Beside 勤労学生 a load names her age, which is stored.
+    if (workingStudent && w.button(13).caption() == QStringLiteral("〇"))
+        condition = QStringLiteral("老人扶養");
     out << "condition " << condition.toStdString() << "\n";
     for (int toggle : {25, 26, 27, 13})
         out << "Command" << toggle << " "
@@ -73,39 +76,46 @@ TEST_F(DependantsReload, EachPathKeepsItsTotalAndCaptions)
         std::vector<int> presses; // 3 is "計算実行"
         const char* total;
         const char *ageMark, *condition; // Command20 and Command23 after the load
-        int marked;                      // the spouse's 〇 after the load, 0 for none
+        std::vector<int> marked;         // the spouse's 〇s after the load
     } cases[] = {
-        {"老人 age mark, 条件変更 to 勤労学生", "2", {20, 23}, "1,140,000円", "", "条件変更", 0},
+        // Her age stands beside 勤労学生, which nothing stores.
+        {"老人 age mark, 条件変更 to 勤労学生",
+         "2",
+         {20, 23},
+         "1,240,000円",
+         "老人",
+         "老人扶養",
+         {13}},
         {"勤労学生 and its 〇, stored, then the age mark emptied",
          "1",
          {23, 23, 25, 3, 19, 20},
          "760,000円",
          "",
          "条件変更",
-         0},
+         {}},
         {"老人 age mark, then 老人扶養's 〇 twice",
          "1",
          {20, 13, 13},
          "760,000円",
          "",
          "条件変更",
-         0},
+         {}},
         {"老人 age mark, then 条件変更 to the empty choice",
          "1",
          {20, 23, 23, 23, 23},
-         "760,000円",
-         "",
-         "条件変更",
-         0},
-        {"the employee's own 〇", "2", {1}, "1,410,000円", "", "条件変更", 0},
+         "860,000円",
+         "老人",
+         "老人扶養",
+         {13}},
+        {"the employee's own 〇", "2", {1}, "1,410,000円", "", "条件変更", {}},
         {"老人 age mark, then 条件変更 five times",
          "1",
          {20, 23, 23, 23, 23, 23},
-         "1,030,000円",
-         "",
+         "1,130,000円",
+         "老人",
          "障害者",
-         25},
-        {"老人 age mark alone", "1", {20}, "860,000円", "老人", "老人扶養", 13},
+         {25, 13}},
+        {"老人 age mark alone", "1", {20}, "860,000円", "老人", "老人扶養", {13}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,8 +126,10 @@ TEST_F(DependantsReload, EachPathKeepsItsTotalAndCaptions)
         EXPECT_EQ(shown(), before);
         EXPECT_EQ(caption(20), c.ageMark);
         EXPECT_EQ(caption(23), c.condition);
-        for (int b : {25, 26, 27, 13})
-            EXPECT_EQ(caption(b), b == c.marked ? "〇" : "") << b;
+        for (int b : {25, 26, 27, 13}) {
+            const bool marked = std::find(c.marked.begin(), c.marked.end(), b) != c.marked.end();
+            EXPECT_EQ(caption(b), marked ? "〇" : "") << b;
+        }
     }
     EXPECT_TRUE(events().empty());
 }
@@ -190,15 +202,24 @@ TEST_F(DependantsReload, TheRegistersMarkCountsByItsAmount)
          yearend::kEmployeeDisabled,
          270000,
          "1,030,000円"},
-        {7, {}, yearend::kEmployeeDisabled, 270000, "1,030,000円"},
-        {1, {}, yearend::kEmployeeSpecialDisabled, 400000, "1,160,000円"},
+        {7, {{2, "270000"}, {17, "1030000"}}, yearend::kEmployeeDisabled, 270000, "1,030,000円"},
+        {1,
+         {{3, "400000"}, {17, "1160000"}},
+         yearend::kEmployeeSpecialDisabled,
+         400000,
+         "1,160,000円"},
         // A stored amount holds his condition: the register's 〇 adds nothing.
-        {2, {{5, "350000"}}, yearend::kEmployeeSpecialWidow, 350000, "1,110,000円"},
+        {2,
+         {{2, "270000"}, {10, "0"}, {17, "1030000"}},
+         yearend::kEmployeeDisabled,
+         270000,
+         "1,030,000円"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         writeEmployee(101, c.status);
         auto stored = c.stored;
+        stored[16] = "760000";
         stored[24] = "1";
         writeDeclaration(101, "H18", stored);
         press(9);
@@ -228,25 +249,36 @@ TEST_F(DependantsReload, TheRegistersMarkCountsByItsAmount)
 }
 
 // A spouse's 〇 that a file holds only in a 合計 row, with no amount (as
-// files written before her 〇 set her amount hold it), is not given back:
-// the load drops it, so what is stored agrees with the statement, which
-// counts her by her amount alone.
-TEST_F(DependantsReload, ASpouseHeldOnlyInARowIsDropped)
+// files written before her 〇 set her amount hold it), is given back from
+// the row's amount: she takes the row's share beyond its typed dependants
+// as her amount, and the total stays. In the 障害者 row the share is the
+// employee's first: his own 〇 stands beside his 寡婦.
+TEST_F(DependantsReload, ASpouseHeldOnlyInARowIsKept)
 {
     struct Case {
         const char* what;
         int status;                        // the register's
         std::map<int, std::string> stored; // besides head count 1
         const char* total;
+        int marked;     // the 〇 after the load
+        int amountLine; // the line her share moved to, 0 for none
+        const char* amount;
     } cases[] = {
-        {"同居特別障害者", 0, {{12, "750000"}, {17, "1510000"}, {20, "1"}}, "760,000円"},
-        {"老人扶養", 0, {{14, "100000"}, {17, "860000"}, {22, "1"}}, "760,000円"},
-        // The row of the employee's own 〇, while an amount holds his
-        // condition: his 〇s count for nothing then, so it is not his.
+        {"同居特別障害者",
+         0,
+         {{12, "750000"}, {17, "1510000"}, {20, "1"}},
+         "1,510,000円",
+         27,
+         8,
+         "750000"},
+        {"老人扶養", 0, {{14, "100000"}, {17, "860000"}, {22, "1"}}, "860,000円", 13, 9, "100000"},
         {"障害者 beside the employee's 寡婦",
          4,
          {{2, "270000"}, {10, "270000"}, {17, "1300000"}, {18, "1"}},
-         "1,030,000円"},
+         "1,300,000円",
+         1,
+         0,
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -256,14 +288,21 @@ TEST_F(DependantsReload, ASpouseHeldOnlyInARowIsDropped)
         stored[24] = "1";
         writeDeclaration(101, "H18", stored);
         press(9);
-        for (int b : {25, 26, 27, 13, 20})
-            EXPECT_EQ(caption(b), "") << b;
+        for (int b : {1, 2, 25, 26, 27, 13})
+            EXPECT_EQ(caption(b), b == c.marked ? "〇" : "") << b;
+        EXPECT_EQ(caption(20), c.marked == 13 ? "老人" : "");
         EXPECT_EQ(text(23), c.total);
         const auto lines = fileLines();
-        for (int line = 6; line <= 15; ++line)
-            EXPECT_EQ(lines[line - 1], "0") << line;
-        for (int line = 18; line <= 23; ++line)
-            EXPECT_EQ(lines[line - 1], "0") << line;
+        EXPECT_EQ(lines[16], stored[17]);
+        for (int line = 6; line <= 9; ++line)
+            EXPECT_EQ(lines[line - 1], line == c.amountLine ? c.amount : "0") << line;
+        if (c.amountLine) {
+            for (int line = 10; line <= 15; ++line)
+                EXPECT_EQ(lines[line - 1], "0") << line;
+        }
+        const std::string before = shown(false);
+        press(9);
+        EXPECT_EQ(shown(false), before);
     }
     EXPECT_TRUE(events().empty());
 }
@@ -356,8 +395,19 @@ TEST_F(DependantsReload, RandomSequencesComeBackWhole)
         }
         ASSERT_TRUE(events().empty()) << steps.str();
         const std::string before = shown(!registered, key);
+        const std::string stored = drive.readBytes(filePath(key));
         press(9);
         ASSERT_EQ(shown(!registered, key), before) << steps.str();
+        {
+            auto ev = events();
+            ASSERT_TRUE(ev.empty()) << steps.str() << "\n" << (ev.empty() ? "" : ev[0]);
+        }
+        // The ledger's save presses "計算実行" too: the same bytes.
+        auto own = w->button(30).onClick;
+        w->button(30).onClick = [this] { press(3); };
+        press(30);
+        w->button(30).onClick = own;
+        ASSERT_EQ(drive.readBytes(filePath(key)), stored) << steps.str();
         ASSERT_TRUE(events().empty()) << steps.str();
     }
 }

@@ -51,10 +51,13 @@ TEST_F(DependantsWindow, TogglesCycleByTheirOwnCountersOnePersonOneMark)
         EXPECT_EQ(caption(2), s.caption2);
         EXPECT_EQ(text(81), s.flag2);
     }
-    // A spouse toggle empties the other three, also when it unmarks itself.
+    // A spouse's disability toggle empties her other two, also when it
+    // unmarks itself; her 老人扶養 toggle stands beside them.
+    press(13);
     press(25);
     press(26);
     press(26);
+    EXPECT_EQ(caption(13), "〇");
     EXPECT_EQ(caption(25), "");
     EXPECT_EQ(text(108), "");
     EXPECT_EQ(caption(26), "");
@@ -88,18 +91,18 @@ TEST_F(DependantsWindow, AgeMarksAndTheSpouseConditionShareOneCycle)
     EXPECT_EQ(caption(23), "特別障害者");
     EXPECT_EQ(w->amounts[yearend::kSpouseSpecialDisabled], 400000);
 
-    press(20); // 9, odd: the spouse is elderly
+    press(20); // 9, odd: the spouse is elderly, and 特別障害者 besides
     EXPECT_EQ(caption(20), "老人");
     EXPECT_EQ(text(39), "老人");
     EXPECT_EQ(caption(13), "〇");
     EXPECT_EQ(text(105), "1");
-    EXPECT_EQ(caption(23), "老人扶養");
+    EXPECT_EQ(caption(23), "特別障害者");
     EXPECT_EQ(w->amounts[yearend::kSpouseElderly], 100000);
-    EXPECT_EQ(w->amounts[yearend::kSpouseSpecialDisabled], 0);
+    EXPECT_EQ(w->amounts[yearend::kSpouseSpecialDisabled], 400000);
     press(20); // 10, even: the age mark goes, and the elderly spouse's 〇 and amount with it
     EXPECT_EQ(caption(20), "");
     EXPECT_EQ(text(39), "");
-    EXPECT_EQ(caption(23), "");
+    EXPECT_EQ(caption(23), "特別障害者");
     EXPECT_EQ(caption(13), "");
     EXPECT_EQ(text(105), "");
     EXPECT_EQ(w->amounts[yearend::kSpouseElderly], 0);
@@ -107,48 +110,69 @@ TEST_F(DependantsWindow, AgeMarksAndTheSpouseConditionShareOneCycle)
     EXPECT_EQ(text(45), "10");
 }
 
-// A spouse toggle leaves one 〇, sets the amount of its condition and names
-// that condition on 条件変更, which the computation reads for a working
-// student; her 老人 age mark stands while the elderly spouse's amount does.
+// A spouse toggle sets the amount of its condition and names her condition
+// on 条件変更, as a load names it from her amounts; her disability is one of
+// three toggles, her age (老人扶養, with her age mark) stands beside it.
 TEST_F(DependantsWindow, SpouseTogglesSetTheirConditionAndItsCaption)
 {
     struct Case {
         const char* what;
         std::vector<int> presses; // from the mark cycle at 0
-        const char *ageCaption, *ageMark, *conditionCaption;
-        int marked;   // the spouse toggle with the 〇, 0 for none
-        int selected; // Option3–6, which set the amounts 6–9; 0 for none
-        std::int32_t amount;
+        const char *ageMark, *conditionCaption;
+        std::vector<int> marked;                   // the spouse toggles with the 〇
+        std::map<int, std::int32_t> spouseAmounts; // 6–9 above 0
     } cases[] = {
-        {"障害者", {25}, "", "", "障害者", 25, 3, 270000},
-        {"特別障害者", {26}, "", "", "特別障害者", 26, 4, 400000},
-        {"同居特別障害者", {27}, "", "", "同居特別障害者", 27, 5, 750000},
-        {"老人扶養", {13}, "老人", "老人", "老人扶養", 13, 6, 100000},
-        {"老人 age mark, then 特別障害者", {20, 26}, "", "", "特別障害者", 26, 4, 400000},
-        {"特別障害者, then 老人 age mark", {26, 20}, "老人", "老人", "老人扶養", 13, 6, 100000},
-        {"障害者 by 条件変更, then 老人扶養", {23, 13}, "老人", "老人", "老人扶養", 13, 6, 100000},
+        {"障害者", {25}, "", "障害者", {25}, {{6, 270000}}},
+        {"特別障害者", {26}, "", "特別障害者", {26}, {{7, 400000}}},
+        {"同居特別障害者", {27}, "", "同居特別障害者", {27}, {{8, 750000}}},
+        {"老人扶養", {13}, "老人", "老人扶養", {13}, {{9, 100000}}},
+        {"老人 age mark, then 特別障害者",
+         {20, 26},
+         "老人",
+         "特別障害者",
+         {26, 13},
+         {{7, 400000}, {9, 100000}}},
+        {"特別障害者, then 老人 age mark",
+         {26, 20},
+         "老人",
+         "特別障害者",
+         {26, 13},
+         {{7, 400000}, {9, 100000}}},
+        {"障害者 by 条件変更, then 老人扶養",
+         {23, 13},
+         "老人",
+         "障害者",
+         {25, 13},
+         {{6, 270000}, {9, 100000}}},
         // The age mark's empty press leaves a condition that is not 老人 as it is.
         {"障害者 by 条件変更, then the age mark emptied",
          {23, 20},
          "",
-         "",
          "障害者",
-         25,
-         3,
-         270000},
+         {25},
+         {{6, 270000}}},
         // A working student's 〇 sits in the 障害者 row, keeps her caption and adds nothing.
-        {"勤労学生 by 条件変更, then 障害者", {23, 23, 25}, "", "", "勤労学生", 25, 0, 0},
+        {"勤労学生 by 条件変更, then 障害者", {23, 23, 25}, "", "勤労学生", {25}, {}},
         {"勤労学生 and its 〇, then the age mark emptied",
          {23, 23, 25, 19, 20},
          "",
-         "",
          "勤労学生",
-         25,
-         0,
-         0},
-        {"勤労学生, 老人扶養, then 障害者", {23, 23, 13, 25}, "", "", "障害者", 25, 3, 270000},
-        {"障害者, 老人扶養 marked, unmarked", {23, 13, 13}, "", "", "", 0, 0, 0},
-        {"老人 age mark, 老人扶養 pressed twice", {20, 13, 13}, "", "", "", 0, 0, 0},
+         {25},
+         {}},
+        {"勤労学生, 老人扶養, then 障害者's 〇 is her 勤労学生",
+         {23, 23, 13, 25},
+         "老人",
+         "勤労学生",
+         {25, 13},
+         {{9, 100000}}},
+        {"障害者, 老人扶養 marked, unmarked", {23, 13, 13}, "", "障害者", {25}, {{6, 270000}}},
+        {"老人 age mark, 老人扶養 pressed twice", {20, 13, 13}, "", "", {}, {}},
+        {"老人 age mark, then 条件変更 to 特別障害者 and on to none",
+         {20, 23, 23, 23, 23},
+         "老人",
+         "老人扶養",
+         {13},
+         {{9, 100000}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,20 +180,22 @@ TEST_F(DependantsWindow, SpouseTogglesSetTheirConditionAndItsCaption)
         w->box(45).setText("0");
         for (int b : c.presses)
             press(b);
-        EXPECT_EQ(caption(20), c.ageCaption);
+        EXPECT_EQ(caption(20), c.ageMark);
         EXPECT_EQ(text(39), c.ageMark);
         EXPECT_EQ(caption(23), c.conditionCaption);
-        for (int b : {25, 26, 27, 13})
-            EXPECT_EQ(caption(b), b == c.marked ? "〇" : "") << b;
         for (const auto& t : yearend::form5::kToggles) {
-            if (t.spouse) {
-                EXPECT_EQ(text(t.flag) == "1", t.button == c.marked) << t.flag;
-            }
+            if (!t.spouse)
+                continue;
+            const bool marked =
+                std::find(c.marked.begin(), c.marked.end(), t.button) != c.marked.end();
+            EXPECT_EQ(caption(t.button), marked ? "〇" : "") << t.button;
+            EXPECT_EQ(text(t.flag) == "1", marked) << t.flag;
         }
-        for (int i = yearend::kSpouseDisabled; i <= yearend::kSpouseElderly; ++i)
-            EXPECT_EQ(w->amounts[i], i == c.selected + 3 ? c.amount : 0) << i;
-        for (int n : {3, 4, 5, 6})
-            EXPECT_EQ(w->option(n).value(), n == c.selected) << n;
+        for (int i = yearend::kSpouseDisabled; i <= yearend::kSpouseElderly; ++i) {
+            const auto at = c.spouseAmounts.find(i);
+            EXPECT_EQ(w->amounts[i], at == c.spouseAmounts.end() ? 0 : at->second) << i;
+            EXPECT_EQ(w->option(i - 3).value(), at != c.spouseAmounts.end()) << i;
+        }
     }
 }
 
@@ -292,16 +318,27 @@ TEST_F(DependantsWindow, FailingCheckChangesAndStoresNothing)
              w->box(87).setText("1");
              w->box(88).setText("1");
          },
-         {"老人扶養 1", "特定扶養家族 1"}},
-        // Two conditions, the employee's and the dependant's, for the employee alone.
+         {"年齢の条件（老人扶養・特定扶養家族・同居老親等）の人数 2 が、扶養家族の人数 0 "
+          "を超えています。",
+          "登録していません。"}},
+        // The employee's condition is his own; the dependant has no one to be.
         {"the employee's selected and marked condition and a specific dependant, no head count",
          [this] {
              press(1);
              w->option(1).setValue(true);
              w->box(87).setText("1");
          },
-         {"条件の数 2 が、本人と扶養家族の人数 1 を超えています。", "本人の条件 1",
-          "特定扶養家族 1"}},
+         {"年齢の条件（老人扶養・特定扶養家族・同居老親等）の人数 1 が、扶養家族の人数 0 "
+          "を超えています。"}},
+        {"a 障害者 spouse and a specific dependant, head count 1",
+         [this] {
+             w->box(48).setText("1");
+             press(25);
+             w->box(87).setText("1");
+         },
+         {"年齢の条件（老人扶養・特定扶養家族・同居老親等）の人数 1 が、扶養家族の人数 0（人数合計 "
+          "1 "
+          "から配偶者を除く）を超えています。"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -67,8 +67,33 @@ DependantsResult computeDependants(const DependantsInput& in)
     Amounts amounts = in.selectorAmounts;
     if (in.spouseWorkingStudent)
         amounts[kSpouseDisabled] = 0;
-    const bool employeeSelected = employeeConditionByAmount(amounts);
-    const bool spouseSelected = spouseConditionByAmount(amounts);
+
+    // The employee's own 〇 counts in its row unless his amount holds the
+    // same condition, or another disability: one disability class a person.
+    const bool specialByAmount = amounts[kEmployeeSpecialDisabled] > 0;
+    const bool secondByAmount = amounts[kEmployeeDisabled] > 0;
+    auto ownMarkCounts = [&](int row) {
+        if (specialByAmount)
+            return false;
+        if (!secondByAmount)
+            return true;
+        switch (in.employeeAmountKind) {
+        case EmployeeAmountKind::Widowhood:
+            return true;
+        case EmployeeAmountKind::WorkingStudent:
+            return row == kRowSpecialDisabled;
+        case EmployeeAmountKind::Disability:
+            break;
+        }
+        return false;
+    };
+    // The spouse's marks count where no amount of hers holds a condition of
+    // their kind: rows 1–3 her disability (amounts 6–8), row 4 her age (9).
+    bool spouseDisabledByAmount = false;
+    for (int row = kRowDisabled; row <= kRowLivingSpecialDisabled; ++row)
+        spouseDisabledByAmount = spouseDisabledByAmount || spouseConditionByAmount(amounts, row);
+    const bool spouseElderlyByAmount = spouseConditionByAmount(amounts, kRowElderly);
+    bool spouseCounted = spouseDisabledByAmount || spouseElderlyByAmount;
 
     std::array<std::int64_t, kConditionRows + 1> totals{};
     for (int row = 1; row <= kConditionRows; ++row) {
@@ -78,15 +103,19 @@ DependantsResult computeDependants(const DependantsInput& in)
         out.dependantCounts[row] = static_cast<std::int32_t>(typed);
         totals[row] = typed;
     }
-    if (!employeeSelected)
-        for (int row : {kRowDisabled, kRowSpecialDisabled})
+    for (int row : {kRowDisabled, kRowSpecialDisabled})
+        if (ownMarkCounts(row))
             totals[row] += present(in.employeeMarks[row]);
-    if (!spouseSelected)
-        for (int row = kRowDisabled; row <= kRowElderly; ++row) {
-            if (row == kRowDisabled && in.spouseWorkingStudent)
-                continue;
-            totals[row] += present(in.spouseMarks[row]) | present(in.restoredSpouseMarks[row]);
-        }
+    for (int row = kRowDisabled; row <= kRowElderly; ++row) {
+        if (row == kRowDisabled && in.spouseWorkingStudent)
+            continue;
+        if (row == kRowElderly ? spouseElderlyByAmount : spouseDisabledByAmount)
+            continue;
+        const std::int64_t mark =
+            present(in.spouseMarks[row]) | present(in.restoredSpouseMarks[row]);
+        totals[row] += mark;
+        spouseCounted = spouseCounted || mark != 0;
+    }
 
     const std::int64_t headCount = std::max<std::int64_t>(0, in.headCount);
     if (!fits(headCount))
@@ -120,13 +149,22 @@ DependantsResult computeDependants(const DependantsInput& in)
     amounts[kTotalAmount] = static_cast<std::int32_t>(total);
     out.amounts = amounts;
 
-    // A selected condition is a person's condition all the same: it counts
-    // once here although its marks stay out of the 合計 rows.
-    out.employeeBySelector = employeeSelected;
-    out.spouseBySelector = spouseSelected;
-    out.conditionsCounted = grand + (employeeSelected ? 1 : 0) + (spouseSelected ? 1 : 0);
-    out.persons = headCount + 1;
-    if (out.conditionsCounted > out.persons)
+    // Each kind against the persons who can hold it: the employee holds his
+    // own, the spouse hers; the typed rows are the other dependants'.
+    const auto& typed = out.dependantCounts;
+    out.typedAge =
+        std::int64_t{typed[kRowElderly]} + typed[kRowSpecific] + typed[kRowLivingParents];
+    out.typedDisabled = std::int64_t{typed[kRowDisabled]} + typed[kRowSpecialDisabled] +
+                        typed[kRowLivingSpecialDisabled];
+    out.headCount = headCount;
+    out.spouseCounted = spouseCounted;
+    if (spouseCounted && headCount < 1)
+        out.exceeded = DependantsResult::Exceeded::Spouse;
+    else if (out.typedAge > out.dependantsBesideSpouse())
+        out.exceeded = DependantsResult::Exceeded::Age;
+    else if (out.typedDisabled > out.dependantsBesideSpouse())
+        out.exceeded = DependantsResult::Exceeded::Disability;
+    if (out.exceeded != DependantsResult::Exceeded::None)
         out.status = DependantsResult::Status::TooManyConditions;
     return out;
 }

@@ -73,6 +73,10 @@ bool employeeConditionByAmount(const Amounts& amounts);
 bool spouseConditionByAmount(const Amounts& amounts, int row);
 bool spouseConditionByAmount(const Amounts& amounts);
 
+// What the employee's amount 2 holds: a disability (障害者), or a condition
+// the register names that stands beside one (寡婦 or 寡夫, 勤労学生).
+enum class EmployeeAmountKind { Disability, Widowhood, WorkingStudent };
+
 struct DependantsInput {
     // 本人 marks of rows 1 and 2 (the toggles' flags); index 0 unused.
     std::array<std::int64_t, 3> employeeMarks{};
@@ -84,30 +88,39 @@ struct DependantsInput {
     std::int64_t headCount = 0; // negative counts 0
     // The amounts the selectors set: 1, 2, 3, 5 (employee) and 6–9 (spouse).
     Amounts selectorAmounts{};
+    EmployeeAmountKind employeeAmountKind = EmployeeAmountKind::Disability;
     // A spouse who is a working student gets no deduction for it.
     bool spouseWorkingStudent = false;
 };
 
 struct DependantsResult {
     enum class Status { Ok, Overflow, TooManyConditions };
+    // The kind of condition that exceeded the persons who can hold it.
+    enum class Exceeded { None, Age, Disability, Spouse };
     Status status = Status::Ok;
     Amounts amounts{};                             // 1–17
     std::array<std::int32_t, 9> categoryCounts{};  // 1–8; 8 is always 0 here
     std::array<std::int32_t, 7> rowTotals{};       // the 合計 of rows 1–6
     std::array<std::int32_t, 7> dependantCounts{}; // rows 1–6 as counted
     std::int32_t grandCount = 0;                   // 総合計 of the six rows
-    // The consistency check: the conditions counted (the employee and the
-    // spouse once each) against the persons (head count and the employee).
-    std::int64_t conditionsCounted = 0, persons = 0;
-    // Whether the employee's and the spouse's condition counted through a
-    // selector, which the 合計 rows do not show.
-    bool employeeBySelector = false, spouseBySelector = false;
+    // The consistency check: the typed age rows (老人扶養, 特定, 同居老親等)
+    // and the typed disability rows (障害者, 特別障害者, 同居特別障害者),
+    // each against the dependants who can hold them: the head count less
+    // the spouse where she holds a condition that counts.
+    Exceeded exceeded = Exceeded::None;
+    std::int64_t typedAge = 0, typedDisabled = 0, headCount = 0;
+    bool spouseCounted = false;
+    std::int64_t dependantsBesideSpouse() const { return headCount - (spouseCounted ? 1 : 0); }
 };
 
-// Each person's conditions count once: while one of the person's selector
-// amounts is above 0 the selector counts and that person's marks do not;
-// otherwise each marked row counts once, toggled or restored. More conditions
-// than persons fail the check; a sum beyond 32 bits is an overflow.
+// A person holds at most one age class and one disability class, each
+// counted once: the spouse's 老人 (amount 9) beside one of her disability
+// conditions (6–8), each of which holds her marks of its kind out of the
+// rows; the employee's 寡婦, 寡夫, 特別寡婦 or 勤労学生 beside his own 〇,
+// while his selector and his 〇 for the same condition (or another
+// disability) count once, by the amount. Refused: typed age rows or typed
+// disability rows beyond the head count less the spouse, or a spouse's
+// condition with no head count; a sum beyond 32 bits is an overflow.
 DependantsResult computeDependants(const DependantsInput& in);
 
 } // namespace yearend

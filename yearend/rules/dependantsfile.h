@@ -53,15 +53,11 @@ struct DependantsLoad {
 
 // Each reader reads as far as it needs and no further, so that a file which
 // ends after that line serves it: the year-end window's load the amounts,
-// counts and grid (lines 1–72); the print windows and the dependants window
+// counts and grid (lines 1–72); the dependants window and the print windows
 // the spouse's income, the zero and the typed counts besides (1–80), as the
-// statement counts the dependants from the typed counts. What a reader does
-// not read stays 0.
-enum class DependantsReader {
-    YearEndLoad = 72,
-    Print = kDependantsDataLines,
-    DependantsWindow = kDependantsDataLines
-};
+// window restores them and the statement counts the dependants from them.
+// What a reader does not read stays 0.
+enum class DependantsReader { YearEndLoad = 72, WholeDeclaration = kDependantsDataLines };
 
 // A missing file is a new, empty declaration (status Missing); a file that
 // ends before the reader's last line, holds a number beyond 32 bits there or

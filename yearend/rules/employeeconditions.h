@@ -13,6 +13,16 @@ namespace yearend
 {
 
 inline constexpr int kOwnConditionCount = 7;
+// The statuses by name.
+enum OwnStatus : int {
+    kOwnSpecialDisabled = 1,
+    kOwnDisabled = 2,
+    kOwnElderly = 3,
+    kOwnWidow = 4,
+    kOwnSpecialWidow = 5,
+    kOwnWidower = 6,
+    kOwnWorkingStudent = 7,
+};
 // Status 1–7 and the word each holds when set (index 0 unused).
 inline constexpr std::array<const char*, kOwnConditionCount + 1> kOwnConditionWords = {
     "", "特別障害者", "障害者", "老年者", "寡婦", "特別寡婦", "寡夫", "勤労学生"};

@@ -1,0 +1,439 @@
+// Opening a stored declaration never changes the deduction it stores: the
+// load gives back what the stored amounts hold, and where the computation
+// would store another total, the opening stores nothing and says so once.
+
+#include "printing/employeeload.h"
+#include "tests/yearend/form5_fixture.h"
+#include "yearend/form5_names.h"
+
+#include <algorithm>
+#include <iostream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <vector>
+
+using namespace form5_test;
+
+namespace
+{
+
+// The statement's counts of employee 1, as the print windows load them.
+std::array<std::int64_t, 5> printedCounts()
+{
+    const auto load = printing::loadEmployeePrint("H18", 1, 1);
+    const auto& d = load.state.dependants;
+    const auto n = printing::statementCounts(d, d.hasSpouse() ? 1 : 0);
+    return {n.specific, n.elderly, n.other, n.specialDisabled, n.otherDisabled};
+}
+
+bool printedElderlySpouse()
+{
+    const auto load = printing::loadEmployeePrint("H18", 1, 1);
+    const auto& d = load.state.dependants;
+    return printing::spouseElderlyMark(d, d.hasSpouse() ? 1 : 0);
+}
+
+} // namespace
+
+class DependantsOpening : public DependantsWindow
+{
+  protected:
+    // The ledger's save: another window's press of "計算実行".
+    void ledgerSave()
+    {
+        w->button(30).onClick = [this] { press(3); };
+        press(30);
+    }
+    std::string line(int n) { return fileLines()[std::size_t(n - 1)]; }
+};
+
+// Files earlier builds wrote, which an opening used to change.
+TEST_F(DependantsOpening, TheNamedFilesKeepTheirTotals)
+{
+    struct Case {
+        const char* what;
+        std::map<int, std::string> stored; // besides head count 1, 760,000 and a name
+        const char* total;
+        int marked;                         // the spouse's 〇 after the opening, 0 for none
+        std::array<std::int64_t, 5> counts; // 特定, 老人, その他; 特別, その他障害者
+    } cases[] = {
+        // The age mark pressed, then 条件変更 once: no amount is hers.
+        {"an age mark with no amount", {{29, "\"老人\""}, {17, "760000"}}, "760,000円", 0, {}},
+        // Her amount, and her 〇 counted in the row but not in its amount.
+        {"a row count with no row amount",
+         {{6, "270000"}, {18, "1"}, {17, "1030000"}},
+         "1,030,000円",
+         25,
+         {0, 0, 0, 0, 1}},
+        // Her 〇 pressed with no selector: the row holds her.
+        {"a spouse declared by her 〇 alone",
+         {{20, "1"}, {12, "750000"}, {17, "1510000"}},
+         "1,510,000円",
+         27,
+         {0, 0, 0, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto stored = c.stored;
+        stored[16] = "760000";
+        stored[24] = "1";
+        stored[26] = "\"花子\"";
+        writeDeclaration(101, "H18", stored);
+        // The statement of a file never opened prints what opening it shows.
+        EXPECT_EQ(printedCounts(), c.counts);
+        press(10);
+        press(9);
+        press(22);
+        EXPECT_TRUE(events().empty());
+        EXPECT_EQ(text(23), c.total);
+        for (int b : {25, 26, 27, 13})
+            EXPECT_EQ(caption(b), b == c.marked ? "〇" : "") << b;
+        for (int b : {1, 2, 20})
+            EXPECT_EQ(caption(b), "") << b;
+        EXPECT_EQ(text(39), "");
+        ledgerSave();
+        press(3);
+        EXPECT_EQ(text(23), c.total);
+        EXPECT_EQ(line(17), stored[17]);
+        EXPECT_EQ(printedCounts(), c.counts);
+        EXPECT_FALSE(printedElderlySpouse());
+        const std::string written = drive.readBytes(filePath());
+        press(9);
+        EXPECT_EQ(drive.readBytes(filePath()), written);
+        EXPECT_TRUE(events().empty());
+    }
+    // Her condition changed to 特別障害者 from the second file.
+    writeDeclaration(
+        101, "H18",
+        {{6, "270000"}, {16, "760000"}, {17, "1030000"}, {18, "1"}, {24, "1"}, {26, "\"花子\""}});
+    press(9);
+    press(26);
+    press(3);
+    EXPECT_EQ(text(23), "1,160,000円");
+    EXPECT_EQ(line(17), "1160000");
+    EXPECT_EQ(caption(1), "");
+    EXPECT_TRUE(events().empty());
+}
+
+// Where the computation would store another total, or refuses what the file
+// holds, the opening stores nothing, shows the stored total and says once
+// what "計算実行" would store; the ledger's later presses store nothing and
+// say nothing; the operator's own "計算実行" stores the new total.
+TEST_F(DependantsOpening, AnOpeningThatWouldChangeTheTotalStoresNothing)
+{
+    struct Case {
+        const char* what;
+        int status;
+        std::map<int, std::string> stored; // besides a name
+        const char* told;                  // a part of the warning
+        const char* total;                 // what the operator's "計算実行" stores
+    } cases[] = {
+        {"a registered 障害者 counted by his amount and in the row",
+         2,
+         {{2, "270000"}, {10, "270000"}, {16, "760000"}, {17, "1300000"}, {18, "1"}, {24, "1"}},
+         "「計算実行」を押すと 1,030,000円 で登録します。",
+         "1,030,000円"},
+        // The register's 障害者 beside the 特別寡婦 the file holds, then, by
+        // "表示", in its place.
+        {"a registered 障害者 whose file holds 特別寡婦",
+         2,
+         {{5, "350000"}, {16, "760000"}, {17, "1110000"}, {24, "1"}},
+         "「計算実行」を押すと 1,030,000円 で登録します。",
+         "1,030,000円"},
+        {"two disability amounts of the spouse",
+         0,
+         {{6, "270000"}, {7, "400000"}, {16, "760000"}, {17, "1430000"}, {24, "1"}},
+         "「計算実行」を押すと 1,160,000円 で登録します。",
+         "1,160,000円"},
+        {"an elderly spouse by her amount and in the 老人扶養 row",
+         0,
+         {{9, "100000"},
+          {14, "100000"},
+          {16, "760000"},
+          {17, "960000"},
+          {22, "1"},
+          {24, "1"},
+          {29, "\"老人\""}},
+         "「計算実行」を押すと 860,000円 で登録します。",
+         "860,000円"},
+        {"an amount that is no multiple of its rate",
+         0,
+         {{15, "150000"}, {16, "760000"}, {17, "910000"}, {23, "1"}, {24, "1"}, {80, "1"}},
+         "「計算実行」を押すと 960,000円 で登録します。",
+         "960,000円"},
+        // Two conditions for no dependant: the check had emptied the head count.
+        {"a file the check reset",
+         0,
+         {{16, "380000"}, {17, "730000"}, {21, "1"}, {22, "1"}, {78, "1"}, {79, "1"}},
+         "「計算実行」では登録できません。\\n年齢の条件（老人扶養・特定扶養家族・同居老親等）の人数"
+         " 2 "
+         "が、扶養家族の人数 0 を超えています。",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeEmployee(101, c.status);
+        auto stored = c.stored;
+        stored[26] = "\"花子\"";
+        writeDeclaration(101, "H18", stored);
+        const std::string before = drive.readBytes(filePath());
+        press(10);
+        press(9);
+        press(22);
+        // Said by "データ呼出", and again by "表示" only where the register
+        // changed what "計算実行" would store.
+        auto ev = events();
+        ASSERT_GE(ev.size(), 1u);
+        ASSERT_LE(ev.size(), 2u);
+        EXPECT_NE(ev.back().find("記録されている扶養控除額合計 " +
+                                 records::formatAmount(std::stoi(stored[17])) +
+                                 "円 のままにしています。"),
+                  std::string::npos)
+            << ev.back();
+        EXPECT_NE(ev.back().find(c.told), std::string::npos) << ev.back();
+        EXPECT_EQ(text(23), records::formatAmount(std::stoi(stored[17])) + "円");
+        EXPECT_EQ(drive.readBytes(filePath()), before);
+        ledgerSave();
+        ledgerSave();
+        EXPECT_TRUE(events().empty());
+        EXPECT_EQ(drive.readBytes(filePath()), before);
+        press(3);
+        if (!c.total) {
+            EXPECT_EQ(events().size(), 1u);
+            EXPECT_EQ(drive.readBytes(filePath()), before);
+            continue;
+        }
+        EXPECT_TRUE(events().empty());
+        EXPECT_EQ(text(23), c.total);
+        const std::string stores = drive.readBytes(filePath());
+        EXPECT_NE(stores, before);
+        // From there on the window is what it stored.
+        press(9);
+        EXPECT_TRUE(events().empty());
+        EXPECT_EQ(drive.readBytes(filePath()), stores);
+    }
+}
+
+namespace
+{
+
+// A file as the window's computation was once written to store it, by a
+// writer of its own: the typed counts, the employee's condition by his
+// selector and his 〇s, the spouse's by her selector and her 〇s, her age
+// mark, the head count; the check that empties the head count and the
+// spouse's amounts when the marks exceed the persons.
+struct EarlierFile {
+    int status = 0;             // the register's
+    std::array<int, 7> typed{}; // rows 1–6
+    int head = 0;
+    bool ownSelector = false; // the register's condition as its amount
+    int ownMark = 0;          // row 1 or 2 of his 〇
+    int spouseSelector = 0;   // amount 6–9, 0 for none
+    int spouseMark = 0;       // row 1–4 of her 〇
+    bool restored = false;    // her selector's row restored by a load
+    bool ageMark = false;
+    bool named = false;
+
+    std::string shape() const
+    {
+        std::ostringstream out;
+        if (status)
+            out << "register " << yearend::kOwnConditionWords[std::size_t(status)] << ", ";
+        if (ownSelector)
+            out << "his selector, ";
+        if (ownMark)
+            out << "his 〇 in row " << ownMark << ", ";
+        if (spouseSelector)
+            out << "her amount " << spouseSelector << ", ";
+        if (spouseMark)
+            out << "her 〇 in row " << spouseMark << ", ";
+        if (restored)
+            out << "her restored mark, ";
+        if (ageMark)
+            out << "her age mark, ";
+        out << "typed";
+        for (int row = 1; row <= 6; ++row)
+            out << " " << typed[std::size_t(row)];
+        out << ", head " << head;
+        return out.str();
+    }
+
+    // Whether the computation's check emptied the head count and the spouse's amounts.
+    bool resetByTheCheck() const
+    {
+        int marks = (ownMark ? 1 : 0) + (spouseMark ? 1 : 0) + (restored && spouseSelector ? 1 : 0);
+        for (int row = 1; row <= 6; ++row)
+            marks += typed[std::size_t(row)];
+        return marks + (spouseSelector ? 1 : 0) > head + 1;
+    }
+
+    Lines lines() const
+    {
+        static const std::int32_t kRates[7] = {0, 270000, 400000, 750000, 100000, 250000, 200000};
+        static const int kCategory[7] = {0, 1, 2, 3, 5, 4, 6};
+        std::array<std::int64_t, 18> a{};
+        if (ownSelector) {
+            if (status == 1)
+                a[3] = 400000;
+            else if (status == 5)
+                a[5] = 350000;
+            else if (status != 3 && status != 0)
+                a[2] = 270000;
+        }
+        static const std::int32_t kSpouse[10] = {0, 0, 0, 0, 0, 0, 270000, 400000, 750000, 100000};
+        if (spouseSelector)
+            a[std::size_t(spouseSelector)] = kSpouse[spouseSelector];
+        std::array<int, 7> rows = typed;
+        if (ownMark)
+            rows[std::size_t(ownMark)] += 1;
+        if (spouseMark)
+            rows[std::size_t(spouseMark)] += 1;
+        if (restored && spouseSelector)
+            rows[std::size_t(spouseSelector - 5)] += 1;
+        std::array<int, 9> category{};
+        for (int row = 1; row <= 6; ++row) {
+            category[std::size_t(kCategory[row])] = rows[std::size_t(row)];
+            a[std::size_t(9 + kCategory[row])] = std::int64_t{rows[std::size_t(row)]} * kRates[row];
+        }
+        a[16] = std::int64_t{head + 1} * 380000;
+        for (int i = 1; i <= 16; ++i)
+            if (i != 4)
+                a[17] += a[std::size_t(i)];
+        int storedHead = head;
+        if (resetByTheCheck()) {
+            for (int i = 6; i <= 15; ++i)
+                a[std::size_t(i)] = 0;
+            storedHead = 0;
+        }
+        Lines out;
+        for (int i = 1; i <= 17; ++i)
+            out.push_back(std::to_string(a[std::size_t(i)]));
+        for (int c = 1; c <= 6; ++c)
+            out.push_back(std::to_string(category[std::size_t(c)]));
+        out.push_back(std::to_string(storedHead));
+        out.push_back("0");
+        for (int cell = 1; cell <= 48; ++cell) {
+            if (cell == 7)
+                continue;
+            std::string t;
+            if (cell == 1 && named)
+                t = "花子";
+            if (cell == 4 && ageMark)
+                t = "老人";
+            out.push_back("\"" + t + "\"");
+        }
+        out.push_back("0");
+        out.push_back("0");
+        for (int row = 1; row <= 6; ++row)
+            out.push_back(std::to_string(typed[std::size_t(row)]));
+        for (int i = 1; i <= 12; ++i)
+            out.push_back("\"予備" + std::to_string(i) + "\"");
+        return out;
+    }
+};
+
+EarlierFile randomEarlierFile(std::mt19937& random)
+{
+    auto below = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    EarlierFile f;
+    f.status = below(3) == 0 ? 1 + below(7) : 0;
+    for (int row = 1; row <= 6; ++row)
+        f.typed[std::size_t(row)] = below(4) == 0 ? 1 + below(2) : 0;
+    f.head = below(5);
+    f.ownSelector = f.status != 0 && below(3) != 0;
+    // The load marks the register's 障害者, 勤労学生 and 特別障害者 itself.
+    if (f.status == 2 || f.status == 7)
+        f.ownMark = below(3) != 0 ? 1 : 0;
+    else if (f.status == 1)
+        f.ownMark = below(3) != 0 ? 2 : 0;
+    else
+        f.ownMark = below(3) == 0 ? 1 + below(2) : 0;
+    const int spouse = below(4);
+    if (spouse >= 1)
+        f.spouseSelector = below(2) == 0 ? 6 + below(4) : 0;
+    if (spouse >= 2)
+        f.spouseMark = below(2) == 0 ? 1 + below(4) : 0;
+    f.restored = f.spouseSelector && below(2) == 0;
+    // Her age mark pressed: the 〇 of 老人扶養 and the elderly amount.
+    f.ageMark = below(4) == 0;
+    if (f.ageMark && below(3) != 0) {
+        f.spouseSelector = 9;
+        f.spouseMark = 4;
+    }
+    f.named = spouse != 0 || f.ageMark;
+    // Mostly a head count that holds everyone typed, as a clerk types it.
+    if (below(4) != 0) {
+        const int age = f.typed[4] + f.typed[5] + f.typed[6];
+        const int disabled = f.typed[1] + f.typed[2] + f.typed[3];
+        f.head = std::max(age, disabled) + (f.named ? 1 : 0) + below(2);
+    }
+    return f;
+}
+
+} // namespace
+
+// Opening, then the ledger's save (and, where the opening did not warn, the
+// operator's own "計算実行") keeps line 17; an opening that did not warn is
+// one that a second opening repeats byte for byte, one that warned stored
+// nothing.
+TEST_F(DependantsOpening, NoOpeningChangesTheStoredTotal)
+{
+    std::mt19937 random(20061231);
+    std::map<std::string, int> warned, reasons;
+    int files = 0, warnings = 0;
+    for (int i = 0; i < 1500; ++i) {
+        const EarlierFile f = randomEarlierFile(random);
+        const Lines lines = f.lines();
+        writeEmployee(101, f.status);
+        drive.writeRecord(filePath(), lines);
+        const std::string before = drive.readBytes(filePath());
+        SCOPED_TRACE(f.shape());
+        ++files;
+        // As the main window's selection: "データ呼出", then "計算実行".
+        w->box(162).setText("1");
+        press(9);
+        ledgerSave();
+        auto ev = events();
+        ASSERT_LE(ev.size(), 1u);
+        EXPECT_EQ(line(17), lines[16]);
+        if (!ev.empty()) {
+            ++warnings;
+            const bool refused = ev[0].find("では登録できません") != std::string::npos;
+            ++reasons[std::string(refused ? "the check refuses what the file holds"
+                                          : "the computation would store another total") +
+                      (f.resetByTheCheck() ? ", a file the check had reset" : "")];
+            if (!refused)
+                ++warned[f.shape().substr(0, f.shape().find("typed"))];
+            EXPECT_EQ(drive.readBytes(filePath()), before);
+            continue;
+        }
+        const std::string opened = drive.readBytes(filePath());
+        // The opener's "表示" is part of the opening too.
+        press(22);
+        ledgerSave();
+        ev = events();
+        EXPECT_EQ(line(17), lines[16]);
+        if (!ev.empty()) {
+            EXPECT_EQ(drive.readBytes(filePath()), opened);
+            continue;
+        }
+        press(3);
+        EXPECT_EQ(line(17), lines[16]);
+        press(9);
+        EXPECT_EQ(drive.readBytes(filePath()), opened);
+        ASSERT_TRUE(events().empty());
+    }
+    std::cout << warnings << " of " << files
+              << " files shaped as the computation wrote them warn:\n";
+    for (const auto& [reason, n] : reasons)
+        std::cout << "  " << n << "  " << reason << "\n";
+    // The shapes behind another total, the commonest first.
+    std::vector<std::pair<int, std::string>> shapes;
+    for (const auto& [shape, n] : warned)
+        shapes.emplace_back(n, shape.empty() ? "(typed counts only)" : shape);
+    std::sort(shapes.rbegin(), shapes.rend());
+    std::cout << "another total, the commonest shapes:\n";
+    for (std::size_t i = 0; i < shapes.size() && i < 12; ++i)
+        std::cout << "  " << shapes[i].first << "  " << shapes[i].second << "\n";
+}
