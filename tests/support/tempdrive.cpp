@@ -18,7 +18,7 @@ TempDrive::TempDrive()
     driveVariable_.emplace("RAKUMORE_DRIVE_C", root_.string());
     auto h = std::make_unique<platform::ScriptHost>();
     host_ = h.get();
-    platform::setHost(std::move(h));
+    previousHost_ = platform::setHost(std::move(h));
 }
 
 TempDrive::~TempDrive()
@@ -26,6 +26,9 @@ TempDrive::~TempDrive()
     std::error_code ec;
     std::filesystem::permissions(root_, std::filesystem::perms::owner_all, ec);
     std::filesystem::remove_all(root_, ec);
+    // A test that installed a host of its own after this one keeps it.
+    if (&platform::host() == host_)
+        platform::setHost(std::move(previousHost_));
 }
 
 namespace

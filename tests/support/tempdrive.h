@@ -5,6 +5,7 @@
 #include "tests/support/scopedvariable.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -40,6 +41,8 @@ class TempDrive
     // Drive C is this folder while the drive lasts, and as it was afterwards.
     std::optional<ScopedVariable> driveVariable_;
     platform::ScriptHost* host_;
+    // The host the process had before, put back when the drive goes.
+    std::unique_ptr<platform::Host> previousHost_;
 };
 
 } // namespace testing_support
