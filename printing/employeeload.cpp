@@ -1,6 +1,7 @@
 #include "printing/employeeload.h"
 
 #include "ledger/ledgerfile.h"
+#include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
 #include "yearend/rules/dependantsfile.h"
@@ -14,9 +15,11 @@ namespace printing
 namespace
 {
 
-std::string describe(const char* what, const records::fs::path& p)
+// A year file that did not read is listed under the name every warning gives it.
+std::string yearFileLine(const std::string& yearCode, std::int32_t key, records::YearFile f)
 {
-    return std::string(what) + " (" + p.filename().string() + ")";
+    return records::unreadableLine(records::yearFileName(yearCode, key, f),
+                                   records::yearFilePath(yearCode, key, f));
 }
 
 // The state numbers its slots from 1, as the forms do; the records count
@@ -129,20 +132,22 @@ EmployeePrintLoad loadEmployeePrint(const std::string& yearCode, int company, in
     if (auto r = registry::readCompanyRecord(companyPath); r.ok())
         s.company = r.value;
     else if (r.outcome == registry::ReadOutcome::Unreadable)
-        out.unreadable.push_back(describe("会社の登録データ", companyPath));
+        out.unreadable.push_back(
+            records::unreadableLine(records::companyRecordName(company), companyPath));
 
     const auto employeePath = records::employeeRecordPath(s.personKey);
     if (auto r = registry::readEmployeeRecord(employeePath); r.ok())
         s.employee = r.record;
     else if (r.status == records::RecordReader::Status::Unreadable)
-        out.unreadable.push_back(describe("個人の登録データ", employeePath));
+        out.unreadable.push_back(
+            records::unreadableLine(records::employeeRecordName(s.personKey), employeePath));
 
     const auto ledgerPath = records::yearFilePath(yearCode, s.personKey, records::YearFile::Ledger);
     if (auto r = ledger::readLedgerFile(ledgerPath); r.status == ledger::LedgerLoad::Status::Ok) {
         s.ledger = r.record.row;
         s.payDays = r.record.payDays;
     } else if (r.status == ledger::LedgerLoad::Status::Unreadable) {
-        out.unreadable.push_back(describe("源泉徴収簿", ledgerPath));
+        out.unreadable.push_back(yearFileLine(yearCode, s.personKey, records::YearFile::Ledger));
     }
 
     using yearend::LoadStatus;
@@ -151,7 +156,7 @@ EmployeePrintLoad loadEmployeePrint(const std::string& yearCode, int company, in
     if (auto r = yearend::readInsuranceFile(insurancePath); r.status == LoadStatus::Ok)
         s.insurance = insuranceValues(r.record);
     else if (r.status == LoadStatus::Unreadable)
-        out.unreadable.push_back(describe("保険料控除の申告", insurancePath));
+        out.unreadable.push_back(yearFileLine(yearCode, s.personKey, records::YearFile::Insurance));
 
     const auto dependantsPath =
         records::yearFilePath(yearCode, s.personKey, records::YearFile::Dependants);
@@ -160,7 +165,8 @@ EmployeePrintLoad loadEmployeePrint(const std::string& yearCode, int company, in
         r.status == yearend::DependantsLoad::Status::Ok)
         s.dependants = dependantsValues(r.record);
     else if (r.status == yearend::DependantsLoad::Status::Unreadable)
-        out.unreadable.push_back(describe("扶養控除等の申告", dependantsPath));
+        out.unreadable.push_back(
+            yearFileLine(yearCode, s.personKey, records::YearFile::Dependants));
 
     // The file's rows are read as the dependants window reads them, the
     // employee's own conditions first.
@@ -172,14 +178,16 @@ EmployeePrintLoad loadEmployeePrint(const std::string& yearCode, int company, in
     if (auto r = yearend::readYearEndResultFile(resultPath); r.status == LoadStatus::Ok)
         s.yearEnd = yearEndValues(r.record);
     else if (r.status == LoadStatus::Unreadable)
-        out.unreadable.push_back(describe("年末調整の結果", resultPath));
+        out.unreadable.push_back(
+            yearFileLine(yearCode, s.personKey, records::YearFile::YearEndResult));
 
     const auto spousePath =
         records::yearFilePath(yearCode, s.personKey, records::YearFile::SpouseHousing);
     if (auto r = yearend::readSpouseHousingFile(spousePath); r.status == LoadStatus::Ok)
         s.spouseHousing = spouseHousingValues(r.record);
     else if (r.status == LoadStatus::Unreadable)
-        out.unreadable.push_back(describe("配偶者特別控除・住宅取得控除", spousePath));
+        out.unreadable.push_back(
+            yearFileLine(yearCode, s.personKey, records::YearFile::SpouseHousing));
     return out;
 }
 
@@ -190,7 +198,7 @@ PrintRemarksLoad readPrintRemarks(const std::string& yearCode, std::int32_t pers
     if (auto r = registry::readRemarks(path); r.ok())
         out.remarks = r.remarks;
     else if (r.status == records::RecordReader::Status::Unreadable)
-        out.unreadable.push_back(describe("特記事項", path));
+        out.unreadable.push_back(yearFileLine(yearCode, personKey, records::YearFile::Remarks));
     return out;
 }
 

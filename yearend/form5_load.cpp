@@ -8,8 +8,9 @@
 #include "yearend/rules/dependantsreading.h"
 #include "yearend/rules/employeeconditions.h"
 
+#include "platform/boxtext.h"
 #include "platform/host.h"
-#include "records/amounts.h"
+#include "records/damage.h"
 #include "records/paths.h"
 
 namespace yearend
@@ -21,11 +22,6 @@ namespace
 {
 
 const QString kMarked = QStringLiteral("〇");
-
-QString amountText(std::int32_t v)
-{
-    return QString::fromStdString(records::formatAmount(v));
-}
 
 // A load selects a condition's selector for a stored amount above 10 yen.
 // That is the window's own rule for restoring a selector, by which the files
@@ -133,7 +129,7 @@ bool Form5::load(const std::string& fileYear, const std::string& title)
     if (own.status == LoadStatus::Missing)
         return false;
     if (own.status == LoadStatus::Unreadable) {
-        platform::warning("社員の記録が読めません。\n" + employeePath.filename().string(), title);
+        platform::warning(records::damagedEmployee(key), title);
         return false;
     }
     button(kOwnDisabledToggle).setCaption(QString());
@@ -154,8 +150,7 @@ bool Form5::load(const std::string& fileYear, const std::string& title)
     const auto stored = readDependantsFile(path, DependantsReader::WholeDeclaration);
     if (stored.status == DependantsLoad::Status::Unreadable) {
         // Left unbound, so that nothing writes over the damaged file.
-        platform::warning("扶養控除等のファイルが読めません。\n" + fileYear + "\\" +
-                              path.filename().string(),
+        platform::warning(records::damagedYearFile(fileYear, key, records::YearFile::Dependants),
                           title);
         return false;
     }
@@ -186,7 +181,8 @@ void Form5::restore(const DependantsRecord& record, bool previousYear)
         if (cell != kSpouseIncomeCell)
             box(gridBox(cell)).setText(QString::fromStdString(record.grid[cell]));
     for (int row = 1; row <= kConditionRows; ++row)
-        box(kConditionTable[row - 1].count).setText(amountText(record.dependantCounts[row]));
+        box(kConditionTable[row - 1].count)
+            .setText(platform::amountText(record.dependantCounts[row]));
 
     // The employee's condition, as its amount was stored.
     if (previousYear && restoresSelector(amounts[kEmployeeElderly]))
@@ -202,12 +198,13 @@ void Form5::restore(const DependantsRecord& record, bool previousYear)
 
     for (int row = 1; row <= kConditionRows; ++row)
         box(kConditionTable[row - 1].total)
-            .setText(amountText(record.categoryCounts[std::size_t(categoryOfRow(row))]));
-    box(kHeadCountBox).setText(amountText(record.categoryCounts[kHeadCountCategory]));
+            .setText(platform::amountText(record.categoryCounts[std::size_t(categoryOfRow(row))]));
+    box(kHeadCountBox).setText(platform::amountText(record.categoryCounts[kHeadCountCategory]));
     box(kTotalBox).setRightAligned(true);
-    box(kTotalBox).setText(amountText(record.amounts[kTotalAmount]) + QStringLiteral("円"));
-    box(kSpouseIncomeBox).setText(amountText(record.spouseIncome));
-    box(kKeptZeroBox).setText(amountText(record.reservedZero));
+    box(kTotalBox).setText(platform::amountText(record.amounts[kTotalAmount]) +
+                           QStringLiteral("円"));
+    box(kSpouseIncomeBox).setText(platform::amountText(record.spouseIncome));
+    box(kKeptZeroBox).setText(platform::amountText(record.reservedZero));
 
     for (int row = 1; row <= 6; ++row)
         button(markButtonOfRow(row)).setCaption(box(markBoxOfRow(row)).text());

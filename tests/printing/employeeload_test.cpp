@@ -78,8 +78,8 @@ TEST_F(EmployeeLoad, DamagedFilesAreNamedAndStayEmpty)
 
     const EmployeePrintLoad r = loadEmployeePrint("H18", 12, 3);
     ASSERT_EQ(r.unreadable.size(), 2u);
-    EXPECT_EQ(r.unreadable[0], "会社の登録データ (12.txt)");
-    EXPECT_EQ(r.unreadable[1], "源泉徴収簿 (12030.txt)");
+    EXPECT_EQ(r.unreadable[0], "会社コード 12 (12.txt): 壊れているか、途中で切れています。");
+    EXPECT_EQ(r.unreadable[1], "H18\\12030.txt: 壊れているか、途中で切れています。");
     EXPECT_EQ(r.state.company.companyCode, 0);
     EXPECT_EQ(r.state.ledger.at(1, ledger::GrossPay), 0);
     EXPECT_EQ(r.state.employee.name, "山田 太郎");
@@ -97,7 +97,7 @@ TEST_F(EmployeeLoad, RemarksOfTheYear)
 
     r = readPrintRemarks("H18", 1205);
     EXPECT_EQ(r.remarks.line1, "");
-    EXPECT_EQ(r.unreadable, std::vector<std::string>{"特記事項 (12054.txt)"});
+    EXPECT_EQ(r.unreadable, std::vector<std::string>{"H18\\12054.txt: 壊れているか、途中で切れています。"});
 
     r = readPrintRemarks("H18", 1206);
     EXPECT_EQ(r.remarks.line1, "");
@@ -212,10 +212,10 @@ TEST_F(EmployeeLoad, DamagedYearEndFilesAreNamed)
     for (const char* file : {"12031.txt", "12032.txt", "12033.txt", "12035.txt"})
         drive.writeRecord(std::string("年末調整/H18年末調整/") + file, {"1", "2"});
     const EmployeePrintLoad r = loadEmployeePrint("H18", 12, 3);
-    EXPECT_EQ(r.unreadable, (std::vector<std::string>{"保険料控除の申告 (12031.txt)",
-                                                      "扶養控除等の申告 (12032.txt)",
-                                                      "年末調整の結果 (12033.txt)",
-                                                      "配偶者特別控除・住宅取得控除 (12035.txt)"}));
+    EXPECT_EQ(r.unreadable, (std::vector<std::string>{"H18\\12031.txt: 壊れているか、途中で切れています。",
+                                                      "H18\\12032.txt: 壊れているか、途中で切れています。",
+                                                      "H18\\12033.txt: 壊れているか、途中で切れています。",
+                                                      "H18\\12035.txt: 壊れているか、途中で切れています。"}));
     EXPECT_EQ(r.state.yearEnd.y[1], 0);
     EXPECT_EQ(r.state.insurance.lifePremium[1], 0);
 }

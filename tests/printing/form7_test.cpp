@@ -338,7 +338,7 @@ TEST_F(PrintWindow, ADependantsFileIsReadToLine80)
         const bool whole = lines == 80;
         ASSERT_EQ(shown.size(), whole ? 0u : 1u);
         if (!whole) {
-            EXPECT_NE(shown[0].find("扶養控除等の申告 (12012.txt)"), std::string::npos) << shown[0];
+            EXPECT_NE(shown[0].find("H18\\12012.txt"), std::string::npos) << shown[0];
         }
         EXPECT_EQ(get("Form7.Label14"), whole ? "有" : "無");
         EXPECT_EQ(get("Form7.Label16"), whole ? "1" : "");
@@ -388,7 +388,7 @@ TEST_F(PrintWindow, ASpouseMarkedDisabledIsCountedOnTheStatement)
     press("Form7.Command5");
     const auto shown = events();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(shown[0].find("扶養控除等の申告 (12012.txt)"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find("H18\\12012.txt"), std::string::npos) << shown[0];
     EXPECT_EQ(get("Form7.Label14"), "無");
     EXPECT_EQ(get("Form7.Label20"), "");
 }
