@@ -411,6 +411,13 @@ class ServerRelay
     }
     // Connections taken so far.
     int connections() const { return connections_; }
+    // When it took the latest: from then on a client it keeps silent to
+    // waits for it.
+    std::chrono::steady_clock::time_point lastTaken() const
+    {
+        return std::chrono::steady_clock::time_point(
+            std::chrono::steady_clock::duration(lastTaken_.load()));
+    }
 
   private:
     struct Hook {
@@ -524,6 +531,7 @@ class ServerRelay
             pairs.swap(kept);
             if (fds[1].revents & POLLIN) {
                 const int client = ::accept(listener_.fd(), nullptr, nullptr);
+                lastTaken_ = Clock::now().time_since_epoch().count();
                 ++connections_;
                 const int server = passOn() ? connectTarget() : -1;
                 if (server >= 0) {
@@ -585,6 +593,7 @@ class ServerRelay
     std::mutex armed_;
     Hook hook_;
     std::atomic<int> connections_{0};
+    std::atomic<Clock::rep> lastTaken_{0};
     // Last: its thread stops before the members it uses go.
     testing_support::ServerListener listener_;
 };
