@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <poll.h>
 #include <signal.h>
 #include <sstream>
@@ -357,6 +358,27 @@ class ClientFolders
     testing_support::TempFolder folder_{"rkcups-client"};
     testing_support::ScopedVariable root_{"CUPS_SERVERROOT", folder_.path().string()};
     testing_support::ScopedVariable home_{"HOME", folder_.path().string()};
+};
+
+// The print server this process's CUPS calls go to (CUPS_SERVER, and
+// libcups's choice made from it) as it was before the scope, whichever
+// server a test used meanwhile, also when a failed assertion ends the test.
+class ServerChoiceKept
+{
+  public:
+    ServerChoiceKept() = default;
+
+  private:
+    static std::optional<std::string> current()
+    {
+        const char* server = std::getenv("CUPS_SERVER");
+        return server ? std::optional<std::string>(server) : std::nullopt;
+    }
+    // Destroyed last, once the variable is as it was: libcups chooses anew.
+    struct Forget {
+        ~Forget() { cupsSetServer(nullptr); }
+    } forget_;
+    testing_support::ScopedVariable variable_{"CUPS_SERVER", current()};
 };
 
 // Stands at a print server's address in front of the real one: it passes the
