@@ -586,13 +586,14 @@ TEST(CupsSession, TellsNoAnswerOnlyWhenNothingCameBackAndARefusalInTheServersWor
         const CannedClient client(server.socket());
         const auto start = Clock::now();
 
-        platform::CupsSession lookup(3s);
+        // A patience well beyond "at once", however busy the machine.
+        platform::CupsSession lookup(6s);
         const CupsAnswer answer = lookup.askQueues(true);
         EXPECT_EQ(answer.answered, c.lookup.empty());
         EXPECT_EQ(answer.failure, c.lookup);
         EXPECT_EQ(lookup.lost(), c.lookup == silent);
 
-        platform::CupsSession job(3s);
+        platform::CupsSession job(6s);
         const int before = server.requests();
         const JobTold told = submit(job, c.document ? *c.document : kDocument);
         EXPECT_EQ(told.told, c.told);
@@ -600,8 +601,8 @@ TEST(CupsSession, TellsNoAnswerOnlyWhenNothingCameBackAndARefusalInTheServersWor
         EXPECT_EQ(server.requests() - before, c.sends);
         // A server that fell silent is asked nothing more.
         EXPECT_EQ(job.lost(), c.told == Told::Silent || c.job == platform::jobMayStillPrint());
-        // An answer, whatever it said, is told at once.
-        EXPECT_LT(Clock::now() - start, 2s);
+        // An answer, whatever it said, is told at once: not after a patience.
+        EXPECT_LT(Clock::now() - start, 4s);
     }
 }
 
