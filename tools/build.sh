@@ -29,8 +29,28 @@ done
 if ((${#missing[@]})); then
   sudo_cmd=()
   [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+  # Another install (an unattended upgrade, a second build) may hold a
+  # package lock: wait for it rather than fail at once. apt waits for the
+  # dpkg lock itself; the lock of the package lists and of the downloads it
+  # does not wait for (apt 2.6), so those are tried again.
+  apt_get() {
+    local tries out
+    for ((tries = 0; ; tries++)); do
+      if out=$("${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
+                 apt-get -o DPkg::Lock::Timeout=600 "$@" 2>&1); then
+        [[ -z $out ]] || printf '%s\n' "$out"
+        return 0
+      fi
+      if ((tries >= 120)) || ! grep -qE 'Could not get lock|Unable to lock' <<<"$out"; then
+        printf '%s\n' "$out" >&2
+        return 1
+      fi
+      ((tries > 0)) || echo "waiting for another install to release the package lock..." >&2
+      sleep 5
+    done
+  }
+  apt_get update -qq
+  apt_get install -y -qq "${missing[@]}"
 fi
 
 if [[ $mode == test ]]; then

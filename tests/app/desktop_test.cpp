@@ -72,6 +72,11 @@ void stop(std::unique_ptr<QProcess>& p)
     p.reset();
 }
 
+// How long Xvfb, openbox, the driver and the window manager's work may take
+// on a busy machine (each step a program started, or a round of xprop runs),
+// in milliseconds. Only a desktop that does not come up waits this long.
+constexpr int kStartUp = 60000;
+
 // Xvfb with openbox on it, both stopped when this ends.
 class Desktop
 {
@@ -103,7 +108,7 @@ class Desktop
                         QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
                         QStringLiteral("tcp")});
         ::close(ready[1]);
-        const std::string number = readLine(ready[0], 15000);
+        const std::string number = readLine(ready[0], kStartUp);
         ::close(ready[0]);
         if (number.empty())
             return "Xvfb gave no display: " + server_->readAll().toStdString();
@@ -127,7 +132,7 @@ class Desktop
         clock.start();
         while (xprop({QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                    .find("window id") == std::string::npos) {
-            if (windowManager_->state() != QProcess::Running || clock.elapsed() > 15000)
+            if (windowManager_->state() != QProcess::Running || clock.elapsed() > kStartUp)
                 return "openbox did not take the display: " +
                        windowManager_->readAll().toStdString();
             QThread::msleep(50);
@@ -268,7 +273,7 @@ class Program
         QElapsedTimer clock;
         clock.start();
         while (out.find("Form1.visible=") == std::string::npos) {
-            if (clock.elapsed() > 30000 || process_->state() != QProcess::Running)
+            if (clock.elapsed() > kStartUp || process_->state() != QProcess::Running)
                 return "error: the driver did not answer: " + out +
                        process_->readAllStandardError().toStdString();
             if (!process_->canReadLine())
@@ -299,7 +304,7 @@ Screen settle(Program& program, const Desktop& desktop,
     int steady = 0;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 20000) {
+    while (clock.elapsed() < kStartUp) {
         const std::string out = program.run();
         if (!out.empty()) {
             ADD_FAILURE() << out;

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cups/cups.h>
 #include <fcntl.h>
@@ -30,6 +31,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <poll.h>
@@ -83,69 +85,205 @@ TEST(OfferedPrinters, PdfIsOfferedOnceAndLast)
         EXPECT_EQ(platform::offeredPrinters(c.queues), c.offered);
 }
 
+namespace
+{
+
 // The worker starting to send a job and the window giving up on it, at one
 // instant from two threads, round after round: exactly one of them wins, and
 // what the window reads says which. Raced are the first request against the
 // window's deadline, and the request going once more (after the server asked
 // who sends it) against the window's last moment. A worker given up on sends
 // nothing.
-TEST(JobHandOff, EitherTheWorkerSendsOrTheWindowGaveUpNeverBoth)
+struct HandOffRace {
+    int rounds = 0;
+    int sent = 0;      // the rounds the worker won
+    int together = 0;  // the rounds both sides set out at once, neither asleep
+    std::string fault; // the first round that went wrong, and how
+};
+
+// Waits until `count` reaches `target`: a short spin while the other thread
+// is on its way, then asleep, so that a thread whose partner the machine has
+// not scheduled yet gives its processor up instead of spinning out its time
+// slice, which on a busy machine would make each round cost a time slice or
+// two. True when it slept.
+bool awaitAtLeast(const std::atomic<int>& count, int target)
+{
+    const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+    for (int spin = 1; count.load() < target; ++spin) {
+        if (spin % 64 == 0 && std::chrono::steady_clock::now() >= spinUntil) {
+            for (int now = count.load(); now < target; now = count.load())
+                count.wait(now);
+            return true;
+        }
+    }
+    return false;
+}
+
+void arrive(std::atomic<int>& count)
+{
+    ++count;
+    count.notify_all();
+}
+
+// Spins a while, to set out a little later than the other side.
+void lag(int spins)
+{
+    std::atomic<int> i{0};
+    while (i.fetch_add(1, std::memory_order_relaxed) < spins) {
+    }
+}
+
+// Races the hand-off's two sides round after round, on one worker thread
+// that meets the test's thread at the start of each round, until `enough`
+// says so, given the race so far and the time it took.
+template <class HandOff, class Enough> HandOffRace raceHandOffs(Enough enough)
 {
     using platform::Delivery;
-    constexpr int kRounds = 20000;
-    int sent = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        platform::JobHandOff handOff;
-        const bool again = round % 2 == 1;
-        if (again) {
-            ASSERT_TRUE(handOff.startSending());
-            handOff.reached(Delivery::Whole);
-            handOff.reached(Delivery::Answered);
+    std::optional<HandOff> handOff; // the round's, made anew each round
+    bool started = false;           // what the worker saw
+    bool workerSlept = false;       // ...and whether it slept as they met
+    std::atomic<int> arrivals{0};   // four a round, two of each side
+    std::atomic<int> finished{0};   // the rounds the worker is done with
+    std::atomic<bool> quit{false};
+    // Each side sets out a little later than the other in turn, so that the
+    // rounds sweep over the instant where both meet.
+    const auto offset = [](int round) { return round % 97 - 48; };
+    const auto again = [](int round) { return round % 2 == 1; };
+    // Twice a round: the first meeting may find one side asleep, the second
+    // sets out together both sides awake.
+    const auto meet = [&](int round, int time) {
+        arrive(arrivals);
+        return awaitAtLeast(arrivals, 4 * round + 2 * time);
+    };
+    std::thread worker([&] {
+        for (int round = 0;; ++round) {
+            meet(round, 1);
+            if (quit)
+                return;
+            workerSlept = meet(round, 2);
+            lag(std::max(offset(round), 0));
+            if (again(round))
+                handOff->reached(Delivery::None);
+            started = handOff->startSending();
+            arrive(finished);
         }
-        // Each side sets out a little later than the other in turn, so that
-        // the rounds sweep over the instant where both meet.
-        const auto lag = [](int spins) {
-            std::atomic<int> i{0};
-            while (i.fetch_add(1, std::memory_order_relaxed) < spins) {
-            }
-        };
-        const int offset = round % 97 - 48;
-        std::atomic<int> ready{0};
-        bool started = false;
-        std::thread worker([&] {
-            ++ready;
-            while (ready.load() < 2) {
-            }
-            lag(std::max(offset, 0));
-            if (again)
-                handOff.reached(Delivery::None);
-            started = handOff.startSending();
-        });
-        ++ready;
-        while (ready.load() < 2) {
+    });
+    HandOffRace race;
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0;; ++round) {
+        if (enough(race, std::chrono::steady_clock::now() - start)) {
+            quit = true;
+            arrive(arrivals);
+            break;
         }
-        lag(std::max(-offset, 0));
+        handOff.emplace();
+        if (again(round)) {
+            handOff->startSending();
+            handOff->reached(Delivery::Whole);
+            handOff->reached(Delivery::Answered);
+        }
+        meet(round, 1);
+        const bool slept = meet(round, 2);
+        lag(std::max(-offset(round), 0));
         // The window's verdict: nothing went out, or the server may hold it.
-        bool nothingSent;
-        if (again) {
-            const Delivery seen = handOff.stop();
-            nothingSent = seen != Delivery::Sending;
-        } else {
-            nothingSent = handOff.giveUpUnlessSending();
-        }
-        worker.join();
-        ASSERT_NE(started, nothingSent) << "round " << round;
-        if (started) {
-            EXPECT_EQ(handOff.stop(), Delivery::Sending) << "round " << round;
-        }
-        sent += started;
+        const bool nothingSent =
+            again(round) ? handOff->stop() != Delivery::Sending : handOff->giveUpUnlessSending();
+        awaitAtLeast(finished, round + 1);
+        ++race.rounds;
+        race.sent += started;
+        race.together += !slept && !workerSlept;
+        if (!race.fault.empty())
+            continue;
+        const std::string at = "round " + std::to_string(round) + ": ";
+        if (started == nothingSent)
+            race.fault = at + (started ? "the worker sent what the window gave up on"
+                                       : "neither the worker sent nor the window gave up");
+        else if (started && handOff->stop() != Delivery::Sending)
+            race.fault = at + "the worker sent, the window read otherwise";
         // Stopped, the worker starts nothing more.
-        handOff.reached(Delivery::None);
-        EXPECT_FALSE(handOff.startSending()) << "round " << round;
+        handOff->reached(Delivery::None);
+        if (race.fault.empty() && handOff->startSending())
+            race.fault = at + "a stopped hand-off started sending";
     }
+    worker.join();
+    return race;
+}
+
+// The hand-off as it would be written with a look and then a store: both
+// sides can see "nothing sent" before either marks it. The race above must
+// catch it.
+class CheckThenActHandOff
+{
+  public:
+    using Delivery = platform::Delivery;
+
+    bool startSending()
+    {
+        if (state_.load() != bits(Delivery::None))
+            return false;
+        state_.store(bits(Delivery::Sending));
+        return true;
+    }
+    void reached(Delivery d)
+    {
+        const std::uint8_t now = state_.load();
+        if (d == Delivery::None && (now & kStopped))
+            return;
+        state_.store(std::uint8_t(bits(d) | (now & kStopped)));
+    }
+    bool giveUpUnlessSending()
+    {
+        if (state_.load() != bits(Delivery::None))
+            return false;
+        state_.store(std::uint8_t(bits(Delivery::None) | kStopped));
+        return true;
+    }
+    Delivery stop()
+    {
+        const std::uint8_t now = state_.load();
+        state_.store(std::uint8_t(now | kStopped));
+        return Delivery(now & ~kStopped);
+    }
+
+  private:
+    static constexpr std::uint8_t kStopped = 0x80;
+    static constexpr std::uint8_t bits(Delivery d) { return static_cast<std::uint8_t>(d); }
+
+    std::atomic<std::uint8_t> state_{bits(Delivery::None)};
+};
+
+} // namespace
+
+TEST(JobHandOff, EitherTheWorkerSendsOrTheWindowGaveUpNeverBoth)
+{
+    // 20000 rounds or 3 s, whichever ends first; on a machine so busy that
+    // one side won every round so far, on until the other has won one too.
+    const HandOffRace race = raceHandOffs<platform::JobHandOff>(
+        [](const HandOffRace& r, std::chrono::steady_clock::duration took) {
+            const bool bothWon = r.sent > 0 && r.sent < r.rounds;
+            return took > std::chrono::seconds(60) ||
+                   ((r.rounds >= 20000 || took > std::chrono::seconds(3)) && bothWon);
+        });
+    EXPECT_EQ(race.fault, "");
     // Both won rounds: the instant where they meet was crossed.
-    EXPECT_GT(sent, 0);
-    EXPECT_LT(sent, kRounds);
+    EXPECT_GT(race.sent, 0) << race.rounds << " rounds";
+    EXPECT_LT(race.sent, race.rounds);
+}
+
+TEST(JobHandOff, TheRaceCatchesAHandOffThatLooksBeforeItMarks)
+{
+    // It takes a few dozen rounds where both sides set out at once; a
+    // machine too busy to run both sides at once for a minute gives too few
+    // of them to tell.
+    constexpr int kTogether = 20000;
+    const HandOffRace race = raceHandOffs<CheckThenActHandOff>(
+        [](const HandOffRace& r, std::chrono::steady_clock::duration took) {
+            return !r.fault.empty() || r.together >= kTogether || took > std::chrono::seconds(60);
+        });
+    if (race.fault.empty() && race.together < kTogether)
+        GTEST_SKIP() << "the machine ran both sides at once in " << race.together << " rounds of "
+                     << race.rounds << " only";
+    EXPECT_NE(race.fault, "") << race.rounds << " rounds passed";
 }
 
 TEST(CupsSession, AChosenDefaultPrinterMeansAServerIsExpected)
@@ -503,13 +641,14 @@ TEST(CupsSession, TellsNoAnswerOnlyWhenNothingCameBackAndARefusalInTheServersWor
         const CannedClient client(server.socket());
         const auto start = Clock::now();
 
-        platform::CupsSession lookup(3s);
+        // A patience well beyond "at once", however busy the machine.
+        platform::CupsSession lookup(6s);
         const CupsAnswer answer = lookup.askQueues(true);
         EXPECT_EQ(answer.answered, c.lookup.empty());
         EXPECT_EQ(answer.failure, c.lookup);
         EXPECT_EQ(lookup.lost(), c.lookup == silent);
 
-        platform::CupsSession job(3s);
+        platform::CupsSession job(6s);
         const int before = server.requests();
         const JobTold told = submit(job, c.document ? *c.document : kDocument);
         EXPECT_EQ(told.told, c.told);
@@ -517,8 +656,8 @@ TEST(CupsSession, TellsNoAnswerOnlyWhenNothingCameBackAndARefusalInTheServersWor
         EXPECT_EQ(server.requests() - before, c.sends);
         // A server that fell silent is asked nothing more.
         EXPECT_EQ(job.lost(), c.told == Told::Silent || c.job == platform::jobMayStillPrint());
-        // An answer, whatever it said, is told at once.
-        EXPECT_LT(Clock::now() - start, 2s);
+        // An answer, whatever it said, is told at once: not after a patience.
+        EXPECT_LT(Clock::now() - start, 4s);
     }
 }
 

@@ -383,7 +383,10 @@ class CupsPrinting : public ::testing::Test
         registerPrintingForms();
     }
 
-    // Waits until CUPS has finished the job; empty when it completed.
+    // Waits until CUPS has finished the job; empty when it completed. The
+    // clock runs from the start, or from the job finished before: each
+    // queue prints its jobs one after the other, so a busy machine
+    // stretches the whole run and not any one job much.
     static std::string waitForJob(int job, QElapsedTimer& clock)
     {
         while (clock.elapsed() < 120000) {
@@ -485,6 +488,7 @@ TEST_F(CupsPrinting, EverySheetPrintsWholeInA4LandscapeOnEachQueue)
         SCOPED_TRACE(std::string(job.sheet->title) + " on " + job.queue->name);
         const std::string failure = waitForJob(job.id, clock);
         ASSERT_TRUE(failure.empty()) << failure << "\n" << server_->log();
+        clock.restart();
         EXPECT_EQ(jobTitle(job.id), job.sheet->title);
         const fs::path file = outputFile(job.queue->name, job.id);
         ASSERT_FALSE(file.empty()) << "no file of job " << job.id << "\n" << server_->log();
@@ -588,6 +592,7 @@ TEST(CupsDefaultPrinter, PdfOnlyWithoutQueuesNoPrinterForAMissingDefaultAndAWarn
     using Names = std::vector<std::string>;
     const platform::DefaultPrinterChange made{true, ""};
 
+    const ServerChoiceKept kept;
     CupsServer server;
     ASSERT_EQ(server.start(), "");
     server.use();
@@ -681,8 +686,6 @@ TEST(CupsDefaultPrinter, PdfOnlyWithoutQueuesNoPrinterForAMissingDefaultAndAWarn
               Names{"box title=源泉徴収簿 text=印刷できませんでした。\\n印刷サーバー（CUPS）が"
                     "応答しません。 buttons=OK icon=exclamation reply=OK"});
     EXPECT_FALSE(fs::exists(platform::pdfFolder()));
-    unsetenv("CUPS_SERVER");
-    cupsSetServer(nullptr);
 }
 
 // cups-pdf names its queue "PDF": as CUPS's default it is the program's own
@@ -695,6 +698,7 @@ TEST(CupsDefaultPrinter, ADefaultQueueNamedPdfWritesTheProgramsPdfFile)
     testing_support::TempDrive drive;
     auto* host = new CupsHost(drive.root() / "settings.conf");
     platform::setHost(std::unique_ptr<platform::Host>(host));
+    const ServerChoiceKept kept;
     CupsServer server;
     ASSERT_EQ(server.start(), "");
     server.use();
@@ -715,8 +719,6 @@ TEST(CupsDefaultPrinter, ADefaultQueueNamedPdfWritesTheProgramsPdfFile)
     const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "PDF", 0, CUPS_WHICHJOBS_ALL);
     cupsFreeJobs(n, jobs);
     EXPECT_EQ(n, 0);
-    unsetenv("CUPS_SERVER");
-    cupsSetServer(nullptr);
 }
 
 // ---- a server that refuses
@@ -827,6 +829,7 @@ TEST(CupsRefusal, SaysWhatTheServerAnsweredAtOnceAndNeverAsksForAPassword)
     const fs::path noState = drive.root() / "cups-state";
     fs::create_directories(noState);
     const testing_support::ScopedVariable state("CUPS_STATEDIR", noState.string());
+    const ServerChoiceKept kept;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CupsServer server;
@@ -859,8 +862,6 @@ TEST(CupsRefusal, SaysWhatTheServerAnsweredAtOnceAndNeverAsksForAPassword)
     }
     EXPECT_EQ(typedAhead.left(), "secret\n");
     EXPECT_FALSE(fs::exists(platform::pdfFolder()));
-    unsetenv("CUPS_SERVER");
-    cupsSetServer(nullptr);
 }
 
 } // namespace

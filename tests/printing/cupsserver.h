@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <poll.h>
 #include <signal.h>
 #include <sstream>
@@ -359,6 +360,27 @@ class ClientFolders
     testing_support::ScopedVariable home_{"HOME", folder_.path().string()};
 };
 
+// The print server this process's CUPS calls go to (CUPS_SERVER, and
+// libcups's choice made from it) as it was before the scope, whichever
+// server a test used meanwhile, also when a failed assertion ends the test.
+class ServerChoiceKept
+{
+  public:
+    ServerChoiceKept() = default;
+
+  private:
+    static std::optional<std::string> current()
+    {
+        const char* server = std::getenv("CUPS_SERVER");
+        return server ? std::optional<std::string>(server) : std::nullopt;
+    }
+    // Destroyed last, once the variable is as it was: libcups chooses anew.
+    struct Forget {
+        ~Forget() { cupsSetServer(nullptr); }
+    } forget_;
+    testing_support::ScopedVariable variable_{"CUPS_SERVER", current()};
+};
+
 // Stands at a print server's address in front of the real one: it passes the
 // first `answered` connections on to the server at `target` (none when
 // empty), then takes every later connection and never answers, as a hung
@@ -411,6 +433,13 @@ class ServerRelay
     }
     // Connections taken so far.
     int connections() const { return connections_; }
+    // When it took the latest: from then on a client it keeps silent to
+    // waits for it.
+    std::chrono::steady_clock::time_point lastTaken() const
+    {
+        return std::chrono::steady_clock::time_point(
+            std::chrono::steady_clock::duration(lastTaken_.load()));
+    }
 
   private:
     struct Hook {
@@ -524,6 +553,7 @@ class ServerRelay
             pairs.swap(kept);
             if (fds[1].revents & POLLIN) {
                 const int client = ::accept(listener_.fd(), nullptr, nullptr);
+                lastTaken_ = Clock::now().time_since_epoch().count();
                 ++connections_;
                 const int server = passOn() ? connectTarget() : -1;
                 if (server >= 0) {
@@ -585,6 +615,7 @@ class ServerRelay
     std::mutex armed_;
     Hook hook_;
     std::atomic<int> connections_{0};
+    std::atomic<Clock::rep> lastTaken_{0};
     // Last: its thread stops before the members it uses go.
     testing_support::ServerListener listener_;
 };

@@ -27,7 +27,11 @@
 #include "tests/support/tempdrive.h"
 #include "tests/support/tempfolder.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -36,8 +40,10 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <netinet/in.h>
+#include <optional>
 #include <sched.h>
 #include <sys/mount.h>
+#include <vector>
 
 using namespace cups_testing;
 using namespace std::chrono_literals;
@@ -62,35 +68,73 @@ const std::string kMayPrintWarning =
     "送った用紙は、サーバーが応答を再開すると印刷されることがあります。\\n"
     "もう一度印刷する前に、プリンタを確かめてください。";
 
-// How long an action took, and how often a timer of the GUI thread fired
+// What a loaded machine may add to the patience before the program has
+// noticed and told it.
+constexpr auto kLate = 4s;
+// The longest a timer of 50 ms may keep silent while the GUI thread runs its
+// event loop, however busy the machine.
+constexpr auto kStill = 1s;
+
+// How long an action took, and when a timer of the GUI thread fired
 // meanwhile.
 struct Timed {
+    Clock::time_point start, end;
     Clock::duration elapsed;
-    int ticks = 0;
+    std::vector<Clock::time_point> ticks;
 };
 
 template <class Action> Timed timed(Action action)
 {
     Timed t;
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++t.ticks; });
+    QObject::connect(&timer, &QTimer::timeout, [&] { t.ticks.push_back(Clock::now()); });
     timer.start(50);
-    const Clock::time_point start = Clock::now();
+    t.start = Clock::now();
     action();
-    t.elapsed = Clock::now() - start;
+    t.end = Clock::now();
+    t.elapsed = t.end - t.start;
     return t;
 }
 
-// Bounded by the patience, and the windows were alive all the while. A
-// loaded machine may take a little longer to notice; less than most of the
-// patience would mean the server was never silent.
-void expectBoundedAndAlive(const Timed& t, std::chrono::milliseconds patience = kPatience)
+double seconds(Clock::duration d)
 {
-    const auto seconds = std::chrono::duration<double>(t.elapsed).count();
-    EXPECT_GE(t.elapsed, patience * 9 / 10) << seconds << " s";
-    EXPECT_LT(t.elapsed, patience + 4s) << seconds << " s";
-    EXPECT_GE(t.ticks, std::chrono::duration_cast<std::chrono::milliseconds>(t.elapsed) / 50ms / 2)
-        << "the GUI thread's timer fired " << t.ticks << " times in " << seconds << " s";
+    return std::chrono::duration<double>(d).count();
+}
+
+// Bounded by the patience, counted from when it began (`patienceFrom`: the
+// action's start unless the test knows better), and the windows alive while
+// the program waited for the server, from `waitFrom` on: the moment a worker
+// of the program reached the silent server, or the server's name. Before
+// that the GUI thread works (draws the sheet, hands the worker its
+// document), and the windows stand still as during any work; a loaded
+// machine stretches that work, and so does a test document of megabytes.
+// A loaded machine may take a little longer to notice the deadline; less
+// than most of the patience would mean the server was never silent.
+void expectBoundedAndAlive(const Timed& t, std::chrono::milliseconds patience,
+                           Clock::time_point waitFrom,
+                           std::optional<Clock::time_point> patienceFrom = {})
+{
+    const Clock::duration waited = t.end - patienceFrom.value_or(t.start);
+    EXPECT_GE(waited, patience * 9 / 10) << seconds(waited) << " s";
+    EXPECT_LT(waited, patience + kLate) << seconds(waited) << " s";
+    ASSERT_GE(waitFrom, t.start) << "the server was reached before the action";
+    Clock::time_point last = waitFrom, stillFrom = waitFrom;
+    Clock::duration still{};
+    const auto note = [&](Clock::time_point tick) {
+        if (tick - last > still) {
+            still = tick - last;
+            stillFrom = last;
+        }
+        last = tick;
+    };
+    for (const Clock::time_point tick : t.ticks)
+        if (tick > last)
+            note(tick);
+    note(t.end);
+    EXPECT_LT(still, kStill) << "waiting for the server from " << seconds(waitFrom - t.start)
+                             << " s of " << seconds(t.elapsed)
+                             << " s on, the GUI thread's timer stood still for " << seconds(still)
+                             << " s from " << seconds(stillFrom - t.start) << " s";
 }
 
 std::string box(const std::string& title, const std::string& text, const char* icon = "exclamation")
@@ -145,12 +189,25 @@ class SilentServer : public ::testing::Test
         platform::press("Form1.Command11");
         platform::press("Form1.Command6");
         events();
+        letTheWindowsPaint();
     }
     void openBatchWindow()
     {
         openPrintWindow();
         platform::press("Form7.Command2");
         events();
+        letTheWindowsPaint();
+    }
+    // The windows opened paint, as they do in the program's event loop
+    // before the clerk presses anything; their first paint (the fonts
+    // loaded, the glyphs drawn), a second or more on a busy machine, is then
+    // no part of the wait that follows.
+    static void letTheWindowsPaint()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 200)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     void expectNoPdf() const { EXPECT_FALSE(fs::exists(platform::pdfFolder())); }
 
@@ -176,7 +233,7 @@ TEST_F(SilentFromTheStart, TheDefaultLookupEndsWithTheServersCause)
 {
     platform::PrinterChoice choice;
     const Timed t = timed([&] { choice = host->qt.choosePrinter(); });
-    expectBoundedAndAlive(t);
+    expectBoundedAndAlive(t, kPatience, relay.lastTaken());
     EXPECT_EQ(choice.name, "");
     EXPECT_EQ(choice.failure, platform::serverNotAnswering());
 }
@@ -185,7 +242,7 @@ TEST_F(SilentFromTheStart, ASheetOfThePrintWindowIsTheServersWarning)
 {
     openPrintWindow();
     const Timed t = timed([] { platform::press("Form7.Command12"); });
-    expectBoundedAndAlive(t);
+    expectBoundedAndAlive(t, kPatience, relay.lastTaken());
     EXPECT_EQ(events(), Names{box("源泉徴収票の印刷", kServerWarning)});
     expectNoPdf();
 }
@@ -194,7 +251,7 @@ TEST_F(SilentFromTheStart, ABatchRunEndsWithOneWarning)
 {
     openBatchWindow();
     const Timed t = timed([] { platform::press("Form17.Command2"); });
-    expectBoundedAndAlive(t);
+    expectBoundedAndAlive(t, kPatience, relay.lastTaken());
     EXPECT_EQ(events(), Names{box("源泉徴収票", kServerWarning)});
     expectNoPdf();
 }
@@ -209,7 +266,8 @@ TEST_F(SilentFromTheStart, ChoosingAQueueAsTheDefaultIsTheServersWarning)
     window.List1.addItem(QStringLiteral("flat"));
     window.List1.setListIndex(1);
     const Timed t = timed([] { platform::press("Form19.Command1"); });
-    expectBoundedAndAlive(t);
+    // lpoptions is what reaches the server.
+    expectBoundedAndAlive(t, kPatience, relay.lastTaken());
     EXPECT_EQ(events(),
               Names{box("プリンタ変更", "「flat」を通常使うプリンタにできませんでした。\\n"
                                         "印刷サーバー（CUPS）が応答しません。")});
@@ -220,7 +278,9 @@ TEST_F(SilentFromTheStart, ThePdfPrinterChosenAsksNoServer)
     ASSERT_EQ(host->setDefaultPrinter("PDF"), (platform::DefaultPrinterChange{true, ""}));
     openPrintWindow();
     const Timed t = timed([] { platform::press("Form7.Command12"); });
-    EXPECT_LT(t.elapsed, 3s);
+    // Drawn and written, on a busy machine too, well within the patience
+    // it would have waited for a server.
+    EXPECT_LT(t.elapsed, kPatience / 2);
     ASSERT_FALSE(fs::is_empty(platform::pdfFolder()));
     const fs::path file = fs::directory_iterator(platform::pdfFolder())->path();
     EXPECT_EQ(events(), Names{box("源泉徴収票の印刷",
@@ -274,8 +334,10 @@ class SilentAfterTheLookup : public SilentServer
     }
     // The states of the queue's jobs titled `title` (any, when empty) once
     // the server, awake again, has read what it was sent: when `expected`
-    // jobs are there (and done with, when `done`), or after a little while
-    // when none is expected. Asked past the relay, which must be gone.
+    // jobs are there (and done with, when `done`). When none is expected,
+    // asked once: the caller has seen to it that nothing more can come (the
+    // relay is gone with its connections, the worker has ended). Asked past
+    // the relay, which must be gone.
     std::vector<ipp_jstate_t> jobsOnceAwake(std::size_t expected, const std::string& title = {},
                                             bool done = true)
     {
@@ -296,8 +358,7 @@ class SilentAfterTheLookup : public SilentServer
                 finished = finished && (!done || jobs[i].state >= IPP_JSTATE_CANCELED);
             }
             cupsFreeJobs(n, jobs);
-            const bool seen =
-                expected ? states.size() == expected && finished : clock.elapsed() > 2000;
+            const bool seen = expected == 0 || (states.size() == expected && finished);
             if (seen || clock.elapsed() > 60000)
                 return states;
             QThread::msleep(100);
@@ -312,29 +373,36 @@ TEST_F(SilentAfterTheLookup, ThePageOriginEndsWithTheServersCause)
 {
     goSilentAfter(1);
     platform::CupsSession session(kShortPatience);
+    // The lookup starts the patience that the page's question shares.
+    const Clock::time_point began = Clock::now();
     ASSERT_TRUE(session.askQueues(false).answered);
     const Timed t = timed([&] { EXPECT_THROW(session.page("flat"), platform::PrinterLost); });
-    expectBoundedAndAlive(t, kShortPatience);
-    // Nothing more is asked of a server that did not answer.
+    expectBoundedAndAlive(t, kShortPatience, relay->lastTaken(), began);
+    // Nothing more is asked of a server that did not answer: told at once,
+    // not after a patience, and no connection.
+    const int connections = relay->connections();
     const Timed again = timed([&] {
         EXPECT_THROW(session.submitPdf("flat", "源泉徴収票 12-1", "%PDF-1.4\n"),
                      platform::PrinterLost);
     });
-    EXPECT_LT(again.elapsed, 1s);
-    EXPECT_EQ(relay->connections(), 2);
+    EXPECT_LT(again.elapsed, kShortPatience / 2);
+    EXPECT_EQ(relay->connections(), connections);
 }
 
 TEST_F(SilentAfterTheLookup, TheSubmissionEndsWithTheServersCauseAndLeavesNoJob)
 {
     goSilentAfter(1);
-    platform::CupsSession session(kShortPatience);
-    ASSERT_EQ(session.askQueues(true).defaultQueue, "flat");
-    ASSERT_NO_THROW(session.page("flat"));
     // More than the silent connection's buffers take: the document never
     // goes out whole.
+    const std::string document(4000000, 'x');
+    platform::CupsSession session(kShortPatience);
+    // The lookups start the patience that the first sheet shares.
+    const Clock::time_point began = Clock::now();
+    ASSERT_EQ(session.askQueues(true).defaultQueue, "flat");
+    ASSERT_NO_THROW(session.page("flat"));
     const Timed t = timed([&] {
         try {
-            session.submitPdf("flat", "源泉徴収票 12-1", std::string(4000000, 'x'));
+            session.submitPdf("flat", "源泉徴収票 12-1", document);
             ADD_FAILURE() << "a job for a silent server";
         } catch (const platform::JobMayPrint& e) {
             ADD_FAILURE() << "the server never had the job, yet: " << e.what();
@@ -342,7 +410,7 @@ TEST_F(SilentAfterTheLookup, TheSubmissionEndsWithTheServersCauseAndLeavesNoJob)
             EXPECT_EQ(e.what(), platform::serverNotAnswering());
         }
     });
-    expectBoundedAndAlive(t, kShortPatience);
+    expectBoundedAndAlive(t, kShortPatience, relay->lastTaken(), began);
     relay.reset();
     EXPECT_EQ(jobsOnServer(), 0);
 }
@@ -352,7 +420,7 @@ TEST_F(SilentAfterTheLookup, ASheetOfThePrintWindowIsTheServersWarning)
     openPrintWindow();
     goSilentAfter(1);
     const Timed t = timed([] { platform::press("Form7.Command12"); });
-    expectBoundedAndAlive(t);
+    expectBoundedAndAlive(t, kPatience, relay->lastTaken());
     // The sheet's document, taken in whole by the silent connection, may
     // be read and printed once the server wakes.
     EXPECT_EQ(events(), Names{box("源泉徴収票の印刷", kMayPrintWarning)});
@@ -367,7 +435,9 @@ TEST_F(SilentAfterTheLookup, ABatchRunStopsAtTheFirstSheetTheServerDoesNotTake)
     // The lookup and employee 1's sheet pass; employee 2's does not.
     goSilentAfter(2);
     const Timed t = timed([] { platform::press("Form17.Command2"); });
-    expectBoundedAndAlive(t);
+    // Employee 2's sheet has a patience of its own, from a moment before it
+    // reached the server.
+    expectBoundedAndAlive(t, kPatience, relay->lastTaken(), relay->lastTaken());
     // Employee 2's sheet went out whole to the silent connection: it may
     // still print.
     EXPECT_EQ(events(),
@@ -384,7 +454,7 @@ TEST_F(SilentAfterTheLookup, ChoosingAQueueAsTheDefaultIsTheServersWarning)
     EXPECT_EQ(events(), Names{});
     window.List1.setListIndex(0);
     const Timed t = timed([] { platform::press("Form19.Command1"); });
-    expectBoundedAndAlive(t);
+    expectBoundedAndAlive(t, kPatience, relay->lastTaken());
     EXPECT_EQ(events(),
               Names{box("プリンタ変更", "「flat」を通常使うプリンタにできませんでした。\\n"
                                         "印刷サーバー（CUPS）が応答しません。")});
@@ -397,6 +467,11 @@ TEST_F(SilentAfterTheLookup, ChoosingAQueueAsTheDefaultIsTheServersWarning)
 // long the lookup took.
 TEST_F(SilentAfterTheLookup, TheLookupsAndTheFirstSheetShareThePatienceAndEachFurtherSheetHasItsOwn)
 {
+    // The lookup's answers come 3 s late, which leaves the first sheet 2 s
+    // of the 5 s; a sheet that had 5 s of its own would end 8 s after the
+    // lookup began.
+    constexpr auto kSessionPatience = 5s;
+    constexpr auto kLookupLate = 3s;
     const struct {
         const char* what;
         int sheets; // the last of them meets the silence
@@ -406,14 +481,13 @@ TEST_F(SilentAfterTheLookup, TheLookupsAndTheFirstSheetShareThePatienceAndEachFu
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        // The lookup and the sheets before the last pass; the lookup's
-        // answers come 2 s late.
+        // The lookup and the sheets before the last pass.
         goSilentAfter(c.sheets);
-        relay->delayAnswers(2s);
-        platform::CupsSession session(kShortPatience);
+        relay->delayAnswers(kLookupLate);
+        platform::CupsSession session(kSessionPatience);
         const Timed lookup =
             timed([&] { ASSERT_EQ(session.askQueues(true).defaultQueue, "flat"); });
-        EXPECT_GE(lookup.elapsed, 2s);
+        EXPECT_GE(lookup.elapsed, kLookupLate);
         for (int sheet = 1; sheet < c.sheets; ++sheet)
             ASSERT_NO_THROW(session.submitPdf("flat", "源泉徴収票 12-1", "%PDF-1.4\n"));
         const Timed last = timed([&] {
@@ -421,26 +495,29 @@ TEST_F(SilentAfterTheLookup, TheLookupsAndTheFirstSheetShareThePatienceAndEachFu
                          platform::PrinterLost);
         });
         if (c.sheets == 1) {
-            // What the lookup left of the 3 s, and the moment a sheet on its
-            // way may have.
-            EXPECT_LT(lookup.elapsed + last.elapsed, kShortPatience + 1s);
+            // What the lookup left of the 5 s, and what a busy machine adds:
+            // well short of the 8 s.
+            expectBoundedAndAlive(last, kSessionPatience, relay->lastTaken(), lookup.start);
+            EXPECT_LT(last.end - lookup.start, kSessionPatience + kLookupLate - 500ms)
+                << seconds(last.end - lookup.start) << " s";
         } else {
-            expectBoundedAndAlive(last, kShortPatience);
+            expectBoundedAndAlive(last, kSessionPatience, relay->lastTaken());
         }
         relay.reset();
     }
 }
 
-// As the reporter saw it: a lookup answered after 9 s, then a server
-// that keeps silent; the warning comes at 10 s, not 19.
+// As the reporter saw it: a lookup answered late (at 7 s here, which
+// leaves the sheet time to be drawn on a busy machine before the patience
+// ends), then a server that keeps silent; the warning comes at 10 s, not 17.
 TEST_F(SilentAfterTheLookup, ASheetAfterALookupAnsweredLateWaitsOnlyForTheRestOfThe10s)
 {
     openPrintWindow();
     goSilentAfter(1);
-    relay->delayAnswers(9s);
+    relay->delayAnswers(7s);
     const Timed t = timed([] { platform::press("Form7.Command12"); });
-    expectBoundedAndAlive(t);
-    EXPECT_LT(t.elapsed, kPatience + 1s);
+    // Within the 10 s and what a busy machine adds, well short of 17 s.
+    expectBoundedAndAlive(t, kPatience, relay->lastTaken());
     EXPECT_EQ(events(), Names{box("源泉徴収票の印刷", kMayPrintWarning)});
     EXPECT_EQ(relay->connections(), 2);
     expectNoPdf();
@@ -463,14 +540,16 @@ TEST_F(SilentAfterTheLookup, AServerStoppedWithTheWholeJobMayStillPrintItAndOneS
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         goSilentAfter(100);
+        const std::string document(c.size, 'x');
         platform::CupsSession session(kShortPatience);
+        const Clock::time_point began = Clock::now();
         ASSERT_NO_THROW(session.page("flat"));
         relay->beforeByte(c.stopAt, [this] { server.pause(); });
         std::optional<std::string> warning;
         bool mayPrint = false;
         const Timed t = timed([&] {
             try {
-                session.submitPdf("flat", c.title, std::string(c.size, 'x'));
+                session.submitPdf("flat", c.title, document);
             } catch (const platform::JobMayPrint& e) {
                 mayPrint = true;
                 warning = e.what();
@@ -479,7 +558,7 @@ TEST_F(SilentAfterTheLookup, AServerStoppedWithTheWholeJobMayStillPrintItAndOneS
             }
         });
         server.resume();
-        expectBoundedAndAlive(t, kShortPatience);
+        expectBoundedAndAlive(t, kShortPatience, relay->lastTaken(), began);
         ASSERT_TRUE(warning) << "the stopped server gave a job id";
         EXPECT_EQ(mayPrint, c.mayPrint);
         EXPECT_EQ(*warning,
@@ -498,7 +577,7 @@ TEST_F(SilentAfterTheLookup, ASheetTheServerHadWholeIsWarnedAsOneThatMayPrintAnd
     relay->beforeByte(0, [this] { server.pause(); });
     const Timed t = timed([] { platform::press("Form7.Command12"); });
     server.resume();
-    expectBoundedAndAlive(t);
+    expectBoundedAndAlive(t, kPatience, relay->lastTaken());
     EXPECT_EQ(events(), Names{box("源泉徴収票の印刷", kMayPrintWarning)});
     relay.reset();
     // Printed again now, the sheet would come out twice.
@@ -592,8 +671,9 @@ class SlowHostName
     void holdFor(std::chrono::milliseconds hold)
     {
         // The lease's holder is told of a lookup that waits by SIGIO, which
-        // would end the test.
-        previous_ = std::signal(SIGIO, SIG_IGN);
+        // would end the test: it notes when the first lookup began to wait.
+        askedAt_ = 0;
+        previous_ = std::signal(SIGIO, noteAsked);
         ignoring_ = true;
         const int fd = ::open((folder_.path() / "hosts").c_str(), O_RDWR);
         if (fd < 0 || ::fcntl(fd, F_SETLEASE, F_WRLCK) != 0) {
@@ -608,8 +688,9 @@ class SlowHostName
             ::close(fd);
         });
     }
-    // When the name comes, once holdFor() was called.
-    Clock::time_point releasedAt() const { return releaseAt_; }
+    // When the first lookup began to wait for the name, once holdFor() was
+    // called; the epoch when none has.
+    Clock::time_point askedAt() const { return Clock::time_point(Clock::duration(askedAt_)); }
 
   private:
     testing_support::TempFolder folder_{"rakumore-slow-name"};
@@ -622,6 +703,13 @@ class SlowHostName
     Clock::time_point releaseAt_{};
     bool ignoring_ = false;
     void (*previous_)(int) = SIG_DFL;
+    static inline std::atomic<Clock::rep> askedAt_{0};
+
+    static void noteAsked(int)
+    {
+        Clock::rep none = 0;
+        askedAt_.compare_exchange_strong(none, Clock::now().time_since_epoch().count());
+    }
 };
 
 // Company 12's print windows, the test's cupsd with its queue "flat" as the
@@ -644,11 +732,28 @@ class SlowServerName : public SilentAfterTheLookup
         ASSERT_TRUE(relay->listening());
         relay->use(SlowHostName::kName);
     }
-    // Once the name has come, a while more for a worker that would connect
-    // and send: what the relay took by then.
-    int connectionsOnceTheNameCame() const
+    // The threads of this process that wait for the name: the program's
+    // workers whose lookup has begun.
+    static std::vector<fs::path> waitingForTheName()
     {
-        std::this_thread::sleep_until(name.releasedAt() + 2s);
+        std::vector<fs::path> waiting;
+        for (const auto& task : fs::directory_iterator("/proc/self/task"))
+            if (slurp(task.path() / "wchan") == "__break_lease")
+                waiting.push_back(task.path());
+        return waiting;
+    }
+    // What the relay took once the workers that waited for the name (as the
+    // action ended) have ended: a worker that would connect and send once
+    // its name came has done so by then.
+    int connectionsOnceTheyEnded(const std::vector<fs::path>& waiting) const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        for (const fs::path& worker : waiting) {
+            while (fs::exists(worker) && clock.elapsed() < 60000)
+                QThread::msleep(20);
+            EXPECT_FALSE(fs::exists(worker)) << "a worker still waits a minute on";
+        }
         return relay->connections();
     }
 
@@ -661,11 +766,12 @@ TEST_F(SlowServerName, ASheetTheWindowGaveUpOnIsNeverSent)
     // The lookups find the name at once; the sheet's connection waits.
     host->afterChoosing = [this] { name.holdFor(kNameTakes); };
     const Timed t = timed([] { platform::press("Form7.Command12"); });
-    expectBoundedAndAlive(t);
+    const auto waiting = waitingForTheName();
+    expectBoundedAndAlive(t, kPatience, name.askedAt());
     EXPECT_EQ(events(), Names{box("源泉徴収票の印刷", kServerWarning)});
     // The lookup's connection only: the worker, given its name at 12 s,
     // connects nowhere and sends nothing.
-    EXPECT_EQ(connectionsOnceTheNameCame(), 1);
+    EXPECT_EQ(connectionsOnceTheyEnded(waiting), 1);
     relay.reset();
     EXPECT_TRUE(jobsOnceAwake(0).empty());
     expectNoPdf();
@@ -677,11 +783,13 @@ TEST_F(SlowServerName, ABatchRunStopsAtTheSheetWhoseConnectionWaitedAndItIsNever
     // Employee 1's sheet goes; the name is slow from then on.
     relay->beforeByte(0, [this] { name.holdFor(kNameTakes); });
     const Timed t = timed([] { platform::press("Form17.Command2"); });
-    // Employee 2's sheet has a patience of its own.
-    expectBoundedAndAlive(t);
+    const auto waiting = waitingForTheName();
+    // Employee 2's sheet has a patience of its own, from a moment before its
+    // worker asked for the name.
+    expectBoundedAndAlive(t, kPatience, name.askedAt(), name.askedAt());
     EXPECT_EQ(events(),
               Names{box("源泉徴収票", kServerWarning + "\\n2 人目から後は印刷していません。")});
-    EXPECT_EQ(connectionsOnceTheNameCame(), 2);
+    EXPECT_EQ(connectionsOnceTheyEnded(waiting), 2);
     relay.reset();
     EXPECT_EQ(jobsOnceAwake(1).size(), 1u);
     expectNoPdf();
@@ -717,8 +825,9 @@ TEST_F(SilentServer, AStoppedLocalSchedulerThatHasQueuesIsTheServersWarning)
         const testing_support::ScopedVariable serverRoot("CUPS_SERVERROOT", root.string());
         openPrintWindow();
         const Timed t = timed([] { platform::press("Form7.Command12"); });
-        // A refused connection is told at once.
-        EXPECT_LT(t.elapsed, 5s);
+        // A refused connection is told at once: the sheet drawn, on a busy
+        // machine too, well within the patience it would have waited.
+        EXPECT_LT(t.elapsed, kPatience * 7 / 10);
         const Names told = events();
         if (c.printersConf) {
             EXPECT_EQ(told, Names{box("源泉徴収票の印刷", kServerWarning)});
