@@ -1,5 +1,7 @@
 #include "yearend/form16.h"
 
+#include "yearend/damageddeclaration.h"
+
 #include "platform/boxtext.h"
 #include "platform/holding.h"
 #include "platform/host.h"
@@ -65,10 +67,8 @@ void Form16::clear()
         b->setText(QString());
     // The operator's clear of a declaration that did not read is how he
     // starts it afresh: what he enters next may replace the file.
-    if (bound_ && bound_->damagedFile && !platform::pressedByAnotherHandler()) {
-        bound_->cleared = true;
+    if (bound_ && bound_->damage.clearedByOperator())
         return;
-    }
     // Blank boxes are nobody's record: nothing is stored from them until
     // the next "DATA" says whose they are.
     bound_.reset();
@@ -76,28 +76,18 @@ void Form16::clear()
 
 bool Form16::mayReplaceDamaged(bool byOperator)
 {
-    if (!bound_->damagedFile)
-        return true;
     const std::string name = records::yearFileName(
         bound_->keys.yearCode, *records::personKey(bound_->keys.company, bound_->keys.employee),
         records::YearFile::SpouseHousing);
-    if (!byOperator) {
-        // Another window's action goes on without this declaration; it
-        // says so, unless that action has just told the damage.
-        if (bound_->toldIn != platform::currentAction())
-            platform::warning("配偶者特別控除・住宅取得控除のファイルを読み取れなかったため、"
-                              "登録していません。\n" +
-                                  name,
-                              kStoreTitle);
-        bound_->toldIn = platform::currentAction();
-        return false;
-    }
-    return bound_->cleared ||
-           platform::askOkCancel(
-               "配偶者特別控除・住宅取得控除のファイルは読み取れなかったままです。"
-               "表示中の内容でこのファイルを置き換えますか。\n" +
-                   name,
-               kStoreTitle);
+    return bound_->damage.mayReplace(
+        byOperator,
+        "配偶者特別控除・住宅取得控除のファイルを読み取れなかったため、"
+        "登録していません。\n" +
+            name,
+        "配偶者特別控除・住宅取得控除のファイルは読み取れなかったままです。"
+        "表示中の内容でこのファイルを置き換えますか。\n" +
+            name,
+        kStoreTitle);
 }
 
 void Form16::load()
@@ -116,17 +106,14 @@ void Form16::load()
                                             records::YearFile::SpouseHousing);
     auto loaded = readSpouseHousingFile(path);
     bound_ = Binding{{*company, *employee, year},
-                     loaded.status == LoadStatus::Unreadable,
-                     {},
-                     false,
-                     std::nullopt};
+                     DamagedDeclaration(loaded.status == LoadStatus::Unreadable),
+                     {}};
     if (loaded.status == LoadStatus::Unreadable) {
-        platform::warning(records::damagedYearFile(year, *records::personKey(*company, *employee),
-                                                   records::YearFile::SpouseHousing) +
-                              "\nこのファイルには書き込みません。入力し直すときは「クリア」を"
-                              "押してから入力してください。",
-                          kLoadTitle);
-        bound_->toldIn = platform::currentAction();
+        platform::warning(
+            DamagedDeclaration::loadWarning(records::damagedYearFile(
+                year, *records::personKey(*company, *employee), records::YearFile::SpouseHousing)),
+            kLoadTitle);
+        bound_->damage.told();
         return;
     }
     if (loaded.status != LoadStatus::Ok)
@@ -211,7 +198,7 @@ void Form16::store(bool byOperator)
         bound_->keys.yearCode, *records::personKey(bound_->keys.company, bound_->keys.employee),
         records::YearFile::SpouseHousing);
     if (records::saveRecord(path, writer, kStoreTitle))
-        bound_->damagedFile = false;
+        bound_->damage.replaced();
 }
 
 } // namespace yearend

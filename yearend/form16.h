@@ -5,6 +5,7 @@
 
 #include "platform/form.h"
 #include "platform/holding.h"
+#include "yearend/damageddeclaration.h"
 #include "yearend/rules/spousehousingfile.h"
 
 #include <optional>
@@ -53,14 +54,9 @@ class Form16 : public platform::Form
     // it, after clearing the window or saying so when asked.
     struct Binding {
         platform::Holding keys;
-        bool damagedFile = false;
+        DamagedDeclaration damage;
         // The reserved amounts as "DATA" read them, written back unchanged.
         std::array<Amount, 4> reserved{};
-        // The operator pressed "クリア" on the damaged declaration.
-        bool cleared = false;
-        // The action that last told the damage, so that one action tells
-        // it once.
-        std::optional<std::uint64_t> toldIn;
     };
 
     void layOut();

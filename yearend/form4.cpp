@@ -1,5 +1,7 @@
 #include "yearend/form4.h"
 
+#include "yearend/damageddeclaration.h"
+
 #include "ledger/ledgerfile.h"
 #include "platform/boxtext.h"
 #include "platform/holding.h"
@@ -70,27 +72,18 @@ Form4::Form4() : Form("Form4")
 
 bool Form4::mayReplaceDamaged(bool byOperator)
 {
-    if (!bound_->damagedFile)
-        return true;
     const std::string name = records::yearFileName(
         bound_->keys.yearCode, *records::personKey(bound_->keys.company, bound_->keys.employee),
         records::YearFile::Insurance);
-    if (!byOperator) {
-        // Another window's save goes on without this declaration; it says
-        // so, unless its own action has just told the damage.
-        if (bound_->toldIn != platform::currentAction())
-            platform::warning("保険料控除のファイルを読み取れなかったため、保険料控除は登録して"
-                              "いません。\n" +
-                                  name,
-                              kStoreTitle);
-        bound_->toldIn = platform::currentAction();
-        return false;
-    }
-    return bound_->cleared ||
-           platform::askOkCancel("保険料控除のファイルは読み取れなかったままです。表示中の内容で"
-                                 "このファイルを置き換えますか。\n" +
-                                     name,
-                                 kStoreTitle);
+    return bound_->damage.mayReplace(
+        byOperator,
+        "保険料控除のファイルを読み取れなかったため、保険料控除は登録して"
+        "いません。\n" +
+            name,
+        "保険料控除のファイルは読み取れなかったままです。表示中の内容で"
+        "このファイルを置き換えますか。\n" +
+            name,
+        kStoreTitle);
 }
 
 platform::TextBox& Form4::box(int number) const
@@ -109,10 +102,8 @@ void Form4::clear()
     clearBoxes();
     // The operator's clear of a declaration that did not read is how he
     // starts it afresh: what he enters next may replace the file.
-    if (bound_ && bound_->damagedFile && !platform::pressedByAnotherHandler()) {
-        bound_->cleared = true;
+    if (bound_ && bound_->damage.clearedByOperator())
         return;
-    }
     // Blank boxes are no declaration: nothing may be stored from them
     // until the next load says whose they are.
     bound_.reset();
@@ -135,16 +126,15 @@ void Form4::load()
     const auto path = records::yearFilePath(year, key, records::YearFile::Insurance);
     auto loaded = readInsuranceFile(path);
     const platform::Holding keys{*company, *employee, year};
-    bound_ = Binding{keys, loaded.status == LoadStatus::Unreadable, false, std::nullopt};
+    bound_ = Binding{keys, DamagedDeclaration(loaded.status == LoadStatus::Unreadable)};
     if (loaded.status == LoadStatus::Unreadable) {
         // Told at the operator's own press, and once for the loads that
         // other windows set off for the same declaration.
         if (!platform::pressedByAnotherHandler() || toldDamage_ != keys) {
-            platform::warning(records::damagedYearFile(year, key, records::YearFile::Insurance) +
-                                  "\nこのファイルには書き込みません。入力し直すときは「クリア」"
-                                  "を押してから入力してください。",
+            platform::warning(DamagedDeclaration::loadWarning(records::damagedYearFile(
+                                  year, key, records::YearFile::Insurance)),
                               kLoadTitle);
-            bound_->toldIn = platform::currentAction();
+            bound_->damage.told();
         }
         toldDamage_ = keys;
     } else {
@@ -328,7 +318,7 @@ void Form4::store(bool byOperator)
     const bool saved = byOperator ? records::saveRecord(path, writer, kStoreTitle)
                                   : records::saveRecordIfChanged(path, writer, kStoreTitle);
     if (saved)
-        bound_->damagedFile = false;
+        bound_->damage.replaced();
 }
 
 } // namespace yearend

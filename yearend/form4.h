@@ -6,6 +6,7 @@
 
 #include "platform/form.h"
 #include "platform/holding.h"
+#include "yearend/damageddeclaration.h"
 #include "yearend/rules/insurancefile.h"
 
 #include <map>
@@ -51,12 +52,7 @@ class Form4 : public platform::Form
     // it, after clearing the window or saying so when asked.
     struct Binding {
         platform::Holding keys;
-        bool damagedFile = false;
-        // The operator pressed "クリア" on the damaged declaration.
-        bool cleared = false;
-        // The action that last told the damage, so that one action tells
-        // it once.
-        std::optional<std::uint64_t> toldIn;
+        DamagedDeclaration damage;
     };
 
     void layOut();
