@@ -273,6 +273,24 @@ int moveIntoPlace(const std::string& tmpl, const fs::path& p)
     return ::rename(tmpl.c_str(), p.c_str()) == 0 ? 0 : errno;
 }
 
+// Moves the temporary file into the place of p only where no file stands;
+// EEXIST where one does.
+int moveIntoEmptyPlace(const std::string& tmpl, const fs::path& p)
+{
+    if (const int err = injected(FaultPoint::Rename, p))
+        return err;
+    if (::renameat2(AT_FDCWD, tmpl.c_str(), AT_FDCWD, p.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    const int err = errno;
+    // File systems without the flag still offer a hard link, which also
+    // fails on an existing name.
+    if (err != EINVAL && err != ENOSYS && err != ENOTSUP)
+        return err;
+    const int linked = ::link(tmpl.c_str(), p.c_str()) == 0 ? 0 : errno;
+    ::unlink(tmpl.c_str());
+    return linked;
+}
+
 // The save of several files open in this thread, innermost first.
 thread_local SaveTogether* openSave = nullptr;
 
@@ -360,12 +378,16 @@ void SaveTogether::discard()
     done_ = true;
 }
 
-FileResult SaveTogether::write(const fs::path& p, const std::string& bytes)
+FileResult SaveTogether::write(const fs::path& p, const std::string& bytes, bool mustBeNew)
 {
+    struct stat st {
+    };
+    if (mustBeNew && ::lstat(p.c_str(), &st) == 0)
+        return FileResult::failure(EEXIST);
     // Everything that allocates comes first: a failed allocation leaves no
     // temporary file behind, and none comes while files are being replaced.
     prepared_.reserve(prepared_.size() + 1);
-    Prepared file{p, {}, temporaryTemplate(p), false, false, false};
+    Prepared file{p, {}, temporaryTemplate(p), mustBeNew, false, false, false};
     FileResult r = writeTemporary(p, bytes, file.temporary);
     if (!r) {
         discard();
@@ -388,7 +410,7 @@ FileResult SaveTogether::replaceAll()
         Prepared& f = prepared_[failing];
         struct stat st {
         };
-        f.existed = ::lstat(f.path.c_str(), &st) == 0;
+        f.existed = !f.mustBeNew && ::lstat(f.path.c_str(), &st) == 0;
         bool linked = false;
         if (f.existed) {
             const int fd = ::mkstemp(f.backup.data());
@@ -403,7 +425,8 @@ FileResult SaveTogether::replaceAll()
             }
         }
         if (!err)
-            err = moveIntoPlace(f.temporary, f.path);
+            err = f.mustBeNew ? moveIntoEmptyPlace(f.temporary, f.path)
+                              : moveIntoPlace(f.temporary, f.path);
         if (err) {
             if (linked)
                 ::unlink(f.backup.c_str());
@@ -442,7 +465,7 @@ FileResult SaveTogether::failed(const FileResult& cause, const fs::path& where)
     for (const fs::path* p : {&where, &std::as_const(closing_)})
         if (std::none_of(files.begin(), files.end(),
                          [&](const Prepared& f) { return f.path == *p; }))
-            files.push_back(Prepared{*p, {}, {}, false, false, false});
+            files.push_back(Prepared{*p, {}, {}, false, false, false, false});
 
     auto quoted = [](const fs::path& p) { return "「" + p.filename().string() + "」"; };
     FileResult r = cause;
@@ -472,6 +495,8 @@ FileResult SaveTogether::failed(const FileResult& cause, const fs::path& where)
 
 FileResult createWhole(const fs::path& p, const std::string& bytes)
 {
+    if (openSave && openSave->open())
+        return openSave->write(p, bytes, true);
     std::string tmpl;
     FileResult r = writeTemporary(p, bytes, tmpl);
     if (!r)

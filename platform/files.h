@@ -87,7 +87,7 @@ std::function<int(FaultPoint, const fs::path&)>& injectedFault();
 // file and flushed to the disk. The write of the closing file, the last of
 // the save, prepares it too and then replaces every file, or none: a
 // failure puts back each file already replaced, and its description names
-// every file and what it holds. Closed without the closing write (a
+// every file and what it holds. createWhole joins it as well. Closed without the closing write (a
 // refusal, an exception), it replaces nothing. The writes that follow the
 // closing one are saves of their own.
 class SaveTogether
@@ -100,8 +100,11 @@ class SaveTogether
 
     // Whether every file replaced its own.
     bool replaced() const { return replaced_; }
-    // A whole write while this save is open (writeWhole calls it).
-    FileResult write(const fs::path& p, const std::string& bytes);
+    // A whole write while this save is open (writeWhole calls it; and
+    // createWhole, for a file that must be new: refused with EEXIST when it
+    // stands, which leaves the save open, and put in place only where none
+    // stands).
+    FileResult write(const fs::path& p, const std::string& bytes, bool mustBeNew = false);
     bool open() const { return !done_; }
 
   private:
@@ -109,6 +112,7 @@ class SaveTogether
         fs::path path;
         std::string temporary;
         std::string backup; // the old file's second name while the save runs
+        bool mustBeNew = false;
         bool existed = false;
         bool moved = false;    // the temporary stands in the file's place
         bool restored = false; // and the old file went back
