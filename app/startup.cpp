@@ -33,14 +33,13 @@ namespace
 void sweepTemporaries()
 {
     platform::removeStaleTemporaries(platform::pdfFolder());
-    std::error_code ec;
     const auto root = records::dataRoot();
     if (!platform::folderExists(root))
         return;
     platform::removeStaleTemporaries(root);
-    for (std::filesystem::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_directory(ec))
-            platform::removeStaleTemporaries(it->path());
+    for (const std::string& name : platform::folderEntries(root))
+        if (platform::folderExists(root / name))
+            platform::removeStaleTemporaries(root / name);
 }
 } // namespace
 

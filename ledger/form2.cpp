@@ -54,6 +54,12 @@ Form2::Form2() : Form("Form2")
         [this] { release(); });
     platform::declarePostingCheck(
         *this, [this](const platform::PostedCells& cells) { return postingProblem(cells); });
+    // A posting whose save failed leaves in the cells and totals what no
+    // file holds: the ledger shows its file again.
+    platform::declarePostingUndo(*this, [this] {
+        if (bound_)
+            load(*bound_);
+    });
 }
 
 void Form2::release()
@@ -319,7 +325,7 @@ void Form2::postToYearEnd(const char* boxPath, Amount value)
     platform::setText(boxPath, amountText(value));
 }
 
-void Form2::load()
+void Form2::load(std::optional<Binding> again)
 {
     // Whatever happens below, the ledger shown before is gone: its grid is
     // blanked (or every cell written anew) and nothing is saved under the
@@ -331,8 +337,8 @@ void Form2::load()
     if (auto* payslip = platform::existingForm("Form10"))
         payslip->hideForm();
 
-    auto company = records::parseCompanyCode(cellText(kCompanyBox));
-    auto employee = records::parseEmployeeNumber(cellText(kEmployeeBox));
+    auto company = again ? again->company : records::parseCompanyCode(cellText(kCompanyBox));
+    auto employee = again ? again->employee : records::parseEmployeeNumber(cellText(kEmployeeBox));
     auto key = company && employee ? records::personKey(*company, *employee) : std::nullopt;
     LedgerRow* row = key ? table_.row(*employee) : nullptr;
     if (!row) {
@@ -341,7 +347,7 @@ void Form2::load()
         platform::host().beep();
         return;
     }
-    const std::string year = yearCode.toStdString();
+    const std::string year = again ? again->yearCode : yearCode.toStdString();
     const auto path = records::yearFilePath(year, *key, records::YearFile::Ledger);
     LedgerLoad loaded = readLedgerFile(path);
     *row = loaded.record.row;

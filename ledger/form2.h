@@ -43,7 +43,8 @@ class Form2 : public platform::Form
     void connectRowTools();
 
     // "データ呼出", "登録実行", the two total buttons and "データ表示クリア".
-    void load();
+    // By the key boxes; or again the ledger of this binding.
+    void load(std::optional<Binding> again = std::nullopt);
     void save();
     void monthTotals();
     void bonusTotals();

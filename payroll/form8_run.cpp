@@ -1,15 +1,20 @@
-// The monthly window's postings. Everything is read and checked first, the
-// payslip file is written next, and only then are the ledger's cells
-// written and its buttons pressed, so a failure leaves the ledger and the
-// files as they were.
+// The monthly window's postings. Everything is read and checked first;
+// then the payslip file and the ledger are saved as one, so a failure
+// leaves the ledger and the files as they were, and the ledger shows what
+// its file holds.
 
 #include "payroll/form8.h"
 #include "payroll/ledgerlink.h"
 #include "payroll/ledgerrow.h"
+#include "platform/files.h"
+#include "platform/holding.h"
 #include "platform/host.h"
 #include "records/amounts.h"
 #include "records/keys.h"
+#include "records/paths.h"
+
 #include "records/registration.h"
+#include <stdexcept>
 
 namespace payroll
 {
@@ -18,6 +23,7 @@ namespace
 {
 
 constexpr const char* kTitle = "給与計算";
+constexpr const char* kNothingSaved = "給与データも源泉徴収簿も保存していません。";
 
 void refuse(const std::string& text)
 {
@@ -120,14 +126,38 @@ void Form8::runAutomatic(bool withNursingCare)
         return;
     }
     const MonthlyPayRecord payslip = monthlyPayRecord(target->month, *month);
+    // The payslip is only prepared here: the ledger's save replaces both
+    // files, or neither, and tells the clerk which.
+    platform::SaveTogether together(
+        records::yearFilePath(target->yearCode, target->personKey, records::YearFile::Ledger));
     if (!records::saveRecord(monthlyPayFilePath(target->yearCode, target->personKey, target->month),
                              monthlyPayFileRecord(payslip), kTitle))
         return;
-    lastCalculation = *month;
-    monthlyPayTable[static_cast<std::size_t>(target->month)] = payslip;
+    const auto saved = [&] {
+        if (!together.replaced())
+            return false;
+        lastCalculation = *month;
+        monthlyPayTable[static_cast<std::size_t>(target->month)] = payslip;
+        return true;
+    };
 
     hideForm();
-    postToLedger(ledgerMonthCell(target->month), row, LedgerTotals::Months);
+    try {
+        postToLedger(ledgerMonthCell(target->month), row, LedgerTotals::Months);
+    } catch (const std::exception& e) {
+        // Cut short (no memory left): what was not saved must not stay on
+        // the ledger, and the box says that nothing was.
+        if (saved())
+            throw;
+        platform::undoPosting("Form2");
+        throw std::runtime_error(platform::failureDescription(e) + "\n" + kNothingSaved);
+    } catch (...) {
+        if (!saved())
+            platform::undoPosting("Form2");
+        throw;
+    }
+    if (!saved())
+        platform::undoPosting("Form2");
 }
 
 void Form8::Command2_Click()

@@ -5,12 +5,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <new>
 #include <set>
+#include <string_view>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace platform
 {
@@ -167,7 +171,8 @@ FileResult createNew(const fs::path& p)
 
 namespace
 {
-FileResult writeAll(int fd, const std::string& bytes)
+// The errno of a failed write; 0 when every byte went out.
+int writeAll(int fd, const std::string& bytes)
 {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -175,11 +180,11 @@ FileResult writeAll(int fd, const std::string& bytes)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return FileResult::failure(errno);
+            return errno;
         }
         done += static_cast<size_t>(n);
     }
-    return FileResult::success();
+    return 0;
 }
 } // namespace
 
@@ -224,6 +229,12 @@ void sweepOnce(const fs::path& folder)
         removeStaleTemporaries(folder);
 }
 
+// The errno a test injects at this step of a write of p; 0 when none.
+int injected(FaultPoint point, const fs::path& p)
+{
+    return injectedFault() ? injectedFault()(point, p) : 0;
+}
+
 // The temporary file of a whole write, filled, flushed to the disk and
 // closed; its path in tmpl. The caller moves it into place.
 FileResult writeTemporary(const fs::path& p, const std::string& bytes, std::string& tmpl)
@@ -234,17 +245,54 @@ FileResult writeTemporary(const fs::path& p, const std::string& bytes, std::stri
     if (fd < 0)
         return FileResult::failure(errno);
     ::fchmod(fd, 0600);
-    FileResult r = writeAll(fd, bytes);
-    if (r && ::fsync(fd) != 0)
-        r = FileResult::failure(errno);
-    if (::close(fd) != 0 && r)
-        r = FileResult::failure(errno);
-    if (r && interruption())
-        interruption()(WriteStep::Written);
-    if (!r)
+    // The temporary goes before the failure is described: the description
+    // allocates, and may fail too.
+    int err = injected(FaultPoint::Write, p);
+    if (!err)
+        err = writeAll(fd, bytes);
+    if (!err)
+        err = injected(FaultPoint::Sync, p);
+    if (!err && ::fsync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && !err)
+        err = errno;
+    if (err) {
         ::unlink(tmpl.c_str());
-    return r;
+        return FileResult::failure(err);
+    }
+    if (interruption())
+        interruption()(WriteStep::Written);
+    return FileResult::success();
 }
+
+// Moves the temporary file into the place of p.
+int moveIntoPlace(const std::string& tmpl, const fs::path& p)
+{
+    if (const int err = injected(FaultPoint::Rename, p))
+        return err;
+    return ::rename(tmpl.c_str(), p.c_str()) == 0 ? 0 : errno;
+}
+
+// Moves the temporary file into the place of p only where no file stands;
+// EEXIST where one does.
+int moveIntoEmptyPlace(const std::string& tmpl, const fs::path& p)
+{
+    if (const int err = injected(FaultPoint::Rename, p))
+        return err;
+    if (::renameat2(AT_FDCWD, tmpl.c_str(), AT_FDCWD, p.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    const int err = errno;
+    // File systems without the flag still offer a hard link, which also
+    // fails on an existing name.
+    if (err != EINVAL && err != ENOSYS && err != ENOTSUP)
+        return err;
+    const int linked = ::link(tmpl.c_str(), p.c_str()) == 0 ? 0 : errno;
+    ::unlink(tmpl.c_str());
+    return linked;
+}
+
+// The save of several files open in this thread, innermost first.
+thread_local SaveTogether* openSave = nullptr;
 
 } // namespace
 
@@ -254,13 +302,37 @@ std::function<void(WriteStep)>& interruption()
     return hook;
 }
 
+std::function<int(FaultPoint, const fs::path&)>& injectedFault()
+{
+    static std::function<int(FaultPoint, const fs::path&)> hook;
+    return hook;
+}
+
+std::vector<std::string> folderEntries(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return names;
+    const std::unique_ptr<DIR, int (*)(DIR*)> closed(dir, ::closedir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    return names;
+}
+
 int removeStaleTemporaries(const fs::path& folder)
 {
     int removed = 0;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().native();
-        if (isTemporaryName(name) && it->is_regular_file(ec) && ::unlink(it->path().c_str()) == 0)
+    for (const std::string& name : folderEntries(folder)) {
+        if (!isTemporaryName(name))
+            continue;
+        const fs::path path = folder / name;
+        struct stat st {
+        };
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0)
             ++removed;
     }
     return removed;
@@ -273,19 +345,158 @@ void forgetSweptFolders()
 
 FileResult writeWhole(const fs::path& p, const std::string& bytes)
 {
+    if (openSave && openSave->open())
+        return openSave->write(p, bytes);
     std::string tmpl;
     FileResult r = writeTemporary(p, bytes, tmpl);
     if (!r)
         return r;
-    if (::rename(tmpl.c_str(), p.c_str()) != 0) {
-        r = FileResult::failure(errno);
+    if (const int err = moveIntoPlace(tmpl, p)) {
         ::unlink(tmpl.c_str());
+        return FileResult::failure(err);
+    }
+    return r;
+}
+
+SaveTogether::SaveTogether(fs::path closing) : closing_(std::move(closing)), outer_(openSave)
+{
+    openSave = this;
+}
+
+SaveTogether::~SaveTogether()
+{
+    openSave = outer_;
+    if (!done_)
+        discard();
+}
+
+void SaveTogether::discard()
+{
+    for (const Prepared& f : prepared_)
+        if (!f.moved)
+            ::unlink(f.temporary.c_str());
+    done_ = true;
+}
+
+FileResult SaveTogether::write(const fs::path& p, const std::string& bytes, bool mustBeNew)
+{
+    struct stat st {
+    };
+    if (mustBeNew && ::lstat(p.c_str(), &st) == 0)
+        return FileResult::failure(EEXIST);
+    // Everything that allocates comes first: a failed allocation leaves no
+    // temporary file behind, and none comes while files are being replaced.
+    prepared_.reserve(prepared_.size() + 1);
+    Prepared file{p, {}, temporaryTemplate(p), mustBeNew, false, false, false};
+    FileResult r = writeTemporary(p, bytes, file.temporary);
+    if (!r) {
+        discard();
+        return failed(r, p);
+    }
+    prepared_.push_back(std::move(file));
+    if (p != closing_)
+        return r;
+    return replaceAll();
+}
+
+FileResult SaveTogether::replaceAll()
+{
+    done_ = true;
+    // Each old file keeps a second name (its backup) until every new one
+    // stands, so that a failure can put it back by a rename.
+    int err = 0;
+    std::size_t failing = 0;
+    for (; failing < prepared_.size(); ++failing) {
+        Prepared& f = prepared_[failing];
+        struct stat st {
+        };
+        f.existed = !f.mustBeNew && ::lstat(f.path.c_str(), &st) == 0;
+        bool linked = false;
+        if (f.existed) {
+            const int fd = ::mkstemp(f.backup.data());
+            if (fd < 0) {
+                err = errno;
+            } else {
+                ::close(fd);
+                ::unlink(f.backup.c_str());
+                linked = ::link(f.path.c_str(), f.backup.c_str()) == 0;
+                if (!linked)
+                    err = errno;
+            }
+        }
+        if (!err)
+            err = f.mustBeNew ? moveIntoEmptyPlace(f.temporary, f.path)
+                              : moveIntoPlace(f.temporary, f.path);
+        if (err) {
+            if (linked)
+                ::unlink(f.backup.c_str());
+            break;
+        }
+        f.moved = true;
+    }
+    if (!err) {
+        for (const Prepared& f : prepared_)
+            if (f.existed)
+                ::unlink(f.backup.c_str());
+        replaced_ = true;
+        return FileResult::success();
+    }
+    // Put back, the last replaced first; what was not moved goes.
+    for (auto f = prepared_.rbegin(); f != prepared_.rend(); ++f) {
+        if (!f->moved) {
+            ::unlink(f->temporary.c_str());
+            continue;
+        }
+        int back = injected(FaultPoint::PutBack, f->path);
+        if (!back && f->existed && ::rename(f->backup.c_str(), f->path.c_str()) != 0)
+            back = errno;
+        if (!back && !f->existed && ::unlink(f->path.c_str()) != 0)
+            back = errno;
+        f->restored = back == 0;
+    }
+    return failed(FileResult::failure(err), prepared_[failing].path);
+}
+
+FileResult SaveTogether::failed(const FileResult& cause, const fs::path& where)
+{
+    // Every file of the save in the order of its writes: those prepared,
+    // the one whose write failed, the closing one.
+    std::vector<Prepared> files = prepared_;
+    for (const fs::path* p : {&where, &std::as_const(closing_)})
+        if (std::none_of(files.begin(), files.end(),
+                         [&](const Prepared& f) { return f.path == *p; }))
+            files.push_back(Prepared{*p, {}, {}, false, false, false, false});
+
+    auto quoted = [](const fs::path& p) { return "「" + p.filename().string() + "」"; };
+    FileResult r = cause;
+    r.namesItsFiles = true;
+    r.description += "\n" + where.filename().string() + "\n";
+    const bool allBack = std::none_of(files.begin(), files.end(),
+                                      [](const Prepared& f) { return f.moved && !f.restored; });
+    if (allBack) {
+        std::string names;
+        for (const Prepared& f : files)
+            names += (names.empty() ? "" : "と") + quoted(f.path);
+        r.description += "何も保存していません。" + names + "は元のままです。";
+        return r;
+    }
+    r.description += "保存は途中で止まり、元に戻せなかったファイルがあります。";
+    for (const Prepared& f : files) {
+        r.description += "\n" + quoted(f.path);
+        if (!f.moved || f.restored)
+            r.description += "は元のままです。";
+        else if (!f.existed)
+            r.description += "は新しい内容です（前はありませんでした）。";
+        else
+            r.description += "は新しい内容です。元の内容は" + quoted(f.backup) + "にあります。";
     }
     return r;
 }
 
 FileResult createWhole(const fs::path& p, const std::string& bytes)
 {
+    if (openSave && openSave->open())
+        return openSave->write(p, bytes, true);
     std::string tmpl;
     FileResult r = writeTemporary(p, bytes, tmpl);
     if (!r)

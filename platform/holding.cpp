@@ -82,4 +82,31 @@ std::optional<std::string> checkPosting(const std::string& formName, const Poste
     return it->second.second(cells);
 }
 
+namespace
+{
+std::map<std::string, std::pair<Form*, std::function<void()>>>& postingUndos()
+{
+    static std::map<std::string, std::pair<Form*, std::function<void()>>> u;
+    return u;
+}
+} // namespace
+
+void declarePostingUndo(Form& form, std::function<void()> undo)
+{
+    const std::string name = form.formName();
+    postingUndos()[name] = {&form, std::move(undo)};
+    QObject::connect(&form, &QObject::destroyed, [name, f = &form] {
+        auto it = postingUndos().find(name);
+        if (it != postingUndos().end() && it->second.first == f)
+            postingUndos().erase(it);
+    });
+}
+
+void undoPosting(const std::string& formName)
+{
+    auto it = postingUndos().find(formName);
+    if (it != postingUndos().end() && it->second.second)
+        it->second.second();
+}
+
 } // namespace platform

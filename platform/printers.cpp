@@ -360,9 +360,7 @@ void PdfPrinter::deliver(const std::vector<Item>& items)
     // The sequence orders the jobs of one second whatever their titles: it
     // follows the highest one already in the folder.
     const std::string prefix = std::string(stamp) + "-";
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder_, ec)) {
-        const std::string name = entry.path().filename().string();
+    for (const std::string& name : folderEntries(folder_)) {
         if (name.rfind(prefix, 0) != 0)
             continue;
         std::size_t digits = 0;

@@ -36,7 +36,9 @@ bool saveRecord(const fs::path& path, const RecordWriter& record, const std::str
     if (!checkRecordTexts(record, actionTitle))
         return false;
     if (auto r = record.writeTo(path); !r) {
-        platform::warning(r.description + "\n" + path.filename().string(), actionTitle);
+        platform::warning(r.namesItsFiles ? r.description
+                                          : r.description + "\n" + path.filename().string(),
+                          actionTitle);
         return false;
     }
     return true;

@@ -140,6 +140,7 @@ class Form6 : public platform::Form
     void recallEmployee();
     void showRecord(const EmployeeRecord& r);
     void saveRemarks();
+    void saveRemarksOf(std::int32_t key);
     void loadRemarks();
     EmployeeRecord recordFromBoxes(std::int32_t employeeNumber) const;
 

@@ -1,6 +1,8 @@
 // Registration, recall and the remarks of the working employee.
 #include "registry/form6.h"
 
+#include "platform/files.h"
+
 #include "platform/host.h"
 #include "records/damage.h"
 #include "records/keys.h"
@@ -80,8 +82,17 @@ void Form6::registerEmployee()
     }
     const auto path = records::employeeRecordPath(key);
     const bool replacing = platform::fileExists(path);
-    if (!records::registrationWrite(path, record, kRegisterTitle))
-        return;
+    {
+        // The record and its remarks are one save: the remarks' write puts
+        // both in place, or neither, and a failure keeps what was typed.
+        platform::SaveTogether together(
+            records::yearFilePath(taxYear(), key, records::YearFile::Remarks));
+        if (!records::registrationWrite(path, record, kRegisterTitle))
+            return;
+        saveRemarksOf(key);
+        if (!together.replaced())
+            return;
+    }
     if (replacing)
         afterReplacedRecord();
     else
@@ -95,7 +106,6 @@ void Form6::afterNewRecord()
     Option9.setValue(true);
     Option22.setValue(true);
     Option24.setValue(true);
-    Command9.press();
     platform::press("Form2.Command3");
     platform::press("Form4.Command3");
     platform::press("Form5.Command10");
@@ -108,7 +118,6 @@ void Form6::afterReplacedRecord()
 {
     Option22.setValue(true);
     Option24.setValue(true);
-    Command9.press();
     Command6.press();
     proposeNumber();
     Command12.press();
@@ -229,7 +238,11 @@ void Form6::saveRemarks()
     auto company = records::parseCompanyCode(utf8(Text1.text()));
     if (!number || !company)
         return;
-    const auto key = *records::personKey(*company, *number);
+    saveRemarksOf(*records::personKey(*company, *number));
+}
+
+void Form6::saveRemarksOf(std::int32_t key)
+{
     records::saveRecord(records::yearFilePath(taxYear(), key, records::YearFile::Remarks),
                         remarksWriter({utf8(Text20.text()), utf8(Text21.text())}), "特記事項登録");
 }

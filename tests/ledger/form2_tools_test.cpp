@@ -260,9 +260,11 @@ TEST_F(LedgerTools, ZeroingNeedsTheLoadedLedgerAndStopsAtAFailedSave)
     for (std::size_t i = 2; i + 1 < events.size(); ++i)
         EXPECT_NE(events[i].find("メモリー不足により登録不可"), std::string::npos) << events[i];
     EXPECT_NE(events.back().find("title=データ呼出"), std::string::npos) << events.back();
-    // January's payslip record, written by its calculation, holds zeros.
-    auto jan = readMonthlyPayFile(records::monthlyPayPath("H18", 101, 1));
-    EXPECT_EQ(jan.pay, (MonthlyPay{1, 0, 0, 0, 0, 0, 0, 0}));
+    // January's payslip record is saved with the ledger or not at all.
+    EXPECT_NE(events[2].find("何も保存していません。「1010001.txt」と「1010.txt」は元のままです。"),
+              std::string::npos)
+        << events[2];
+    EXPECT_FALSE(drive.exists("年末調整/H18年末調整/1010001.txt"));
     EXPECT_FALSE(shown("Form9"));
 }
 

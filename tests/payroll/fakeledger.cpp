@@ -1,6 +1,9 @@
 #include "tests/payroll/fakeledger.h"
 
+#include "platform/files.h"
 #include "platform/holding.h"
+#include "records/keys.h"
+#include "records/paths.h"
 
 namespace payroll_test
 {
@@ -57,6 +60,13 @@ void FakeLedger::record(const std::string& button)
             press.cells[box->name()] = box->text().toStdString();
     }
     presses.push_back(std::move(press));
+    // The month totals save, as the real ledger's do, and so does the save:
+    // a posting's payslip is replaced together with this file.
+    const auto key = records::personKey(Text161.text().toInt(), Text162.text().toInt());
+    if (key && (button == "Command17" || button == "Command22"))
+        platform::writeWhole(
+            records::yearFilePath(Text10.text().toStdString(), *key, records::YearFile::Ledger),
+            "ledger");
 }
 
 void registerFakeLedger()

@@ -1,7 +1,8 @@
 #pragma once
 // A stand-in for the ledger window: its key boxes, the cells of its month
-// and bonus rows, and hidden total and save buttons that only record their
-// presses together with the cells as they stood at each press.
+// and bonus rows, and hidden total and save buttons that record their
+// presses together with the cells as they stood at each press, and write a
+// stand-in ledger file where the month totals and the save write theirs.
 
 #include "platform/form.h"
 

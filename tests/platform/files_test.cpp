@@ -206,3 +206,170 @@ TEST(Files, WhatIsNotAFileIsRefusedAtOnceNeverWaitedOn)
         EXPECT_EQ(r.description, c.description) << c.path;
     }
 }
+
+namespace
+{
+// Fails the step of a write of one file once, with EIO; undone when it goes.
+class InjectedFault
+{
+  public:
+    InjectedFault(FaultPoint point, std::filesystem::path file)
+    {
+        injectedFault() = [point, file, done = false](FaultPoint at,
+                                                      const std::filesystem::path& p) mutable {
+            if (done || at != point || p != file)
+                return 0;
+            done = true;
+            return EIO;
+        };
+    }
+    ~InjectedFault() { injectedFault() = nullptr; }
+    InjectedFault(const InjectedFault&) = delete;
+    InjectedFault& operator=(const InjectedFault&) = delete;
+};
+
+// Three files saved as one, c.txt the last: a.txt and c.txt stand before,
+// b.txt is new. Stops at the first failed write, as a save does.
+FileResult saveThree(const std::filesystem::path& folder, bool* replaced = nullptr)
+{
+    SaveTogether together(folder / "c.txt");
+    FileResult r;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        if (!(r = writeWhole(folder / name, std::string("new ") + name)))
+            break;
+    if (replaced)
+        *replaced = together.replaced();
+    return r;
+}
+} // namespace
+
+TEST(Files, FilesSavedAsOneAreReplacedAllOrNone)
+{
+    testing_support::TempDrive drive;
+    const auto folder = drive.root() / "d";
+    ASSERT_TRUE(createFolder(folder));
+    const auto a = folder / "a.txt", b = folder / "b.txt", c = folder / "c.txt";
+    ASSERT_TRUE(writeWhole(a, "old a"));
+    ASSERT_TRUE(writeWhole(c, "old c"));
+    const std::vector<std::string> before = {"a.txt", "c.txt"};
+
+    struct Case {
+        FaultPoint point;
+        const char* file;
+        const char* named; // every file the warning names
+    } cases[] = {
+        {FaultPoint::Write, "a.txt", "「a.txt」と「c.txt」"},
+        {FaultPoint::Sync, "a.txt", "「a.txt」と「c.txt」"},
+        {FaultPoint::Write, "b.txt", "「a.txt」と「b.txt」と「c.txt」"},
+        {FaultPoint::Sync, "b.txt", "「a.txt」と「b.txt」と「c.txt」"},
+        {FaultPoint::Write, "c.txt", "「a.txt」と「b.txt」と「c.txt」"},
+        {FaultPoint::Sync, "c.txt", "「a.txt」と「b.txt」と「c.txt」"},
+        // The renames: the first before anything moved, the later ones
+        // after a.txt (and b.txt) stand new and must be put back.
+        {FaultPoint::Rename, "a.txt", "「a.txt」と「b.txt」と「c.txt」"},
+        {FaultPoint::Rename, "b.txt", "「a.txt」と「b.txt」と「c.txt」"},
+        {FaultPoint::Rename, "c.txt", "「a.txt」と「b.txt」と「c.txt」"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.file) + " " + std::to_string(static_cast<int>(k.point)));
+        bool replaced = true;
+        FileResult r;
+        {
+            InjectedFault fault(k.point, folder / k.file);
+            r = saveThree(folder, &replaced);
+        }
+        EXPECT_FALSE(r);
+        EXPECT_FALSE(replaced);
+        EXPECT_TRUE(r.namesItsFiles);
+        EXPECT_EQ(r.description, std::string("デバイスの入出力エラーです。\n") + k.file +
+                                     "\n何も保存していません。" + k.named + "は元のままです。");
+        EXPECT_EQ(readWhole(a), "old a");
+        EXPECT_EQ(readWhole(c), "old c");
+        // No new file, no temporary, no second name of an old file.
+        EXPECT_EQ(namesIn(folder), before);
+    }
+
+    // Nothing fails: all three, and nothing beside them.
+    bool replaced = false;
+    ASSERT_TRUE(saveThree(folder, &replaced));
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(readWhole(a), "new a.txt");
+    EXPECT_EQ(readWhole(b), "new b.txt");
+    EXPECT_EQ(readWhole(c), "new c.txt");
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+}
+
+TEST(Files, ASaveOfSeveralFilesThatCannotBePutBackSaysWhichFileHoldsWhat)
+{
+    testing_support::TempDrive drive;
+    const auto folder = drive.root() / "d";
+    ASSERT_TRUE(createFolder(folder));
+    const auto a = folder / "a.txt", c = folder / "c.txt";
+    ASSERT_TRUE(writeWhole(a, "old a"));
+    ASSERT_TRUE(writeWhole(c, "old c"));
+    // The last rename fails, and so does putting a.txt back.
+    int calls = 0;
+    injectedFault() = [&](FaultPoint at, const std::filesystem::path& p) {
+        ++calls;
+        const bool fail =
+            (at == FaultPoint::Rename && p == c) || (at == FaultPoint::PutBack && p == a);
+        return fail ? EIO : 0;
+    };
+    const FileResult r = saveThree(folder);
+    injectedFault() = nullptr;
+    ASSERT_FALSE(r);
+    EXPECT_GT(calls, 0);
+    // a.txt holds the new text, its old one is kept under a second name
+    // that the warning gives; b.txt went again; c.txt was never replaced.
+    EXPECT_EQ(readWhole(a), "new a.txt");
+    EXPECT_EQ(readWhole(c), "old c");
+    const auto names = namesIn(folder);
+    ASSERT_EQ(names.size(), 3u);
+    const std::string backup = names[0];
+    EXPECT_EQ(backup.rfind(".a.txt.", 0), 0u) << backup;
+    EXPECT_EQ(readWhole(folder / backup), "old a");
+    EXPECT_EQ(r.description,
+              "デバイスの入出力エラーです。\nc.txt\n"
+              "保存は途中で止まり、元に戻せなかったファイルがあります。\n"
+              "「a.txt」は新しい内容です。元の内容は「" +
+                  backup + "」にあります。\n「b.txt」は元のままです。\n「c.txt」は元のままです。");
+}
+
+TEST(Files, ASaveOfSeveralFilesClosedBeforeItsLastWriteReplacesNothing)
+{
+    testing_support::TempDrive drive;
+    const auto a = drive.root() / "a.txt", c = drive.root() / "c.txt";
+    ASSERT_TRUE(writeWhole(a, "old a"));
+    {
+        SaveTogether together(c);
+        ASSERT_TRUE(writeWhole(a, "new a"));
+        EXPECT_EQ(readWhole(a), "old a"); // only prepared
+        EXPECT_FALSE(together.replaced());
+    }
+    EXPECT_EQ(readWhole(a), "old a");
+    EXPECT_EQ(namesIn(drive.root()), std::vector<std::string>{"a.txt"});
+    // The writes after the closing one are saves of their own.
+    {
+        SaveTogether together(c);
+        ASSERT_TRUE(writeWhole(c, "new c"));
+        EXPECT_TRUE(together.replaced());
+        ASSERT_TRUE(writeWhole(a, "later a"));
+        EXPECT_EQ(readWhole(a), "later a");
+    }
+    EXPECT_EQ(readWhole(c), "new c");
+}
+
+TEST(Files, OneWriteFailsAtEachStepAndLeavesTheOldFile)
+{
+    testing_support::TempDrive drive;
+    const auto p = drive.root() / "a.txt";
+    ASSERT_TRUE(writeWhole(p, "old"));
+    for (FaultPoint point : {FaultPoint::Write, FaultPoint::Sync, FaultPoint::Rename}) {
+        InjectedFault fault(point, p);
+        const FileResult r = writeWhole(p, "new");
+        EXPECT_EQ(r.error, EIO);
+        EXPECT_FALSE(r.namesItsFiles);
+        EXPECT_EQ(readWhole(p), "old");
+        EXPECT_EQ(namesIn(drive.root()), std::vector<std::string>{"a.txt"});
+    }
+}

@@ -40,7 +40,8 @@ TEST(WaitHoldingInput, TimersFireWhileInputIsHeldBack)
     box.show();
 
     std::atomic<bool> done{false};
-    std::thread worker([&] {
+    // Joined however the test ends, so that it never ends the process.
+    std::jthread worker([&] {
         std::this_thread::sleep_for(300ms);
         done = true;
     });

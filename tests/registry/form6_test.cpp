@@ -1,6 +1,7 @@
 // Registration, recall, remarks and the choice controls of the employee window.
 #include "form6_fixture.h"
 
+#include "platform/files.h"
 #include "platform/host.h"
 #include "tests/support/captionfit.h"
 #include "yearend/form5.h"
@@ -339,10 +340,60 @@ TEST_F(EmployeeWindow, RemarksThatCannotBeWrittenAreReported)
     fillRealisticEmployee("2");
     w->Command3.press();
     auto ev = events();
-    ASSERT_EQ(ev.size(), 2u);
+    // The record and its remarks are saved together or not at all; the
+    // window keeps what was typed.
+    ASSERT_EQ(ev.size(), 1u);
     EXPECT_NE(ev[0].find("title=特記事項登録"), std::string::npos) << ev[0];
-    EXPECT_EQ(ev[1], "beep");
-    EXPECT_EQ(lines(employeePath(102)).size(), 43u);
+    EXPECT_NE(ev[0].find("何も保存していません。"), std::string::npos) << ev[0];
+    EXPECT_FALSE(drive.exists(employeePath(102)));
+    EXPECT_EQ(w->Text5.text(), "2");
+    EXPECT_NE(w->Text7.text(), "");
+}
+
+TEST_F(EmployeeWindow, ARegistrationFailingAtAnyStepOfEitherFileSavesNeither)
+{
+    using platform::FaultPoint;
+    fillRealisticEmployee("3");
+    w->Command3.press(); // a record and remarks to replace
+    const std::string recordBefore = drive.readBytes(employeePath(103));
+    const std::string remarksBefore = drive.readBytes(remarksPath(103));
+    events();
+    for (bool replacing : {false, true}) {
+        const int key = replacing ? 103 : 104;
+        for (FaultPoint point : {FaultPoint::Write, FaultPoint::Sync, FaultPoint::Rename}) {
+            for (const std::string& file : {employeePath(key), remarksPath(key)}) {
+                SCOPED_TRACE(file + " " + std::to_string(static_cast<int>(point)));
+                const auto failing = drive.root() / file;
+                bool failed = false;
+                platform::injectedFault() = [&](FaultPoint at, const std::filesystem::path& p) {
+                    if (failed || at != point || p != failing)
+                        return 0;
+                    failed = true;
+                    return EIO;
+                };
+                fillRealisticEmployee(replacing ? "3" : "4");
+                w->Text7.setText(QStringLiteral("佐藤　華子"));
+                if (replacing) {
+                    drive.host().queueReply(platform::Reply::OK);
+                    drive.host().queueReply(platform::Reply::OK);
+                }
+                w->Command3.press();
+                platform::injectedFault() = nullptr;
+                EXPECT_TRUE(failed);
+                const auto ev = events();
+                ASSERT_FALSE(ev.empty());
+                EXPECT_NE(ev.back().find("何も保存していません。"), std::string::npos) << ev.back();
+                if (replacing) {
+                    EXPECT_EQ(drive.readBytes(employeePath(key)), recordBefore);
+                    EXPECT_EQ(drive.readBytes(remarksPath(key)), remarksBefore);
+                } else {
+                    EXPECT_FALSE(drive.exists(employeePath(key)));
+                    EXPECT_FALSE(drive.exists(remarksPath(key)));
+                }
+                EXPECT_EQ(w->Text7.text(), QStringLiteral("佐藤　華子"));
+            }
+        }
+    }
 }
 
 TEST_F(EmployeeWindow, TextsThatWouldBreakARecordAreRefused)

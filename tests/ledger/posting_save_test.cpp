@@ -1,0 +1,115 @@
+// The monthly posting saves its payslip file and the ledger as one: a write,
+// flush or rename that fails leaves both files as they stood, the warning
+// says that nothing was saved, and the ledger shows its file, not the
+// posting.
+
+#include "ledger/form2_names.h"
+#include "ledger/monthlypay.h"
+#include "platform/files.h"
+#include "tests/ledger/ledger_fixture.h"
+
+using namespace ledger_test;
+
+namespace
+{
+
+class PostingSave : public LedgerWindow
+{
+  protected:
+    void SetUp() override
+    {
+        LedgerWindow::SetUp();
+        storeFixture();
+        ASSERT_TRUE(monthlyPayRecord({1, 250000, 10660, 17654, 0, 3610, 31924, 218076})
+                        .writeTo(records::monthlyPayPath("H18", 101, 1)));
+        load("1", "1");
+        ledgerBefore = fileBytes(101);
+        payslipBefore = drive.readBytes(kPayslip);
+    }
+    void TearDown() override
+    {
+        platform::injectedFault() = nullptr;
+        LedgerWindow::TearDown();
+    }
+
+    // January's pay becomes 310,000, calculated and posted.
+    void post()
+    {
+        set("Form2.Text12", "310,000");
+        platform::press("Form2.Command1");
+        platform::press("Form8.Command1");
+    }
+
+    static constexpr const char* kPayslip = "年末調整/H18年末調整/1010001.txt";
+    std::string ledgerBefore, payslipBefore;
+};
+
+TEST_F(PostingSave, AFailureAtAnyStepOfEitherFileSavesNeither)
+{
+    using platform::FaultPoint;
+    for (FaultPoint point : {FaultPoint::Write, FaultPoint::Sync, FaultPoint::Rename}) {
+        for (const char* file : {"1010001.txt", "1010.txt"}) {
+            SCOPED_TRACE(std::string(file) + " " + std::to_string(static_cast<int>(point)));
+            const auto failing = records::yearFolder("H18") / file;
+            bool failed = false;
+            platform::injectedFault() = [&](FaultPoint at, const std::filesystem::path& p) {
+                if (failed || at != point || p != failing)
+                    return 0;
+                failed = true;
+                return EIO;
+            };
+            post();
+            platform::injectedFault() = nullptr;
+            EXPECT_TRUE(failed);
+            EXPECT_EQ(fileBytes(101), ledgerBefore);
+            EXPECT_EQ(drive.readBytes(kPayslip), payslipBefore);
+            const auto events = drive.host().takeEvents();
+            ASSERT_EQ(events.size(), 1u);
+            EXPECT_NE(events[0].find(std::string("text=デバイスの入出力エラーです。\\n") + file +
+                                     "\\n何も保存していません。「1010001.txt」と「1010.txt」"
+                                     "は元のままです。"),
+                      std::string::npos)
+                << events[0];
+            // The ledger shows its file: what the posting writes and the
+            // totals as they were (the pay is the clerk's typing), and no
+            // declaration window was pressed.
+            EXPECT_EQ(get("Form2.Text13"), "28,314");
+            EXPECT_EQ(get(cell(kMonthTotalBase)), "3,000,000");
+            EXPECT_EQ(get("Form3.Text2"), "3,000,000");
+            EXPECT_EQ(insurancePresses, 0);
+        }
+    }
+    // With nothing failing, both files take the posting.
+    post();
+    EXPECT_TRUE(drive.host().takeEvents().empty());
+    EXPECT_EQ(readLedgerFile(ledgerPath(101)).record.row.at(1, GrossPay), 310000);
+    EXPECT_EQ(readMonthlyPayFile(records::monthlyPayPath("H18", 101, 1)).pay.grossPay, 310000);
+    EXPECT_EQ(get(cell(kMonthTotalBase)), "3,060,000");
+}
+
+TEST_F(PostingSave, APayslipThatCannotBePutBackIsNamedWithWhereItsOldTextIs)
+{
+    using platform::FaultPoint;
+    const auto ledgerFile = ledgerPath(101);
+    const auto payslipFile = records::monthlyPayPath("H18", 101, 1);
+    platform::injectedFault() = [&](FaultPoint at, const std::filesystem::path& p) {
+        return (at == FaultPoint::Rename && p == ledgerFile) ||
+                       (at == FaultPoint::PutBack && p == payslipFile)
+                   ? EIO
+                   : 0;
+    };
+    post();
+    platform::injectedFault() = nullptr;
+    const auto events = drive.host().takeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_NE(events[0].find("「1010001.txt」は新しい内容です。元の内容は「.1010001.txt."),
+              std::string::npos)
+        << events[0];
+    EXPECT_NE(events[0].find("「1010.txt」は元のままです。"), std::string::npos) << events[0];
+    EXPECT_EQ(fileBytes(101), ledgerBefore);
+    EXPECT_EQ(readMonthlyPayFile(payslipFile).pay.grossPay, 310000);
+    EXPECT_EQ(get("Form2.Text12"), "250,000");
+    EXPECT_EQ(get(cell(kMonthTotalBase)), "3,000,000");
+}
+
+} // namespace
