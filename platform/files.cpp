@@ -204,6 +204,18 @@ std::string temporaryTemplate(const fs::path& p)
     return (p.parent_path() / name).native();
 }
 
+// The old file's second name while a save of several files runs. It is no
+// temporary's name: where putting the old file back fails, the warning sends
+// the operator to it, and the sweep of stale temporaries must leave it.
+std::string keptTemplate(const fs::path& p)
+{
+    std::string name;
+    name.reserve(p.filename().native().size() + 12);
+    name.append(p.filename().native());
+    name.append(".kept-XXXXXX");
+    return (p.parent_path() / name).native();
+}
+
 bool isTemporaryName(const std::string& name)
 {
     // mkstemp's six characters are letters and digits.
@@ -387,7 +399,7 @@ FileResult SaveTogether::write(const fs::path& p, const std::string& bytes, bool
     // Everything that allocates comes first: a failed allocation leaves no
     // temporary file behind, and none comes while files are being replaced.
     prepared_.reserve(prepared_.size() + 1);
-    Prepared file{p, {}, temporaryTemplate(p), mustBeNew, false, false, false};
+    Prepared file{p, {}, keptTemplate(p), mustBeNew, false, false, false};
     FileResult r = writeTemporary(p, bytes, file.temporary);
     if (!r) {
         discard();

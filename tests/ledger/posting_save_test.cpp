@@ -102,7 +102,7 @@ TEST_F(PostingSave, APayslipThatCannotBePutBackIsNamedWithWhereItsOldTextIs)
     platform::injectedFault() = nullptr;
     const auto events = drive.host().takeEvents();
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_NE(events[0].find("「1010001.txt」は新しい内容です。元の内容は「.1010001.txt."),
+    EXPECT_NE(events[0].find("「1010001.txt」は新しい内容です。元の内容は「1010001.txt.kept-"),
               std::string::npos)
         << events[0];
     EXPECT_NE(events[0].find("「1010.txt」は元のままです。"), std::string::npos) << events[0];

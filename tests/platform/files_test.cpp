@@ -325,8 +325,14 @@ TEST(Files, ASaveOfSeveralFilesThatCannotBePutBackSaysWhichFileHoldsWhat)
     EXPECT_EQ(readWhole(c), "old c");
     const auto names = namesIn(folder);
     ASSERT_EQ(names.size(), 3u);
-    const std::string backup = names[0];
-    EXPECT_EQ(backup.rfind(".a.txt.", 0), 0u) << backup;
+    const auto kept = std::find_if(names.begin(), names.end(), [](const std::string& n) {
+        return n.rfind("a.txt.kept-", 0) == 0;
+    });
+    ASSERT_NE(kept, names.end());
+    const std::string backup = *kept;
+    EXPECT_EQ(readWhole(folder / backup), "old a");
+    // The only copy of the old text outlives the next start's sweep.
+    platform::removeStaleTemporaries(folder);
     EXPECT_EQ(readWhole(folder / backup), "old a");
     EXPECT_EQ(r.description,
               "デバイスの入出力エラーです。\nc.txt\n"
