@@ -97,7 +97,8 @@ TEST_F(EmployeeLoad, RemarksOfTheYear)
 
     r = readPrintRemarks("H18", 1205);
     EXPECT_EQ(r.remarks.line1, "");
-    EXPECT_EQ(r.unreadable, std::vector<std::string>{"H18\\12054.txt: 壊れているか、途中で切れています。"});
+    EXPECT_EQ(r.unreadable,
+              std::vector<std::string>{"H18\\12054.txt: 壊れているか、途中で切れています。"});
 
     r = readPrintRemarks("H18", 1206);
     EXPECT_EQ(r.remarks.line1, "");
@@ -212,10 +213,11 @@ TEST_F(EmployeeLoad, DamagedYearEndFilesAreNamed)
     for (const char* file : {"12031.txt", "12032.txt", "12033.txt", "12035.txt"})
         drive.writeRecord(std::string("年末調整/H18年末調整/") + file, {"1", "2"});
     const EmployeePrintLoad r = loadEmployeePrint("H18", 12, 3);
-    EXPECT_EQ(r.unreadable, (std::vector<std::string>{"H18\\12031.txt: 壊れているか、途中で切れています。",
-                                                      "H18\\12032.txt: 壊れているか、途中で切れています。",
-                                                      "H18\\12033.txt: 壊れているか、途中で切れています。",
-                                                      "H18\\12035.txt: 壊れているか、途中で切れています。"}));
+    EXPECT_EQ(r.unreadable,
+              (std::vector<std::string>{"H18\\12031.txt: 壊れているか、途中で切れています。",
+                                        "H18\\12032.txt: 壊れているか、途中で切れています。",
+                                        "H18\\12033.txt: 壊れているか、途中で切れています。",
+                                        "H18\\12035.txt: 壊れているか、途中で切れています。"}));
     EXPECT_EQ(r.state.yearEnd.y[1], 0);
     EXPECT_EQ(r.state.insurance.lifePremium[1], 0);
 }
