@@ -433,8 +433,7 @@ TEST_F(LongTexts, EverySheetFitsAPrinterWithMarginsOfFiveMillimetres)
     // many lose anything. Only the statement's form reaches past, by less
     // than half a millimetre: the top rules of the upper copies' header
     // boxes and the bottom rules of the lower copies' 整理欄 row by half
-    // their width, the birth date's caption "年　　月　　日" of both right-hand
-    // copies at the right.
+    // their width.
     struct Cut {
         double mm = 0;
         int items = 0;
@@ -444,11 +443,11 @@ TEST_F(LongTexts, EverySheetFitsAPrinterWithMarginsOfFiveMillimetres)
         Cut left, top, right, bottom;
     };
     const Cut none;
-    const Cut statementTop{0.254, 10}, statementRight{0.438, 2}, statementBottom{0.254, 10};
+    const Cut statementTop{0.254, 10}, statementBottom{0.254, 10};
     const Case cases[] = {
-        {kStatementSheet, none, statementTop, statementRight, statementBottom},
+        {kStatementSheet, none, statementTop, none, statementBottom},
         {kStatementDataSheet, none, none, none, none},
-        {kBlankStatementSheet, none, statementTop, statementRight, statementBottom},
+        {kBlankStatementSheet, none, statementTop, none, statementBottom},
         {kLedgerSheet.name, none, none, none, none},
         {kDependantsSheet.name, none, none, none, none},
         {kInsuranceSheet.name, none, none, none, none},

@@ -121,7 +121,7 @@ TEST(BlankStatement, CarriesEveryFormTextAndRuleAndNothingElse)
     EXPECT_EQ(std::count_if(rules.begin(), rules.end(),
                             [](const std::string& l) { return l.back() == '3'; }),
               282);
-    EXPECT_EQ(textsOf(blank).size(), 495u);
+    EXPECT_EQ(textsOf(blank).size(), 511u);
     EXPECT_TRUE(std::find(blank.begin(), blank.end(), "font MS 明朝 14") != blank.end());
     expectAt(withText(blank, "給与所得の源泉徴収票"), {{65, 102}, {212, 102}}, "titles");
     expectAt(withText(blank, "平成 18 年分"), {{38, 103}, {185, 103}}, "years");
@@ -146,7 +146,7 @@ TEST(BlankStatement, CarriesEveryFormTextAndRuleAndNothingElse)
 
     // Another year only changes the digits; an empty box prints nothing there.
     const auto empty = job([](SheetWriter& w) { drawBlankStatement(w, ""); });
-    EXPECT_EQ(textsOf(empty).size(), 491u);
+    EXPECT_EQ(textsOf(empty).size(), 507u);
     EXPECT_EQ(linesOf(empty), rules);
 }
 
@@ -201,7 +201,7 @@ TEST(CompleteStatement, AShiftMovesTheDataAndRemarksButNoFormTextOrRule)
     const auto a = textsOf(still);
     const auto b = textsOf(moved);
     ASSERT_EQ(a.size(), b.size());
-    const std::size_t formTexts = 495, notes = 4;
+    const std::size_t formTexts = 511, notes = 4;
     for (std::size_t i = 0; i < a.size(); ++i) {
         EXPECT_EQ(a[i].text, b[i].text);
         const bool data = i >= notes && i < a.size() - formTexts;
@@ -233,7 +233,7 @@ TEST(CompleteStatement, AnEmptyEmployeePrintsOnlyTheFixedParts)
     const auto sheet = job([](SheetWriter& w) { drawStatement(w, EmployeePrint{}, kComplete); });
     const auto texts = textsOf(sheet);
     // Per copy: "(Tel) ", "内", the no-spouse mark and three birth-date zeros.
-    ASSERT_EQ(texts.size(), 4u + 4 * 6 + 495);
+    ASSERT_EQ(texts.size(), 4u + 4 * 6 + 511);
     EXPECT_EQ(texts[0].text, "年調定率控除額  円   国民年金等の額  円");
     const std::vector<std::string> copy = {"(Tel) ", "内", "〇", " 0 ", " 0 ", " 0 "};
     for (int i = 0; i < 6; ++i)
@@ -352,7 +352,7 @@ TEST(DataOnlyStatement, PrintsTheDataAloneWithItsOwnPlaces)
     const auto dataOnly = job([&](SheetWriter& w) { drawStatementData(w, d, {0, 0}); });
     EXPECT_TRUE(linesOf(dataOnly).empty());
     const auto texts = textsOf(dataOnly);
-    EXPECT_EQ(texts.size(), textsOf(complete).size() - 495);
+    EXPECT_EQ(texts.size(), textsOf(complete).size() - 511);
     expectAt(withText(dataOnly, "年調定率控除額  12,000  円"),
              {{23, 49}, {170, 49}, {23, 152}, {170, 152}}, "short note");
     EXPECT_TRUE(withText(dataOnly, "18").empty());
@@ -605,11 +605,14 @@ TEST(Statement, EachBirthEraMarkStandsInItsOwnColumnOnEverySheet)
 TEST(Statement, EachBirthEraWordStandsInItsOwnColumnOnEveryCopy)
 {
     // The captions over the era marks, between the rules at y 70 and 74:
-    // 明 110-114, 大 114-118, 昭 118-122, 平 122-126.
+    // 明 110-114, 大 114-118, 昭 118-122, 平 122-126; and the date words over
+    // the day a job began or ended and over the birth date.
     struct Era {
         const char* word;
         double left, right;
-    } eras[] = {{"明", 110, 114}, {"大", 114, 118}, {"昭", 118, 122}, {"平", 122, 126}};
+    } eras[] = {{"明", 110, 114}, {"大", 114, 118}, {"昭", 118, 122}, {"平", 122, 126},
+                {"年", 95, 100},  {"月", 100, 105}, {"日", 105, 110}, {"年", 126, 131},
+                {"月", 131, 136}, {"日", 136, 141}};
     const EmployeePrint d = fixtureEmployee();
     const std::pair<const char*, std::function<void(SheetWriter&)>> sheets[] = {
         {"complete", [&d](SheetWriter& w) { drawStatement(w, d, kComplete); }},
@@ -629,8 +632,11 @@ TEST(Statement, EachBirthEraWordStandsInItsOwnColumnOnEveryCopy)
         for (const Place& o : kOrigins) {
             for (const Era& e : eras) {
                 std::vector<testing_support::PrintedText> words;
+                // Up to 2 mm left of its column, so that a word that
+                // overhangs its right rule is still found and fails.
                 for (const auto& t : printed)
-                    if (t.text == e.word && inCaptionRow(t, o))
+                    if (t.text == e.word && t.y >= o.y + 69 && t.y < o.y + 74 &&
+                        t.x >= o.x + e.left - 2 && t.x < o.x + e.right)
                         words.push_back(t);
                 ASSERT_EQ(words.size(), 1u) << e.word << " of the copy at " << o.x << ", " << o.y;
                 EXPECT_TRUE(testing_support::inside(
