@@ -7,6 +7,7 @@
 #include "ledger/monthlypay.h"
 #include "platform/files.h"
 #include "tests/ledger/ledger_fixture.h"
+#include "tests/support/injectedfault.h"
 
 using namespace ledger_test;
 
@@ -50,17 +51,11 @@ TEST_F(PostingSave, AFailureAtAnyStepOfEitherFileSavesNeither)
     for (FaultPoint point : {FaultPoint::Write, FaultPoint::Sync, FaultPoint::Rename}) {
         for (const char* file : {"1010001.txt", "1010.txt"}) {
             SCOPED_TRACE(std::string(file) + " " + std::to_string(static_cast<int>(point)));
-            const auto failing = records::yearFolder("H18") / file;
-            bool failed = false;
-            platform::injectedFault() = [&](FaultPoint at, const std::filesystem::path& p) {
-                if (failed || at != point || p != failing)
-                    return 0;
-                failed = true;
-                return EIO;
-            };
-            post();
-            platform::injectedFault() = nullptr;
-            EXPECT_TRUE(failed);
+            {
+                testing_support::InjectedFault fault(point, records::yearFolder("H18") / file);
+                post();
+                EXPECT_TRUE(fault.fired());
+            }
             EXPECT_EQ(fileBytes(101), ledgerBefore);
             EXPECT_EQ(drive.readBytes(kPayslip), payslipBefore);
             const auto events = drive.host().takeEvents();

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "tests/support/injectedfault.h"
 #include "tests/support/tempdrive.h"
 
 #include <algorithm>
@@ -209,25 +210,6 @@ TEST(Files, WhatIsNotAFileIsRefusedAtOnceNeverWaitedOn)
 
 namespace
 {
-// Fails the step of a write of one file once, with EIO; undone when it goes.
-class InjectedFault
-{
-  public:
-    InjectedFault(FaultPoint point, std::filesystem::path file)
-    {
-        injectedFault() = [point, file, done = false](FaultPoint at,
-                                                      const std::filesystem::path& p) mutable {
-            if (done || at != point || p != file)
-                return 0;
-            done = true;
-            return EIO;
-        };
-    }
-    ~InjectedFault() { injectedFault() = nullptr; }
-    InjectedFault(const InjectedFault&) = delete;
-    InjectedFault& operator=(const InjectedFault&) = delete;
-};
-
 // Three files saved as one, c.txt the last: a.txt and c.txt stand before,
 // b.txt is new. Stops at the first failed write, as a save does.
 FileResult saveThree(const std::filesystem::path& folder, bool* replaced = nullptr)
@@ -275,7 +257,7 @@ TEST(Files, FilesSavedAsOneAreReplacedAllOrNone)
         bool replaced = true;
         FileResult r;
         {
-            InjectedFault fault(k.point, folder / k.file);
+            testing_support::InjectedFault fault(k.point, folder / k.file);
             r = saveThree(folder, &replaced);
         }
         EXPECT_FALSE(r);
@@ -371,7 +353,7 @@ TEST(Files, OneWriteFailsAtEachStepAndLeavesTheOldFile)
     const auto p = drive.root() / "a.txt";
     ASSERT_TRUE(writeWhole(p, "old"));
     for (FaultPoint point : {FaultPoint::Write, FaultPoint::Sync, FaultPoint::Rename}) {
-        InjectedFault fault(point, p);
+        testing_support::InjectedFault fault(point, p);
         const FileResult r = writeWhole(p, "new");
         EXPECT_EQ(r.error, EIO);
         EXPECT_FALSE(r.namesItsFiles);

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/host.h"
 #include "tests/support/captionfit.h"
+#include "tests/support/injectedfault.h"
 #include "yearend/form5.h"
 
 using namespace form6_test;
@@ -363,23 +364,17 @@ TEST_F(EmployeeWindow, ARegistrationFailingAtAnyStepOfEitherFileSavesNeither)
         for (FaultPoint point : {FaultPoint::Write, FaultPoint::Sync, FaultPoint::Rename}) {
             for (const std::string& file : {employeePath(key), remarksPath(key)}) {
                 SCOPED_TRACE(file + " " + std::to_string(static_cast<int>(point)));
-                const auto failing = drive.root() / file;
-                bool failed = false;
-                platform::injectedFault() = [&](FaultPoint at, const std::filesystem::path& p) {
-                    if (failed || at != point || p != failing)
-                        return 0;
-                    failed = true;
-                    return EIO;
-                };
-                fillRealisticEmployee(replacing ? "3" : "4");
-                w->Text7.setText(QStringLiteral("佐藤　華子"));
-                if (replacing) {
-                    drive.host().queueReply(platform::Reply::OK);
-                    drive.host().queueReply(platform::Reply::OK);
+                {
+                    testing_support::InjectedFault fault(point, drive.root() / file);
+                    fillRealisticEmployee(replacing ? "3" : "4");
+                    w->Text7.setText(QStringLiteral("佐藤　華子"));
+                    if (replacing) {
+                        drive.host().queueReply(platform::Reply::OK);
+                        drive.host().queueReply(platform::Reply::OK);
+                    }
+                    w->Command3.press();
+                    EXPECT_TRUE(fault.fired());
                 }
-                w->Command3.press();
-                platform::injectedFault() = nullptr;
-                EXPECT_TRUE(failed);
                 const auto ev = events();
                 ASSERT_FALSE(ev.empty());
                 EXPECT_NE(ev.back().find("何も保存していません。"), std::string::npos) << ev.back();
