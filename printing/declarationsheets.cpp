@@ -52,7 +52,9 @@ constexpr int kGridOffsetX = -3;
 Cell gridCell(std::size_t firstEdge, const std::string& item)
 {
     const double left = firstEdge == 2 ? dep::kDateLeft : dep::kGridColumns[firstEdge];
-    return {left - kGridOffsetX, dep::kGridColumns[firstEdge + 1] - kGridOffsetX, item};
+    const bool last = firstEdge + 2 == dep::kGridColumns.size();
+    const double right = dep::kGridColumns[firstEdge + 1] - (last ? dep::kGridFrameInset : 0);
+    return {left - kGridOffsetX, right - kGridOffsetX, item};
 }
 } // namespace
 
@@ -192,7 +194,7 @@ void drawInsuranceDeclaration(SheetWriter& w, const EmployeePrint& d)
     for (int p = 1; p <= 3; ++p)
         w.amountRightFixedEdge(163, lifeY[std::size_t(p)], ins.lifePremium[std::size_t(p)],
                                premium("生命保険" + std::to_string(p) + "の保険料"));
-    w.amountRightFixedEdge(163, 80, ins.lifePremium[4], premium("一般の生命保険料の合計"));
+    w.amountRightFixedEdge(163, 79, ins.lifePremium[4], premium("一般の生命保険料の合計"));
     constexpr std::array<int, 3> pensionY{0, 84, 90};
     for (int c = 0; c < 6; ++c)
         for (int p = 1; p <= 2; ++p)
@@ -203,7 +205,7 @@ void drawInsuranceDeclaration(SheetWriter& w, const EmployeePrint& d)
                                   kPolicyColumns[std::size_t(c)]));
     w.amountRightFixedEdge(163, 84, ins.pensionPremium[1], premium("個人年金保険1の保険料"));
     w.amountRightFixedEdge(163, 90, ins.pensionPremium[2], premium("個人年金保険2の保険料"));
-    w.amountRightFixedEdge(163, 95, ins.pensionPremiumTotal(), premium("個人年金保険料の合計"));
+    w.amountRightFixedEdge(163, 96, ins.pensionPremiumTotal(), premium("個人年金保険料の合計"));
     w.amountRightFixedEdge(
         179, 113, ins.lifeDeductionTotal,
         amountCell(ins::kLifeDeductionLeft, ins::kLifeDeductionRight, "生命保険料の控除額"));

@@ -44,6 +44,9 @@ constexpr std::array<RowColumn, 6> kRowColumns{{
     {163, ledger::WithholdingTax, kNetTax, kTableRight, "差引徴収税額"},
 }};
 
+// Each bonus's line within its row of the form, whose rows are 6 mm apart.
+constexpr std::array<int, ledger::kBonuses> kBonusY{162, 168, 173};
+
 // The year printed into the form's blank year field, whatever the chosen
 // tax year: the forms are those of 平成18年.
 void ledgerYear(SheetWriter& w)
@@ -60,8 +63,9 @@ void employeeParticulars(SheetWriter& w, const registry::EmployeeRecord& e)
     w.text(115, 12, e.address1, kAddress1);
     w.text(115, 16, e.address2, kAddress2);
     w.text(211, 13, e.name, kName);
-    w.setFontSize(7);
-    w.text(211, 10, e.furigana, kReading);
+    // Between the frame and the name: 6 pt is what the room holds.
+    w.setFontSize(6);
+    w.text(211, 11, e.furigana, kReading);
     w.setFontSize(9);
     w.text(kEraX, 17, e.birthEra, kBirthEra);
     w.number(kBirthYearX, 17, e.birthYear, kBirthYear);
@@ -94,22 +98,18 @@ void payTable(SheetWriter& w, const EmployeePrint& d)
                {kDayRule, kPayDay, monthName(m) + "の支給日"});
     }
     for (int b = 0; b < ledger::kBonuses; ++b) {
-        const int y = 163 + 5 * b;
+        const int y = kBonusY[std::size_t(b)];
         const std::string bonus = "賞与" + std::to_string(b + 1);
         w.text(43, y, d.payDays[std::size_t(12 + 2 * b)], {kMonth, kDayRule, bonus + "の支給月"});
         w.text(48, y, d.payDays[std::size_t(13 + 2 * b)], {kDayRule, kPayDay, bonus + "の支給日"});
     }
     for (int m = 1; m <= ledger::kMonths; ++m)
         rowAmounts(w, d.ledger, m, 23 + 10 * m, monthName(m));
-    w.setOffsetY(3);
-    rowAmounts(w, d.ledger, ledger::kMonthTotalRow, 153, "給料・手当等の計");
-    w.setOffsetY(5);
-    for (int b = 1; b <= ledger::kBonuses; ++b) {
-        const int r = ledger::bonusRow(b);
-        rowAmounts(w, d.ledger, r, 88 + 5 * r, "賞与" + std::to_string(b));
-    }
-    w.setOffsetY(-1);
-    rowAmounts(w, d.ledger, ledger::kBonusTotalRow, 194, "賞与等の計");
+    rowAmounts(w, d.ledger, ledger::kMonthTotalRow, 156, "給料・手当等の計");
+    for (int b = 1; b <= ledger::kBonuses; ++b)
+        rowAmounts(w, d.ledger, ledger::bonusRow(b), kBonusY[std::size_t(b - 1)],
+                   "賞与" + std::to_string(b));
+    rowAmounts(w, d.ledger, ledger::kBonusTotalRow, 193, "賞与等の計");
 }
 
 void yearEndBlock(SheetWriter& w, const EmployeePrint& d)
@@ -120,6 +120,8 @@ void yearEndBlock(SheetWriter& w, const EmployeePrint& d)
         int slot, top;
         const char* box;
     };
+    // The form's rows are 4.9 mm high: from ⑬ on, a millimetre up keeps
+    // the amounts' commas above the rule under them.
     constexpr std::array<Item, 13> amounts{{{1, 63, "①"},
                                             {2, 68, "④"},
                                             {3, 73, "⑦"},
@@ -127,10 +129,10 @@ void yearEndBlock(SheetWriter& w, const EmployeePrint& d)
                                             {8, 83, "⑩"},
                                             {9, 88, "⑪"},
                                             {10, 93, "⑫"},
-                                            {11, 98, "⑬"},
-                                            {12, 103, "⑭"},
-                                            {13, 108, "⑮"},
-                                            {14, 113, "⑯"},
+                                            {11, 97, "⑬"},
+                                            {12, 102, "⑭"},
+                                            {13, 107, "⑮"},
+                                            {14, 112, "⑯"},
                                             {16, 118, "⑰"},
                                             {17, 126, "⑱"}}};
     for (const Item& it : amounts)
@@ -139,7 +141,7 @@ void yearEndBlock(SheetWriter& w, const EmployeePrint& d)
 
     w.setOffsetY(6);
     const auto taxCell = [](const char* box) { return Cell{kYeTaxText, kYeRight, box}; };
-    w.amountRightFixedEdge(276, 65, d.ledger.at(ledger::kMonthTotalRow, ledger::WithholdingTax),
+    w.amountRightFixedEdge(276, 64, d.ledger.at(ledger::kMonthTotalRow, ledger::WithholdingTax),
                            taxCell("③"));
     constexpr std::array<Item, 7> taxes{{{5, 69, "⑥"},
                                          {6, 74, "⑧"},
@@ -151,7 +153,7 @@ void yearEndBlock(SheetWriter& w, const EmployeePrint& d)
     for (const Item& it : taxes)
         w.amountRightFixedEdge(276, it.top, y[std::size_t(it.slot)], taxCell(it.box));
     const std::int64_t difference = d.yearEnd.difference();
-    w.amountRightFixedEdge(276, 154, difference < 0 ? -difference : difference, taxCell("㉔"));
+    w.amountRightFixedEdge(276, 153, difference < 0 ? -difference : difference, taxCell("㉔"));
 
     // The word of ㉔ that does not apply is struck out: 超過額 for a
     // shortfall, 不足額 for a refund, both when nothing is left to settle.

@@ -43,20 +43,27 @@ std::int64_t checked16(std::int64_t v)
 // frame below): each item's left and right bound, copy-relative. Items
 // that share a box end where the next one begins.
 
+// The rules' widths in printer dots: the frames heavy, the rest thin.
+constexpr int kHeavy = 6, kThin = 3;
+// A box closed by the heavy frame ends short of the frame's line by the
+// difference of their half widths: a text fitted inside it keeps from the
+// frame's wider ink the white it keeps from a thin rule.
+constexpr double kFrameRight = 141 - (kHeavy - kThin) * platform::kMillimetresPerDot / 2;
+
 // 支払を受ける者
 const Cell kAddressLine1{23, 83, "住所(1行目)"};
 const Cell kAddressLine2{23, 83, "住所(2行目)"};
 constexpr int kNameX = 108;
 const Cell kTitle{87, kNameX, "役職名"};
-const Cell kName{87, 141, "氏名"};
-const Cell kReading{100, 141, "フリガナ"};
+const Cell kName{87, kFrameRight, "氏名"};
+const Cell kReading{100, kFrameRight, "フリガナ"};
 // The amount row: 種別, 支払金額, 給与所得控除後の金額, 所得控除の額の合計額,
 // 源泉徴収税額.
 const Cell kPayKind{8, 32, "種別"};
 const Cell kTotalPaid{32, 60, "支払金額"};
 const Cell kIncomeAfterDeduction{60, 87, "給与所得控除後の金額"};
 const Cell kDeductionsTotal{87, 114, "所得控除の額の合計額"};
-const Cell kTaxWithheld{114, 141, "源泉徴収税額"};
+const Cell kTaxWithheld{114, kFrameRight, "源泉徴収税額"};
 // The deductions row; the mutual aid part stands after its mark "内".
 const Cell kSpouseSpecial{25, 37, "配偶者特別控除の額"};
 const std::array<Cell, 5> kCounts{{{37, 47, "扶養親族の数(特定)"},
@@ -71,29 +78,29 @@ const Cell kMutualAid{kMutualAidMarkX + kMutualAidMarkPoints * 25.4 / 72, 103,
                       "社会保険料等の金額(内)"};
 const Cell kLifeInsurance{103, 115, "生命保険料の控除額"};
 const Cell kNonLifeInsurance{115, 128, "損害保険料の控除額"};
-const Cell kHousingCredit{128, 141, "住宅借入金等特別控除の額"};
+const Cell kHousingCredit{128, kFrameRight, "住宅借入金等特別控除の額"};
 // 摘要 (x 8 to 82) and the three amounts on its right.
 constexpr int kRemarksRight = 82;
 constexpr std::array<Origin, 6> kDependantNamePlaces{
     {{20, 52}, {35, 52}, {50, 52}, {65, 52}, {20, 55}, {35, 55}}};
-const Cell kSpouseIncome{114, 141, "配偶者の合計所得"};
-const Cell kPensionPremiums{114, 141, "個人年金保険料の金額"};
-const Cell kLongTermPremiums{114, 141, "長期損害保険料の金額"};
+const Cell kSpouseIncome{114, kFrameRight, "配偶者の合計所得"};
+const Cell kPensionPremiums{114, kFrameRight, "個人年金保険料の金額"};
+const Cell kLongTermPremiums{114, kFrameRight, "長期損害保険料の金額"};
 // 中途就・退職 and 受給者生年月日.
 const Cell kChangeMonth{100, 105, "中途就・退職の月"};
 const Cell kChangeDay{105, 110, "中途就・退職の日"};
 const Cell kBirthYear{126, 131, "生年月日の年"};
 const Cell kBirthMonth{131, 136, "生年月日の月"};
-const Cell kBirthDay{136, 141, "生年月日の日"};
+const Cell kBirthDay{136, kFrameRight, "生年月日の日"};
 // 支払者: the telephone closes the name's line.
-const Cell kPayerAddress{32, 141, "支払者の住所(居所)又は所在地"};
+const Cell kPayerAddress{32, kFrameRight, "支払者の住所(居所)又は所在地"};
 Cell payerName(int phoneX)
 {
     return {32, double(phoneX), "支払者の氏名又は名称"};
 }
 Cell phone(int phoneX)
 {
-    return {double(phoneX), 141, "支払者の電話番号"};
+    return {double(phoneX), kFrameRight, "支払者の電話番号"};
 }
 
 // The dependants' names share the 摘要 line: each ends a full-width blank
@@ -145,20 +152,22 @@ struct Mark {
     int slot;
     int x;
 };
-// The status row: a "〇" under each column whose status slot holds its word.
+// The status row: a "〇" under each column whose status slot holds its word,
+// clear of the column's rules and below its caption.
 constexpr std::array<Mark, 13> kStatusMarks = {{{8, 9},
                                                 {9, 15},
                                                 {17, 21},
-                                                {1, 26},
+                                                {1, 27},
                                                 {2, 31},
                                                 {3, 38},
-                                                {4, 43},
-                                                {5, 49},
+                                                {4, 44},
+                                                {5, 50},
                                                 {6, 56},
-                                                {7, 61},
-                                                {10, 67},
-                                                {18, 73},
-                                                {11, 79}}};
+                                                {7, 62},
+                                                {10, 68},
+                                                {18, 74},
+                                                {11, 80}}};
+constexpr int kStatusMarkY = 74;
 
 void drawCopyData(SheetWriter& w, const EmployeePrint& d, int copy, bool dataOnly)
 {
@@ -197,15 +206,18 @@ void drawCopyData(SheetWriter& w, const EmployeePrint& d, int copy, bool dataOnl
                dependantName(std::size_t(row - 1)));
     for (const char* title : {"代表取締役", "取締役", "監査役"})
         if (e.position == title)
-            w.text(87, 16, title, kTitle);
+            w.text(88, 16, title, kTitle);
+    // The reading's row is 4 mm high: 8 pt is what it holds.
+    w.setFontSize(8);
     w.text(102, 10, e.furigana, kReading);
+    w.setFontSize(9);
     w.text(phoneX, 88, "(Tel) " + c.phone, phone(phoneX));
     w.amountRight(99, 43, checked32(std::int64_t{y[8]} + y[9] + y[10]), kSocialInsurance);
     w.amountRight(99, 40, y[10], kMutualAid);
     w.setFontSize(kMutualAidMarkPoints);
-    w.mark(kMutualAidMarkX, 40, "内");
+    w.mark(kMutualAidMarkX, 41, "内");
     w.setFontSize(9);
-    w.amount(103, 43, y[11], kLifeInsurance);
+    w.amount(104, 43, y[11], kLifeInsurance);
     w.amount(118, 43, y[12], kNonLifeInsurance);
     w.amount(129, 43, y[22], kHousingCredit);
     // The spouse's total income as the dependants window stores it.
@@ -213,14 +225,14 @@ void drawCopyData(SheetWriter& w, const EmployeePrint& d, int copy, bool dataOnl
     w.amountRight(135, 56, d.insurance.pensionPremiumTotal(), kPensionPremiums);
     w.amountRight(135, 62, d.insurance.longTermNonLifePremium(), kLongTermPremiums);
     if (d.spouseFlag == 1)
-        w.mark(8, 44, "〇");
+        w.mark(9, 44, "〇");
     if (d.spouseFlag == 0)
         w.mark(dataOnly && isMunicipal(copy) ? 10 : 11, 44, "〇");
     if (spouseElderlyMark(d.dependants, d.spouseFlag))
         w.mark(21, 44, "〇");
     for (const Mark& m : kStatusMarks)
         if (e.status[m.slot] == registry::kStatusLiteral[m.slot])
-            w.mark(m.x, 75, "〇");
+            w.mark(m.x, kStatusMarkY, "〇");
 
     w.setFontSize(8);
     w.amount(26, 43, y[13], kSpouseSpecial);
@@ -233,10 +245,10 @@ void drawCopyData(SheetWriter& w, const EmployeePrint& d, int copy, bool dataOnl
         w.mark(86, 75, "〇");
     if (e.status[registry::kLeftSlot] == "退　職")
         w.mark(91, 75, "〇");
-    w.text(100, 75, e.status[registry::kChangeMonthSlot], kChangeMonth);
-    w.text(105, 75, e.status[registry::kChangeDaySlot], kChangeDay);
+    w.text(101, 75, e.status[registry::kChangeMonthSlot], kChangeMonth);
+    w.text(106, 75, e.status[registry::kChangeDaySlot], kChangeDay);
     // Each in its column: 明 110–114, 大 114–118, 昭 118–122, 平 122–126.
-    constexpr std::array<Mark, 4> eraMarks = {{{0, 111}, {1, 115}, {2, 118}, {3, 123}}};
+    constexpr std::array<Mark, 4> eraMarks = {{{0, 111}, {1, 115}, {2, 119}, {3, 123}}};
     for (const Mark& m : eraMarks)
         if (e.birthEra == registry::kBirthEras[m.slot])
             w.mark(m.x, 75, "〇");
@@ -260,23 +272,28 @@ void drawRemarks(SheetWriter& w, const EmployeePrint& d)
 
 // ---- form texts
 
+// A form text at its place (a tenth of a millimetre where whole ones would
+// put it on a rule), in its size, narrowed where its cell is narrower than
+// the text: its start stays, its end comes inside the cell.
 struct FormText {
     std::string text;
-    int x, y;
+    double x, y;
     float pt;
+    int stretch = 100;
 };
 
 // Texts of one row or column: several texts paired with their x and y
 // values, a single x or y standing for all.
 void add(std::vector<FormText>& out, std::initializer_list<const char*> texts,
-         std::initializer_list<int> xs, std::initializer_list<int> ys, float pt)
+         std::initializer_list<double> xs, std::initializer_list<double> ys, float pt,
+         int stretch = 100)
 {
-    auto at = [](std::initializer_list<int> v, std::size_t i) {
+    auto at = [](std::initializer_list<double> v, std::size_t i) {
         return v.size() == 1 ? *v.begin() : *(v.begin() + i);
     };
     std::size_t i = 0;
     for (const char* t : texts) {
-        out.push_back({t, at(xs, i), at(ys, i), pt});
+        out.push_back({t, at(xs, i), at(ys, i), pt, stretch});
         ++i;
     }
 }
@@ -290,13 +307,15 @@ const std::vector<FormText>& sheetTexts()
         add(t, {"給与所得の源泉徴収票"}, {65}, {102}, 14);
         add(t, {"平成 18 年分"}, {185}, {103}, 11);
         add(t, {"給与所得の源泉徴収票"}, {212}, {102}, 14);
-        add(t, {"※種別", "※指定番号", "※個人番号"}, {30, 66, 97}, {0}, 6);
-        add(t, {"※種別", "※指定番号", "※個人番号"}, {175, 211, 242}, {0}, 6);
+        // Below the heavy top of their boxes.
+        add(t, {"※種別", "※指定番号", "※個人番号"}, {30, 66, 97}, {1}, 6);
+        add(t, {"※種別", "※指定番号", "※個人番号"}, {175, 211, 242}, {1}, 6);
         add(t, {"※", "Ａ", "Ｂ", "Ｃ", "Ｄ"}, {21, 38, 64, 90, 117}, {97}, 8);
         add(t, {"※", "Ａ", "Ｂ", "Ｃ", "Ｄ"}, {166, 183, 209, 235, 262}, {97}, 8);
-        add(t, {"整　理　欄", "①", "②"}, {13, 32, 68}, {199}, 8);
-        add(t, {"整　理　欄", "①", "②"}, {158, 177, 213}, {199}, 8);
-        for (int x : {0, 145}) {
+        // The 整理欄 row is 3 mm between two heavy rules: 6 pt is what it holds.
+        add(t, {"整　理　欄", "①", "②"}, {13, 32, 68}, {199.4}, 6);
+        add(t, {"整　理　欄", "①", "②"}, {158, 177, 213}, {199.4}, 6);
+        for (double x : {0, 145}) {
             add(t, {"⑲"}, {2 + x}, {7}, 14);
             add(t, {"給", "与", "支", "払", "報", "告", "書"}, {2 + x},
                 {25, 30, 35, 40, 45, 50, 55}, 14);
@@ -321,45 +340,51 @@ const std::vector<FormText>& copyLabels()
 {
     static const std::vector<FormText> texts = [] {
         std::vector<FormText> t;
-        add(t, {"支 　払", "を受け", "る 　者"}, {10}, {9, 13, 17}, 7);
+        add(t, {"支 　払"}, {10}, {9}, 7, 90);
+        add(t, {"を受け"}, {10}, {13}, 7);
+        add(t, {"る 　者"}, {10}, {17}, 7, 90);
         add(t, {"氏", "名"}, {84}, {10, 16}, 7);
-        add(t, {"受給者番号"}, {87}, {8}, 7);
-        add(t, {"フリガナ", "(役職名)"}, {88}, {12, 15}, 7);
+        add(t, {"受給者番号"}, {87.3}, {8}, 7);
+        add(t, {"フリガナ", "(役職名)"}, {88}, {12, 15.3}, 7);
         add(t,
             {"種　  　　別", "支   払   金   額", "給与所得控除後の金額", "所得控除の額の合計額",
              "源 泉 徴 収 税 額"},
             {14, 37, 61, 88, 118}, {23}, 7);
         add(t, {"控除対象", "配偶者の", "有  無  等"}, {10}, {35, 37, 39}, 6);
-        add(t, {"老", "人"}, {22}, {38, 40}, 6);
+        add(t, {"老", "人"}, {22}, {37.25, 39.5}, 6);
         add(t, {"配偶者特別", "控除 の 額"}, {26}, {35, 38}, 6);
-        add(t, {"扶   養   親   族   の   数"}, {42}, {34}, 6);
-        add(t, {" (配  偶  者  を  除  く)"}, {43}, {36}, 6);
-        add(t, {"障害者の数", "(本人を除く)"}, {71}, {34, 36}, 6);
+        // Two lines between the rules at y 32 and 37.
+        add(t, {"扶   養   親   族   の   数"}, {42}, {34.2}, 6, 97);
+        add(t, {" (配  偶  者  を  除  く)"}, {43}, {36.45}, 6);
+        add(t, {"障害者の数", "(本人を除く)"}, {71}, {34.2, 36.45}, 6);
         add(t, {"社 会 保 険 料"}, {87}, {35}, 6);
         add(t, {"等 の 金 額"}, {89}, {38}, 6);
         add(t, {"生命保険料", "  の控除額"}, {104}, {35, 38}, 6);
         add(t, {"損害保険料", "  の控除額"}, {116}, {35, 38}, 6);
-        add(t, {"住宅借入金等", "特別控除の額"}, {128}, {35, 38}, 6);
-        add(t, {"特  定", "老　　人", "その他", "特  別", "他"}, {39, 50, 62, 72, 81}, {39}, 6);
-        add(t, {"配  偶  者 の 合計所得", "個人年金保険料の金額", "長期損害保険料の金額"}, {84},
-            {52, 58, 64}, 8);
-        add(t, {"夫", "あ", "り"}, {10}, {69, 72, 75}, 8);
-        add(t, {"未", "成", "年", "者"}, {16}, {69, 71, 73, 75}, 8);
-        add(t, {"乙", "欄"}, {22}, {69, 75}, 8);
-        add(t, {"本人障害者"}, {26}, {69}, 6);
-        add(t, {"特", "別"}, {27}, {73, 77}, 6);
-        add(t, {"そ", "の", "他"}, {33}, {73, 75, 77}, 6);
-        add(t, {"老", "年", "者"}, {39}, {69, 72, 75}, 8);
+        add(t, {"住宅借入金等", "特別控除の額"}, {128.25}, {35, 38}, 6, 97);
+        add(t, {"特  定", "老　　人", "その他", "特  別", "他"}, {39, 50, 62, 72, 81}, {39.5}, 6);
+        add(t, {"配  偶  者 の 合計所得"}, {84}, {52}, 8, 95);
+        add(t, {"個人年金保険料の金額", "長期損害保険料の金額"}, {84}, {58, 64}, 8);
+        // The status columns: each caption above the row of its 〇 (y 74
+        // to 77), the longer ones smaller.
+        add(t, {"夫", "あ", "り"}, {10}, {68.2, 70.85, 73.5}, 8);
+        add(t, {"未", "成", "年", "者"}, {16}, {68.25, 70.25, 72.25, 74.25}, 6);
+        add(t, {"乙", "欄"}, {22}, {69, 73.5}, 8);
+        add(t, {"本人障害者"}, {26.25}, {69}, 6, 99);
+        add(t, {"特", "別"}, {27}, {72.2, 74.2}, 6);
+        // Beside its 〇, which takes the left of the column.
+        add(t, {"そ", "の", "他"}, {34.5}, {73, 75, 77}, 6);
+        add(t, {"老", "年", "者"}, {39}, {68.2, 70.85, 73.5}, 8);
         add(t, {"寡 婦"}, {45}, {69}, 8);
-        add(t, {"一", "般"}, {44}, {73, 76}, 8);
-        add(t, {"特", "別"}, {50}, {73, 76}, 8);
-        add(t, {"寡 ", "夫"}, {57}, {69, 75}, 8);
-        add(t, {"勤", "労", "学", "生"}, {62}, {69, 71, 73, 75}, 8);
-        add(t, {"死", "亡", "退", "職"}, {68}, {69, 71, 73, 75}, 8);
-        add(t, {"災", "害", "者"}, {74}, {69, 72, 75}, 8);
-        add(t, {"外", "国", "人"}, {80}, {69, 72, 75}, 8);
+        add(t, {"一", "般"}, {44}, {72.2, 74.2}, 6);
+        add(t, {"特", "別"}, {50}, {72.2, 74.2}, 6);
+        add(t, {"寡 ", "夫"}, {57}, {69, 73.5}, 8);
+        add(t, {"勤", "労", "学", "生"}, {62}, {68.25, 70.25, 72.25, 74.25}, 6);
+        add(t, {"死", "亡", "退", "職"}, {68}, {68.25, 70.25, 72.25, 74.25}, 6);
+        add(t, {"災", "害", "者"}, {74}, {68.2, 70.85, 73.5}, 8);
+        add(t, {"外", "国", "人"}, {80}, {68.2, 70.85, 73.5}, 8);
         add(t, {"中 途 就・退 職"}, {90}, {69}, 6);
-        add(t, {"就職", "退職"}, {85, 90}, {73}, 6);
+        add(t, {"就職", "退職"}, {85.3, 90.3}, {73}, 6);
         // Each word in its own column, as the date goes under it: 95–100,
         // 100–105, 105–110.
         add(t, {"年", "月", "日"}, {96, 101, 106}, {73}, 6);
@@ -379,9 +404,12 @@ const std::vector<FormText>& copyLabelsAfterYear()
         // And the birth date's words in theirs: 126–131, 131–136, 136–141.
         add(t, {"年", "月", "日"}, {127, 132, 137}, {73}, 6);
         add(t, {"支", "払", "者"}, {10}, {82, 86, 90}, 9);
-        add(t, {"住 所(居所)", "又は所在地", "氏  名又は", "名　  　　称"}, {17}, {81, 84, 89, 92},
-            8);
-        add(t, {"(摘要)", "有無  有無", "従"}, {10, 9, 17}, {51, 47, 44}, 7);
+        add(t, {"住 所(居所)"}, {17}, {81}, 8, 97);
+        add(t, {"又は所在地", "氏  名又は"}, {17}, {84, 89}, 8);
+        add(t, {"名　  　　称"}, {17}, {92}, 8, 87);
+        add(t, {"(摘要)"}, {10}, {51}, 7);
+        add(t, {"有無  有無"}, {9}, {47}, 7, 94);
+        add(t, {"従"}, {17}, {44}, 7);
         return t;
     }();
     return texts;
@@ -390,7 +418,16 @@ const std::vector<FormText>& copyLabelsAfterYear()
 void print(SheetWriter& w, const FormText& t)
 {
     w.setFontSize(t.pt);
-    w.text(t.x, t.y, t.text);
+    // The origin and the offsets are whole millimetres, checked as for
+    // every item; the text's own place adds its fraction.
+    const double x = w.placeX(0) + t.x;
+    const double y = w.placeY(0) + t.y;
+    if (t.text.empty())
+        return;
+    platform::Printer& printer = w.printer();
+    printer.setStretch(t.stretch);
+    printer.printText(static_cast<float>(x), static_cast<float>(y), t.text);
+    printer.setStretch(100);
 }
 
 // ---- rules
@@ -398,8 +435,6 @@ void print(SheetWriter& w, const FormText& t)
 struct Rule {
     int x1, y1, x2, y2;
 };
-constexpr int kHeavy = 6, kThin = 3;
-
 constexpr std::array<Rule, 4> kFrame = {
     {{8, 5, 141, 5}, {8, 5, 8, 94}, {141, 5, 141, 94}, {8, 94, 141, 94}}};
 constexpr std::array<Rule, 67> kCopyRules = {{

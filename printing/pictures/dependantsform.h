@@ -22,6 +22,9 @@ inline constexpr double kSealX = 224.2, kSealY = 36.5, kSealDiameter = 2.4;
 inline constexpr std::array<double, 10> kGridColumns{52.2,  83.1,  97.1,  119.0, 138.5,
                                                      152.9, 169.9, 225.2, 246.1, 280.5};
 inline constexpr double kEraChoicesLeft = 97.2, kEraChoicesWidth = 4.5;
+// The grid's right edge is the frame round it, whose ink reaches this much
+// further into the last column than a rule's.
+inline constexpr double kGridFrameInset = 0.2;
 inline constexpr double kDateLeft = kEraChoicesLeft + kEraChoicesWidth;
 
 } // namespace printing::dependantsform

@@ -35,6 +35,13 @@ const QFontMetricsF& referenceMetrics()
     return metrics;
 }
 
+// How far a caption keeps from its cell's edges, which are the middles of
+// rules: across, a little more than half a rule; down, the same less what
+// the em box leaves above a glyph, as the glyphs of the forms' typeface
+// reach its very top.
+constexpr double kPad = 0.4;
+constexpr double kPadY = 0.3;
+
 QPen pen(double width, Qt::PenStyle style = Qt::SolidLine)
 {
     QPen p(Qt::black, width, style, Qt::FlatCap, Qt::MiterJoin);
@@ -107,7 +114,6 @@ void textRight(QPainter& p, double xRight, double y, const QString& s, double si
 void caption(QPainter& p, const QRectF& cell, const QString& s, double sizePt, Qt::Alignment align)
 {
     const QStringList lines = s.split(QLatin1Char('\n'));
-    constexpr double kPad = 0.4;
     constexpr double kLeading = 1.15;
     double size = sizePt;
     for (const QString& line : lines) {
@@ -116,14 +122,14 @@ void caption(QPainter& p, const QRectF& cell, const QString& s, double sizePt, Q
             size *= (cell.width() - 2 * kPad) / w;
     }
     const double blockEms = (lines.size() - 1) * kLeading + 1.0;
-    if (emMm(size) * blockEms > cell.height() - 2 * kPad / 2)
-        size = (cell.height() - kPad) / blockEms / (25.4 / 72.0);
+    if (emMm(size) * blockEms > cell.height() - 2 * kPadY)
+        size = (cell.height() - 2 * kPadY) / blockEms / (25.4 / 72.0);
     const double em = emMm(size);
     double y;
     if (align & Qt::AlignTop)
-        y = cell.top() + kPad / 2;
+        y = cell.top() + kPadY;
     else if (align & Qt::AlignBottom)
-        y = cell.bottom() - kPad / 2 - em * blockEms;
+        y = cell.bottom() - kPadY - em * blockEms;
     else
         y = cell.center().y() - em * blockEms / 2;
     for (const QString& line : lines) {
@@ -145,11 +151,12 @@ void verticalCaption(QPainter& p, const QRectF& cell, const QString& s, double s
     const int n = int(s.size());
     if (n == 0)
         return;
+    const double height = cell.height() - 2 * kPadY;
     double em = emMm(sizePt);
-    if (em * n > cell.height())
-        em = cell.height() / n;
+    if (em * n > height)
+        em = height / n;
     const double size = em / (25.4 / 72.0);
-    const double step = n > 1 ? std::min((cell.height() - em) / (n - 1), 1.5 * em) : 0.0;
+    const double step = n > 1 ? std::min((height - em) / (n - 1), 1.5 * em) : 0.0;
     double y = cell.center().y() - (step * (n - 1) + em) / 2;
     for (const QChar c : s) {
         const QString one(c);
@@ -163,8 +170,11 @@ void circled(QPainter& p, QPointF centre, double diameter, const QString& inside
     p.setPen(pen(0.15));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(centre, diameter / 2, diameter / 2);
-    // Two digits are squeezed a little more than one letter.
-    const double size = (inside.size() > 1 ? 0.55 : 0.72) * diameter / (25.4 / 72.0);
+    // Two digits are squeezed a little more than one letter, and a
+    // full-width character, whose corners reach out to the ring, more still.
+    const bool wide = textWidthMm(inside, 10) > 0.75 * emMm(10);
+    const double share = inside.size() > 1 ? 0.55 : wide ? 0.6 : 0.72;
+    const double size = share * diameter / (25.4 / 72.0);
     const double w = textWidthMm(inside, size);
     text(p, centre.x() - w / 2, centre.y() - emMm(size) / 2, inside, size);
 }

@@ -20,22 +20,22 @@ inline constexpr double kSealX = 240.6, kSealY = 23.9, kSealDiameter = 2.4;
 inline constexpr std::array<double, 10> kLifeColumns{28.3,  34.4,  59.1,  80.9,  90.0,
                                                      111.6, 133.4, 142.1, 169.4, 183.0};
 // The rows of the general life policies end with their total; the
-// individual pensions' first row begins a hair above the printed forms'
+// individual pensions' first row begins a little above the printed forms'
 // 81.2, for the texts of that row, which stand at 81, to keep their tops
 // clear of its rule.
-inline constexpr double kLifeTotalTop = 75.7, kPensionTop = 81.0;
+inline constexpr double kLifeTotalTop = 75.7, kPensionTop = 80.8;
 // The life insurance deduction, 計(①＋②).
 inline constexpr double kLifeDeductionLeft = 157.0, kLifeDeductionRight = 183.0;
 
 // The non-life table's column edges: 名称, 種類, 期間, 契約者, the insured
 // or resident, 続柄, 満期返戻金, the premium, the seal.
-inline constexpr std::array<double, 10> kNonLifeColumns{28.3,  50.0,  71.9,  80.7,  102.5,
+inline constexpr std::array<double, 10> kNonLifeColumns{28.3,  50.0,  71.8,  80.7,  102.5,
                                                         124.5, 133.3, 142.1, 169.6, 183.0};
 // The long-term Ⓐ and short-term Ⓑ boxes, and below them the result boxes
 // of Ⓐ and Ⓑ and their total.
 inline constexpr double kLongTermLeft = 96.8, kLongTermRight = 121.2;
 inline constexpr double kShortTermLeft = 157.9, kShortTermRight = 183.5;
-inline constexpr double kLongResultLeft = 71.9, kLongResultRight = 92.2;
+inline constexpr double kLongResultLeft = 71.8, kLongResultRight = 92.2;
 inline constexpr double kShortResultLeft = 124.6, kShortResultRight = 144.9;
 inline constexpr double kNonLifeTotalLeft = 151.8, kNonLifeTotalRight = 183.0;
 

@@ -90,8 +90,17 @@ void lifeTable(QPainter& p)
     verticalCaption(p, QRectF(kLeft, kPensionTop, 6.1, pensionBottom - kPensionTop),
                     QStringLiteral("個人年金保険料"), 6);
 
-    for (std::size_t i = 0; i < kLifeCols.size(); ++i)
-        rule(p, kLifeCols[i], i == 7 || i == 6 ? sub : top, kLifeCols[i], pensionBottom);
+    // The totals of the two kinds are cells across the columns of the
+    // policies, which stop at them.
+    for (std::size_t i = 0; i < kLifeCols.size(); ++i) {
+        const double x = kLifeCols[i], from = i == 7 || i == 6 ? sub : top;
+        if (i >= 2 && i <= 6) {
+            rule(p, x, from, x, kLifeTotalTop);
+            rule(p, x, kPensionTop, x, 92.2);
+        } else {
+            rule(p, x, from, x, pensionBottom);
+        }
+    }
     for (double y : rows)
         rule(p, y == kPensionTop ? kLeft : 34.4, y, kRight, y);
     rule(p, kLeft, head, kRight, head);
@@ -139,8 +148,10 @@ void nonLifeTable(QPainter& p)
                     QStringLiteral("損害保険料控除"), 8);
     const auto& cols = kNonLifeColumns;
     caption(p, QRectF(28.3, top, 21.7, head - top), QStringLiteral("保険会社等\nの名称"), 6.5);
-    caption(p, QRectF(50.0, top, 21.9, head - top), QStringLiteral("保険等の種類\n(目的)"), 6.5);
-    caption(p, QRectF(71.9, top, 8.8, head - top), QStringLiteral("保険\n期間"), 6.5);
+    caption(p, QRectF(cols[1], top, cols[2] - cols[1], head - top),
+            QStringLiteral("保険等の種類\n(目的)"), 6.5);
+    caption(p, QRectF(cols[2], top, cols[3] - cols[2], head - top), QStringLiteral("保険\n期間"),
+            6.5);
     caption(p, QRectF(80.7, top, 21.8, head - top), QStringLiteral("保険等の契約\n者の氏名"), 6.5);
     caption(p, QRectF(102.5, top, 30.8, sub - top),
             QStringLiteral("保険等の対象となった家屋等に\n居住又は保険等の対象となった人"), 5.5);
@@ -171,7 +182,7 @@ void nonLifeTable(QPainter& p)
         rule(p, x, rowA, x, rowB);
     box(p, QRectF(kShortTermLeft, rowA, kShortTermRight - kShortTermLeft, rowB - rowA));
     text(p, 118.6, rowA + 1.6, QStringLiteral("円"), 6);
-    text(p, 180.8, rowA + 1.6, QStringLiteral("円"), 6);
+    text(p, 180.4, rowA + 1.6, QStringLiteral("円"), 6);
     rule(p, kLeft, rowB, kRight, rowB);
     for (double x : {kLongResultLeft, kLongResultRight, kShortResultLeft, kShortResultRight,
                      kNonLifeTotalLeft})
@@ -202,8 +213,11 @@ void socialAndMutualAid(QPainter& p)
     const auto& cols = kSocialColumns;
     caption(p, QRectF(28.3, top, 18.7, head - top), QStringLiteral("社会保険\nの種類"), 6.5);
     caption(p, QRectF(47.0, top, 18.7, head - top), QStringLiteral("保険料支払\n先の名称"), 6.5);
-    caption(p, QRectF(65.7, top, 30.6, 4.6), QStringLiteral("保険料を負担することに\nなっている人"),
-            5.5);
+    // The head row's captions keep from the frame above them what the others
+    // keep from a rule.
+    const double inside = top + (kFrame - kRule) / 2;
+    caption(p, QRectF(65.7, inside, 30.6, top + 4.6 - inside),
+            QStringLiteral("保険料を負担することに\nなっている人"), 5.5);
     rule(p, 65.7, top + 4.6, 96.3, top + 4.6);
     caption(p, QRectF(65.7, top + 4.6, 19.3, head - top - 4.6), QStringLiteral("氏　名"), 6);
     caption(p, QRectF(85.0, top + 4.6, 11.3, head - top - 4.6), QStringLiteral("あなたと\nの続柄"),
@@ -225,7 +239,7 @@ void socialAndMutualAid(QPainter& p)
     const double left = 121.0, right = kMutualAidRight, amount = kMutualAidAmountLeft;
     shade(p, QRectF(left, top, 6.0, bottom - top));
     shade(p, QRectF(left + 6.0, top, right - left - 6.0, head - top));
-    verticalCaption(p, QRectF(left, top, 6.0, bottom - top),
+    verticalCaption(p, QRectF(left, inside, 6.0, bottom - top - 2 * (inside - top)),
                     QStringLiteral("小規模企業共済等掛金控除"), 6);
     caption(p, QRectF(left + 6.0, top, amount - left - 6.0, head - top), QStringLiteral("種　　類"),
             6.5);

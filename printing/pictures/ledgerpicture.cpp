@@ -60,10 +60,10 @@ void header(QPainter& p)
     dashedRule(p, 74.7, 15.15, kAddressCaption, 15.15);
     caption(p, QRectF(kAddressCaption, kHeaderTop, kAddressLeft - kAddressCaption, h),
             QStringLiteral("住\n所"), 7);
-    text(p, kAddressLeft + 0.5, 9.9, QStringLiteral("(郵便番号　　　－　　　　)"), 5);
+    text(p, kAddressLeft + 0.5, 10.3, QStringLiteral("(郵便番号　　　－　　　　)"), 5);
     caption(p, QRectF(kNameCaption, kHeaderTop, kNameLeft - kNameCaption, h),
             QStringLiteral("氏\n名"), 7);
-    text(p, kNameLeft + 0.4, 9.9, QStringLiteral("(フリガナ)"), 5);
+    text(p, kNameLeft + 0.4, 10.3, QStringLiteral("(フリガナ)"), 5);
     // The birth date line: the era and the numbers print between these.
     text(p, kNameLeft + 0.3, kBirthLineTop, QStringLiteral("(生年月日"), 4.5);
     text(p, kEraChoicesLeft, kBirthLineTop, QStringLiteral("明・大・昭・平"), 4.5);
@@ -107,14 +107,25 @@ void payTableHeader(QPainter& p)
 // the printed amounts end.
 void unitMarks(QPainter& p, double top)
 {
-    const double size = 5;
-    text(p, kInsurance - 2.6, top + 0.2, QStringLiteral("円"), size);
-    text(p, kAfterInsurance - 2.0, top + 0.2, QStringLiteral("円"), size);
-    text(p, kAfterInsuranceRight - 2.2, top + 0.2, QStringLiteral("円"), size);
-    text(p, kTax - 2.2, top + 0.2, QStringLiteral("人"), size);
-    text(p, kAdjustment - 2.2, top + 0.2, QStringLiteral("円"), size);
-    text(p, kNetTax - 2.2, top + 0.2, QStringLiteral("円"), size);
-    text(p, kTableRight - 2.4, top + 0.2, QStringLiteral("円"), size);
+    const double size = 5, y = top + 0.3;
+    text(p, kInsurance - 2.6, y, QStringLiteral("円"), size);
+    text(p, kAfterInsurance - 2.0, y, QStringLiteral("円"), size);
+    text(p, kAfterInsuranceRight - 2.2, y, QStringLiteral("円"), size);
+    text(p, kTax - 2.2, y, QStringLiteral("人"), size);
+    text(p, kAdjustment - 2.2, y, QStringLiteral("円"), size);
+    text(p, kNetTax - 2.2, y, QStringLiteral("円"), size);
+    text(p, kTableRight - 2.4, y, QStringLiteral("円"), size);
+}
+
+// The rows of totals open the columns of pay (①, ④), social insurance
+// (②, ⑤) and the tax withheld (③, ⑥) with a circled number in their top
+// left corner, small enough to stay above the amount printed in the row.
+void totalCircles(QPainter& p, double top, const std::array<const char*, 3>& numbers)
+{
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const double left = std::array<double, 3>{kPay, kInsurance, kNetTax}[i];
+        circled(p, QPointF(left + 1.6, top + 1.35), 1.9, QString::fromUtf8(numbers[i]));
+    }
 }
 
 void columnRules(QPainter& p, double top, double bottom, bool withMonth)
@@ -151,9 +162,7 @@ void payTable(QPainter& p)
     columnRules(p, kMonthTotalTop, kMonthTotalBottom, false);
     caption(p, QRectF(kTableLeft, kMonthTotalTop, kPayDay - kTableLeft, 7), QStringLiteral("計"),
             8);
-    circled(p, QPointF(kPay + 1.8, kMonthTotalTop + 1.4), 2.2, QStringLiteral("1"));
-    circled(p, QPointF(kInsurance + 1.8, kMonthTotalTop + 1.4), 2.2, QStringLiteral("2"));
-    circled(p, QPointF(kNetTax + 1.8, kMonthTotalTop + 1.4), 2.2, QStringLiteral("3"));
+    totalCircles(p, kMonthTotalTop, {"1", "2", "3"});
 
     // The bonuses: five rows, the rate of each bonus's tax noted at the
     // right of its tax cell.
@@ -174,9 +183,7 @@ void payTable(QPainter& p)
     columnRules(p, kBonusTotalTop, kBonusTotalBottom, false);
     caption(p, QRectF(kDivision, kBonusTotalTop, kPayDay - kDivision, 7.2), QStringLiteral("計"),
             8);
-    circled(p, QPointF(kPay + 1.8, kBonusTotalTop + 1.4), 2.2, QStringLiteral("4"));
-    circled(p, QPointF(kInsurance + 1.8, kBonusTotalTop + 1.4), 2.2, QStringLiteral("5"));
-    circled(p, QPointF(kNetTax + 1.8, kBonusTotalTop + 1.4), 2.2, QStringLiteral("6"));
+    totalCircles(p, kBonusTotalTop, {"4", "5", "6"});
 
     box(p, QRectF(kTableLeft, kHeadTop, kTableRight - kTableLeft, kBonusTotalBottom - kHeadTop),
         kFrame);
@@ -234,7 +241,7 @@ void upperRightBlocks(QPainter& p)
         caption(p, QRectF(192.0, top, 20.0, 5.0), QStringLiteral("提出・未提出"), 5.5);
         caption(p, QRectF(212.0, top, 16.0, 5.0), QStringLiteral("有 ・ 無"), 5.5);
         for (double right : {239.3, 250.6, 262.0, 282.0})
-            text(p, right - 2.1, top + 2.9, QStringLiteral("人"), 5);
+            text(p, right - 2.3, top + 2.9, QStringLiteral("人"), 5);
     }
     box(p, declared, kFrame);
 }

@@ -255,7 +255,7 @@ TEST_F(DeclarationSheets, EveryItemOfTheInsuranceDeclarationLiesInsideItsBox)
     amount(ins.pensionPremium[3], {"個人年金保険料の合計", 142.1, 92.2, 169.9, 97.7});
     amount(ins.lifeDeductionTotal, {"計(①＋②)", 157.0, 97.7, 183.0, 117.0});
 
-    const double nonLifeCols[] = {28.3, 50.0, 71.9, 80.7, 102.5, 124.5, 133.3};
+    const double nonLifeCols[] = {28.3, 50.0, 71.8, 80.7, 102.5, 124.5, 133.3};
     const char* nonLifeHeads[] = {"保険会社等の名称",     "保険等の種類(目的)", "保険期間",
                                   "保険等の契約者の氏名", "居住者等の氏名",     "あなたとの続柄"};
     const double nonLifeRows[] = {131.6, 137.3, 142.8};
@@ -268,7 +268,7 @@ TEST_F(DeclarationSheets, EveryItemOfTheInsuranceDeclarationLiesInsideItsBox)
     amount(ins.nonLifeAmounts[2], {"保険料", 142.1, 137.3, 169.6, 142.8});
     amount(ins.nonLifeAmounts[3], {"長期損害保険料 Ⓐ", 96.8, 142.8, 121.2, 148.4});
     amount(ins.nonLifeAmounts[4], {"短期損害保険料 Ⓑ", 157.9, 142.8, 183.5, 148.4});
-    amount(ins.nonLifeAmounts[5], {"Ⓐの控除額", 71.9, 148.4, 92.2, 163.7});
+    amount(ins.nonLifeAmounts[5], {"Ⓐの控除額", 71.8, 148.4, 92.2, 163.7});
     amount(ins.nonLifeAmounts[6], {"Ⓑの控除額", 124.6, 148.4, 144.9, 163.7});
     amount(ins.nonLifeDeductionTotal, {"損害保険料の控除額の合計", 151.8, 148.4, 183.0, 163.7});
 

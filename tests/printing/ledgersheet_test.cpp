@@ -242,14 +242,16 @@ TEST_F(LedgerSheet, YearPayAndYearEndColumnsStandWhereTheFormHasThem)
     EXPECT_EQ(january[7].text, "6,010");
     EXPECT_NEAR(endOf(january[7], 11), 163.0, 0.01);
 
-    // ① at edge 241, ③ (the months' tax total) at edge 276.
+    // ① at edge 241, ③ (the months' tax total) at edge 276 on the same line.
     for (const auto& [y, text, edge] :
-         {std::tuple(70.0, "3,666,000", 241.0), std::tuple(71.0, "72,780", 276.0),
-          std::tuple(154.0, "30,000", 276.0), std::tuple(160.0, "111,786", 276.0)}) {
-        const auto row = textsAt(job, y);
-        ASSERT_EQ(row.size(), 1u) << text;
-        EXPECT_EQ(row[0].text, text);
-        EXPECT_NEAR(endOf(row[0], 11), edge, 0.01) << text;
+         {std::tuple(70.0, "3,666,000", 241.0), std::tuple(70.0, "72,780", 276.0),
+          std::tuple(154.0, "30,000", 276.0), std::tuple(159.0, "111,786", 276.0)}) {
+        std::vector<TextLine> found;
+        for (const TextLine& t : textsAt(job, y))
+            if (t.text == text)
+                found.push_back(t);
+        ASSERT_EQ(found.size(), 1u) << text;
+        EXPECT_NEAR(endOf(found[0], 11), edge, 0.01) << text;
     }
 }
 
@@ -274,7 +276,10 @@ TEST_F(LedgerSheet, TheWordOfTheDifferenceThatDoesNotApplyIsStruckOut)
             if (t.text == "＝＝＝＝")
                 strikes.push_back(t.x);
         EXPECT_EQ(strikes, c.strikes) << c.difference;
-        const auto difference = textsAt(job, 160);
+        std::vector<TextLine> difference;
+        for (const TextLine& t : textsAt(job, 159))
+            if (t.text != "＝＝＝＝")
+                difference.push_back(t);
         ASSERT_EQ(difference.size(), c.printed ? 1u : 0u) << c.difference;
         if (c.printed) {
             EXPECT_NEAR(endOf(difference[0], 11), 276.0, 0.01);

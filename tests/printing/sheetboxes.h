@@ -35,9 +35,9 @@ struct PrintedText {
 // The ink of a text printed with its top-left at (x, y): the glyphs' own
 // bounds in IPA Mincho laid at their design advances, as the printers lay
 // them (leading and trailing blanks carry none), from their top down to the
-// baseline the printers draw on. A comma's tail below the baseline may
-// touch the rule under its box, as on any printed form. A narrowed text is
-// squeezed from its start.
+// baseline the printers draw on; a comma's tail below the baseline is left
+// to ink_test.cpp, which keeps it off the rule under its box as well. A
+// narrowed text is squeezed from its start.
 inline QRectF inkOf(const std::string& text, double points, double x, double y, int stretch = 100)
 {
     static const QRawFont font = [] {

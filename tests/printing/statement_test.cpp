@@ -125,9 +125,11 @@ TEST(BlankStatement, CarriesEveryFormTextAndRuleAndNothingElse)
     EXPECT_TRUE(std::find(blank.begin(), blank.end(), "font MS 明朝 14") != blank.end());
     expectAt(withText(blank, "給与所得の源泉徴収票"), {{65, 102}, {212, 102}}, "titles");
     expectAt(withText(blank, "平成 18 年分"), {{38, 103}, {185, 103}}, "years");
-    // Texts after the tenth stand 2 mm above their nominal places.
-    expectAt(withText(blank, "※種別"), {{30, 0}, {175, 0}}, "header");
-    expectAt(withText(blank, "整　理　欄"), {{13, 197}, {158, 197}}, "整理欄");
+    // Texts after the tenth stand 2 mm above their nominal places; the
+    // header captions 1 mm below the heavy top of their boxes, 整理欄 inside
+    // its row's two heavy rules.
+    expectAt(withText(blank, "※種別"), {{30, 1}, {175, 1}}, "header");
+    expectAt(withText(blank, "整　理　欄"), {{13, 197.4}, {158, 197.4}}, "整理欄");
     expectAt(withText(blank, "源 泉 徴 収 税 額"), {{118, 21}, {263, 21}, {118, 124}, {263, 124}},
              "copy label");
     expectAt(withText(blank, "18"), {{96, 75}, {241, 75}, {96, 178}, {241, 178}}, "year digits");
@@ -174,9 +176,9 @@ TEST(CompleteStatement, DrawsTheDataOfEveryCopyInItsBoxes)
     EXPECT_DOUBLE_EQ(spouseIncome[0].y, 50);
     // Social insurance: the sum below, the mutual aid part above.
     EXPECT_EQ(withText(sheet, "580,000").size(), 4u);
-    expectAt(withText(sheet, "内"), {{85, 40}, {230, 40}, {85, 143}, {230, 143}}, "内");
+    expectAt(withText(sheet, "内"), {{85, 41}, {230, 41}, {85, 144}, {230, 144}}, "内");
     expectAt(withText(sheet, "給    与"), {{11, 27}, {156, 27}, {11, 130}, {156, 130}}, "pay kind");
-    expectAt(withText(sheet, "取締役"), {{87, 16}, {232, 16}, {87, 119}, {232, 119}}, "title");
+    expectAt(withText(sheet, "取締役"), {{88, 16}, {233, 16}, {88, 119}, {233, 119}}, "title");
     // The elderly dependants are two counts added; the spouse mark on 有.
     EXPECT_EQ(withText(sheet, "3").size(), 4u);
     expectAt(withText(sheet, " 45 "), {{126, 75}, {271, 75}, {126, 178}, {271, 178}}, "birth year");
@@ -185,9 +187,9 @@ TEST(CompleteStatement, DrawsTheDataOfEveryCopyInItsBoxes)
     // 〇: spouse present, joined, 昭和 in every copy.
     const auto marks = withText(sheet, "〇");
     ASSERT_EQ(marks.size(), 12u);
-    EXPECT_DOUBLE_EQ(marks[0].x, 8);
+    EXPECT_DOUBLE_EQ(marks[0].x, 9);
     EXPECT_DOUBLE_EQ(marks[1].x, 86);
-    EXPECT_DOUBLE_EQ(marks[2].x, 118);
+    EXPECT_DOUBLE_EQ(marks[2].x, 119);
 }
 
 TEST(CompleteStatement, AShiftMovesTheDataAndRemarksButNoFormTextOrRule)
@@ -456,7 +458,7 @@ TEST(Statement, ASpouseWhoseConditionIsAnAmountIsCountedAndTheElderlyOneMarked)
                 if (c.amounts.front().first != 6) {
                     EXPECT_EQ(printedAt("1", o.x + 81, o.y + 43), 0);
                 }
-                EXPECT_EQ(printedAt("〇", o.x + 8, o.y + 44), 1);
+                EXPECT_EQ(printedAt("〇", o.x + 9, o.y + 44), 1);
                 EXPECT_EQ(printedAt("〇", o.x + 21, o.y + 44), c.elderlyMark ? 1 : 0);
             }
         }
