@@ -2,31 +2,90 @@
 
 #include "platform/controls.h"
 #include "platform/host.h"
+#include "records/damage.h"
+#include "records/paths.h"
+#include "records/toldonce.h"
 
 namespace yearend
 {
 
-std::string DamagedDeclaration::loadWarning(const std::string& damage)
+std::optional<platform::Holding> keysIn(const QString& company, const QString& employee,
+                                        const QString& yearCode)
 {
-    return damage + "\nこのファイルには書き込みません。入力し直すときは「クリア」を押してから"
-                    "入力してください。";
+    auto c = records::parseCompanyCode(company.toStdString());
+    auto e = records::parseEmployeeNumber(employee.toStdString());
+    if (!c || !e)
+        return std::nullopt;
+    return platform::Holding{*c, *e, yearCode.toStdString()};
 }
 
-void DamagedDeclaration::told()
+DamagedDeclaration::DamagedDeclaration(platform::Form& window, DeclarationWords words,
+                                       KeysInBoxes keysInBoxes)
+    : words_(std::move(words)), keysInBoxes_(std::move(keysInBoxes))
 {
-    toldIn_ = platform::currentAction();
+    platform::declareHolder(
+        window, [this] { return keys_; }, [this] { release(); });
 }
 
-bool DamagedDeclaration::clearedByOperator()
+std::filesystem::path DamagedDeclaration::path() const
 {
-    if (!damaged_ || platform::pressedByAnotherHandler())
-        return false;
-    cleared_ = true;
-    return true;
+    return records::yearFilePath(keys_->yearCode,
+                                 *records::personKey(keys_->company, keys_->employee), words_.file);
 }
 
-bool DamagedDeclaration::mayReplace(bool byOperator, const std::string& notStored,
-                                    const std::string& ask, const std::string& title)
+std::string DamagedDeclaration::fileName() const
+{
+    return records::yearFileName(keys_->yearCode,
+                                 *records::personKey(keys_->company, keys_->employee), words_.file);
+}
+
+void DamagedDeclaration::bind(const platform::Holding& keys, bool damaged, const std::string& title)
+{
+    keys_ = keys;
+    damaged_ = damaged;
+    cleared_ = false;
+    toldIn_.reset();
+    if (!damaged)
+        return;
+    const std::string told =
+        records::damagedYearFile(keys.yearCode, *records::personKey(keys.company, keys.employee),
+                                 words_.file) +
+        "\nこのファイルには書き込みません。入力し直すときは「クリア」を押してから入力してください"
+        "。";
+    if (records::warnOnce(path(), told, title))
+        toldIn_ = platform::currentAction();
+}
+
+void DamagedDeclaration::release()
+{
+    keys_.reset();
+    damaged_ = cleared_ = false;
+    toldIn_.reset();
+}
+
+bool DamagedDeclaration::clear()
+{
+    if (keys_ && damaged_ && !platform::pressedByAnotherHandler()) {
+        cleared_ = true;
+        return true;
+    }
+    release();
+    return false;
+}
+
+bool DamagedDeclaration::holdsKeyBoxes(bool byOperator) const
+{
+    if (keys_ && keysInBoxes_() == keys_)
+        return true;
+    if (byOperator)
+        platform::warning(keys_ ? "表示中の" + words_.shown + "は別の社員または年分のものです。「" +
+                                      words_.loadButton + "」で呼び出してから計算してください。"
+                                : words_.shown + "が呼び出されていないため、登録できません。",
+                          words_.storeTitle);
+    return false;
+}
+
+bool DamagedDeclaration::mayReplace(bool byOperator)
 {
     if (!damaged_)
         return true;
@@ -34,11 +93,29 @@ bool DamagedDeclaration::mayReplace(bool byOperator, const std::string& notStore
         // Another window's action goes on without this declaration; it says
         // so, unless that action has just told the damage.
         if (toldIn_ != platform::currentAction())
-            platform::warning(notStored, title);
-        told();
+            tell(false, records::yearFileKind(words_.file) +
+                            "を読み取れなかったため、登録していません。\n" + fileName());
         return false;
     }
-    return cleared_ || platform::askOkCancel(ask, title);
+    return cleared_ ||
+           platform::askOkCancel(records::yearFileKind(words_.file) +
+                                     "は読み取れなかったままです。表示中の内容でこのファイルを"
+                                     "置き換えますか。\n" +
+                                     fileName(),
+                                 words_.storeTitle);
+}
+
+void DamagedDeclaration::replaced()
+{
+    damaged_ = cleared_ = false;
+}
+
+void DamagedDeclaration::tell(bool byOperator, const std::string& words) const
+{
+    if (byOperator)
+        platform::warning(words, words_.storeTitle);
+    else
+        records::warnOnce(path(), words, words_.storeTitle);
 }
 
 } // namespace yearend

@@ -4,11 +4,10 @@
 // housing loan credit, stored in the employee's spouse and housing file.
 
 #include "platform/form.h"
-#include "platform/holding.h"
 #include "yearend/damageddeclaration.h"
 #include "yearend/rules/spousehousingfile.h"
 
-#include <optional>
+#include <array>
 
 namespace yearend
 {
@@ -49,31 +48,18 @@ class Form16 : public platform::Form
     QString yearCode;
 
   private:
-    // The declaration shown: the employee and year of the last "DATA". A
-    // file that did not read stays as it is until the operator stores over
-    // it, after clearing the window or saying so when asked.
-    struct Binding {
-        platform::Holding keys;
-        DamagedDeclaration damage;
-        // The reserved amounts as "DATA" read them, written back unchanged.
-        std::array<Amount, 4> reserved{};
-    };
-
     void layOut();
     void load();
     void clear();
-    // Whether a store may write over the file that did not read: never for
-    // another window's press, and for the operator's only once he has
-    // cleared the window or confirms replacing the file.
-    bool mayReplaceDamaged(bool byOperator);
     void incomeFromPay(bool byOperator);
     void deductionFromIncome(bool byOperator);
     void store(bool byOperator);
-    // True when the window holds the employee and year its key boxes name;
-    // refuses with a warning to the operator otherwise.
-    bool holdsKeyBoxes(bool byOperator) const;
 
-    std::optional<Binding> bound_;
+    // The declaration shown: the employee and year of the last "DATA", and
+    // whether its file did not read.
+    DamagedDeclaration declaration_;
+    // The reserved amounts as "DATA" read them, written back unchanged.
+    std::array<Amount, 4> reserved_{};
 };
 
 } // namespace yearend

@@ -1,13 +1,9 @@
 #include "yearend/form4.h"
 
-#include "yearend/damageddeclaration.h"
-
 #include "ledger/ledgerfile.h"
 #include "platform/boxtext.h"
-#include "platform/holding.h"
 #include "platform/host.h"
 #include "records/amounts.h"
-#include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
 #include "records/registration.h"
@@ -50,15 +46,13 @@ std::vector<int> clearedBoxes()
 
 } // namespace
 
-Form4::Form4() : Form("Form4")
+Form4::Form4()
+    : Form("Form4"),
+      declaration_(*this, {records::YearFile::Insurance, "保険料控除", "データ呼出", kStoreTitle},
+                   [this] { return keysIn(Text161.text(), Text162.text(), yearCode); })
 {
     layOut();
     Command36.onClick = [this] { yearCode = Text85.text(); };
-    // A deletion or renumbering of the employee shown lets go of him, so
-    // that nothing of his is stored back afterwards.
-    platform::declareHolder(
-        *this, [this] { return bound_ ? std::optional(bound_->keys) : std::nullopt; },
-        [this] { bound_.reset(); });
     Command1.onClick = [this] { store(!platform::pressedByAnotherHandler()); };
     Command2.onClick = [this] { load(); };
     Command3.onClick = [this] { clear(); };
@@ -68,22 +62,6 @@ Form4::Form4() : Form("Form4")
     Command7.onClick = [this] { box(kMutualAid).setText(QString()); };
     Command8.onClick = [this] { box(kNationalPension).setText(QString()); };
     Command9.onClick = [this] { copyDeclaredToPension(); };
-}
-
-bool Form4::mayReplaceDamaged(bool byOperator)
-{
-    const std::string name = records::yearFileName(
-        bound_->keys.yearCode, *records::personKey(bound_->keys.company, bound_->keys.employee),
-        records::YearFile::Insurance);
-    return bound_->damage.mayReplace(
-        byOperator,
-        "保険料控除のファイルを読み取れなかったため、保険料控除は登録して"
-        "いません。\n" +
-            name,
-        "保険料控除のファイルは読み取れなかったままです。表示中の内容で"
-        "このファイルを置き換えますか。\n" +
-            name,
-        kStoreTitle);
 }
 
 platform::TextBox& Form4::box(int number) const
@@ -100,46 +78,23 @@ void Form4::clearBoxes()
 void Form4::clear()
 {
     clearBoxes();
-    // The operator's clear of a declaration that did not read is how he
-    // starts it afresh: what he enters next may replace the file.
-    if (bound_ && bound_->damage.clearedByOperator())
-        return;
-    // Blank boxes are no declaration: nothing may be stored from them
-    // until the next load says whose they are.
-    bound_.reset();
+    declaration_.clear();
 }
 
 void Form4::load()
 {
     // The employee shown before is gone whatever the load finds.
-    bound_.reset();
+    declaration_.release();
     clearBoxes();
-    auto company = records::parseCompanyCode(boxText(Text161));
-    auto employee = records::parseEmployeeNumber(boxText(Text162));
-    if (!company || !employee)
-        return;
+    const auto keys = keysIn(Text161.text(), Text162.text(), yearCode);
     // Before the first "nenGO" the window has no year and so no folder.
-    if (yearCode.isEmpty())
+    if (!keys || keys->yearCode.empty())
         return;
-    const std::string year = yearCode.toStdString();
-    const std::int32_t key = *records::personKey(*company, *employee);
-    const auto path = records::yearFilePath(year, key, records::YearFile::Insurance);
+    const auto path =
+        records::yearFilePath(keys->yearCode, *records::personKey(keys->company, keys->employee),
+                              records::YearFile::Insurance);
     auto loaded = readInsuranceFile(path);
-    const platform::Holding keys{*company, *employee, year};
-    bound_ = Binding{keys, DamagedDeclaration(loaded.status == LoadStatus::Unreadable)};
-    if (loaded.status == LoadStatus::Unreadable) {
-        // Told at the operator's own press, and once for the loads that
-        // other windows set off for the same declaration.
-        if (!platform::pressedByAnotherHandler() || toldDamage_ != keys) {
-            platform::warning(DamagedDeclaration::loadWarning(records::damagedYearFile(
-                                  year, key, records::YearFile::Insurance)),
-                              kLoadTitle);
-            bound_->damage.told();
-        }
-        toldDamage_ = keys;
-    } else {
-        toldDamage_.reset();
-    }
+    declaration_.bind(*keys, loaded.status == LoadStatus::Unreadable, kLoadTitle);
     if (loaded.status == LoadStatus::Ok)
         showRecord(loaded.record);
     showSocialInsuranceWithheld();
@@ -186,12 +141,11 @@ void Form4::showSocialInsuranceWithheld()
     // Shown only, never stored; a figure that cannot be read must not
     // stand beside this employee as the one before's.
     box(kWithheld).setText(QString());
-    auto company = records::parseCompanyCode(boxText(Text161));
-    auto employee = records::parseEmployeeNumber(boxText(Text162));
-    if (!company || !employee || yearCode.isEmpty())
+    const auto keys = keysIn(Text161.text(), Text162.text(), yearCode);
+    if (!keys || keys->yearCode.empty())
         return;
     const auto path =
-        records::yearFilePath(yearCode.toStdString(), *records::personKey(*company, *employee),
+        records::yearFilePath(keys->yearCode, *records::personKey(keys->company, keys->employee),
                               records::YearFile::Ledger);
     auto ledger = ledger::readLedgerFile(path);
     if (ledger.status == ledger::LedgerLoad::Status::Ok)
@@ -261,20 +215,7 @@ std::optional<InsuranceRecord> Form4::recordFromBoxes(std::string& refusedBox) c
 
 void Form4::store(bool byOperator)
 {
-    auto company = records::parseCompanyCode(boxText(Text161));
-    auto employee = records::parseEmployeeNumber(boxText(Text162));
-    const bool holdsThem = bound_ && company && employee && bound_->keys.company == *company &&
-                           bound_->keys.employee == *employee &&
-                           bound_->keys.yearCode == yearCode.toStdString();
-    if (!holdsThem) {
-        if (byOperator)
-            platform::warning(bound_ ? "表示中の保険料控除は別の社員または年分のものです。"
-                                       "「データ呼出」で呼び出してから計算してください。"
-                                     : "保険料控除が呼び出されていないため、登録できません。",
-                              kStoreTitle);
-        return;
-    }
-    if (!mayReplaceDamaged(byOperator))
+    if (!declaration_.holdsKeyBoxes(byOperator) || !declaration_.mayReplace(byOperator))
         return;
 
     std::string refused;
@@ -310,15 +251,13 @@ void Form4::store(bool byOperator)
     for (auto [n, v] : shown)
         box(n).setText(amountText(v));
 
-    const auto path =
-        records::yearFilePath(bound_->keys.yearCode, *records::personKey(*company, *employee),
-                              records::YearFile::Insurance);
+    const auto path = declaration_.path();
     // Set off by the ledger's save or the main window, the store writes
     // only a change; the operator's own press always writes.
     const bool saved = byOperator ? records::saveRecord(path, writer, kStoreTitle)
                                   : records::saveRecordIfChanged(path, writer, kStoreTitle);
     if (saved)
-        bound_->damage.replaced();
+        declaration_.replaced();
 }
 
 } // namespace yearend

@@ -5,7 +5,6 @@
 // and stores them in the employee's insurance file.
 
 #include "platform/form.h"
-#include "platform/holding.h"
 #include "yearend/damageddeclaration.h"
 #include "yearend/rules/insurancefile.h"
 
@@ -47,23 +46,11 @@ class Form4 : public platform::Form
     QString yearCode;
 
   private:
-    // The declaration shown: the employee and year of the last load. A
-    // file that did not read stays as it is until the operator stores over
-    // it, after clearing the window or saying so when asked.
-    struct Binding {
-        platform::Holding keys;
-        DamagedDeclaration damage;
-    };
-
     void layOut();
     void newBox(int number, QWidget* parent, int left, int top, int width, int height);
 
     void load();
     void clear();
-    // Whether a store may write over the file that did not read: never for
-    // another window's press, and for the operator's only once he has
-    // cleared the window or confirms replacing the file.
-    bool mayReplaceDamaged(bool byOperator);
     void showSocialInsuranceWithheld();
     void clearBoxes();
     void store(bool byOperator);
@@ -75,10 +62,9 @@ class Form4 : public platform::Form
     void showRecord(const InsuranceRecord& r);
 
     std::map<int, std::unique_ptr<platform::TextBox>> boxes_;
-    std::optional<Binding> bound_;
-    // The declaration whose damage was told last, so that loading it again
-    // (the main window's choice, then the window's opening) tells it once.
-    std::optional<platform::Holding> toldDamage_;
+    // The declaration shown: the employee and year of the last load, and
+    // whether its file did not read.
+    DamagedDeclaration declaration_;
 };
 
 } // namespace yearend

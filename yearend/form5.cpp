@@ -46,15 +46,15 @@ int advanced(const std::string& text)
 
 } // namespace
 
-Form5::Form5() : Form("Form5")
+Form5::Form5()
+    : Form("Form5"),
+      declaration_(*this, {records::YearFile::Dependants, "扶養控除等", "データ呼出", "扶養控除等"},
+                   [this] { return keysInBoxes(); })
 {
     layOut();
     connectHandlers();
     connectMarks();
     clearWindow();
-    // A deletion or renumbering in the data window lets go of its employee.
-    platform::declareHolder(
-        *this, [this] { return bound_; }, [this] { bound_.reset(); });
 }
 
 platform::TextBox& Form5::box(int number) const
@@ -78,7 +78,7 @@ std::string Form5::textOf(int n) const
 void Form5::connectHandlers()
 {
     button(kYearButton).onClick = [this] { yearCode = box(kYearBox).text(); };
-    button(kClearButton).onClick = [this] { clearWindow(); };
+    button(kClearButton).onClick = [this] { clearPressed(); };
     button(kGridClearButton).onClick = [this] { clearGrid(); };
     button(kSpouseRowClearButton).onClick = [this] { clearSpouseRow(); };
     button(kTotalsClearButton).onClick = [this] { clearTotals(); };
@@ -125,10 +125,26 @@ void Form5::clearWindow()
 {
     // Nothing of the employee shown before may reach a later computation:
     // the window holds no one until its next load.
-    bound_.reset();
+    declaration_.release();
+    emptyWindow();
+}
+
+void Form5::clearPressed()
+{
+    const bool kept = declaration_.clear();
+    emptyWindow();
+    // Kept, a declaration that did not read starts afresh for the employee
+    // and year the window still holds: his register's conditions stand as
+    // the opening shows them beside a blank declaration, so that what the
+    // operator enters next is stored with them.
+    if (kept)
+        showOwnConditions();
+}
+
+void Form5::emptyWindow()
+{
     storedTotal_.reset();
     heldByOpening_ = false;
-    toldInstead_.clear();
     own_ = {};
     spouseWorkingStudent_ = false;
     // Her selectors stand for her amounts, which go.

@@ -5,6 +5,7 @@
 
 #include "platform/form.h"
 #include "platform/holding.h"
+#include "yearend/damageddeclaration.h"
 #include "yearend/rules/dependants.h"
 #include "yearend/rules/employeeconditions.h"
 
@@ -37,8 +38,12 @@ class Form5 : public platform::Form
     void connectHandlers();
     void connectMarks();
 
-    // Clears.
+    // Clears. clearWindow lets go of the declaration and empties the
+    // window; "クリア" does the same, except that the operator's own press
+    // keeps a declaration whose file did not read, to be entered afresh.
     void clearWindow();
+    void clearPressed();
+    void emptyWindow();
     void clearGrid();
     void clearSpouseRow();
     void clearTotals();
@@ -68,11 +73,13 @@ class Form5 : public platform::Form
     // "計算実行" and the loads.
     void compute();
     // The window's boxes as the computation reads them; nothing when a box
-    // does not convert (told when `tell`).
-    std::optional<std::pair<DependantsInput, std::int64_t>> readInput(bool tell) const;
+    // does not convert, with the words that say which in `refusal`.
+    std::optional<std::pair<DependantsInput, std::int64_t>>
+    readInput(std::string* refusal = nullptr) const;
     // After an opening: where the computation would store another total
     // than the file's, or refuses the file, the window stores nothing until
-    // the operator's own "計算実行", shows the stored total and says so once.
+    // the operator's own "計算実行", shows the stored total and says so,
+    // once per file and content in a run.
     void holdIfTheTotalWouldChange(const std::string& title);
     // "表示", "データ呼出" and "前年度データ取込".
     void showOwnConditions();
@@ -97,7 +104,9 @@ class Form5 : public platform::Form
     std::map<int, std::unique_ptr<platform::TextBox>> boxes_;
     std::map<int, std::unique_ptr<platform::CommandButton>> buttons_;
     std::map<int, std::unique_ptr<platform::OptionButton>> options_;
-    std::optional<platform::Holding> bound_;
+    // The declaration shown: the employee and year of the last load, and
+    // whether its file did not read.
+    DamagedDeclaration declaration_;
     // The register's conditions of the employee the window holds.
     OwnConditions own_;
     // The spouse's 勤労学生, chosen by 条件変更: no amount holds it.
@@ -106,8 +115,6 @@ class Form5 : public platform::Form
     // wrote); whether that opening holds it against another window's press.
     std::optional<std::int32_t> storedTotal_;
     bool heldByOpening_ = false;
-    // What the held opening said "計算実行" would do.
-    std::string toldInstead_;
 };
 
 // The grid's boxes: the box of each cell 1–48 ((row − 1) × 8 + column),

@@ -6,10 +6,12 @@
 #include "yearend/rules/dependantsfile.h"
 #include "yearend/rules/dependantsreading.h"
 
+#include "platform/boxtext.h"
 #include "platform/host.h"
 #include "records/amounts.h"
 #include "records/paths.h"
 #include "records/registration.h"
+#include "records/toldonce.h"
 
 namespace yearend
 {
@@ -77,15 +79,14 @@ std::optional<platform::Holding> Form5::keysInBoxes() const
     return platform::Holding{*company, *employee, yearCode.toStdString()};
 }
 
-std::optional<std::pair<DependantsInput, std::int64_t>> Form5::readInput(bool tell) const
+std::optional<std::pair<DependantsInput, std::int64_t>> Form5::readInput(std::string* refusal) const
 {
     // Every typed count and the spouse's income must convert before anything changes.
     DependantsInput in;
-    auto typed = [this, tell](int n, const char* name) -> std::optional<std::int64_t> {
+    auto typed = [this, refusal](int n, const char* name) -> std::optional<std::int64_t> {
         auto v = records::tryParseWhole(textOf(n));
-        if (!v && tell)
-            platform::warning(std::string(name) + "が数字ではありません。\n登録していません。",
-                              kTitle);
+        if (!v && refusal)
+            *refusal = std::string(name) + "が数字ではありません。\n登録していません。";
         return v;
     };
     static const char* kCountNames[kConditionRows] = {
@@ -120,9 +121,9 @@ std::optional<std::pair<DependantsInput, std::int64_t>> Form5::readInput(bool te
 
 void Form5::holdIfTheTotalWouldChange(const std::string& title)
 {
-    if (!storedTotal_ || !bound_)
+    if (!storedTotal_ || !declaration_.keys())
         return;
-    const auto input = readInput(false);
+    const auto input = readInput();
     std::optional<DependantsResult> r;
     if (input)
         r = computeDependants(input->first);
@@ -131,7 +132,7 @@ void Form5::holdIfTheTotalWouldChange(const std::string& title)
         return;
     heldByOpening_ = true;
     box(kTotalBox).setRightAligned(true);
-    box(kTotalBox).setText(QString::fromStdString(yen(*storedTotal_)));
+    box(kTotalBox).setText(platform::amountText(*storedTotal_) + QStringLiteral("円"));
     std::string instead;
     if (!r)
         instead = "「計算実行」では登録できません。数字でない人数があります。";
@@ -141,47 +142,50 @@ void Form5::holdIfTheTotalWouldChange(const std::string& title)
         instead = "「計算実行」では登録できません。\n" + refusalText(*r);
     else
         instead = "「計算実行」を押すと " + yen(r->amounts[kTotalAmount]) + " で登録します。";
-    // Said once: again only where the opener's "表示" changed what
-    // "計算実行" would store.
-    if (instead == toldInstead_)
-        return;
-    toldInstead_ = instead;
-    platform::warning("記録されている扶養控除額合計 " + yen(*storedTotal_) +
+    // Said once per file and content in a run, whichever window set off the
+    // opening: said again where the opener's "表示" changed what "計算実行"
+    // would store, for the total named first would be wrong.
+    records::warnOnce(declaration_.path(),
+                      "記録されている扶養控除額合計 " + yen(*storedTotal_) +
                           " のままにしています。\n" + instead,
                       title);
 }
 
 void Form5::compute()
 {
-    // Only the declaration this window loaded is stored, under its own keys.
-    if (!bound_ || keysInBoxes() != bound_) {
-        if (!platform::pressedByAnotherHandler())
-            platform::warning("扶養控除等が呼び出されていないため、登録できません。", kTitle);
+    // Only the declaration this window loaded is stored, under its own keys,
+    // and over a file that did not read only as the operator decides.
+    const bool automatic = platform::pressedByAnotherHandler();
+    if (!declaration_.holdsKeyBoxes(!automatic) || !declaration_.mayReplace(!automatic))
         return;
-    }
     // An opening that would have changed the stored total holds it against
     // every press but the operator's own, and has said so already.
-    const bool automatic = platform::pressedByAnotherHandler();
     if (automatic && heldByOpening_)
         return;
 
-    const auto input = readInput(true);
-    if (!input)
+    // A refusal is told to the operator's own press every time; met by
+    // another window's press (every save of the ledger), once per file and
+    // content.
+    std::string refusal;
+    const auto input = readInput(&refusal);
+    if (!input) {
+        declaration_.tell(!automatic, refusal);
         return;
+    }
     const DependantsInput& in = input->first;
     const std::int64_t income = input->second;
     if (!records::fitsAmount(income)) {
-        platform::warning("配偶者の年間所得が大きすぎます。\n登録していません。", kTitle);
+        declaration_.tell(!automatic, "配偶者の年間所得が大きすぎます。\n登録していません。");
         return;
     }
 
     const DependantsResult r = computeDependants(in);
     if (r.status == DependantsResult::Status::Overflow) {
-        platform::warning(kOverflow + "\n登録していません。", kTitle);
+        declaration_.tell(!automatic, kOverflow + "\n登録していません。");
         return;
     }
     if (r.status == DependantsResult::Status::TooManyConditions) {
-        platform::warning(refusalText(r) + "\n登録していません。", kTitle);
+        declaration_.tell(!automatic, refusalText(r) + "\n登録していません。");
         return;
     }
 
@@ -201,32 +205,27 @@ void Form5::compute()
 
     amounts = r.amounts;
     for (int row = 1; row <= kConditionRows; ++row)
-        box(form5::kConditionTable[row - 1].total)
-            .setText(QString::fromStdString(records::formatAmount(r.rowTotals[row])));
+        box(form5::kConditionTable[row - 1].total).setText(platform::amountText(r.rowTotals[row]));
     box(kGrandCountBox).setText(r.grandCount ? QString::number(r.grandCount) : QString());
     box(kTotalBox).setRightAligned(true);
-    box(kTotalBox).setText(QString::fromStdString(records::formatAmount(r.amounts[kTotalAmount])) +
-                           QStringLiteral("円"));
+    box(kTotalBox).setText(platform::amountText(r.amounts[kTotalAmount]) + QStringLiteral("円"));
 
-    const auto key = records::personKey(bound_->company, bound_->employee);
-    const auto path = records::yearFilePath(bound_->yearCode, *key, records::YearFile::Dependants);
+    const auto path = declaration_.path();
     // Set off by another window's work (a load, the ledger's save, the
     // main window), the store mostly writes back the bytes the file holds:
     // only a change is written then. The operator's own press always writes.
-    const bool saved = platform::pressedByAnotherHandler()
-                           ? records::saveRecordIfChanged(path, writer, kTitle)
-                           : records::saveRecord(path, writer, kTitle);
+    const bool saved = automatic ? records::saveRecordIfChanged(path, writer, kTitle)
+                                 : records::saveRecord(path, writer, kTitle);
     if (!saved)
         return;
+    declaration_.replaced();
     storedTotal_ = r.amounts[kTotalAmount];
-    if (!automatic) {
+    if (!automatic)
         heldByOpening_ = false;
-        toldInstead_.clear();
-    }
     keptSpouseIncome = record.spouseIncome;
     platform::Form& print = platform::form("Form7");
     if (auto* label = dynamic_cast<platform::Label*>(print.control("Label25")))
-        label->setCaption(QString::fromStdString(records::formatAmount(record.spouseIncome)));
+        label->setCaption(platform::amountText(record.spouseIncome));
 }
 
 } // namespace yearend

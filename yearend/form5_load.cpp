@@ -64,7 +64,7 @@ void Form5::showOwnConditions()
         records::employeeRecordPath(*records::personKey(keys->company, keys->employee)));
     if (own.status != LoadStatus::Ok)
         return;
-    if (bound_ == keys)
+    if (declaration_.keys() == keys)
         own_ = own.record;
     struct Row {
         int option;
@@ -148,21 +148,32 @@ bool Form5::load(const std::string& fileYear, const std::string& title)
 
     const auto path = records::yearFilePath(fileYear, key, records::YearFile::Dependants);
     const auto stored = readDependantsFile(path, DependantsReader::WholeDeclaration);
-    if (stored.status == DependantsLoad::Status::Unreadable) {
-        // Left unbound, so that nothing writes over the damaged file.
-        platform::warning(records::damagedYearFile(fileYear, key, records::YearFile::Dependants),
-                          title);
-        return false;
+    const bool previous = fileYear != keys->yearCode;
+    bool damaged = stored.status == DependantsLoad::Status::Unreadable;
+    if (previous) {
+        // The year before is only read: a damage of its file is told, and
+        // the window holds no one.
+        if (damaged) {
+            platform::warning(
+                records::damagedYearFile(fileYear, key, records::YearFile::Dependants), title);
+            return false;
+        }
+        // What it fills in is this year's declaration, whose file may be
+        // one that did not read: nothing is stored over that one unasked.
+        damaged = readDependantsFile(
+                      records::yearFilePath(keys->yearCode, key, records::YearFile::Dependants),
+                      DependantsReader::WholeDeclaration)
+                      .status == DependantsLoad::Status::Unreadable;
     }
     // The window now holds this employee's declaration of its own year: a
-    // new, blank one when there was no file.
-    bound_ = keys;
+    // new, blank one when there was no file, and a blank one that stores
+    // nothing unasked over a file that did not read.
+    declaration_.bind(*keys, damaged, title);
     own_ = own.record;
-    if (stored.status == DependantsLoad::Status::Missing) {
+    if (stored.status != DependantsLoad::Status::Ok) {
         restoreOwnMarks(false, 0);
         return false;
     }
-    const bool previous = fileYear != keys->yearCode;
     restore(stored.record, previous);
     if (!previous)
         storedTotal_ = stored.record.amounts[kTotalAmount];

@@ -159,7 +159,9 @@ TEST_F(InsuranceWindow, AFileThatDidNotReadIsReplacedOnlyWhenTheOperatorSaysSo)
     pressFromAnotherWindow("Form4.Command1");
     auto skipped = events();
     ASSERT_EQ(skipped.size(), 1u);
-    EXPECT_NE(skipped[0].find("保険料控除は登録していません。\\nH18\\1011.txt"), std::string::npos)
+    EXPECT_NE(skipped[0].find("保険料控除のファイルを読み取れなかったため、登録していません。\\n"
+                              "H18\\1011.txt"),
+              std::string::npos)
         << skipped[0];
     EXPECT_EQ(drive.readBytes(insuranceFile(1)), damaged);
 

@@ -162,7 +162,7 @@ TEST_F(DependantsWindow, PreviousYearIsTheYearBeforeTheWindowsAndStoresNothing)
     EXPECT_EQ(platform::heldBy("Form5"), (platform::Holding{1, 1, "H13"}));
 }
 
-TEST_F(DependantsWindow, ADamagedFileIsReportedAndNeverWrittenOver)
+TEST_F(DependantsWindow, ADamagedFileIsReportedAndReplacedOnlyWhenTheOperatorSaysSo)
 {
     writeEmployee(101);
     drive.writeRecord(filePath(), {"0", "0", "0"});
@@ -171,9 +171,17 @@ TEST_F(DependantsWindow, ADamagedFileIsReportedAndNeverWrittenOver)
     auto ev = events();
     ASSERT_EQ(ev.size(), 1u);
     EXPECT_NE(ev[0].find("title=データ呼出"), std::string::npos) << ev[0];
-    EXPECT_FALSE(platform::heldBy("Form5"));
+    EXPECT_NE(ev[0].find("\\nH18\\1012.txt\\nこのファイルには書き込みません。"), std::string::npos)
+        << ev[0];
+    // The window stays on the employee and year whose file did not read, so
+    // that the operator can enter the declaration again; his own "計算実行"
+    // asks first, naming the file, and "キャンセル" keeps it.
+    EXPECT_EQ(platform::heldBy("Form5"), (platform::Holding{1, 1, "H18"}));
+    drive.host().queueReply(platform::Reply::Cancel);
     press(3);
-    events();
+    ev = events();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_NE(ev[0].find("置き換えますか。\\nH18\\1012.txt"), std::string::npos) << ev[0];
     EXPECT_EQ(drive.readBytes(filePath()), before);
 
     // A damaged employee record likewise.

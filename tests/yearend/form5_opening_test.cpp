@@ -3,6 +3,7 @@
 // would store another total, the opening stores nothing and says so once.
 
 #include "printing/employeeload.h"
+#include "records/toldonce.h"
 #include "tests/yearend/form5_fixture.h"
 #include "yearend/form5_names.h"
 
@@ -390,6 +391,9 @@ TEST_F(DependantsOpening, NoOpeningChangesTheStoredTotal)
         const std::string before = drive.readBytes(filePath());
         SCOPED_TRACE(f.shape());
         ++files;
+        // Each file as the first opening of a run: a file told before is
+        // held without a word, and a random file may repeat one.
+        records::forgetTellings();
         // As the main window's selection: "データ呼出", then "計算実行".
         w->box(162).setText("1");
         press(9);

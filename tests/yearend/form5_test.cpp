@@ -368,14 +368,18 @@ TEST_F(DependantsWindow, StoresOnlyUnderTheKeysOfItsOwnLoad)
     struct Case {
         const char* what;
         std::function<void()> change;
+        const char* said;
     } cases[] = {
-        {"cleared", [this] { press(10); }},
-        {"key box changed", [this] { w->box(162).setText("2"); }},
+        {"cleared", [this] { press(10); }, "扶養控除等が呼び出されていないため、登録できません。"},
+        {"key box changed", [this] { w->box(162).setText("2"); },
+         "表示中の扶養控除等は別の社員または年分のものです。「データ呼出」で呼び出してから"
+         "計算してください。"},
         {"year taken without a load",
          [this] {
              w->box(73).setText("H13");
              press(36);
-         }},
+         },
+         "表示中の扶養控除等は別の社員または年分のものです。"},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -385,7 +389,7 @@ TEST_F(DependantsWindow, StoresOnlyUnderTheKeysOfItsOwnLoad)
         EXPECT_FALSE(drive.exists(filePath(102))) << c.what;
         auto ev = events();
         ASSERT_EQ(ev.size(), 1u) << c.what;
-        EXPECT_NE(ev[0].find("登録できません"), std::string::npos) << c.what;
+        EXPECT_NE(ev[0].find(c.said), std::string::npos) << c.what << "\n" << ev[0];
     }
 }
 

@@ -1,0 +1,317 @@
+// What the declaration windows say about a stored file they cannot take as
+// it is (one that did not read, one whose opening holds its total, one that
+// another window's press cannot store) is said once per file and content in
+// a run of the program; a declaration that did not read stays with its
+// employee and year, and is replaced only as the operator decides.
+
+#include "tests/yearend/windows_fixture.h"
+
+#include "platform/holding.h"
+
+#include <functional>
+#include <map>
+
+using namespace yearend_test;
+
+namespace
+{
+
+class ToldDeclarations : public DeclarationWindows
+{
+  protected:
+    void SetUp() override
+    {
+        DeclarationWindows::SetUp();
+        for (auto [year, take] : {std::pair{"Form4.Text85", "Form4.Command36"},
+                                  {"Form5.Text73", "Form5.Command36"},
+                                  {"Form16.Text85", "Form16.Command36"}}) {
+            set(year, "H18");
+            platform::press(take);
+        }
+        for (const char* form : {"Form4", "Form5", "Form16"}) {
+            set(std::string(form) + ".Text161", "1");
+            set(std::string(form) + ".Text162", "1");
+        }
+        writeEmployee(0);
+    }
+
+    // Runs `action` inside another window's handler, as the main window's
+    // choice, its openers and the ledger's save do.
+    static void fromAnotherWindow(std::function<void()> action)
+    {
+        auto& b = platform::ctl<platform::CommandButton>("FormOther.Command1");
+        b.onClick = std::move(action);
+        b.press();
+    }
+    // The main window's choice of the employee, then its "扶養控除等".
+    static void chooseAndOpenDependants()
+    {
+        fromAnotherWindow([] { platform::press("Form5.Command9"); });
+        fromAnotherWindow([] {
+            for (const char* b : {"Form5.Command10", "Form5.Command9", "Form5.Command22"})
+                platform::press(b);
+        });
+    }
+    // The ledger's save with `december` dependants in its December row.
+    static void ledgerSave(const char* december = "1")
+    {
+        fromAnotherWindow([december] {
+            set("Form5.Text48", december);
+            platform::press("Form4.Command1");
+            platform::press("Form5.Command3");
+        });
+    }
+
+    // Employee 1's register record, holding `status` (1–7) or none.
+    void writeEmployee(int status)
+    {
+        static const char* kWords[] = {"",     "特別障害者", "障害者", "老年者",
+                                       "寡婦", "特別寡婦",   "寡夫",   "勤労学生"};
+        std::vector<std::string> l = {"1",  "\"ヤマダ\"", "\"山田\"", "\"東京都\"", "\"昭和\"",
+                                      "40", "4",          "1",        "\"\""};
+        for (int s = 1; s <= 18; ++s)
+            l.push_back(s == status ? std::string("\"") + kWords[s] + "\"" : "\"\"");
+        for (int i = 0; i < 5; ++i)
+            l.push_back("\"\"");
+        for (int i = 2; i <= 12; ++i)
+            l.push_back("\"予備" + std::to_string(i) + "\"");
+        drive.writeRecord("年末調整/個人名/101.txt", l);
+    }
+    // Employee 1's dependants file of 92 lines: the given lines, zeros and
+    // empty texts elsewhere.
+    void writeDeclaration(std::map<int, std::string> given)
+    {
+        std::vector<std::string> out;
+        for (int line = 1; line <= 92; ++line) {
+            std::string fallback = line >= 26 && line <= 72 ? "\"\"" : "0";
+            if (line > 80)
+                fallback = "\"予備" + std::to_string(line - 80) + "\"";
+            out.push_back(given.count(line) ? given[line] : fallback);
+        }
+        drive.writeRecord(dependantsFile(), out);
+    }
+    static std::string dependantsFile() { return yearFile(101, 2); }
+    // The events whose text holds `part`.
+    std::size_t count(const std::vector<std::string>& events, const std::string& part)
+    {
+        return std::size_t(std::count_if(events.begin(), events.end(), [&](const std::string& e) {
+            return e.find(part) != std::string::npos;
+        }));
+    }
+};
+
+// A registered 障害者 whose file counts him by his amount and in the row:
+// the opening holds 1,300,000円.
+const std::map<int, std::string> kHeldFile = {{2, "270000"},   {10, "270000"}, {16, "760000"},
+                                              {17, "1300000"}, {18, "1"},      {24, "1"},
+                                              {26, "\"花子\""}};
+
+} // namespace
+
+TEST_F(ToldDeclarations, AFileThatDidNotReadIsToldOncePerContent)
+{
+    struct Case {
+        const char* what;
+        int suffix;
+        std::function<void()> load; // as the other windows press it
+        std::function<void()> store;
+        const char* kind;
+    } cases[] = {
+        {"insurance", 1,
+         [] {
+             // The main window's choice, then its "保険等".
+             fromAnotherWindow([] { platform::press("Form4.Command2"); });
+             fromAnotherWindow([] {
+                 platform::press("Form4.Command3");
+                 platform::press("Form4.Command2");
+             });
+         },
+         [] { ledgerSave(); }, "保険料控除のファイル"},
+        {"dependants", 2, [] { chooseAndOpenDependants(); }, [] { ledgerSave(); },
+         "扶養控除等のファイル"},
+        {"spouse and housing", 5,
+         [] {
+             for (int i = 0; i < 2; ++i)
+                 fromAnotherWindow([] {
+                     platform::press("Form16.Command10");
+                     platform::press("Form16.Command5");
+                 });
+         },
+         [] { fromAnotherWindow([] { platform::press("Form16.Command3"); }); },
+         "配偶者特別控除・住宅取得控除のファイル"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = yearFile(101, c.suffix);
+        drive.writeRecord(file, {"0", "\"x\""});
+        const std::string damaged = drive.readBytes(file);
+        c.load();
+        auto ev = events();
+        ASSERT_EQ(ev.size(), 1u);
+        EXPECT_NE(ev[0].find(std::string(c.kind) + "を読み取れません。"), std::string::npos)
+            << ev[0];
+        // Every save of the year stores nothing there and says so once.
+        for (int month = 1; month <= 12; ++month)
+            c.store();
+        ev = events();
+        ASSERT_EQ(ev.size(), 1u);
+        EXPECT_NE(ev[0].find(std::string(c.kind) + "を読み取れなかったため、登録していません。"),
+                  std::string::npos)
+            << ev[0];
+        EXPECT_EQ(drive.readBytes(file), damaged);
+        // Loaded again as it is: nothing more; damaged otherwise: told again.
+        c.load();
+        c.store();
+        EXPECT_TRUE(events().empty());
+        drive.writeRecord(file, {"0", "\"y\""});
+        c.load();
+        c.store();
+        ev = events();
+        EXPECT_EQ(count(ev, "を読み取れません。"), 1u);
+        EXPECT_EQ(count(ev, "登録していません。"), 1u);
+    }
+}
+
+TEST_F(ToldDeclarations, AHeldOpeningIsToldOncePerContentAndStillHolds)
+{
+    writeEmployee(2);
+    writeDeclaration(kHeldFile);
+    const std::string held = drive.readBytes(dependantsFile());
+    chooseAndOpenDependants();
+    auto ev = events();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_NE(ev[0].find("記録されている扶養控除額合計 1,300,000円 のままにしています。\\n"
+                         "「計算実行」を押すと 1,030,000円 で登録します。"),
+              std::string::npos)
+        << ev[0];
+
+    // Opened again (the print window's 初期画面に戻る chooses him again, the
+    // step buttons load and press 計算実行): silent, and still held.
+    chooseAndOpenDependants();
+    fromAnotherWindow([] {
+        platform::press("Form5.Command9");
+        platform::press("Form5.Command3");
+    });
+    for (int month = 1; month <= 12; ++month)
+        ledgerSave();
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(get("Form5.Text23"), "1,300,000円");
+    EXPECT_EQ(drive.readBytes(dependantsFile()), held);
+
+    // A file whose bytes changed is told again.
+    auto changed = kHeldFile;
+    changed[26] = "\"桜子\"";
+    writeDeclaration(changed);
+    chooseAndOpenDependants();
+    ev = events();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_NE(ev[0].find("のままにしています。"), std::string::npos) << ev[0];
+
+    // The operator's own 計算実行 stores what it said.
+    platform::press("Form5.Command3");
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(lines(dependantsFile())[16], "1030000");
+}
+
+TEST_F(ToldDeclarations, ALedgerSavesRefusalIsToldOncePerFile)
+{
+    // One typed disabled dependant, on a head count of 1.
+    writeDeclaration(
+        {{10, "270000"}, {16, "760000"}, {17, "1030000"}, {18, "1"}, {24, "1"}, {75, "1"}});
+    const std::string stored = drive.readBytes(dependantsFile());
+    chooseAndOpenDependants();
+    ASSERT_TRUE(events().empty());
+    // December's head count is 0: every save of the year is refused, told once.
+    for (int month = 1; month <= 12; ++month)
+        ledgerSave("0");
+    auto ev = events();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_NE(ev[0].find("人数 1 が、扶養家族の人数 0 を超えています。\\n登録していません。"),
+              std::string::npos)
+        << ev[0];
+    EXPECT_EQ(drive.readBytes(dependantsFile()), stored);
+    // Opened again as it is, the next saves say nothing either.
+    chooseAndOpenDependants();
+    ledgerSave("0");
+    EXPECT_TRUE(events().empty());
+    // The operator's own press is told each time.
+    platform::press("Form5.Command3");
+    platform::press("Form5.Command3");
+    EXPECT_EQ(count(events(), "登録していません。"), 2u);
+    EXPECT_EQ(drive.readBytes(dependantsFile()), stored);
+}
+
+TEST_F(ToldDeclarations, ADamagedDependantsFileIsReplacedAfterTheOperatorsClear)
+{
+    writeEmployee(2); // 障害者: his condition is stored with what he enters
+    drive.writeRecord(dependantsFile(), {"0", "0", "0"});
+    const std::string damaged = drive.readBytes(dependantsFile());
+    chooseAndOpenDependants();
+    ASSERT_EQ(events().size(), 1u);
+    const platform::Holding employee1{1, 1, "H18"};
+
+    // Another window's clear lets go (the opener's, the registration's);
+    // the next load takes the declaration again.
+    fromAnotherWindow([] { platform::press("Form5.Command10"); });
+    EXPECT_FALSE(platform::heldBy("Form5"));
+    chooseAndOpenDependants();
+
+    // The operator's own clear keeps the window on him and his year.
+    platform::press("Form5.Command10");
+    EXPECT_EQ(platform::heldBy("Form5"), employee1);
+    EXPECT_EQ(get("Form5.Text50"), "障害者");
+    ledgerSave();
+    ledgerSave();
+    auto ev = events();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_NE(ev[0].find("扶養控除等のファイルを読み取れなかったため、登録していません。\\n"
+                         "H18\\1012.txt"),
+              std::string::npos)
+        << ev[0];
+    EXPECT_EQ(drive.readBytes(dependantsFile()), damaged);
+
+    // His own 計算実行 replaces the file, without a question.
+    set("Form5.Text48", "1");
+    set("Form5.Text13", "山田　花子");
+    platform::press("Form5.Command3");
+    EXPECT_TRUE(events().empty());
+    auto file = lines(dependantsFile());
+    ASSERT_EQ(file.size(), 92u);
+    EXPECT_EQ(file[1], "270000");
+    EXPECT_EQ(file[16], "1030000");
+    EXPECT_EQ(file[25], "\"山田　花子\"");
+    // From then on it is his declaration as any other: the ledger's save
+    // stores it, the next opening shows it.
+    ledgerSave();
+    chooseAndOpenDependants();
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(get("Form5.Text23"), "1,030,000円");
+}
+
+TEST_F(ToldDeclarations, APreviousYearTakenOverADamagedFileStoresOnlyWhenAsked)
+{
+    drive.writeRecord(dependantsFile(), {"0", "0", "0"});
+    const std::string damaged = drive.readBytes(dependantsFile());
+    std::vector<std::string> last(92, "0");
+    for (int line = 26; line <= 72; ++line)
+        last[std::size_t(line - 1)] = "\"\"";
+    last[25] = "\"花子\"";
+    last[15] = last[16] = "380000";
+    for (int line = 81; line <= 92; ++line)
+        last[std::size_t(line - 1)] = "\"予備" + std::to_string(line - 80) + "\"";
+    drive.writeRecord("年末調整/H17年末調整/1012.txt", last);
+    chooseAndOpenDependants();
+    events();
+    platform::press("Form5.Command12");
+    EXPECT_EQ(get("Form5.Text13"), "花子");
+    ledgerSave();
+    EXPECT_EQ(count(events(), "登録していません。"), 1u);
+    EXPECT_EQ(drive.readBytes(dependantsFile()), damaged);
+    drive.host().queueReply(platform::Reply::Cancel);
+    platform::press("Form5.Command3");
+    EXPECT_EQ(count(events(), "置き換えますか。\\nH18\\1012.txt"), 1u);
+    EXPECT_EQ(drive.readBytes(dependantsFile()), damaged);
+    platform::press("Form5.Command3");
+    events();
+    EXPECT_EQ(lines(dependantsFile())[25], "\"花子\"");
+}
