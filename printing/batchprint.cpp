@@ -60,7 +60,7 @@ EmployeePrintLoad loadBatchEmployee(const std::string& yearCode, int company, in
     s.remarks = remarks.remarks;
     out.unreadable.insert(out.unreadable.end(), remarks.unreadable.begin(),
                           remarks.unreadable.end());
-    s.spouseFlag = s.dependants.hasSpouse() ? 1 : 0;
+    s.spouseFlag = s.dependants.declaresSpouse() ? 1 : 0;
     return out;
 }
 

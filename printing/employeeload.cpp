@@ -61,18 +61,6 @@ InsurancePrintValues insuranceValues(const yearend::InsuranceRecord& r)
     return v;
 }
 
-DependantsPrintValues dependantsValues(const yearend::DependantsRecord& r)
-{
-    DependantsPrintValues v;
-    v.deductionAmounts = r.amounts;
-    v.categoryCounts = r.categoryCounts;
-    v.grid = r.grid;
-    v.spouseIncome = r.spouseIncome;
-    v.keptZero = r.reservedZero;
-    v.dependantCounts = r.dependantCounts;
-    return v;
-}
-
 YearEndPrintValues yearEndValues(const yearend::YearEndResultRecord& r)
 {
     YearEndPrintValues v;
@@ -158,20 +146,17 @@ EmployeePrintLoad loadEmployeePrint(const std::string& yearCode, int company, in
     else if (r.status == LoadStatus::Unreadable)
         out.unreadable.push_back(yearFileLine(yearCode, s.personKey, records::YearFile::Insurance));
 
+    // Read once and interpreted here, with the register's conditions read
+    // above: every sheet prints from what this leaves.
     const auto dependantsPath =
         records::yearFilePath(yearCode, s.personKey, records::YearFile::Dependants);
     if (auto r = yearend::readDependantsFile(dependantsPath,
                                              yearend::DependantsReader::WholeDeclaration);
         r.status == yearend::DependantsLoad::Status::Ok)
-        s.dependants = dependantsValues(r.record);
+        s.dependants = dependantsPrintValues(r.record, ownConditionsOf(s.employee));
     else if (r.status == yearend::DependantsLoad::Status::Unreadable)
         out.unreadable.push_back(
             yearFileLine(yearCode, s.personKey, records::YearFile::Dependants));
-
-    // The file's rows are read as the dependants window reads them, the
-    // employee's own conditions first.
-    for (int c = 1; c <= yearend::kOwnConditionCount; ++c)
-        s.dependants.registerConditions.status[std::size_t(c)] = s.employee.status[std::size_t(c)];
 
     const auto resultPath =
         records::yearFilePath(yearCode, s.personKey, records::YearFile::YearEndResult);

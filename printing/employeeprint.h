@@ -15,6 +15,8 @@
 #include "registry/employeerecord.h"
 #include "registry/remarks.h"
 #include "yearend/rules/dependants.h"
+#include "yearend/rules/dependantsfile.h"
+#include "yearend/rules/dependantsreading.h"
 #include "yearend/rules/employeeconditions.h"
 
 #include <array>
@@ -97,13 +99,15 @@ struct DependantsPrintValues {
     // [2] 特別障害者, [3] 同居特別障害者, [4] 老人扶養, [5] 特定扶養家族, [6] 同居老親等.
     std::array<std::int32_t, 6 + 1> dependantCounts{};
 
-    // The employee's own conditions as the register names them: a row's
-    // share beyond its typed dependants is read as his first.
-    yearend::OwnConditions registerConditions;
+    // The file as the dependants window interprets it on opening, the
+    // employee's register conditions first: read once by the load, and
+    // what every statement counts and marks.
+    yearend::DependantsReading reading;
 
     const std::string& spouseName() const { return grid[cell(1, Name)]; }
-    // The statement declares a spouse (配偶者 有) whose name the grid holds.
-    bool hasSpouse() const { return !spouseName().empty(); }
+    // The statement declares a spouse (配偶者 有) by her name or by a
+    // condition of hers that counts.
+    bool declaresSpouse() const { return yearend::declaresSpouse(reading); }
     bool operator==(const DependantsPrintValues&) const = default;
 };
 
@@ -160,33 +164,23 @@ struct EmployeePrint {
     YearEndPrintValues yearEnd;
     SpouseHousingPrintValues spouseHousing;
 
-    // Set by the statement preview's spouse decision: 1 when the spouse's
-    // name cell of the dependants grid holds a name, else 0.
+    // Set by the statement preview's spouse decision: 1 when the
+    // declaration declares a spouse (DependantsPrintValues::declaresSpouse),
+    // else 0.
     std::int32_t spouseFlag = 0;
 };
 
-// The statement's 扶養親族の数 (特定, 老人, その他) and 障害者の数 (特別, その他),
-// as the screen shows and every statement prints them, from the file as the
-// dependants window reads it on opening (yearend::readDeclaration). The
-// dependants are those typed on the dependants window, counted by age and,
-// besides, by disability; the spouse the statement counts (配偶者 有) is in
-// none of the 扶養親族 boxes, and under 障害者 once as her amount (or a row's
-// share that is hers) holds her disability; the employee is in none of
-// them. Sums in 64 bits, which the printed sheet checks.
-struct StatementCounts {
-    std::int64_t specific = 0;
-    std::int64_t elderly = 0;
-    // The head count less the specific and the elderly dependants and the
-    // spouse counted, never below 0.
-    std::int64_t other = 0;
-    std::int64_t specialDisabled = 0;
-    std::int64_t otherDisabled = 0;
-};
-StatementCounts statementCounts(const DependantsPrintValues& d, std::int32_t spouseFlag);
+// Whether the statement marks a status of the employee (slot 1–18 of the
+// register): his register holds its word, or, for his own conditions
+// (status 1–7), the dependants declaration counts it.
+bool statusMarked(const EmployeePrint& e, int slot);
 
-// The statement marks the spouse it counts (配偶者 有) as 老人 in the
-// sub-column of 控除対象配偶者の有無等, beside any disability of hers.
-bool spouseElderlyMark(const DependantsPrintValues& d, std::int32_t spouseFlag);
+// The dependants part of the state from the stored file: its values, and
+// the one interpretation of it with the employee's register conditions.
+DependantsPrintValues dependantsPrintValues(const yearend::DependantsRecord& stored,
+                                            const yearend::OwnConditions& own);
+// The register's conditions (status 1–7) of an employee record.
+yearend::OwnConditions ownConditionsOf(const registry::EmployeeRecord& employee);
 
 // A shift box of the statement prints (millimetres): blank is 0, a fraction
 // rounds to the nearest whole number (a half to the even one); nothing for

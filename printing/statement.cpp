@@ -174,7 +174,8 @@ void drawCopyData(SheetWriter& w, const EmployeePrint& d, int copy, bool dataOnl
     const auto& e = d.employee;
     const auto& c = d.company;
     const auto& y = d.yearEnd.y;
-    const StatementCounts counts = statementCounts(d.dependants, d.spouseFlag);
+    const bool spouse = d.spouseFlag == 1;
+    const yearend::StatementCounts counts = yearend::statementCounts(d.dependants.reading, spouse);
     const Origin o = kCopyOrigins[copy];
     w.setCopyOrigin(o.x, o.y);
 
@@ -228,10 +229,10 @@ void drawCopyData(SheetWriter& w, const EmployeePrint& d, int copy, bool dataOnl
         w.mark(9, 44, "〇");
     if (d.spouseFlag == 0)
         w.mark(dataOnly && isMunicipal(copy) ? 10 : 11, 44, "〇");
-    if (spouseElderlyMark(d.dependants, d.spouseFlag))
+    if (yearend::spouseElderlyMark(d.dependants.reading, spouse))
         w.mark(21, 44, "〇");
     for (const Mark& m : kStatusMarks)
-        if (e.status[m.slot] == registry::kStatusLiteral[m.slot])
+        if (statusMarked(d, m.slot))
             w.mark(m.x, kStatusMarkY, "〇");
 
     w.setFontSize(8);

@@ -19,12 +19,31 @@ struct Mark {
     const char* label;
 };
 // Later entries for the same label win, as the statement has one place for
-// the personal conditions of slots 1–7 and one for joining or leaving.
+// joining or leaving.
 constexpr Mark kMarks[] = {
-    {1, "Label29"},  {2, "Label29"},  {3, "Label29"},  {4, "Label29"},  {5, "Label29"},
-    {6, "Label29"},  {7, "Label29"},  {8, "Label40"},  {9, "Label46"},  {10, "Label48"},
-    {11, "Label45"}, {17, "Label47"}, {18, "Label49"}, {12, "Label41"}, {13, "Label41"},
+    {8, "Label40"},  {9, "Label46"},  {10, "Label48"}, {11, "Label45"},
+    {17, "Label47"}, {18, "Label49"}, {12, "Label41"}, {13, "Label41"},
 };
+
+// The employee's own conditions (status 1–7) in their one place: the
+// register's (of several the last, as one place holds one word) and every
+// other the dependants declaration counts, in the register's order.
+std::string ownConditionWords(const EmployeePrint& e)
+{
+    int registered = 0;
+    for (int s = 1; s <= yearend::kOwnConditionCount; ++s)
+        if (e.employee.status[std::size_t(s)] == registry::kStatusLiteral[std::size_t(s)])
+            registered = s;
+    std::string words;
+    for (int s = 1; s <= yearend::kOwnConditionCount; ++s) {
+        if (s != registered && !e.dependants.reading.ownConditions[std::size_t(s)])
+            continue;
+        if (!words.empty())
+            words += "・";
+        words += registry::kStatusLiteral[std::size_t(s)];
+    }
+    return words;
+}
 
 } // namespace
 
@@ -76,6 +95,7 @@ StatementPreview statementPreview(const EmployeePrint& e)
     c["Label10"] = amount(y[30]);
     c["Label15"] = amount(y[13]);
 
+    c["Label29"] = ownConditionWords(e);
     for (const Mark& m : kMarks)
         c.try_emplace(m.label);
     for (const Mark& m : kMarks)
@@ -95,14 +115,14 @@ StatementPreview statementPreview(const EmployeePrint& e)
     c["Label42"] = e.remarks.line1;
     c["Label43"] = e.remarks.line2;
 
-    p.spousePresent = e.dependants.hasSpouse();
+    p.spousePresent = e.dependants.declaresSpouse();
     return p;
 }
 
 SpouseCounts spouseCounts(const DependantsPrintValues& d, std::int32_t spouseFlag)
 {
     SpouseCounts s;
-    const StatementCounts n = statementCounts(d, spouseFlag);
+    const yearend::StatementCounts n = yearend::statementCounts(d.reading, spouseFlag == 1);
     s.captions["Label14"] = spouseFlag ? "有" : "無";
     s.captions["Label16"] = amount(n.specific);
     s.captions["Label17"] = amount(n.elderly);

@@ -17,7 +17,7 @@ struct StatementPreview {
     std::map<std::string, std::string> captions;
     // A positive difference is a shortfall, shown on red.
     bool shortfall = false;
-    // The spouse's name cell holds a name: the spouse decision says "有".
+    // The declaration declares a spouse: the spouse decision says "有".
     bool spousePresent = false;
 };
 

@@ -38,7 +38,8 @@ int toggleFlagOf(int toggle)
 }
 
 // Which kind of condition exceeds the persons who can hold it, and what it
-// was counted against.
+// was counted against; a spouse counted by her name alone is one of the
+// head count, or no spouse of this declaration.
 std::string refusalText(const DependantsResult& r)
 {
     using Exceeded = DependantsResult::Exceeded;
@@ -46,15 +47,20 @@ std::string refusalText(const DependantsResult& r)
         "扶養家族の人数 " + std::to_string(r.dependantsBesideSpouse()) +
         (r.spouseCounted ? "（人数合計 " + std::to_string(r.headCount) + " から配偶者を除く）"
                          : std::string(" "));
+    const std::string byName =
+        r.spouseByNameAlone
+            ? "\n配偶者も扶養家族の人数合計に含めるか、配偶者の氏名を消してください。"
+            : "";
     switch (r.exceeded) {
     case Exceeded::Age:
         return "年齢の条件（老人扶養・特定扶養家族・同居老親等）の人数 " +
-               std::to_string(r.typedAge) + " が、" + persons + "を超えています。";
+               std::to_string(r.typedAge) + " が、" + persons + "を超えています。" + byName;
     case Exceeded::Disability:
         return "障害の条件（障害者・特別障害者・同居特別障害者）の人数 " +
-               std::to_string(r.typedDisabled) + " が、" + persons + "を超えています。";
+               std::to_string(r.typedDisabled) + " が、" + persons + "を超えています。" + byName;
     case Exceeded::Spouse:
-        return "配偶者の条件がありますが、扶養家族の人数合計が 0 です。";
+        return std::string(r.spouseByNameAlone ? "配偶者の氏名" : "配偶者の条件") +
+               "がありますが、扶養家族の人数合計が 0 です。" + byName;
     case Exceeded::None:
         break;
     }
@@ -116,6 +122,7 @@ std::optional<std::pair<DependantsInput, std::int64_t>> Form5::readInput(std::st
     in.selectorAmounts = amounts;
     in.employeeAmountKind = employeeAmountKind(own_);
     in.spouseWorkingStudent = spouseWorkingStudent_;
+    in.spouseNamed = !textOf(gridBox(gridCell(1, 1))).empty();
     return std::pair{in, *income};
 }
 

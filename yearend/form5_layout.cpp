@@ -214,7 +214,7 @@ void Form5::layOut()
 
     // The deduction total and the buttons, right of the table.
     const int right = tableLeft(5) + 360;
-    newButton(30, "扶養控除額合計").place(right, tableRowTop(1), 1800, 420);
+    newButton(kTotalLabelButton, "扶養控除額合計").place(right, tableRowTop(1), 1800, 420);
     auto& total = newBox(kTotalBox);
     total.place(right + 1800, tableRowTop(1), 2400, 420);
     total.setVbFont(kGothic, 12);

@@ -81,14 +81,27 @@ void Form5::showOwnConditions()
         {kOwnDisabledOption, "寡  夫", false, false},
         {kOwnDisabledOption, "勤労学生", true, false},
     };
+    const Row* registered = nullptr;
     for (int s = 1; s <= kOwnConditionCount; ++s) {
         if (!own.record.has(s))
             continue;
-        const Row& row = kRows[s];
-        option(row.option).setValue(true);
-        box(kOwnConditionBox).setText(QString::fromUtf8(row.shown));
-        button(kOwnDisabledToggle).setCaption(row.disabled ? kMarked : QString());
-        button(kOwnSpecialToggle).setCaption(row.special ? kMarked : QString());
+        registered = &kRows[s];
+        option(registered->option).setValue(true);
+        box(kOwnConditionBox).setText(QString::fromUtf8(registered->shown));
+    }
+    // His 〇 is shown exactly while it counts: the register's, which its
+    // amount now holds, and a stored one that counts beside it (his
+    // 特別障害者 beside his 勤労学生, his 障害者 beside his 寡婦).
+    if (registered) {
+        const EmployeeAmountKind kind = employeeAmountKind(own.record);
+        for (int row : {kRowDisabled, kRowSpecialDisabled}) {
+            const bool byRegister =
+                row == kRowDisabled ? registered->disabled : registered->special;
+            const int flag = row == kRowDisabled ? kOwnDisabledFlag : kOwnSpecialFlag;
+            const bool counts = textOf(flag) == "1" && employeeMarkCounts(amounts, kind, row);
+            button(row == kRowDisabled ? kOwnDisabledToggle : kOwnSpecialToggle)
+                .setCaption(byRegister || counts ? kMarked : QString());
+        }
     }
     // The opener shows the register right after the load: that is still the
     // opening, which never changes the stored total.
@@ -184,10 +197,10 @@ void Form5::restore(const DependantsRecord& record, bool previousYear)
 {
     // The file as the statement reads it too: each row's share beyond its
     // typed dependants with the person who holds it.
-    const DependantsReading reading = readDeclaration(record, own_);
+    const DependantsReading reading = interpretDeclaration(record, own_);
     amounts = reading.amounts;
     keptSpouseIncome = record.spouseIncome;
-    keptZero = record.reservedZero;
+    keptZero = record.keptZero;
     for (int cell = 1; cell <= kGridCells; ++cell)
         if (cell != kSpouseIncomeCell)
             box(gridBox(cell)).setText(QString::fromStdString(record.grid[cell]));
@@ -215,7 +228,7 @@ void Form5::restore(const DependantsRecord& record, bool previousYear)
     box(kTotalBox).setText(platform::amountText(record.amounts[kTotalAmount]) +
                            QStringLiteral("円"));
     box(kSpouseIncomeBox).setText(platform::amountText(record.spouseIncome));
-    box(kKeptZeroBox).setText(platform::amountText(record.reservedZero));
+    box(kKeptZeroBox).setText(platform::amountText(record.keptZero));
 
     for (int row = 1; row <= 6; ++row)
         button(markButtonOfRow(row)).setCaption(box(markBoxOfRow(row)).text());
@@ -236,11 +249,11 @@ void Form5::restoreOwnMarks(bool fromFile, int ownMark)
     if ((disabledMark || specialMark) && !employeeConditionByAmount(amounts))
         option(specialMark ? kOwnSpecialOption : kOwnDisabledOption).setValue(true);
     // His own 〇 is what a row counted for him beyond its typed dependants,
-    // as it has always been stored; it is the one 〇 he shows.
+    // as it has always been stored, and it shows beside the register's: a
+    // 〇 is on the screen exactly while it counts.
     if (!fromFile || ownMark == 0)
         return;
-    button(kOwnDisabledToggle).setCaption(ownMark == kRowDisabled ? kMarked : QString());
-    button(kOwnSpecialToggle).setCaption(ownMark == kRowSpecialDisabled ? kMarked : QString());
+    button(ownMark == kRowDisabled ? kOwnDisabledToggle : kOwnSpecialToggle).setCaption(kMarked);
 }
 
 void Form5::restoreSpouseCondition()

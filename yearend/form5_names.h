@@ -21,6 +21,8 @@ inline constexpr int kSpouseConditionsClearButton = 5, kCountsClearButton = 29;
 inline constexpr int kHeadCountUpButton = 15, kHeadCountClearButton = 28;
 inline constexpr int kNoticeButton = 31, kEndButton = 14, kComputeButton = 3;
 inline constexpr int kLoadButton = 9, kPreviousYearButton = 12, kOwnConditionsButton = 22;
+// The label of the deduction total, a button that does nothing.
+inline constexpr int kTotalLabelButton = 30;
 // The employee's two 〇 toggles (rows 障害者/勤労学生 and 特別障害者) and their flags.
 inline constexpr int kOwnDisabledToggle = 1, kOwnSpecialToggle = 2;
 inline constexpr int kOwnDisabledFlag = 80, kOwnSpecialFlag = 81;

@@ -99,7 +99,9 @@ EmployeePrint markedEmployee()
             d.employee.status[std::size_t(slot)] = registry::kStatusLiteral[slot];
     d.employee.status[registry::kChangeMonthSlot] = "12";
     d.employee.status[registry::kChangeDaySlot] = "31";
-    d.dependants.deductionAmounts[9] = 100000; // the spouse's 老人 〇
+    yearend::DependantsRecord elderlySpouse = longestDeclaration();
+    elderlySpouse.amounts[9] = 100000; // the spouse's 老人 〇
+    d.dependants = dependantsPrintValues(elderlySpouse, ownConditionsOf(d.employee));
     return d;
 }
 

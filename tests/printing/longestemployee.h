@@ -3,15 +3,43 @@
 // amounts have eight digits: what each sheet must still keep in its boxes.
 
 #include "printing/employeeprint.h"
+#include "yearend/rules/dependantsfile.h"
 
 namespace testing_support
 {
+
+// A dependants declaration of texts at their longest, two digits in every
+// count of the statement: 特定 12, 老人 24, その他 62, 特別 24, 他 12.
+inline yearend::DependantsRecord longestDeclaration()
+{
+    using G = printing::DependantsPrintValues;
+    yearend::DependantsRecord stored;
+    const char* row[8] = {"長谷川部左衛門太郎兵衛之助五郎丸八幡",
+                          "長男の妻",
+                          "昭和47年12月25日",
+                          "特定",
+                          "会社員兼大学院生",
+                          "北海道札幌市中央区北一条西二十丁目三番地",
+                          "12,345,678",
+                          "平成18年12月31日転入により異動"};
+    for (int r = 1; r <= G::kGridRows; ++r)
+        for (int c = 1; c <= G::kGridColumns; ++c)
+            stored.grid[std::size_t(G::cell(r, c))] =
+                r == 1 && c == G::AnnualIncome ? "" : row[c - 1];
+    stored.grid[std::size_t(G::cell(6, G::Mark))] = "老人";
+    stored.spouseIncome = 12345678;
+    for (std::size_t i = 1; i < stored.categoryCounts.size(); ++i)
+        stored.categoryCounts[i] = 12;
+    for (std::size_t r = 1; r < stored.dependantCounts.size(); ++r)
+        stored.dependantCounts[r] = 12;
+    stored.categoryCounts[yearend::kHeadCountCategory] = 99;
+    return stored;
+}
 
 // Realistic texts at their longest: names of 20 characters, addresses of
 // the employee window's 15, the company's of 30, full dates, long remarks.
 inline printing::EmployeePrint longestEmployee()
 {
-    using G = printing::DependantsPrintValues;
     printing::EmployeePrint d;
     d.companyCode = 999;
     d.employeeNumber = 99;
@@ -80,26 +108,8 @@ inline printing::EmployeePrint longestEmployee()
     ins.declaredSocialInsurance = 12345678;
     ins.nationalPensionPremium = 23456789;
 
-    auto& g = d.dependants.grid;
-    const char* row[8] = {"長谷川部左衛門太郎兵衛之助五郎丸八幡",
-                          "長男の妻",
-                          "昭和47年12月25日",
-                          "特定",
-                          "会社員兼大学院生",
-                          "北海道札幌市中央区北一条西二十丁目三番地",
-                          "12,345,678",
-                          "平成18年12月31日転入により異動"};
-    for (int r = 1; r <= G::kGridRows; ++r)
-        for (int c = 1; c <= G::kGridColumns; ++c)
-            g[std::size_t(G::cell(r, c))] = r == 1 && c == G::AnnualIncome ? "" : row[c - 1];
-    g[std::size_t(G::cell(6, G::Mark))] = "老人";
-    d.dependants.spouseIncome = 12345678;
-    for (std::size_t i = 1; i < d.dependants.categoryCounts.size(); ++i)
-        d.dependants.categoryCounts[i] = 12;
-    // Two digits in every count box: 特定 12, 老人 24, その他 62, 特別 24, 他 12.
-    for (std::size_t r = 1; r < d.dependants.dependantCounts.size(); ++r)
-        d.dependants.dependantCounts[r] = 12;
-    d.dependants.categoryCounts[yearend::kHeadCountCategory] = 99;
+    d.dependants = printing::dependantsPrintValues(longestDeclaration(),
+                                                   printing::ownConditionsOf(d.employee));
     d.spouseFlag = 1;
     d.remarks.line1 = "前職分を含む。前職：株式会社ラクモア商事東日本支店営業本部";
     d.remarks.line2 = "平成18年12月31日退職、退職金支払済、住宅借入金等特別控除あり";

@@ -424,7 +424,9 @@ TEST_F(LongTexts, EveryMarkIsDataThatAPrinterMustPrintWhole)
     EmployeePrint marked = d;
     for (int slot : {1, 8, 9, 10, 11, 13, 17, 18})
         marked.employee.status[std::size_t(slot)] = registry::kStatusLiteral[slot];
-    marked.dependants.deductionAmounts[9] = 100000; // the spouse's 老人 〇
+    yearend::DependantsRecord elderlySpouse = longestDeclaration();
+    elderlySpouse.amounts[9] = 100000; // the spouse's 老人 〇
+    marked.dependants = dependantsPrintValues(elderlySpouse, ownConditionsOf(marked.employee));
     struct Case {
         Sheet sheet;
         int marks;

@@ -16,6 +16,13 @@ using testing_support::textsOf;
 namespace
 {
 
+// The dependants part of the state as the print windows load it from a
+// stored file.
+void loadDependants(EmployeePrint& d, const yearend::DependantsRecord& stored)
+{
+    d.dependants = dependantsPrintValues(stored, ownConditionsOf(d.employee));
+}
+
 EmployeePrint fixtureEmployee()
 {
     EmployeePrint d;
@@ -48,12 +55,14 @@ EmployeePrint fixtureEmployee()
     d.insurance.nationalPensionPremium = 180000;
     d.insurance.pensionPremium[3] = 120000;
     d.insurance.nonLifeAmounts[3] = 10000;
-    d.dependants.grid[1] = "山田 花子";
-    d.dependants.spouseIncome = 450000;
-    d.dependants.dependantCounts[yearend::kRowSpecific] = 1;
-    d.dependants.dependantCounts[yearend::kRowElderly] = 2;
-    d.dependants.dependantCounts[yearend::kRowLivingParents] = 1;
-    d.dependants.categoryCounts[yearend::kHeadCountCategory] = 5;
+    yearend::DependantsRecord stored;
+    stored.grid[1] = "山田 花子";
+    stored.spouseIncome = 450000;
+    stored.dependantCounts[yearend::kRowSpecific] = 1;
+    stored.dependantCounts[yearend::kRowElderly] = 2;
+    stored.dependantCounts[yearend::kRowLivingParents] = 1;
+    stored.categoryCounts[yearend::kHeadCountCategory] = 5;
+    loadDependants(d, stored);
     d.spouseFlag = 1;
     d.remarks.line1 = "前職分を含む";
     return d;
@@ -337,7 +346,9 @@ TEST(CompleteStatement, SumsBeyondTheirRangeFailTheJob)
         EmployeePrint d;
         d.yearEnd.y[8] = c.socialInsurance;
         d.yearEnd.y[10] = 1;
-        d.dependants.dependantCounts = c.typed;
+        yearend::DependantsRecord stored;
+        stored.dependantCounts = c.typed;
+        loadDependants(d, stored);
         Recorded r;
         EXPECT_EQ(printSheet(r.printer, "源泉徴収票の印刷", {"源泉徴収票の印刷"},
                              [&](SheetWriter& w) { drawStatement(w, d, kComplete); }),
@@ -428,10 +439,13 @@ TEST(Statement, ASpouseWhoseConditionIsAnAmountIsCountedAndTheElderlyOneMarked)
     const Place origins[] = {{0, 0}, {145, 0}, {0, 103}, {145, 103}};
     for (const Case& c : cases) {
         EmployeePrint d = fixtureEmployee();
-        d.dependants.categoryCounts = {0, 0, 0, 0, 1, 0, 1, 3, 0};
-        d.dependants.dependantCounts = {0, 0, 0, 1, 1, 1, 1};
+        yearend::DependantsRecord stored;
+        stored.grid[1] = "山田 花子";
+        stored.categoryCounts = {0, 0, 0, 0, 1, 0, 1, 3, 0};
+        stored.dependantCounts = {0, 0, 0, 1, 1, 1, 1};
         for (auto [index, value] : c.amounts)
-            d.dependants.deductionAmounts[std::size_t(index)] = value;
+            stored.amounts[std::size_t(index)] = value;
+        loadDependants(d, stored);
         const std::pair<const char*, std::function<void(SheetWriter&)>> sheets[] = {
             {"complete", [&](SheetWriter& w) { drawStatement(w, d, kComplete); }},
             {"data only",
@@ -545,9 +559,12 @@ TEST(Statement, EachDependantCountStandsInItsOwnBoxOnEverySheet)
     };
     for (const Family& f : families) {
         EmployeePrint d;
-        d.dependants.dependantCounts = f.typed;
-        d.dependants.categoryCounts[1] = f.typed[1] + f.employeeMark;
-        d.dependants.categoryCounts[yearend::kHeadCountCategory] = f.headCount;
+        yearend::DependantsRecord stored;
+        stored.dependantCounts = f.typed;
+        stored.categoryCounts[1] = f.typed[1] + f.employeeMark;
+        stored.amounts[yearend::kRowAmountFirst] = stored.categoryCounts[1] * 270000;
+        stored.categoryCounts[yearend::kHeadCountCategory] = f.headCount;
+        loadDependants(d, stored);
         for (const auto& [sheet, draw] : dataSheets(d)) {
             SCOPED_TRACE(std::string(f.what) + ", " + sheet);
             const auto printed = testing_support::printedTexts(job(draw));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace printing;
 
 namespace
@@ -77,13 +79,14 @@ TEST(StatementPreview, FiguresOfAFilledEmployee)
     e.yearEnd.y[13] = 30000;
     e.yearEnd.y[11] = 100000;
     e.yearEnd.y[12] = 15000;
-    e.dependants.spouseIncome = 0;
     e.insurance.pensionPremium[3] = 150000;
     e.insurance.nonLifeAmounts[3] = 30000;
     e.spouseHousing.housingLoanCredit = 200000;
-    e.dependants.grid[1] = "山田 花子";
-    e.dependants.grid[9] = "山田 一郎";
-    e.dependants.grid[41] = "山田 五郎";
+    yearend::DependantsRecord stored;
+    stored.grid[1] = "山田 花子";
+    stored.grid[9] = "山田 一郎";
+    stored.grid[41] = "山田 五郎";
+    e.dependants = dependantsPrintValues(stored, ownConditionsOf(e.employee));
     e.remarks = {"前職あり", "二行目"};
 
     const StatementPreview p = statementPreview(e);
@@ -166,6 +169,43 @@ TEST(StatementPreview, ConditionMarksFollowTheirSlotsAndLaterOnesWin)
     EXPECT_EQ(caption(statementPreview(e), "Label41"), "");
 }
 
+// The employee's own conditions that the dependants declaration counts show
+// in their place beside the register's, each once; a spouse the declaration
+// declares by her condition, with no name, is 有.
+TEST(StatementPreview, OwnConditionsOfTheDeclarationAndItsSpouse)
+{
+    struct Case {
+        const char* what;
+        int registered;                      // status 1–7, 0 for none
+        std::map<int, std::int32_t> amounts; // dependants lines 1–16
+        const char* words;
+        bool spouse;
+    } cases[] = {
+        {"寡婦 and his 〇", 4, {{2, 270000}, {10, 270000}}, "障害者・寡婦", false},
+        {"his 〇 alone", 0, {{10, 270000}}, "障害者", false},
+        {"特別寡婦 and his 〇", 5, {{5, 350000}, {10, 270000}}, "障害者・特別寡婦", false},
+        {"the register's 障害者 held by his amount", 2, {{2, 270000}}, "障害者", false},
+        {"an amount the register no longer names", 0, {{3, 400000}}, "特別障害者", false},
+        {"a spouse declared by her condition", 0, {{6, 270000}}, "", true},
+        {"a spouse declared by her age", 0, {{9, 100000}}, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EmployeePrint e;
+        if (c.registered)
+            e.employee.status[std::size_t(c.registered)] =
+                registry::kStatusLiteral[std::size_t(c.registered)];
+        yearend::DependantsRecord stored;
+        stored.categoryCounts[yearend::kHeadCountCategory] = 1;
+        for (auto [line, v] : c.amounts)
+            stored.amounts[std::size_t(line)] = v;
+        e.dependants = dependantsPrintValues(stored, ownConditionsOf(e.employee));
+        const StatementPreview p = statementPreview(e);
+        EXPECT_EQ(caption(p, "Label29"), c.words);
+        EXPECT_EQ(p.spousePresent, c.spouse);
+    }
+}
+
 TEST(StatementPreview, BirthDateText)
 {
     registry::EmployeeRecord r;
@@ -180,9 +220,10 @@ TEST(StatementPreview, BirthDateText)
 TEST(SpouseCounts, MarkAndCountsOfTheDecision)
 {
     // The typed counts give the boxes; the 合計 rows play no part.
-    DependantsPrintValues d;
-    d.dependantCounts = {0, 1, 2, 3, 4, 5, 6};
-    d.categoryCounts = {0, 9, 9, 9, 9, 9, 9, 30, 9};
+    yearend::DependantsRecord stored;
+    stored.dependantCounts = {0, 1, 2, 3, 4, 5, 6};
+    stored.categoryCounts = {0, 9, 9, 9, 9, 9, 9, 30, 9};
+    const DependantsPrintValues d = dependantsPrintValues(stored, {});
     const SpouseCounts with = spouseCounts(d, 1);
     const std::pair<const char*, const char*> expected[] = {
         {"Label14", "有"}, {"Label16", "5"}, {"Label17", "10"},
@@ -198,21 +239,21 @@ TEST(SpouseCounts, MarkAndCountsOfTheDecision)
 TEST(SpouseCounts, ADisabledSpouseShowsAmongTheDisabled)
 {
     // 山田花子 marked 特別障害者 by her 〇: her amount 7, no row counts her.
-    DependantsPrintValues d;
-    d.grid[1] = "山田 花子";
-    d.deductionAmounts[yearend::kSpouseSpecialDisabled] = 400000;
-    d.categoryCounts[yearend::kHeadCountCategory] = 1;
-    const SpouseCounts special = spouseCounts(d, 1);
+    yearend::DependantsRecord stored;
+    stored.grid[1] = "山田 花子";
+    stored.amounts[yearend::kSpouseSpecialDisabled] = 400000;
+    stored.categoryCounts[yearend::kHeadCountCategory] = 1;
+    const SpouseCounts special = spouseCounts(dependantsPrintValues(stored, {}), 1);
     EXPECT_EQ(special.captions.at("Label14"), "有");
     EXPECT_EQ(special.captions.at("Label19"), "1");
     EXPECT_EQ(special.captions.at("Label20"), "");
     EXPECT_EQ(special.captions.at("Label18"), "");
 
-    d.deductionAmounts[yearend::kSpouseSpecialDisabled] = 0;
-    d.deductionAmounts[yearend::kSpouseDisabled] = 270000;
-    d.dependantCounts[yearend::kRowElderly] = 2; // two elderly dependants typed
-    d.categoryCounts[yearend::kHeadCountCategory] = 3;
-    const SpouseCounts disabled = spouseCounts(d, 1);
+    stored.amounts[yearend::kSpouseSpecialDisabled] = 0;
+    stored.amounts[yearend::kSpouseDisabled] = 270000;
+    stored.dependantCounts[yearend::kRowElderly] = 2; // two elderly dependants typed
+    stored.categoryCounts[yearend::kHeadCountCategory] = 3;
+    const SpouseCounts disabled = spouseCounts(dependantsPrintValues(stored, {}), 1);
     EXPECT_EQ(disabled.captions.at("Label19"), "");
     EXPECT_EQ(disabled.captions.at("Label20"), "1");
     EXPECT_EQ(disabled.captions.at("Label17"), "2");

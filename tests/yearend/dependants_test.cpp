@@ -256,6 +256,7 @@ struct Family {
     Status status;
     std::int32_t total;
     DependantsResult::Exceeded exceeded;
+    bool spouseWorkingStudent; // 条件変更 chose 勤労学生 for her
 };
 
 } // namespace
@@ -276,7 +277,8 @@ TEST(Dependants, EachKindOfConditionAgainstThePersonsWhoCanHoldIt)
          K::Widowhood,
          Status::Ok,
          1550000,
-         E::None},
+         E::None,
+         false},
         {"two 特定 children, both 障害者",
          2,
          {0, 2, 0, 0, 0, 2, 0},
@@ -286,7 +288,8 @@ TEST(Dependants, EachKindOfConditionAgainstThePersonsWhoCanHoldIt)
          K::Disability,
          Status::Ok,
          2180000,
-         E::None},
+         E::None,
+         false},
         {"a 老人 parent who is 特別障害者",
          1,
          {0, 0, 1, 0, 1, 0, 0},
@@ -296,7 +299,8 @@ TEST(Dependants, EachKindOfConditionAgainstThePersonsWhoCanHoldIt)
          K::Disability,
          Status::Ok,
          1260000,
-         E::None},
+         E::None,
+         false},
         {"the employee 寡婦 and 障害者 by his own 〇",
          0,
          {},
@@ -306,7 +310,8 @@ TEST(Dependants, EachKindOfConditionAgainstThePersonsWhoCanHoldIt)
          K::Widowhood,
          Status::Ok,
          920000,
-         E::None},
+         E::None,
+         false},
         {"the employee 勤労学生 and 特別障害者 by his own 〇",
          0,
          {},
@@ -316,7 +321,8 @@ TEST(Dependants, EachKindOfConditionAgainstThePersonsWhoCanHoldIt)
          K::WorkingStudent,
          Status::Ok,
          1050000,
-         E::None},
+         E::None,
+         false},
         {"the employee 勤労学生, his 〇 the same condition",
          0,
          {},
@@ -326,7 +332,8 @@ TEST(Dependants, EachKindOfConditionAgainstThePersonsWhoCanHoldIt)
          K::WorkingStudent,
          Status::Ok,
          650000,
-         E::None},
+         E::None,
+         false},
         {"the employee 特別寡婦 and 特別障害者 by his own 〇",
          0,
          {},
@@ -336,7 +343,8 @@ TEST(Dependants, EachKindOfConditionAgainstThePersonsWhoCanHoldIt)
          K::Disability,
          Status::Ok,
          1130000,
-         E::None},
+         E::None,
+         false},
         {"the spouse 70 or more and 障害者",
          1,
          {},
@@ -346,7 +354,8 @@ TEST(Dependants, EachKindOfConditionAgainstThePersonsWhoCanHoldIt)
          K::Disability,
          Status::Ok,
          1130000,
-         E::None},
+         E::None,
+         false},
         {"the spouse 70 or more and 同居特別障害者",
          1,
          {},
@@ -357,7 +366,8 @@ TEST(Dependants, EachKindOfConditionAgainstThePersonsWhoCanHoldIt)
          K::Disability,
          Status::Ok,
          1610000,
-         E::None},
+         E::None,
+         false},
         {"two 特定 typed for one dependant",
          1,
          {0, 0, 0, 0, 0, 2, 0},
@@ -367,7 +377,8 @@ TEST(Dependants, EachKindOfConditionAgainstThePersonsWhoCanHoldIt)
          K::Disability,
          Status::TooManyConditions,
          0,
-         E::Age},
+         E::Age,
+         false},
         {"one 特定 typed, no dependant",
          0,
          {0, 0, 0, 0, 0, 1, 0},
@@ -377,7 +388,8 @@ TEST(Dependants, EachKindOfConditionAgainstThePersonsWhoCanHoldIt)
          K::Disability,
          Status::TooManyConditions,
          0,
-         E::Age},
+         E::Age,
+         false},
         {"two 障害者 typed for one dependant",
          1,
          {0, 2, 0, 0, 0, 0, 0},
@@ -387,7 +399,8 @@ TEST(Dependants, EachKindOfConditionAgainstThePersonsWhoCanHoldIt)
          K::Disability,
          Status::TooManyConditions,
          0,
-         E::Disability},
+         E::Disability,
+         false},
         {"the spouse with a condition and one 特定 child",
          1,
          {0, 0, 0, 0, 0, 1, 0},
@@ -397,7 +410,8 @@ TEST(Dependants, EachKindOfConditionAgainstThePersonsWhoCanHoldIt)
          K::Disability,
          Status::TooManyConditions,
          0,
-         E::Age},
+         E::Age,
+         false},
         {"the spouse by her 〇 alone and one 障害者 child",
          1,
          {0, 1, 0, 0, 0, 0, 0},
@@ -407,7 +421,8 @@ TEST(Dependants, EachKindOfConditionAgainstThePersonsWhoCanHoldIt)
          K::Disability,
          Status::TooManyConditions,
          0,
-         E::Disability},
+         E::Disability,
+         false},
         {"the spouse's condition with no head count",
          0,
          {},
@@ -417,7 +432,8 @@ TEST(Dependants, EachKindOfConditionAgainstThePersonsWhoCanHoldIt)
          K::Disability,
          Status::TooManyConditions,
          0,
-         E::Spouse},
+         E::Spouse,
+         false},
         {"a spouse who is a working student counts no one",
          0,
          {},
@@ -427,7 +443,8 @@ TEST(Dependants, EachKindOfConditionAgainstThePersonsWhoCanHoldIt)
          K::Disability,
          Status::Ok,
          380000,
-         E::None},
+         E::None,
+         true},
     };
     for (const auto& f : families) {
         SCOPED_TRACE(f.what);
@@ -439,13 +456,74 @@ TEST(Dependants, EachKindOfConditionAgainstThePersonsWhoCanHoldIt)
         in.employeeMarks = f.ownMarks;
         in.spouseMarks = f.spouseMarks;
         in.employeeAmountKind = f.kind;
-        in.spouseWorkingStudent = std::string(f.what).find("working student") != std::string::npos;
+        in.spouseWorkingStudent = f.spouseWorkingStudent;
         const auto r = computeDependants(in);
         EXPECT_EQ(r.status, f.status);
         EXPECT_EQ(r.exceeded, f.exceeded);
         if (f.status == Status::Ok) {
             EXPECT_EQ(r.amounts[kTotalAmount], f.total);
         }
+    }
+}
+
+// The spouse the declaration names is one of the head count, as the spouse
+// with a condition is: the persons beside her are the head count less one.
+TEST(Dependants, ANamedSpouseIsOneOfTheHeadCount)
+{
+    using E = DependantsResult::Exceeded;
+    struct Case {
+        const char* what;
+        std::int64_t head;
+        std::array<std::int64_t, 7> typed;
+        std::int32_t spouseAmount; // her 障害者 amount, 0 for none
+        Status status;
+        E exceeded;
+        bool byNameAlone;
+    } cases[] = {
+        {"named, one 特定 child, head count 2",
+         2,
+         {0, 0, 0, 0, 0, 1, 0},
+         0,
+         Status::Ok,
+         E::None,
+         true},
+        {"named, 特定 1 and 老人 1, head count 2",
+         2,
+         {0, 0, 0, 0, 1, 1, 0},
+         0,
+         Status::TooManyConditions,
+         E::Age,
+         true},
+        {"named, a 障害者 child, head count 1",
+         1,
+         {0, 1, 0, 0, 0, 0, 0},
+         0,
+         Status::TooManyConditions,
+         E::Disability,
+         true},
+        {"named, no head count", 0, {}, 0, Status::TooManyConditions, E::Spouse, true},
+        {"named with a condition, no head count",
+         0,
+         {},
+         kDisabledAmount,
+         Status::TooManyConditions,
+         E::Spouse,
+         false},
+        {"named, head count 1", 1, {}, 0, Status::Ok, E::None, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DependantsInput in;
+        in.spouseNamed = true;
+        in.headCount = c.head;
+        in.dependantCounts = c.typed;
+        in.selectorAmounts[kSpouseDisabled] = c.spouseAmount;
+        const auto r = computeDependants(in);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.exceeded, c.exceeded);
+        EXPECT_TRUE(r.spouseCounted);
+        EXPECT_EQ(r.spouseByNameAlone, c.byNameAlone);
+        EXPECT_EQ(r.dependantsBesideSpouse(), c.head - 1);
     }
 }
 

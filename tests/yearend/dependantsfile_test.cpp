@@ -25,7 +25,7 @@ DependantsRecord sample()
     r.grid[1] = "山田　花子";
     r.grid[2] = "妻";
     r.spouseIncome = 1200000;
-    r.reservedZero = 0;
+    r.keptZero = 0;
     for (int row = 1; row <= 6; ++row)
         r.dependantCounts[row] = 200 + row;
     return r;

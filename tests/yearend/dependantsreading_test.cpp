@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace yearend;
 
@@ -101,16 +102,35 @@ TEST(DependantsReading, ARowsShareGoesToThePersonWhoCanHoldIt)
         {"特定 row beyond its typed ones: no one holds it", 0, {{13, 250000}}, {}, 0},
         {"an amount that is no multiple of its rate", 0, {{12, 700000}}, {}, 0},
         {"a count no amount backs", 0, {{18, 1}, {20, 1}}, {}, 0},
+        // An amount below 0 (a file edited by hand) is kept, the spouse's as
+        // the employee's: a share moves only into an amount of 0, and the
+        // row keeps it.
+        {"two in the 障害者 row beside her amount below 0", 0, {{6, -5000}, {10, 540000}}, {}, 1},
+        {"同居特別障害者 row beside her amount below 0", 0, {{8, -1}, {12, 750000}}, {}, 0},
+        {"老人扶養 row beside her elderly amount below 0", 0, {{9, -100000}, {14, 100000}}, {}, 0},
+        {"障害者 row for a registered 障害者 beside his amount below 0",
+         2,
+         {{2, -270000}, {10, 270000}},
+         {},
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const DependantsRecord r = stored(c.lines);
-        const DependantsReading reading = readDeclaration(r, registered(c.status));
+        const DependantsReading reading = interpretDeclaration(r, registered(c.status));
         Amounts expected = r.amounts;
         for (auto [index, v] : c.amounts)
             expected[std::size_t(index)] = v;
         EXPECT_EQ(reading.amounts, expected);
         EXPECT_EQ(reading.employeeMark, c.employeeMark);
+        // Amounts only move: the total they make is the stored one.
+        std::int64_t before = 0, after = 0;
+        for (int i = 1; i <= 16; ++i)
+            if (i != kUnusedAmount) {
+                before += r.amounts[std::size_t(i)];
+                after += reading.amounts[std::size_t(i)];
+            }
+        EXPECT_EQ(after, before);
     }
 }
 
@@ -121,4 +141,276 @@ TEST(DependantsReading, TheRegistersConditionNamesWhatHisAmountHolds)
     EXPECT_EQ(employeeAmountKind(registered(4)), EmployeeAmountKind::Widowhood);
     EXPECT_EQ(employeeAmountKind(registered(6)), EmployeeAmountKind::Widowhood);
     EXPECT_EQ(employeeAmountKind(registered(7)), EmployeeAmountKind::WorkingStudent);
+}
+
+// What the statement marks of the employee's own conditions: his amounts,
+// the register naming which condition amount 2 holds, and his own 〇 that
+// a row gives back.
+TEST(DependantsReading, TheEmployeesOwnConditionsAsTheDeclarationCountsThem)
+{
+    struct Case {
+        const char* what;
+        int status;
+        std::map<int, std::int32_t> lines;
+        std::vector<int> marked; // register statuses
+    } cases[] = {
+        {"nothing", 0, {}, {}},
+        {"his 〇 in the 障害者 row, no register", 0, {{10, 270000}}, {kOwnDisabled}},
+        {"his 〇 in the 特別障害者 row", 0, {{11, 400000}}, {kOwnSpecialDisabled}},
+        {"amount 2 with no register: a disability", 0, {{2, 270000}}, {kOwnDisabled}},
+        {"amount 3 with no register", 0, {{3, 400000}}, {kOwnSpecialDisabled}},
+        {"amount 2 of a registered 寡婦", 4, {{2, 270000}}, {kOwnWidow}},
+        {"amount 2 of a registered 寡夫", 6, {{2, 270000}}, {kOwnWidower}},
+        {"amount 2 of a registered 勤労学生", 7, {{2, 270000}}, {kOwnWorkingStudent}},
+        {"amount 5", 5, {{5, 350000}}, {kOwnSpecialWidow}},
+        {"寡婦 and his 〇 in the 障害者 row",
+         4,
+         {{2, 270000}, {10, 270000}},
+         {kOwnDisabled, kOwnWidow}},
+        {"特別寡婦 and his 〇 in the 障害者 row",
+         5,
+         {{5, 350000}, {10, 270000}},
+         {kOwnDisabled, kOwnSpecialWidow}},
+        {"勤労学生 and his 〇 in the 特別障害者 row",
+         7,
+         {{2, 270000}, {11, 400000}},
+         {kOwnSpecialDisabled, kOwnWorkingStudent}},
+        {"a registered 障害者 held by the row", 2, {{10, 270000}}, {kOwnDisabled}},
+        // The register's 障害者 with nothing stored for it: the declaration
+        // counts nothing of his.
+        {"a registered 障害者, nothing stored", 2, {}, {}},
+        {"a share that is the spouse's", 1, {{10, 270000}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DependantsReading reading =
+            interpretDeclaration(stored(c.lines), registered(c.status));
+        std::vector<int> marked;
+        for (int s = 1; s <= kOwnConditionCount; ++s)
+            if (reading.ownConditions[std::size_t(s)])
+                marked.push_back(s);
+        EXPECT_EQ(marked, c.marked);
+    }
+}
+
+// The statement's counts: every typed dependant by age and, besides, by
+// disability; the spouse the declaration declares (by her name or by a
+// condition of hers) by her amount, in none of the 扶養親族 boxes.
+TEST(DependantsReading, TheStatementCountsEveryDependantByAgeAndByDisabilityTheSpouseByHerAmount)
+{
+    // A family as the dependants window stores it: the counts typed by its
+    // rows (障害者/勤労学生, 特別障害者, 同居特別障害者, 老人扶養, 特定扶養家族,
+    // 同居老親等), the 合計 rows 1–6 (the employee's and the spouse's marks
+    // among them), the head count, the spouse's amounts 6–9, and whether
+    // her name is given.
+    struct Family {
+        const char* what;
+        std::array<std::int32_t, 7> typed;
+        std::array<std::int32_t, 7> rows; // categories 1–6
+        std::int32_t headCount;
+        std::array<std::int32_t, 4> spouse; // amounts 6, 7, 8, 9
+        bool named;
+        bool declared; // 配偶者 有
+        // 特定, 老人, その他; 障害者 特別, その他.
+        std::array<std::int64_t, 5> counts;
+        bool elderlyMark;
+    } families[] = {
+        {"a disabled child", {0, 1}, {0, 1}, 1, {}, false, false, {0, 0, 1, 0, 1}, false},
+        {"a disabled child with a plain sibling",
+         {0, 1},
+         {0, 1},
+         2,
+         {},
+         false,
+         false,
+         {0, 0, 2, 0, 1},
+         false},
+        {"a disabled child of 特定 age",
+         {0, 1, 0, 0, 0, 1},
+         {0, 1, 0, 0, 1},
+         1,
+         {},
+         false,
+         false,
+         {1, 0, 0, 0, 1},
+         false},
+        {"a 同居老親 who is specially disabled",
+         {0, 0, 1, 0, 0, 0, 1},
+         {0, 0, 1, 0, 0, 0, 1},
+         1,
+         {},
+         false,
+         false,
+         {0, 1, 0, 1, 0},
+         false},
+        {"the employee's own 〇 with two children",
+         {},
+         {0, 1},
+         2,
+         {},
+         false,
+         false,
+         {0, 0, 2, 0, 0},
+         false},
+        {"the employee's own 〇, a 障害者 spouse, head count 3",
+         {},
+         {0, 1},
+         3,
+         {270000, 0, 0, 0},
+         false,
+         true,
+         {0, 0, 2, 0, 1},
+         false},
+        {"a 特別障害者 spouse, no one else",
+         {},
+         {},
+         1,
+         {0, 400000, 0, 0},
+         true,
+         true,
+         {0, 0, 0, 1, 0},
+         false},
+        {"a 同居特別障害者 spouse beside disabled dependants",
+         {0, 1, 1, 2},
+         {0, 1, 1, 2},
+         5,
+         {0, 0, 750000, 0},
+         true,
+         true,
+         {0, 0, 4, 4, 1},
+         false},
+        {"a 障害者 spouse held by a row and by her amount counts once",
+         {},
+         {0, 1},
+         1,
+         {270000, 0, 0, 0},
+         true,
+         true,
+         {0, 0, 0, 0, 1},
+         false},
+        // Declared by her condition alone: 有, her condition where it
+        // belongs, and not again among the others.
+        {"a spouse with a condition and no name is declared and counted once",
+         {0, 0, 1},
+         {0, 0, 1},
+         2,
+         {0, 400000, 0, 0},
+         false,
+         true,
+         {0, 0, 1, 2, 0},
+         false},
+        {"a 老人 spouse: marked, in none of the 扶養親族 boxes",
+         {0, 0, 0, 0, 2, 1, 2},
+         {0, 0, 0, 0, 1, 3, 2},
+         6,
+         {0, 0, 0, 100000},
+         true,
+         true,
+         {1, 4, 0, 0, 0},
+         true},
+        {"a 老人 spouse with no name is declared and marked",
+         {},
+         {},
+         1,
+         {0, 0, 0, 100000},
+         false,
+         true,
+         {},
+         true},
+        {"two amounts at once count her once, as the graver",
+         {},
+         {},
+         1,
+         {270000, 400000, 0, 0},
+         true,
+         true,
+         {0, 0, 0, 1, 0},
+         false},
+        // Read as the dependants window opens it: the row's share beyond the
+        // typed ones is hers, as her amount.
+        {"an old file holding the spouse by the 同居特別障害者 row alone counts her",
+         {},
+         {0, 0, 0, 1, 0, 0, 0},
+         1,
+         {},
+         false,
+         true,
+         {0, 0, 0, 1, 0},
+         false},
+        // The 障害者 row's share is the employee's own 〇, which no box counts.
+        {"an old file holding one beyond the typed ones in the 障害者 row",
+         {},
+         {0, 1, 0, 0, 0, 0, 0},
+         1,
+         {},
+         true,
+         true,
+         {0, 0, 0, 0, 0},
+         false},
+        {"a 老人 spouse who is 障害者",
+         {},
+         {},
+         1,
+         {270000, 0, 0, 100000},
+         true,
+         true,
+         {0, 0, 0, 0, 1},
+         true},
+        {"a 老人 spouse held by the 老人扶養 row alone",
+         {},
+         {0, 0, 0, 0, 0, 1, 0},
+         1,
+         {},
+         true,
+         true,
+         {0, 0, 0, 0, 0},
+         true},
+        {"typed counts below 0 count no one",
+         {0, -3, -1, 0, -2, -1, -1},
+         {},
+         2,
+         {},
+         false,
+         false,
+         {0, 0, 2, 0, 0},
+         false},
+        {"その他 never below 0",
+         {0, 0, 0, 0, 0, 2},
+         {0, 0, 0, 0, 2},
+         1,
+         {},
+         true,
+         true,
+         {2, 0, 0, 0, 0},
+         false},
+        {"a head count below 0 counts no one", {}, {}, -4, {}, false, false, {}, false},
+    };
+    for (const Family& f : families) {
+        SCOPED_TRACE(f.what);
+        DependantsRecord d;
+        d.dependantCounts = f.typed;
+        // Each 合計 row stored with its amount, as the computation writes it.
+        for (int row = 1; row <= 6; ++row) {
+            const int k = categoryOfRow(row);
+            d.categoryCounts[std::size_t(k)] = f.rows[std::size_t(k)];
+            d.amounts[std::size_t(kRowAmountFirst + k - 1)] = f.rows[std::size_t(k)] * rowRate(row);
+        }
+        d.categoryCounts[kHeadCountCategory] = f.headCount;
+        for (int i = 0; i < 4; ++i)
+            d.amounts[std::size_t(kSpouseDisabled + i)] = f.spouse[std::size_t(i)];
+        if (f.named)
+            d.grid[1] = "山田 花子";
+        const DependantsReading reading = interpretDeclaration(d, {});
+        EXPECT_EQ(declaresSpouse(reading), f.declared);
+        const StatementCounts n = statementCounts(reading, f.declared);
+        EXPECT_EQ((std::array<std::int64_t, 5>{n.specific, n.elderly, n.other, n.specialDisabled,
+                                               n.otherDisabled}),
+                  f.counts);
+        EXPECT_EQ(spouseElderlyMark(reading, f.declared), f.elderlyMark);
+        // A spouse the statement does not count is in no box at all.
+        const StatementCounts without = statementCounts(reading, false);
+        EXPECT_EQ(without.specialDisabled + without.otherDisabled,
+                  std::int64_t{reading.typed[1]} + reading.typed[2] + reading.typed[3]);
+        EXPECT_FALSE(spouseElderlyMark(reading, false));
+    }
 }

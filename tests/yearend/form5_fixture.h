@@ -8,6 +8,8 @@
 #include "records/paths.h"
 #include "tests/support/tempdrive.h"
 #include "yearend/form5.h"
+#include "yearend/form5_names.h"
+#include "yearend/rules/employeeconditions.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,18 @@ namespace form5_test
 
 using Lines = std::vector<std::string>;
 
+// The controls the tests' tables name: a condition row's typed 扶養家族
+// count, the spouse's 〇 of a condition row (1–4), her name.
+constexpr int countBox(int row)
+{
+    return yearend::form5::kConditionTable[row - 1].count;
+}
+constexpr int spouseToggle(int row)
+{
+    return yearend::form5::kSpouseConditions[row - 1].toggle;
+}
+inline constexpr int kSpouseNameBox = yearend::form5::kGridBoxes[0][0];
+
 class DependantsWindow : public ::testing::Test
 {
   protected:
@@ -26,8 +40,8 @@ class DependantsWindow : public ::testing::Test
         app::registerAllForms();
         std::filesystem::create_directories(records::yearFolder("H18"));
         w = &platform::formAs<yearend::Form5>("Form5");
-        w->box(73).setText("H18");
-        w->button(36).press();
+        w->box(yearend::form5::kYearBox).setText("H18");
+        w->button(yearend::form5::kYearButton).press();
         writeEmployee(101);
         writeEmployee(102);
         choose("1", "1");
@@ -37,10 +51,18 @@ class DependantsWindow : public ::testing::Test
     // As the main window's selection: the keys, then "データ呼出".
     void choose(const char* company, const char* employee)
     {
-        w->box(161).setText(company);
-        w->box(162).setText(employee);
-        w->button(9).press();
+        w->box(yearend::form5::kCompanyBox).setText(company);
+        w->box(yearend::form5::kEmployeeBox).setText(employee);
+        w->button(yearend::form5::kLoadButton).press();
         drive.host().takeEvents();
+    }
+    // As the main window's opener of the window: "nenGO", "クリア",
+    // "データ呼出", "表示".
+    void openAsTheMainWindowDoes()
+    {
+        for (int b : {yearend::form5::kYearButton, yearend::form5::kClearButton,
+                      yearend::form5::kLoadButton, yearend::form5::kOwnConditionsButton})
+            press(b);
     }
     std::string text(int box) const { return w->box(box).text().toStdString(); }
     std::string caption(int button) const { return w->button(button).caption().toStdString(); }
@@ -66,8 +88,6 @@ class DependantsWindow : public ::testing::Test
     // An employee record of 43 lines holding `status` (1–7) or no status.
     void writeEmployee(int key, int status = 0)
     {
-        static const char* kWords[] = {"",     "特別障害者", "障害者", "老年者",
-                                       "寡婦", "特別寡婦",   "寡夫",   "勤労学生"};
         Lines lines = {std::to_string(key % 100),
                        "\"ヤマダ\"",
                        "\"山田\"",
@@ -78,7 +98,10 @@ class DependantsWindow : public ::testing::Test
                        "1",
                        "\"\""};
         for (int s = 1; s <= 18; ++s)
-            lines.push_back(s == status ? std::string("\"") + kWords[s] + "\"" : "\"\"");
+            lines.push_back(s == status && s <= yearend::kOwnConditionCount
+                                ? std::string("\"") + yearend::kOwnConditionWords[std::size_t(s)] +
+                                      "\""
+                                : "\"\"");
         for (int i = 0; i < 5; ++i)
             lines.push_back("\"\"");
         for (int i = 2; i <= 12; ++i)

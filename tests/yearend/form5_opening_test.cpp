@@ -1,10 +1,12 @@
 // Opening a stored declaration never changes the deduction it stores: the
 // load gives back what the stored amounts hold, and where the computation
 // would store another total, the opening stores nothing and says so once.
+// What it stores, every statement prints: the persons and conditions the
+// statement shows are worth the stored total by the tax rules.
 
-#include "printing/employeeload.h"
 #include "records/toldonce.h"
 #include "tests/yearend/form5_fixture.h"
+#include "tests/yearend/printedstatement.h"
 #include "yearend/form5_names.h"
 
 #include <algorithm>
@@ -15,27 +17,7 @@
 #include <vector>
 
 using namespace form5_test;
-
-namespace
-{
-
-// The statement's counts of employee 1, as the print windows load them.
-std::array<std::int64_t, 5> printedCounts()
-{
-    const auto load = printing::loadEmployeePrint("H18", 1, 1);
-    const auto& d = load.state.dependants;
-    const auto n = printing::statementCounts(d, d.hasSpouse() ? 1 : 0);
-    return {n.specific, n.elderly, n.other, n.specialDisabled, n.otherDisabled};
-}
-
-bool printedElderlySpouse()
-{
-    const auto load = printing::loadEmployeePrint("H18", 1, 1);
-    const auto& d = load.state.dependants;
-    return printing::spouseElderlyMark(d, d.hasSpouse() ? 1 : 0);
-}
-
-} // namespace
+using namespace yearend::form5;
 
 class DependantsOpening : public DependantsWindow
 {
@@ -43,8 +25,8 @@ class DependantsOpening : public DependantsWindow
     // The ledger's save: another window's press of "計算実行".
     void ledgerSave()
     {
-        w->button(30).onClick = [this] { press(3); };
-        press(30);
+        w->button(kTotalLabelButton).onClick = [this] { press(kComputeButton); };
+        press(kTotalLabelButton);
     }
     std::string line(int n) { return fileLines()[std::size_t(n - 1)]; }
 };
@@ -56,7 +38,7 @@ TEST_F(DependantsOpening, TheNamedFilesKeepTheirTotals)
         const char* what;
         std::map<int, std::string> stored; // besides head count 1, 760,000 and a name
         const char* total;
-        int marked;                         // the spouse's 〇 after the opening, 0 for none
+        int marked; // the spouse's 〇 (her row 1–4) after the opening, 0 for none
         std::array<std::int64_t, 5> counts; // 特定, 老人, その他; 特別, その他障害者
     } cases[] = {
         // The age mark pressed, then 条件変更 once: no amount is hers.
@@ -65,13 +47,13 @@ TEST_F(DependantsOpening, TheNamedFilesKeepTheirTotals)
         {"a row count with no row amount",
          {{6, "270000"}, {18, "1"}, {17, "1030000"}},
          "1,030,000円",
-         25,
+         1,
          {0, 0, 0, 0, 1}},
         // Her 〇 pressed with no selector: the row holds her.
         {"a spouse declared by her 〇 alone",
          {{20, "1"}, {12, "750000"}, {17, "1510000"}},
          "1,510,000円",
-         27,
+         3,
          {0, 0, 0, 1, 0}},
     };
     for (const auto& c : cases) {
@@ -82,25 +64,29 @@ TEST_F(DependantsOpening, TheNamedFilesKeepTheirTotals)
         stored[26] = "\"花子\"";
         writeDeclaration(101, "H18", stored);
         // The statement of a file never opened prints what opening it shows.
-        EXPECT_EQ(printedCounts(), c.counts);
-        press(10);
-        press(9);
-        press(22);
+        const PrintedStatements unopened = printedStatements();
+        EXPECT_EQ(unopened.complete.counts, c.counts);
+        press(kClearButton);
+        press(kLoadButton);
+        press(kOwnConditionsButton);
         EXPECT_TRUE(events().empty());
-        EXPECT_EQ(text(23), c.total);
-        for (int b : {25, 26, 27, 13})
-            EXPECT_EQ(caption(b), b == c.marked ? "〇" : "") << b;
-        for (int b : {1, 2, 20})
+        EXPECT_EQ(text(kTotalBox), c.total);
+        for (int row = 1; row <= 4; ++row)
+            EXPECT_EQ(caption(spouseToggle(row)), row == c.marked ? "〇" : "") << row;
+        for (int b : {kOwnDisabledToggle, kOwnSpecialToggle, kSpouseMarkButton})
             EXPECT_EQ(caption(b), "") << b;
-        EXPECT_EQ(text(39), "");
+        EXPECT_EQ(text(yearend::markBoxOfRow(1)), "");
         ledgerSave();
-        press(3);
-        EXPECT_EQ(text(23), c.total);
+        press(kComputeButton);
+        EXPECT_EQ(text(kTotalBox), c.total);
         EXPECT_EQ(line(17), stored[17]);
-        EXPECT_EQ(printedCounts(), c.counts);
-        EXPECT_FALSE(printedElderlySpouse());
+        const PrintedStatements opened = printedStatements();
+        EXPECT_EQ(opened, unopened);
+        EXPECT_EQ(opened.complete.counts, c.counts);
+        EXPECT_FALSE(opened.complete.spouseElderly);
+        EXPECT_TRUE(eachStatementPrices(opened, fileLines()));
         const std::string written = drive.readBytes(filePath());
-        press(9);
+        press(kLoadButton);
         EXPECT_EQ(drive.readBytes(filePath()), written);
         EXPECT_TRUE(events().empty());
     }
@@ -108,13 +94,14 @@ TEST_F(DependantsOpening, TheNamedFilesKeepTheirTotals)
     writeDeclaration(
         101, "H18",
         {{6, "270000"}, {16, "760000"}, {17, "1030000"}, {18, "1"}, {24, "1"}, {26, "\"花子\""}});
-    press(9);
-    press(26);
-    press(3);
-    EXPECT_EQ(text(23), "1,160,000円");
+    press(kLoadButton);
+    press(spouseToggle(yearend::kRowSpecialDisabled));
+    press(kComputeButton);
+    EXPECT_EQ(text(kTotalBox), "1,160,000円");
     EXPECT_EQ(line(17), "1160000");
-    EXPECT_EQ(caption(1), "");
+    EXPECT_EQ(caption(kOwnDisabledToggle), "");
     EXPECT_TRUE(events().empty());
+    EXPECT_TRUE(eachStatementPrices(printedStatements(), fileLines()));
 }
 
 // Where the computation would store another total, or refuses what the file
@@ -126,7 +113,7 @@ TEST_F(DependantsOpening, AnOpeningThatWouldChangeTheTotalStoresNothing)
     struct Case {
         const char* what;
         int status;
-        std::map<int, std::string> stored; // besides a name
+        std::map<int, std::string> stored; // besides a name, unless given
         const char* told;                  // a part of the warning
         const char* total;                 // what the operator's "計算実行" stores
     } cases[] = {
@@ -158,30 +145,50 @@ TEST_F(DependantsOpening, AnOpeningThatWouldChangeTheTotalStoresNothing)
           {29, "\"老人\""}},
          "「計算実行」を押すと 860,000円 で登録します。",
          "860,000円"},
+        // The named spouse and the 同居老親 are the head count of 2.
         {"an amount that is no multiple of its rate",
          0,
-         {{15, "150000"}, {16, "760000"}, {17, "910000"}, {23, "1"}, {24, "1"}, {80, "1"}},
-         "「計算実行」を押すと 960,000円 で登録します。",
-         "960,000円"},
-        // Two conditions for no dependant: the check had emptied the head count.
+         {{15, "150000"}, {16, "1140000"}, {17, "1290000"}, {23, "1"}, {24, "2"}, {80, "1"}},
+         "「計算実行」を押すと 1,340,000円 で登録します。",
+         "1,340,000円"},
+        // Two conditions for no dependant, and no spouse: the check had
+        // emptied the head count.
         {"a file the check reset",
          0,
-         {{16, "380000"}, {17, "730000"}, {21, "1"}, {22, "1"}, {78, "1"}, {79, "1"}},
+         {{16, "380000"}, {17, "730000"}, {21, "1"}, {22, "1"}, {26, "\"\""}, {78, "1"}, {79, "1"}},
          "「計算実行」では登録できません。\\n年齢の条件（老人扶養・特定扶養家族・同居老親等）の人数"
          " 2 "
          "が、扶養家族の人数 0 を超えています。",
+         nullptr},
+        // The named spouse is one of the head count: with 特定 1 and 老人 1
+        // the statement would show three persons for the two line 16 counts.
+        {"a named spouse beyond the head count",
+         0,
+         {{13, "250000"},
+          {14, "100000"},
+          {16, "1140000"},
+          {17, "1490000"},
+          {21, "1"},
+          {22, "1"},
+          {24, "2"},
+          {78, "1"},
+          {79, "1"}},
+         "年齢の条件（老人扶養・特定扶養家族・同居老親等）の人数 2 が、扶養家族の人数 1（人数合計 "
+         "2 "
+         "から配偶者を除く）を超えています。\\n配偶者も扶養家族の人数合計に含めるか、配偶者の氏名を"
+         "消してください。",
          nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         writeEmployee(101, c.status);
         auto stored = c.stored;
-        stored[26] = "\"花子\"";
+        stored.try_emplace(26, "\"花子\"");
         writeDeclaration(101, "H18", stored);
         const std::string before = drive.readBytes(filePath());
-        press(10);
-        press(9);
-        press(22);
+        press(kClearButton);
+        press(kLoadButton);
+        press(kOwnConditionsButton);
         // Said by "データ呼出", and again by "表示" only where the register
         // changed what "計算実行" would store.
         auto ev = events();
@@ -193,26 +200,104 @@ TEST_F(DependantsOpening, AnOpeningThatWouldChangeTheTotalStoresNothing)
                   std::string::npos)
             << ev.back();
         EXPECT_NE(ev.back().find(c.told), std::string::npos) << ev.back();
-        EXPECT_EQ(text(23), records::formatAmount(std::stoi(stored[17])) + "円");
+        EXPECT_EQ(text(kTotalBox), records::formatAmount(std::stoi(stored[17])) + "円");
         EXPECT_EQ(drive.readBytes(filePath()), before);
         ledgerSave();
         ledgerSave();
         EXPECT_TRUE(events().empty());
         EXPECT_EQ(drive.readBytes(filePath()), before);
-        press(3);
+        press(kComputeButton);
         if (!c.total) {
             EXPECT_EQ(events().size(), 1u);
             EXPECT_EQ(drive.readBytes(filePath()), before);
             continue;
         }
         EXPECT_TRUE(events().empty());
-        EXPECT_EQ(text(23), c.total);
+        EXPECT_EQ(text(kTotalBox), c.total);
         const std::string stores = drive.readBytes(filePath());
         EXPECT_NE(stores, before);
-        // From there on the window is what it stored.
-        press(9);
+        // From there on the window is what it stored, and what it prints.
+        EXPECT_TRUE(eachStatementPrices(printedStatements(), fileLines()));
+        press(kLoadButton);
         EXPECT_TRUE(events().empty());
         EXPECT_EQ(drive.readBytes(filePath()), stores);
+    }
+}
+
+// The employee's own conditions that a file counts: after the opening, as
+// the main window opens the window, his 〇 is on the screen exactly while
+// it counts (the register's, which his amount holds, and a stored one
+// beside it), the total stays, and every statement marks each of them.
+TEST_F(DependantsOpening, TheEmployeesOwnConditionsShowWhileTheyCountAndPrint)
+{
+    using yearend::kOwnDisabled;
+    using yearend::kOwnSpecialDisabled;
+    using yearend::kOwnSpecialWidow;
+    using yearend::kOwnWidow;
+    using yearend::kOwnWorkingStudent;
+    struct Case {
+        const char* what;
+        int status;                        // the register's
+        std::map<int, std::string> stored; // head count 0
+        bool disabledMark, specialMark;    // Command1 and Command2 after the opening
+        std::vector<int> printed;          // his conditions on the statements
+    } cases[] = {
+        {"特別寡婦 and his 〇 in the 障害者 row",
+         kOwnSpecialWidow,
+         {{5, "350000"}, {10, "270000"}, {17, "1000000"}, {18, "1"}},
+         true,
+         false,
+         {kOwnDisabled, kOwnSpecialWidow}},
+        {"寡婦 and his 〇 in the 障害者 row",
+         kOwnWidow,
+         {{2, "270000"}, {10, "270000"}, {17, "920000"}, {18, "1"}},
+         true,
+         false,
+         {kOwnDisabled, kOwnWidow}},
+        {"勤労学生 and his 〇 in the 特別障害者 row",
+         kOwnWorkingStudent,
+         {{2, "270000"}, {11, "400000"}, {17, "1050000"}, {19, "1"}},
+         true,
+         true,
+         {kOwnSpecialDisabled, kOwnWorkingStudent}},
+        {"his 〇 in the 障害者 row, no register",
+         0,
+         {{10, "270000"}, {17, "650000"}, {18, "1"}},
+         true,
+         false,
+         {kOwnDisabled}},
+        // The register no longer names the condition his amount holds.
+        {"amount 2, no register", 0, {{2, "270000"}, {17, "650000"}}, false, false, {kOwnDisabled}},
+        {"amount 3, no register",
+         0,
+         {{3, "400000"}, {17, "780000"}},
+         false,
+         false,
+         {kOwnSpecialDisabled}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeEmployee(101, c.status);
+        auto stored = c.stored;
+        stored[16] = "380000";
+        writeDeclaration(101, "H18", stored);
+        openAsTheMainWindowDoes();
+        EXPECT_TRUE(events().empty());
+        EXPECT_EQ(caption(kOwnDisabledToggle), c.disabledMark ? "〇" : "");
+        EXPECT_EQ(caption(kOwnSpecialToggle), c.specialMark ? "〇" : "");
+        ledgerSave();
+        press(kComputeButton);
+        EXPECT_TRUE(events().empty());
+        EXPECT_EQ(line(17), stored[17]);
+        const PrintedStatements printed = printedStatements();
+        for (const PrintedStatement* p : {&printed.complete, &printed.dataOnly, &printed.batch}) {
+            std::vector<int> own;
+            for (int s = 1; s <= 7; ++s)
+                if (p->own[std::size_t(s)])
+                    own.push_back(s);
+            EXPECT_EQ(own, c.printed);
+        }
+        EXPECT_TRUE(eachStatementPrices(printed, fileLines()));
     }
 }
 
@@ -377,12 +462,14 @@ EarlierFile randomEarlierFile(std::mt19937& random)
 // Opening, then the ledger's save (and, where the opening did not warn, the
 // operator's own "計算実行") keeps line 17; an opening that did not warn is
 // one that a second opening repeats byte for byte, one that warned stored
-// nothing.
+// nothing. A file the opening keeps prints, on every statement, what it
+// printed before it was opened, and that is worth its line 17 by the tax
+// rules.
 TEST_F(DependantsOpening, NoOpeningChangesTheStoredTotal)
 {
     std::mt19937 random(20061231);
     std::map<std::string, int> warned, reasons;
-    int files = 0, warnings = 0;
+    int files = 0, warnings = 0, held = 0, priced = 0;
     for (int i = 0; i < 1500; ++i) {
         const EarlierFile f = randomEarlierFile(random);
         const Lines lines = f.lines();
@@ -391,18 +478,20 @@ TEST_F(DependantsOpening, NoOpeningChangesTheStoredTotal)
         const std::string before = drive.readBytes(filePath());
         SCOPED_TRACE(f.shape());
         ++files;
+        const PrintedStatements unopened = printedStatements();
         // Each file as the first opening of a run: a file told before is
         // held without a word, and a random file may repeat one.
         records::forgetTellings();
         // As the main window's selection: "データ呼出", then "計算実行".
-        w->box(162).setText("1");
-        press(9);
+        w->box(kEmployeeBox).setText("1");
+        press(kLoadButton);
         ledgerSave();
         auto ev = events();
         ASSERT_LE(ev.size(), 1u);
         EXPECT_EQ(line(17), lines[16]);
         if (!ev.empty()) {
             ++warnings;
+            ++held;
             const bool refused = ev[0].find("では登録できません") != std::string::npos;
             ++reasons[std::string(refused ? "the check refuses what the file holds"
                                           : "the computation would store another total") +
@@ -414,19 +503,24 @@ TEST_F(DependantsOpening, NoOpeningChangesTheStoredTotal)
         }
         const std::string opened = drive.readBytes(filePath());
         // The opener's "表示" is part of the opening too.
-        press(22);
+        press(kOwnConditionsButton);
         ledgerSave();
         ev = events();
         EXPECT_EQ(line(17), lines[16]);
         if (!ev.empty()) {
+            ++held;
             EXPECT_EQ(drive.readBytes(filePath()), opened);
             continue;
         }
-        press(3);
+        press(kComputeButton);
         EXPECT_EQ(line(17), lines[16]);
-        press(9);
+        press(kLoadButton);
         EXPECT_EQ(drive.readBytes(filePath()), opened);
         ASSERT_TRUE(events().empty());
+        const PrintedStatements kept = printedStatements();
+        EXPECT_EQ(kept, unopened);
+        if (eachStatementPrices(kept, fileLines()))
+            ++priced;
     }
     std::cout << warnings << " of " << files
               << " files shaped as the computation wrote them warn:\n";
@@ -440,4 +534,7 @@ TEST_F(DependantsOpening, NoOpeningChangesTheStoredTotal)
     std::cout << "another total, the commonest shapes:\n";
     for (std::size_t i = 0; i < shapes.size() && i < 12; ++i)
         std::cout << "  " << shapes[i].first << "  " << shapes[i].second << "\n";
+    std::cout << "statements: " << priced << " files priced to their line 17, " << held
+              << " held by the opening\n";
+    EXPECT_EQ(priced + held, files);
 }

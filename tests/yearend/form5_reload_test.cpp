@@ -1,9 +1,12 @@
 // "データ呼出" right after "計算実行" gives back what was stored: the same
 // file and the same declaration on the screen.
 
+#include "records/toldonce.h"
 #include "tests/yearend/form5_fixture.h"
+#include "tests/yearend/printedstatement.h"
 #include "yearend/form5_names.h"
 
+#include <iostream>
 #include <random>
 #include <sstream>
 
@@ -333,9 +336,12 @@ template <typename T, std::size_t N> const T& pick(std::mt19937& random, const T
 // Random press sequences, each ending with a "計算実行" that stores, then
 // "データ呼出": the load stores the same bytes and shows the same
 // declaration, for an employee with no condition in the register and for
-// one with each condition in turn.
+// one with each condition in turn. What was stored, the opening holds with
+// its warning, or every statement prints at what it is worth by the tax
+// rules.
 TEST_F(DependantsReload, RandomSequencesComeBackWhole)
 {
+    int priced = 0, held = 0;
     std::mt19937 random(20061231);
     // The boxes the operator types into: the counts, the spouse's income
     // and the grid's texts (the mark boxes are hidden).
@@ -409,5 +415,18 @@ TEST_F(DependantsReload, RandomSequencesComeBackWhole)
         w->button(30).onClick = own;
         ASSERT_EQ(drive.readBytes(filePath(key)), stored) << steps.str();
         ASSERT_TRUE(events().empty()) << steps.str();
+
+        SCOPED_TRACE(steps.str());
+        // Each sequence's file as the first opening of a run: a file held
+        // and told before is held without a word, and sequences repeat files.
+        records::forgetTellings();
+        openAsTheMainWindowDoes();
+        if (!events().empty())
+            ++held;
+        else if (eachStatementPrices(printedStatements(key % 100), fileLines(key)))
+            ++priced;
     }
+    std::cout << "statements: " << priced << " stored declarations priced to their line 17, "
+              << held << " held by the opening\n";
+    EXPECT_EQ(priced + held, kSequences);
 }

@@ -53,6 +53,23 @@ bool spouseConditionByAmount(const Amounts& amounts, int row)
     return amounts[std::size_t(kSpouseDisabled + row - kRowDisabled)] > 0;
 }
 
+bool employeeMarkCounts(const Amounts& amounts, EmployeeAmountKind kind, int row)
+{
+    if (amounts[kEmployeeSpecialDisabled] > 0)
+        return false;
+    if (amounts[kEmployeeDisabled] <= 0)
+        return true;
+    switch (kind) {
+    case EmployeeAmountKind::Widowhood:
+        return true;
+    case EmployeeAmountKind::WorkingStudent:
+        return row == kRowSpecialDisabled;
+    case EmployeeAmountKind::Disability:
+        break;
+    }
+    return false;
+}
+
 bool spouseConditionByAmount(const Amounts& amounts)
 {
     for (int row = kRowDisabled; row <= kRowElderly; ++row)
@@ -68,32 +85,13 @@ DependantsResult computeDependants(const DependantsInput& in)
     if (in.spouseWorkingStudent)
         amounts[kSpouseDisabled] = 0;
 
-    // The employee's own 〇 counts in its row unless his amount holds the
-    // same condition, or another disability: one disability class a person.
-    const bool specialByAmount = amounts[kEmployeeSpecialDisabled] > 0;
-    const bool secondByAmount = amounts[kEmployeeDisabled] > 0;
-    auto ownMarkCounts = [&](int row) {
-        if (specialByAmount)
-            return false;
-        if (!secondByAmount)
-            return true;
-        switch (in.employeeAmountKind) {
-        case EmployeeAmountKind::Widowhood:
-            return true;
-        case EmployeeAmountKind::WorkingStudent:
-            return row == kRowSpecialDisabled;
-        case EmployeeAmountKind::Disability:
-            break;
-        }
-        return false;
-    };
     // The spouse's marks count where no amount of hers holds a condition of
     // their kind: rows 1–3 her disability (amounts 6–8), row 4 her age (9).
     bool spouseDisabledByAmount = false;
     for (int row = kRowDisabled; row <= kRowLivingSpecialDisabled; ++row)
         spouseDisabledByAmount = spouseDisabledByAmount || spouseConditionByAmount(amounts, row);
     const bool spouseElderlyByAmount = spouseConditionByAmount(amounts, kRowElderly);
-    bool spouseCounted = spouseDisabledByAmount || spouseElderlyByAmount;
+    bool spouseByCondition = spouseDisabledByAmount || spouseElderlyByAmount;
 
     std::array<std::int64_t, kConditionRows + 1> totals{};
     for (int row = 1; row <= kConditionRows; ++row) {
@@ -104,7 +102,7 @@ DependantsResult computeDependants(const DependantsInput& in)
         totals[row] = typed;
     }
     for (int row : {kRowDisabled, kRowSpecialDisabled})
-        if (ownMarkCounts(row))
+        if (employeeMarkCounts(amounts, in.employeeAmountKind, row))
             totals[row] += present(in.employeeMarks[row]);
     for (int row = kRowDisabled; row <= kRowElderly; ++row) {
         if (row == kRowDisabled && in.spouseWorkingStudent)
@@ -114,7 +112,7 @@ DependantsResult computeDependants(const DependantsInput& in)
         const std::int64_t mark =
             present(in.spouseMarks[row]) | present(in.restoredSpouseMarks[row]);
         totals[row] += mark;
-        spouseCounted = spouseCounted || mark != 0;
+        spouseByCondition = spouseByCondition || mark != 0;
     }
 
     const std::int64_t headCount = std::max<std::int64_t>(0, in.headCount);
@@ -157,8 +155,9 @@ DependantsResult computeDependants(const DependantsInput& in)
     out.typedDisabled = std::int64_t{typed[kRowDisabled]} + typed[kRowSpecialDisabled] +
                         typed[kRowLivingSpecialDisabled];
     out.headCount = headCount;
-    out.spouseCounted = spouseCounted;
-    if (spouseCounted && headCount < 1)
+    out.spouseCounted = spouseByCondition || in.spouseNamed;
+    out.spouseByNameAlone = !spouseByCondition && in.spouseNamed;
+    if (out.spouseCounted && headCount < 1)
         out.exceeded = DependantsResult::Exceeded::Spouse;
     else if (out.typedAge > out.dependantsBesideSpouse())
         out.exceeded = DependantsResult::Exceeded::Age;

@@ -77,6 +77,12 @@ bool spouseConditionByAmount(const Amounts& amounts);
 // the register names that stands beside one (寡婦 or 寡夫, 勤労学生).
 enum class EmployeeAmountKind { Disability, Widowhood, WorkingStudent };
 
+// Whether the employee's own 〇 in row 1 (障害者/勤労学生) or 2 (特別障害者)
+// counts in its row beside his amounts: not where his amount holds the
+// same condition or another disability (one disability class a person),
+// but beside his 寡婦, 寡夫 or 特別寡婦, and his 勤労学生 beside a 特別障害者 〇.
+bool employeeMarkCounts(const Amounts& amounts, EmployeeAmountKind kind, int row);
+
 struct DependantsInput {
     // 本人 marks of rows 1 and 2 (the toggles' flags); index 0 unused.
     std::array<std::int64_t, 3> employeeMarks{};
@@ -91,6 +97,9 @@ struct DependantsInput {
     EmployeeAmountKind employeeAmountKind = EmployeeAmountKind::Disability;
     // A spouse who is a working student gets no deduction for it.
     bool spouseWorkingStudent = false;
+    // The spouse's name is given: she is one of the head count, as a
+    // spouse with a condition is.
+    bool spouseNamed = false;
 };
 
 struct DependantsResult {
@@ -106,10 +115,13 @@ struct DependantsResult {
     // The consistency check: the typed age rows (老人扶養, 特定, 同居老親等)
     // and the typed disability rows (障害者, 特別障害者, 同居特別障害者),
     // each against the dependants who can hold them: the head count less
-    // the spouse where she holds a condition that counts.
+    // the spouse where the declaration declares her, by her name or by a
+    // condition of hers that counts.
     Exceeded exceeded = Exceeded::None;
     std::int64_t typedAge = 0, typedDisabled = 0, headCount = 0;
     bool spouseCounted = false;
+    // She is counted by her name alone: no condition of hers counts.
+    bool spouseByNameAlone = false;
     std::int64_t dependantsBesideSpouse() const { return headCount - (spouseCounted ? 1 : 0); }
 };
 
@@ -119,8 +131,9 @@ struct DependantsResult {
 // rows; the employee's 寡婦, 寡夫, 特別寡婦 or 勤労学生 beside his own 〇,
 // while his selector and his 〇 for the same condition (or another
 // disability) count once, by the amount. Refused: typed age rows or typed
-// disability rows beyond the head count less the spouse, or a spouse's
-// condition with no head count; a sum beyond 32 bits is an overflow.
+// disability rows beyond the head count less the spouse, or a spouse
+// (named, or with a condition) with no head count; a sum beyond 32 bits is
+// an overflow.
 DependantsResult computeDependants(const DependantsInput& in);
 
 } // namespace yearend

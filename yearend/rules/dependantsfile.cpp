@@ -29,7 +29,7 @@ records::RecordWriter dependantsRecord(const DependantsRecord& record)
         if (cell != kSpouseIncomeCell)
             w.text(record.grid[cell], gridCellName(cell));
     w.number(record.spouseIncome);
-    w.number(record.reservedZero);
+    w.number(record.keptZero);
     for (int row = 1; row <= 6; ++row)
         w.number(record.dependantCounts[row]);
     w.placeholders(1);
@@ -52,7 +52,7 @@ DependantsLoad readDependantsFile(const std::filesystem::path& path, DependantsR
             rec.grid[cell] = r.text();
     if (reader != DependantsReader::YearEndLoad) {
         rec.spouseIncome = r.number();
-        rec.reservedZero = r.number();
+        rec.keptZero = r.number();
         for (int row = 1; row <= 6; ++row)
             rec.dependantCounts[row] = r.number();
     }

@@ -37,7 +37,8 @@ struct DependantsRecord {
     std::array<std::int32_t, 9> categoryCounts{};   // 1–8
     std::array<std::string, kGridCells + 1> grid{}; // cells 1–48; cell 7 is not stored
     std::int32_t spouseIncome = 0;
-    std::int32_t reservedZero = 0;
+    // A zero the window keeps behind a hidden box and stores again.
+    std::int32_t keptZero = 0;
     std::array<std::int32_t, 7> dependantCounts{}; // the typed counts of rows 1–6
     bool operator==(const DependantsRecord&) const = default;
 };

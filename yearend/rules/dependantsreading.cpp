@@ -26,7 +26,7 @@ EmployeeAmountKind employeeAmountKind(const OwnConditions& own)
     return EmployeeAmountKind::Disability;
 }
 
-DependantsReading readDeclaration(const DependantsRecord& stored, const OwnConditions& own)
+DependantsReading interpretDeclaration(const DependantsRecord& stored, const OwnConditions& own)
 {
     DependantsReading out;
     Amounts& a = out.amounts;
@@ -70,13 +70,71 @@ DependantsReading readDeclaration(const DependantsRecord& stored, const OwnCondi
                 --beyond;
             }
         }
-        if (beyond > 0 && !spouseHolds(row)) {
-            static_assert(kSpouseElderly - kSpouseDisabled == kRowElderly - kRowDisabled);
-            a[kSpouseDisabled + row - kRowDisabled] = rate;
+        static_assert(kSpouseElderly - kSpouseDisabled == kRowElderly - kRowDisabled);
+        const int spouseAmount = kSpouseDisabled + row - kRowDisabled;
+        if (beyond > 0 && !spouseHolds(row) && a[spouseAmount] == 0) {
+            a[spouseAmount] = rate;
             a[amountIndex] -= rate;
         }
     }
+
+    for (int row = 1; row <= kConditionRows; ++row)
+        out.typed[std::size_t(row)] = std::max(0, stored.dependantCounts[std::size_t(row)]);
+    out.headCount = std::max(0, stored.categoryCounts[kHeadCountCategory]);
+    out.spouseNamed = !stored.grid[std::size_t(gridCell(1, 1))].empty();
+
+    auto& marked = out.ownConditions;
+    marked[kOwnElderly] = a[kEmployeeElderly] > 0;
+    marked[kOwnSpecialDisabled] =
+        a[kEmployeeSpecialDisabled] > 0 || out.employeeMark == kRowSpecialDisabled;
+    marked[kOwnSpecialWidow] = a[kEmployeeSpecialWidow] > 0;
+    marked[kOwnDisabled] = out.employeeMark == kRowDisabled;
+    if (a[kEmployeeDisabled] > 0) {
+        switch (kind) {
+        case EmployeeAmountKind::WorkingStudent:
+            marked[kOwnWorkingStudent] = true;
+            break;
+        case EmployeeAmountKind::Widowhood:
+            marked[own.has(kOwnWidow) ? kOwnWidow : kOwnWidower] = true;
+            break;
+        case EmployeeAmountKind::Disability:
+            marked[kOwnDisabled] = true;
+            break;
+        }
+    }
     return out;
+}
+
+bool declaresSpouse(const DependantsReading& reading)
+{
+    return reading.spouseNamed || spouseConditionByAmount(reading.amounts);
+}
+
+StatementCounts statementCounts(const DependantsReading& reading, bool spouseCounted)
+{
+    // Not the 合計 rows: they hold the employee's own 〇, which no box of
+    // the statement counts. The dependants are what was typed for them; the
+    // spouse's condition is what her amount holds as read.
+    const auto& a = reading.amounts;
+    const auto& typed = reading.typed;
+    const bool special = spouseCounted && (spouseConditionByAmount(a, kRowSpecialDisabled) ||
+                                           spouseConditionByAmount(a, kRowLivingSpecialDisabled));
+    const bool disabled = spouseCounted && !special && spouseConditionByAmount(a, kRowDisabled);
+    StatementCounts c;
+    c.specific = typed[kRowSpecific];
+    c.elderly = std::int64_t{typed[kRowElderly]} + typed[kRowLivingParents];
+    const std::int64_t others =
+        std::int64_t{reading.headCount} - c.specific - c.elderly - (spouseCounted ? 1 : 0);
+    c.other = std::max<std::int64_t>(others, 0);
+    c.specialDisabled = std::int64_t{typed[kRowSpecialDisabled]} +
+                        typed[kRowLivingSpecialDisabled] + (special ? 1 : 0);
+    c.otherDisabled = std::int64_t{typed[kRowDisabled]} + (disabled ? 1 : 0);
+    return c;
+}
+
+bool spouseElderlyMark(const DependantsReading& reading, bool spouseCounted)
+{
+    return spouseCounted && spouseConditionByAmount(reading.amounts, kRowElderly);
 }
 
 } // namespace yearend

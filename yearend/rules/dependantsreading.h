@@ -1,7 +1,8 @@
 #pragma once
-// How a stored dependants file is read back: what the dependants window
-// shows on opening it and what the statement counts from it. One reading
-// for both, so that a file never opened prints what opening it would show.
+// How a stored dependants file is interpreted: what the dependants window
+// shows on opening it and what the statement counts and marks from it. One
+// interpretation for both, so that a file never opened prints what opening
+// it would show.
 
 #include "yearend/rules/dependants.h"
 #include "yearend/rules/dependantsfile.h"
@@ -20,6 +21,20 @@ struct DependantsReading {
     // The row (1 or 2) of the employee's own 〇 that a share gives back,
     // 0 for none.
     int employeeMark = 0;
+
+    // What the statement counts besides: the dependants typed on each row
+    // (1–6, none below 0), the head count (none below 0), and whether the
+    // spouse's name is given.
+    std::array<std::int32_t, kConditionRows + 1> typed{};
+    std::int32_t headCount = 0;
+    bool spouseNamed = false;
+    // The employee's own conditions the declaration counts, by their
+    // register status (kOwnSpecialDisabled … kOwnWorkingStudent): his
+    // amounts, the register naming which condition his amount 2 holds, and
+    // his own 〇.
+    std::array<bool, kOwnConditionCount + 1> ownConditions{};
+
+    bool operator==(const DependantsReading&) const = default;
 };
 
 // A row's amount (lines 10–15) divided by its rate is how many the row
@@ -28,10 +43,38 @@ struct DependantsReading {
 // 2: first the employee, to his amount 2 or 3 where the register names the
 // row's condition (if that amount is not 0, the share is not given back),
 // else as his own 〇 where he holds no disability; a further share the
-// spouse. Rows 3 and 4: the spouse. A spouse's share moves from the row to
-// her amount 6–9; the employee's to his amount, or stays in the row for his
-// 〇. So lines 1–16 change only by a share moving, and what no amount backs
-// (a mark, a count) or no one can hold is not given back.
-DependantsReading readDeclaration(const DependantsRecord& stored, const OwnConditions& own);
+// spouse. Rows 3 and 4: the spouse. A share moves only into an amount that
+// is 0, the spouse's as the employee's: one stored below 0 (only a file
+// edited by hand holds one) stays as it is, and the share with its row. So
+// lines 1–16 change only by a share moving, and what no amount backs (a
+// mark, a count) or no one can hold is not given back.
+DependantsReading interpretDeclaration(const DependantsRecord& stored, const OwnConditions& own);
+
+// The spouse the statement counts (配偶者 有): the declaration gives her
+// name, or holds a condition of hers that counts (an amount 6–9 above 0 as
+// read, her 老人 among them).
+bool declaresSpouse(const DependantsReading& reading);
+
+// The statement's 扶養親族の数 (特定, 老人, その他) and 障害者の数 (特別, その他),
+// as the screen shows and every statement prints them. The dependants are
+// those typed on the dependants window, counted by age and, besides, by
+// disability; the spouse the statement counts (`spouseCounted`, 配偶者 有)
+// is in none of the 扶養親族 boxes, and under 障害者 once as her amount holds
+// her disability; the employee is in none of them. Sums in 64 bits, which
+// the printed sheet checks.
+struct StatementCounts {
+    std::int64_t specific = 0;
+    std::int64_t elderly = 0;
+    // The head count less the specific and the elderly dependants and the
+    // spouse counted, never below 0.
+    std::int64_t other = 0;
+    std::int64_t specialDisabled = 0;
+    std::int64_t otherDisabled = 0;
+};
+StatementCounts statementCounts(const DependantsReading& reading, bool spouseCounted);
+
+// The statement marks the spouse it counts as 老人 in the sub-column of
+// 控除対象配偶者の有無等, beside any disability of hers.
+bool spouseElderlyMark(const DependantsReading& reading, bool spouseCounted);
 
 } // namespace yearend
