@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/holding.h"
 #include "platform/host.h"
+#include "platform/savetogether.h"
 #include "records/amounts.h"
 #include "records/keys.h"
 #include "records/paths.h"
@@ -134,7 +135,7 @@ void Form8::runAutomatic(bool withNursingCare)
                              monthlyPayFileRecord(payslip), kTitle))
         return;
     const auto saved = [&] {
-        if (!together.replaced())
+        if (!together.committed())
             return false;
         lastCalculation = *month;
         monthlyPayTable[static_cast<std::size_t>(target->month)] = payslip;

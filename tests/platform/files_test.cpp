@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/savetogether.h"
 #include "tests/support/injectedfault.h"
 #include "tests/support/tempdrive.h"
 
@@ -71,13 +72,16 @@ template <class Write> void crashDuring(Write write)
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        interruption() = [](WriteStep) { ::_exit(0); };
+        injectedFault() = [](FaultPoint at, const std::filesystem::path&) {
+            if (at == FaultPoint::Written)
+                ::_exit(0);
+            return 0;
+        };
         write();
         ::_exit(1);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
-    interruption() = nullptr;
 }
 
 std::vector<std::string> namesIn(const std::filesystem::path& folder)
@@ -220,7 +224,7 @@ FileResult saveThree(const std::filesystem::path& folder, bool* replaced = nullp
         if (!(r = writeWhole(folder / name, std::string("new ") + name)))
             break;
     if (replaced)
-        *replaced = together.replaced();
+        *replaced = together.committed();
     return r;
 }
 } // namespace
@@ -332,7 +336,7 @@ TEST(Files, ASaveOfSeveralFilesClosedBeforeItsLastWriteReplacesNothing)
         SaveTogether together(c);
         ASSERT_TRUE(writeWhole(a, "new a"));
         EXPECT_EQ(readWhole(a), "old a"); // only prepared
-        EXPECT_FALSE(together.replaced());
+        EXPECT_FALSE(together.committed());
     }
     EXPECT_EQ(readWhole(a), "old a");
     EXPECT_EQ(namesIn(drive.root()), std::vector<std::string>{"a.txt"});
@@ -340,7 +344,7 @@ TEST(Files, ASaveOfSeveralFilesClosedBeforeItsLastWriteReplacesNothing)
     {
         SaveTogether together(c);
         ASSERT_TRUE(writeWhole(c, "new c"));
-        EXPECT_TRUE(together.replaced());
+        EXPECT_TRUE(together.committed());
         ASSERT_TRUE(writeWhole(a, "later a"));
         EXPECT_EQ(readWhole(a), "later a");
     }
@@ -352,12 +356,23 @@ TEST(Files, OneWriteFailsAtEachStepAndLeavesTheOldFile)
     testing_support::TempDrive drive;
     const auto p = drive.root() / "a.txt";
     ASSERT_TRUE(writeWhole(p, "old"));
-    for (FaultPoint point : {FaultPoint::Write, FaultPoint::Sync, FaultPoint::Rename}) {
+    for (FaultPoint point :
+         {FaultPoint::Write, FaultPoint::Sync, FaultPoint::Written, FaultPoint::Rename}) {
         testing_support::InjectedFault fault(point, p);
         const FileResult r = writeWhole(p, "new");
         EXPECT_EQ(r.error, EIO);
         EXPECT_FALSE(r.namesItsFiles);
         EXPECT_EQ(readWhole(p), "old");
+        EXPECT_EQ(namesIn(drive.root()), std::vector<std::string>{"a.txt"});
+    }
+    // A new file fails at the same steps, and nothing of it appears.
+    const auto fresh = drive.root() / "b.txt";
+    for (FaultPoint point :
+         {FaultPoint::Write, FaultPoint::Sync, FaultPoint::Written, FaultPoint::Rename}) {
+        SCOPED_TRACE(static_cast<int>(point));
+        testing_support::InjectedFault fault(point, fresh);
+        EXPECT_EQ(createWhole(fresh, "new").error, EIO);
+        EXPECT_TRUE(fault.fired());
         EXPECT_EQ(namesIn(drive.root()), std::vector<std::string>{"a.txt"});
     }
 }
