@@ -57,7 +57,7 @@ bool fileExists(const fs::path& p)
 FileResult createFolder(const fs::path& p)
 {
     if (::mkdir(p.c_str(), 0700) != 0)
-        return FileResult::failure(errno);
+        return FileResult::failure(errno, p);
     return FileResult::success();
 }
 
@@ -65,7 +65,7 @@ FileResult createNew(const fs::path& p)
 {
     int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
-        return FileResult::failure(errno);
+        return FileResult::failure(errno, p);
     ::close(fd);
     return FileResult::success();
 }
@@ -85,19 +85,34 @@ std::vector<std::string> folderEntries(const fs::path& folder)
     return names;
 }
 
+namespace
+{
+// A read that failed with err, told as a read.
+FileResult readFailure(int err, const fs::path& p)
+{
+    FileResult r = FileResult::failure(err, p);
+    r.description = readErrorDescription(err);
+    return r;
+}
+} // namespace
+
 std::optional<std::string> readWhole(const fs::path& p, FileResult* result, std::uintmax_t maxBytes)
 {
+    auto failed = [&](int err) {
+        if (result)
+            *result = readFailure(err, p);
+        return std::nullopt;
+    };
     // Opened without waiting: a named pipe in a file's place would wait for
     // a writer for good. It is refused below, with anything else that is not
     // a plain file; a plain file reads the same either way.
     int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (result) {
-            *result = FileResult::failure(errno);
-            // A missing file in a folder that is there reads better as such.
-            if (result->error == ENOENT && folderExists(p.parent_path()))
-                result->description = missingFileDescription();
-        }
+        const int err = errno;
+        failed(err);
+        // A missing file in a folder that is there reads better as such.
+        if (result && err == ENOENT && folderExists(p.parent_path()))
+            result->description = missingFileDescription();
         return std::nullopt;
     }
     struct stat st {
@@ -105,30 +120,21 @@ std::optional<std::string> readWhole(const fs::path& p, FileResult* result, std:
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
-        if (result)
-            *result = FileResult::failure(err);
-        return std::nullopt;
+        return failed(err);
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        if (result) {
-            const bool folder = S_ISDIR(st.st_mode);
-            *result = FileResult::failure(folder ? EISDIR : EINVAL);
-            if (!folder)
-                result->description = notAFileDescription();
-        }
+        if (S_ISDIR(st.st_mode))
+            return failed(EISDIR);
+        failed(EINVAL);
+        if (result)
+            result->description = notAFileDescription();
         return std::nullopt;
     }
-    auto tooLarge = [&] {
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
         ::close(fd);
-        if (result) {
-            *result = FileResult::failure(EFBIG);
-            result->description = tooLargeDescription();
-        }
-        return std::nullopt;
-    };
-    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes)
-        return tooLarge();
+        return failed(EFBIG);
+    }
     std::string out;
     out.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
@@ -137,17 +143,17 @@ std::optional<std::string> readWhole(const fs::path& p, FileResult* result, std:
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            int err = errno;
+            const int err = errno;
             ::close(fd);
-            if (result)
-                *result = FileResult::failure(err);
-            return std::nullopt;
+            return failed(err);
         }
         if (n == 0)
             break;
         // A file that grew while it was read is held to the same bound.
-        if (out.size() + static_cast<size_t>(n) > maxBytes)
-            return tooLarge();
+        if (out.size() + static_cast<size_t>(n) > maxBytes) {
+            ::close(fd);
+            return failed(EFBIG);
+        }
         out.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
@@ -159,12 +165,14 @@ std::optional<std::string> readWhole(const fs::path& p, FileResult* result, std:
 FileResult removeFile(const fs::path& p)
 {
     if (::unlink(p.c_str()) != 0)
-        return FileResult::failure(errno);
+        return FileResult::failure(errno, p);
     return FileResult::success();
 }
 
 FileResult copyFile(const fs::path& from, const fs::path& to)
 {
+    // The source's failure is a read's and names the source; the target's
+    // is a write's and names the target.
     FileResult r;
     auto bytes = readWhole(from, &r);
     if (!bytes)

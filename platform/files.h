@@ -23,21 +23,35 @@ fs::path driveC();
 // Maps a fixed path such as "c:\年末調整\個人名" onto drive C.
 fs::path mapPath(const std::string& windowsPath);
 
-// The outcome of a file operation: ok, or a description to show.
+// What one file of a save of several files that failed holds now.
+struct SavedFile {
+    enum class Holds { Old, NewWhereNoneWas, NewOldKept };
+    fs::path path;
+    Holds holds = Holds::Old;
+    fs::path kept; // where the old content is, for NewOldKept
+};
+
+// The outcome of a file operation: ok, or what failed and where.
 struct FileResult {
     bool ok = true;
     int error = 0; // errno of the failure
+    // Why it failed, in the program's words; it names no file.
     std::string description;
-    // The description names the files it concerns and what each holds now
-    // (a failed save of several files), so no file name is added to it.
-    bool namesItsFiles = false;
+    // The file the failure concerns: the one written, read, made or
+    // removed; of a copy, the side that failed.
+    fs::path file;
+    // A failed save of several files: each of its files in the order of its
+    // writes, and what each holds now.
+    std::vector<SavedFile> together;
     explicit operator bool() const { return ok; }
     static FileResult success() { return {}; }
-    static FileResult failure(int err);
+    static FileResult failure(int err, fs::path file = {});
 };
 
 // A description of errno in the words the program shows.
 std::string errorDescription(int err);
+// The same for a read: a read is never told as a write that failed.
+std::string readErrorDescription(int err);
 // What a missing file (in a folder that is there) is called.
 std::string missingFileDescription();
 // What stands in a file's place when it is neither a file nor a folder
@@ -48,6 +62,13 @@ std::string notAFileDescription();
 // library's own words at most after it. The program's own failures speak
 // Japanese already and are told as they are.
 std::string failureDescription(const std::exception& e);
+
+// The name a warning gives a file.
+using FileNamer = std::function<std::string(const fs::path&)>;
+// A failure as a warning tells it: why, the file by the name `name` gives
+// it, and for a save of several files whether anything was saved and what
+// each file holds now.
+std::string failureText(const FileResult& r, const FileNamer& name);
 
 bool folderExists(const fs::path& p);
 bool fileExists(const fs::path& p);

@@ -5,16 +5,18 @@
 #include <algorithm>
 #include <new>
 #include <system_error>
+#include <utility>
 
 namespace platform
 {
 
-FileResult FileResult::failure(int err)
+FileResult FileResult::failure(int err, fs::path file)
 {
     FileResult r;
     r.ok = false;
     r.error = err;
     r.description = errorDescription(err);
+    r.file = std::move(file);
     return r;
 }
 
@@ -44,6 +46,19 @@ std::string errorDescription(int err)
         return "フォルダーが空ではありません。";
     default:
         return "ファイル操作に失敗しました。(エラー番号 " + std::to_string(err) + ")";
+    }
+}
+
+std::string readErrorDescription(int err)
+{
+    switch (err) {
+    case EACCES:
+    case EPERM:
+        return "読み取る権限がありません。";
+    case EFBIG:
+        return tooLargeDescription();
+    default:
+        return errorDescription(err);
     }
 }
 
@@ -104,6 +119,41 @@ std::string failureDescription(const std::exception& e)
 std::string tooLargeDescription()
 {
     return "ファイルが大きすぎます。";
+}
+
+std::string failureText(const FileResult& r, const FileNamer& name)
+{
+    std::string text = r.description;
+    if (!r.file.empty())
+        text += "\n" + name(r.file);
+    if (r.together.empty())
+        return text;
+    auto quoted = [&](const fs::path& p) { return "「" + name(p) + "」"; };
+    const bool allOld = std::all_of(r.together.begin(), r.together.end(), [](const SavedFile& f) {
+        return f.holds == SavedFile::Holds::Old;
+    });
+    if (allOld) {
+        std::string names;
+        for (const SavedFile& f : r.together)
+            names += (names.empty() ? "" : "と") + quoted(f.path);
+        return text + "\n何も保存していません。" + names + "は元のままです。";
+    }
+    text += "\n保存は途中で止まり、元に戻せなかったファイルがあります。";
+    for (const SavedFile& f : r.together) {
+        text += "\n" + quoted(f.path);
+        switch (f.holds) {
+        case SavedFile::Holds::Old:
+            text += "は元のままです。";
+            break;
+        case SavedFile::Holds::NewWhereNoneWas:
+            text += "は新しい内容です（前はありませんでした）。";
+            break;
+        case SavedFile::Holds::NewOldKept:
+            text += "は新しい内容です。元の内容は" + quoted(f.kept) + "にあります。";
+            break;
+        }
+    }
+    return text;
 }
 
 } // namespace platform

@@ -48,8 +48,16 @@ FileResult SaveTogether::write(const fs::path& p, const std::string& bytes, bool
 {
     struct stat st {
     };
-    if (mustBeNew && ::lstat(p.c_str(), &st) == 0)
-        return FileResult::failure(EEXIST);
+    const bool stands = ::lstat(p.c_str(), &st) == 0;
+    if (mustBeNew && stands)
+        return FileResult::failure(EEXIST, p);
+    // A folder cannot be replaced by a file, nor kept under a second name
+    // by a hard link: told as a single write tells it, before anything is
+    // written.
+    if (stands && S_ISDIR(st.st_mode)) {
+        discard();
+        return failed(FileResult::failure(EISDIR), p);
+    }
     // Everything that allocates comes first: a failed allocation leaves no
     // temporary file behind, and none comes while files are being replaced.
     prepared_.reserve(prepared_.size() + 1);
@@ -78,7 +86,9 @@ FileResult SaveTogether::replaceAll()
         };
         f.existed = !f.mustBeNew && ::lstat(f.path.c_str(), &st) == 0;
         bool linked = false;
-        if (f.existed) {
+        if (f.existed && S_ISDIR(st.st_mode)) {
+            err = EISDIR;
+        } else if (f.existed) {
             const int fd = ::mkstemp(f.backup.data());
             if (fd < 0) {
                 err = errno;
@@ -125,37 +135,24 @@ FileResult SaveTogether::replaceAll()
 
 FileResult SaveTogether::failed(const FileResult& cause, const fs::path& where)
 {
+    FileResult r = FileResult::failure(cause.error, where);
+    r.description = cause.description;
     // Every file of the save in the order of its writes: those prepared,
     // the one whose write failed, the committing one.
-    std::vector<Prepared> files = prepared_;
+    for (const Prepared& f : prepared_) {
+        SavedFile saved{f.path, SavedFile::Holds::Old, {}};
+        if (f.moved && !f.restored) {
+            saved.holds =
+                f.existed ? SavedFile::Holds::NewOldKept : SavedFile::Holds::NewWhereNoneWas;
+            if (f.existed)
+                saved.kept = f.backup;
+        }
+        r.together.push_back(std::move(saved));
+    }
     for (const fs::path* p : {&where, &std::as_const(committing_)})
-        if (std::none_of(files.begin(), files.end(),
-                         [&](const Prepared& f) { return f.path == *p; }))
-            files.push_back(Prepared{*p, {}, {}, false, false, false, false});
-
-    auto quoted = [](const fs::path& p) { return "「" + p.filename().string() + "」"; };
-    FileResult r = cause;
-    r.namesItsFiles = true;
-    r.description += "\n" + where.filename().string() + "\n";
-    const bool allBack = std::none_of(files.begin(), files.end(),
-                                      [](const Prepared& f) { return f.moved && !f.restored; });
-    if (allBack) {
-        std::string names;
-        for (const Prepared& f : files)
-            names += (names.empty() ? "" : "と") + quoted(f.path);
-        r.description += "何も保存していません。" + names + "は元のままです。";
-        return r;
-    }
-    r.description += "保存は途中で止まり、元に戻せなかったファイルがあります。";
-    for (const Prepared& f : files) {
-        r.description += "\n" + quoted(f.path);
-        if (!f.moved || f.restored)
-            r.description += "は元のままです。";
-        else if (!f.existed)
-            r.description += "は新しい内容です（前はありませんでした）。";
-        else
-            r.description += "は新しい内容です。元の内容は" + quoted(f.backup) + "にあります。";
-    }
+        if (std::none_of(r.together.begin(), r.together.end(),
+                         [&](const SavedFile& f) { return f.path == *p; }))
+            r.together.push_back(SavedFile{*p, SavedFile::Holds::Old, {}});
     return r;
 }
 

@@ -103,7 +103,7 @@ FileResult writeTemporary(const fs::path& p, const std::string& bytes, std::stri
     tmpl = temporaryTemplate(p);
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0)
-        return FileResult::failure(errno);
+        return FileResult::failure(errno, p);
     ::fchmod(fd, 0600);
     // The temporary goes before the failure is described: the description
     // allocates, and may fail too.
@@ -120,7 +120,7 @@ FileResult writeTemporary(const fs::path& p, const std::string& bytes, std::stri
         err = injected(FaultPoint::Written, p);
     if (err) {
         ::unlink(tmpl.c_str());
-        return FileResult::failure(err);
+        return FileResult::failure(err, p);
     }
     return FileResult::success();
 }
@@ -186,7 +186,7 @@ FileResult writeWhole(const fs::path& p, const std::string& bytes)
         return r;
     if (const int err = wholewrite::moveIntoPlace(tmpl, p)) {
         ::unlink(tmpl.c_str());
-        return FileResult::failure(err);
+        return FileResult::failure(err, p);
     }
     return r;
 }
@@ -203,7 +203,7 @@ FileResult createWhole(const fs::path& p, const std::string& bytes)
     // not at all, and an existing one is never replaced.
     if (const int err = wholewrite::moveIntoEmptyPlace(tmpl, p)) {
         ::unlink(tmpl.c_str());
-        return FileResult::failure(err);
+        return FileResult::failure(err, p);
     }
     return r;
 }

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace records
 {
@@ -36,11 +37,11 @@ std::string unreadableCause(const fs::path& p)
 {
     switch (whyUnreadable(p)) {
     case ReadFailure::Folder:
-        return "ファイルではなく、フォルダーです。";
+        return platform::readErrorDescription(EISDIR);
     case ReadFailure::NotAFile:
         return platform::notAFileDescription();
     case ReadFailure::NoPermission:
-        return "読み取る権限がありません。";
+        return platform::readErrorDescription(EACCES);
     case ReadFailure::TooLarge:
         return "記録のファイルとしては大きすぎます。壊れています。";
     case ReadFailure::Damaged:
@@ -69,6 +70,52 @@ std::string yearFileName(const std::string& yearCode, std::int32_t key, YearFile
 std::string monthlyPayFileName(const std::string& yearCode, std::int32_t key, int month)
 {
     return yearCode + "\\" + monthlyPayPath(yearCode, key, month).filename().string();
+}
+
+namespace
+{
+
+// The year code of a year folder's name ("H18年末調整"); none for another.
+std::optional<std::string> yearCodeOf(const std::string& folder)
+{
+    static const std::string suffix = "年末調整";
+    if (folder.size() <= suffix.size() ||
+        folder.compare(folder.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return std::nullopt;
+    return folder.substr(0, folder.size() - suffix.size());
+}
+
+} // namespace
+
+std::string fileName(const fs::path& p)
+{
+    const fs::path relative = p.lexically_normal().lexically_relative(dataRoot());
+    std::vector<std::string> parts;
+    for (const fs::path& part : relative)
+        parts.push_back(part.string());
+    if (parts.size() == 2 && parts[0] != "..") {
+        const auto number = recordFileNumber(p);
+        if (parts[0] == companyFolder().filename().string()) {
+            if (number && validCompany(*number) && companyRecordPath(*number) == p)
+                return companyRecordName(*number);
+        } else if (parts[0] == employeeFolder().filename().string()) {
+            if (number && *number > 100 && validEmployee(*number % 100) &&
+                employeeRecordPath(*number) == p)
+                return employeeRecordName(*number);
+        } else if (auto year = yearCodeOf(parts[0])) {
+            return *year + "\\" + parts[1];
+        }
+        return parts[0] + "\\" + parts[1];
+    }
+    const fs::path corporate = corporateTaxCompanyPath(1).parent_path();
+    if (p.parent_path() == corporate)
+        return "法人税\\法人名\\" + p.filename().string();
+    return p.string();
+}
+
+std::string failureText(const platform::FileResult& r)
+{
+    return platform::failureText(r, fileName);
 }
 
 std::string yearFileKind(YearFile f)

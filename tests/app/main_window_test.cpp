@@ -179,7 +179,7 @@ TEST_F(MainWindow, ADamagedEmployeeRecordIsReportedAndTheOthersListed)
         {"an empty number", record(""), kDamaged},
         {"a negative number", record("-2"), kDamaged},
         {"blanks for its number", record("  "), kDamaged},
-        {"a folder", [&] { fs::create_directories(second); }, "ファイルではなく、フォルダーです。"},
+        {"a folder", [&] { fs::create_directories(second); }, "同じ名前のフォルダーがあります。"},
         {"a named pipe", [&] { ASSERT_EQ(::mkfifo(second.c_str(), 0600), 0); },
          "ファイルではありません（名前付きパイプなど）。"},
         {"64 MB",
