@@ -75,6 +75,14 @@ std::string monthlyPayFileName(const std::string& yearCode, std::int32_t key, in
 namespace
 {
 
+constexpr const char* kCompanyKind = "会社のデータ";
+constexpr const char* kEmployeeKind = "個人のデータ";
+
+std::string monthlyPayKind(int month)
+{
+    return std::to_string(month) + "月分の給与のファイル";
+}
+
 // The year code of a year folder's name ("H18年末調整"); none for another.
 std::optional<std::string> yearCodeOf(const std::string& folder)
 {
@@ -142,14 +150,41 @@ namespace
 
 std::string damaged(const std::string& kind, const std::string& name, const fs::path& p)
 {
-    return kind + "を読み取れません。" + unreadableCause(p) + "\n" + name;
+    return unreadableFile(kind, unreadableCause(p), name);
 }
 
 } // namespace
 
+std::string unreadableFile(const std::string& kind, const std::string& cause,
+                           const std::string& name)
+{
+    return kind + "を読み取れません。" + cause + "\n" + name;
+}
+
+std::string recordKind(const fs::path& p)
+{
+    const auto number = recordFileNumber(p);
+    const fs::path folder = p.parent_path();
+    if (folder == companyFolder())
+        return kCompanyKind;
+    if (folder == employeeFolder())
+        return kEmployeeKind;
+    if (folder.parent_path() != dataRoot() || !yearCodeOf(folder.filename().string()) || !number ||
+        *number < 0)
+        return "ファイル";
+    if (*number >= 1010001) {
+        const int month = *number % 10000;
+        return month >= 1 && month <= 12 ? monthlyPayKind(month) : "ファイル";
+    }
+    const int suffix = *number % 10;
+    return suffix <= static_cast<int>(YearFile::SpouseHousing)
+               ? yearFileKind(static_cast<YearFile>(suffix))
+               : "ファイル";
+}
+
 std::string damagedCompany(int code)
 {
-    return damaged("会社のデータ", companyRecordName(code), companyRecordPath(code));
+    return damaged(kCompanyKind, companyRecordName(code), companyRecordPath(code));
 }
 
 std::string damagedCorporateTaxCompany(int code)
@@ -160,7 +195,7 @@ std::string damagedCorporateTaxCompany(int code)
 
 std::string damagedEmployee(std::int32_t key)
 {
-    return damaged("個人のデータ", employeeRecordName(key), employeeRecordPath(key));
+    return damaged(kEmployeeKind, employeeRecordName(key), employeeRecordPath(key));
 }
 
 std::string damagedYearFile(const std::string& yearCode, std::int32_t key, YearFile f)
@@ -170,8 +205,8 @@ std::string damagedYearFile(const std::string& yearCode, std::int32_t key, YearF
 
 std::string damagedMonthlyPay(const std::string& yearCode, std::int32_t key, int month)
 {
-    return damaged(std::to_string(month) + "月分の給与のファイル",
-                   monthlyPayFileName(yearCode, key, month), monthlyPayPath(yearCode, key, month));
+    return damaged(monthlyPayKind(month), monthlyPayFileName(yearCode, key, month),
+                   monthlyPayPath(yearCode, key, month));
 }
 
 std::string unreadableLine(const std::string& name, const fs::path& p)

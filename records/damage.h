@@ -51,6 +51,14 @@ std::string damagedCorporateTaxCompany(int code);
 std::string damagedEmployee(std::int32_t key);
 std::string damagedYearFile(const std::string& yearCode, std::int32_t key, YearFile f);
 std::string damagedMonthlyPay(const std::string& yearCode, std::int32_t key, int month);
+// A file that did not read, told as a damaged record is:
+// "<kind>を読み取れません。<cause>\n<name>".
+std::string unreadableFile(const std::string& kind, const std::string& cause,
+                           const std::string& name);
+// What a file of the data tree holds, by its place there, as the warnings
+// call it: "会社のデータ", "個人のデータ", "保険料控除のファイル",
+// "4月分の給与のファイル"; "ファイル" for anything else.
+std::string recordKind(const fs::path& p);
 // One line of a list of records that did not read: "<name>: <cause>".
 std::string unreadableLine(const std::string& name, const fs::path& p);
 

@@ -118,6 +118,13 @@ TEST(Damage, EachKindOfRecordIsNamedOneWay)
     };
     for (const auto& c : byPath)
         EXPECT_EQ(records::fileName(c.path), c.name) << c.path;
+    // And a file of the tree says what it holds by its place alone.
+    EXPECT_EQ(records::recordKind(records::companyRecordPath(12)), "会社のデータ");
+    EXPECT_EQ(records::recordKind(records::employeeRecordPath(1203)), "個人のデータ");
+    EXPECT_EQ(records::recordKind(records::yearFilePath("H13", 201, records::YearFile::Remarks)),
+              "特記事項のファイル");
+    EXPECT_EQ(records::recordKind(records::monthlyPayPath("H18", 201, 4)), "4月分の給与のファイル");
+    EXPECT_EQ(records::recordKind(drive.root() / "1010.txt"), "ファイル");
     // A year file says what it holds, then its name.
     fs::create_directories(records::yearFolder("H18") / "2011.txt");
     EXPECT_EQ(records::damagedYearFile("H18", 201, records::YearFile::Insurance),
