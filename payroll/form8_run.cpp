@@ -9,11 +9,13 @@
 #include "platform/files.h"
 #include "platform/holding.h"
 #include "platform/host.h"
+#include "platform/savetogether.h"
 #include "records/amounts.h"
 #include "records/keys.h"
 #include "records/paths.h"
-
 #include "records/registration.h"
+
+#include <exception>
 #include <stdexcept>
 
 namespace payroll
@@ -28,6 +30,20 @@ constexpr const char* kNothingSaved = "給与データも源泉徴収簿も保�
 void refuse(const std::string& text)
 {
     platform::warning(text, kTitle);
+}
+
+// An exception that cut the posting short goes on to the box that tells
+// it; where it came before the commit (no memory left, say), the box also
+// says that nothing was saved.
+[[noreturn]] void rethrowCutShort(const std::exception_ptr& cutShort, bool committed)
+{
+    if (committed)
+        std::rethrow_exception(cutShort);
+    try {
+        std::rethrow_exception(cutShort);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(platform::failureDescription(e) + "\n" + kNothingSaved);
+    }
 }
 
 } // namespace
@@ -126,38 +142,32 @@ void Form8::runAutomatic(bool withNursingCare)
         return;
     }
     const MonthlyPayRecord payslip = monthlyPayRecord(target->month, *month);
-    // The payslip is only prepared here: the ledger's save replaces both
-    // files, or neither, and tells the clerk which.
+    // The payslip and the ledger are saved as one. The payslip's write only
+    // prepares it; the ledger's save, which the posting presses, writes the
+    // ledger file, and that write commits both files, or neither, and tells
+    // the clerk which.
     platform::SaveTogether together(
         records::yearFilePath(target->yearCode, target->personKey, records::YearFile::Ledger));
     if (!records::saveRecord(monthlyPayFilePath(target->yearCode, target->personKey, target->month),
                              monthlyPayFileRecord(payslip), kTitle))
         return;
-    const auto saved = [&] {
-        if (!together.replaced())
-            return false;
-        lastCalculation = *month;
-        monthlyPayTable[static_cast<std::size_t>(target->month)] = payslip;
-        return true;
-    };
 
     hideForm();
+    std::exception_ptr cutShort;
     try {
         postToLedger(ledgerMonthCell(target->month), row, LedgerTotals::Months);
-    } catch (const std::exception& e) {
-        // Cut short (no memory left): what was not saved must not stay on
-        // the ledger, and the box says that nothing was.
-        if (saved())
-            throw;
-        platform::undoPosting("Form2");
-        throw std::runtime_error(platform::failureDescription(e) + "\n" + kNothingSaved);
     } catch (...) {
-        if (!saved())
-            platform::undoPosting("Form2");
-        throw;
+        cutShort = std::current_exception();
     }
-    if (!saved())
+    if (together.committed()) {
+        lastCalculation = *month;
+        monthlyPayTable[static_cast<std::size_t>(target->month)] = payslip;
+    } else {
+        // What was not saved must not stay on the ledger.
         platform::undoPosting("Form2");
+    }
+    if (cutShort)
+        rethrowCutShort(cutShort, together.committed());
 }
 
 void Form8::Command2_Click()

@@ -2,7 +2,8 @@
 // File-system operations with the guarantees the record files need: whole
 // writes through a temporary file and a rename, creation without
 // overwriting as an existence test, private permissions, and failures
-// described in Japanese for the warnings that show them.
+// described in Japanese for the warnings that show them. Files saved as
+// one: platform/savetogether.h.
 
 #include <cstdint>
 #include <exception>
@@ -22,21 +23,35 @@ fs::path driveC();
 // Maps a fixed path such as "c:\年末調整\個人名" onto drive C.
 fs::path mapPath(const std::string& windowsPath);
 
-// The outcome of a file operation: ok, or a description to show.
+// What one file of a save of several files that failed holds now.
+struct SavedFile {
+    enum class Holds { Old, NewWhereNoneWas, NewOldKept };
+    fs::path path;
+    Holds holds = Holds::Old;
+    fs::path kept; // where the old content is, for NewOldKept
+};
+
+// The outcome of a file operation: ok, or what failed and where.
 struct FileResult {
     bool ok = true;
     int error = 0; // errno of the failure
+    // Why it failed, in the program's words; it names no file.
     std::string description;
-    // The description names the files it concerns and what each holds now
-    // (a failed save of several files), so no file name is added to it.
-    bool namesItsFiles = false;
+    // The file the failure concerns: the one written, read, made or
+    // removed; of a copy, the side that failed.
+    fs::path file;
+    // A failed save of several files: each of its files in the order of its
+    // writes, and what each holds now.
+    std::vector<SavedFile> together;
     explicit operator bool() const { return ok; }
     static FileResult success() { return {}; }
-    static FileResult failure(int err);
+    static FileResult failure(int err, fs::path file = {});
 };
 
 // A description of errno in the words the program shows.
 std::string errorDescription(int err);
+// The same for a read: a read is never told as a write that failed.
+std::string readErrorDescription(int err);
 // What a missing file (in a folder that is there) is called.
 std::string missingFileDescription();
 // What stands in a file's place when it is neither a file nor a folder
@@ -47,6 +62,13 @@ std::string notAFileDescription();
 // library's own words at most after it. The program's own failures speak
 // Japanese already and are told as they are.
 std::string failureDescription(const std::exception& e);
+
+// The name a warning gives a file.
+using FileNamer = std::function<std::string(const fs::path&)>;
+// A failure as a warning tells it: why, the file by the name `name` gives
+// it, and for a save of several files whether anything was saved and what
+// each file holds now.
+std::string failureText(const FileResult& r, const FileNamer& name);
 
 bool folderExists(const fs::path& p);
 bool fileExists(const fs::path& p);
@@ -72,62 +94,14 @@ int removeStaleTemporaries(const fs::path& folder);
 // Lets the next write in every folder sweep it again (tests).
 void forgetSweptFolders();
 
-// Test hook: called between the steps of a whole write, so that a test can
-// stop the process there as a crash would.
-enum class WriteStep { Written };
-std::function<void(WriteStep)>& interruption();
-
-// Test hook: a failure to inject at a step of a whole write of the file,
-// as an errno; 0 lets the step run. PutBack is the rename that puts a file
-// back after a failed save of several files.
-enum class FaultPoint { Write, Sync, Rename, PutBack };
+// Test hook, called at each step of a whole write of the file: an errno
+// to fail the step with, 0 to let it run. Written comes when the
+// temporary file stands whole, before it takes the file's place: a test
+// may stop the process there as a crash would. PutBack is the rename that
+// puts a file back after a failed save of several files.
+enum class FaultPoint { Write, Sync, Written, Rename, PutBack };
 std::function<int(FaultPoint, const fs::path&)>& injectedFault();
 
-// Files saved as one. While one is open in this thread, each whole write
-// (writeWhole) only prepares its file: written whole into its temporary
-// file and flushed to the disk. The write of the closing file, the last of
-// the save, prepares it too and then replaces every file, or none: a
-// failure puts back each file already replaced, and its description names
-// every file and what it holds. createWhole joins it as well. Closed without the closing write (a
-// refusal, an exception), it replaces nothing. The writes that follow the
-// closing one are saves of their own.
-class SaveTogether
-{
-  public:
-    explicit SaveTogether(fs::path closing);
-    ~SaveTogether();
-    SaveTogether(const SaveTogether&) = delete;
-    SaveTogether& operator=(const SaveTogether&) = delete;
-
-    // Whether every file replaced its own.
-    bool replaced() const { return replaced_; }
-    // A whole write while this save is open (writeWhole calls it; and
-    // createWhole, for a file that must be new: refused with EEXIST when it
-    // stands, which leaves the save open, and put in place only where none
-    // stands).
-    FileResult write(const fs::path& p, const std::string& bytes, bool mustBeNew = false);
-    bool open() const { return !done_; }
-
-  private:
-    struct Prepared {
-        fs::path path;
-        std::string temporary;
-        std::string backup; // the old file's second name while the save runs
-        bool mustBeNew = false;
-        bool existed = false;
-        bool moved = false;    // the temporary stands in the file's place
-        bool restored = false; // and the old file went back
-    };
-    FileResult replaceAll();
-    FileResult failed(const FileResult& cause, const fs::path& where);
-    void discard();
-
-    fs::path closing_;
-    std::vector<Prepared> prepared_;
-    SaveTogether* outer_;
-    bool done_ = false;
-    bool replaced_ = false;
-};
 // The whole content; std::nullopt with the failure when it cannot be read,
 // when what stands there is not a plain file, or when it holds more than
 // maxBytes (EFBIG, told at once, before any of it is read).

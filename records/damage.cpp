@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace records
 {
@@ -36,11 +37,11 @@ std::string unreadableCause(const fs::path& p)
 {
     switch (whyUnreadable(p)) {
     case ReadFailure::Folder:
-        return "ファイルではなく、フォルダーです。";
+        return platform::readErrorDescription(EISDIR);
     case ReadFailure::NotAFile:
         return platform::notAFileDescription();
     case ReadFailure::NoPermission:
-        return "読み取る権限がありません。";
+        return platform::readErrorDescription(EACCES);
     case ReadFailure::TooLarge:
         return "記録のファイルとしては大きすぎます。壊れています。";
     case ReadFailure::Damaged:
@@ -71,6 +72,60 @@ std::string monthlyPayFileName(const std::string& yearCode, std::int32_t key, in
     return yearCode + "\\" + monthlyPayPath(yearCode, key, month).filename().string();
 }
 
+namespace
+{
+
+constexpr const char* kCompanyKind = "会社のデータ";
+constexpr const char* kEmployeeKind = "個人のデータ";
+
+std::string monthlyPayKind(int month)
+{
+    return std::to_string(month) + "月分の給与のファイル";
+}
+
+// The year code of a year folder's name ("H18年末調整"); none for another.
+std::optional<std::string> yearCodeOf(const std::string& folder)
+{
+    static const std::string suffix = "年末調整";
+    if (folder.size() <= suffix.size() ||
+        folder.compare(folder.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return std::nullopt;
+    return folder.substr(0, folder.size() - suffix.size());
+}
+
+} // namespace
+
+std::string fileName(const fs::path& p)
+{
+    const fs::path relative = p.lexically_normal().lexically_relative(dataRoot());
+    std::vector<std::string> parts;
+    for (const fs::path& part : relative)
+        parts.push_back(part.string());
+    if (parts.size() == 2 && parts[0] != "..") {
+        const auto number = recordFileNumber(p);
+        if (parts[0] == companyFolder().filename().string()) {
+            if (number && validCompany(*number) && companyRecordPath(*number) == p)
+                return companyRecordName(*number);
+        } else if (parts[0] == employeeFolder().filename().string()) {
+            if (number && *number > 100 && validEmployee(*number % 100) &&
+                employeeRecordPath(*number) == p)
+                return employeeRecordName(*number);
+        } else if (auto year = yearCodeOf(parts[0])) {
+            return *year + "\\" + parts[1];
+        }
+        return parts[0] + "\\" + parts[1];
+    }
+    const fs::path corporate = corporateTaxCompanyPath(1).parent_path();
+    if (p.parent_path() == corporate)
+        return "法人税\\法人名\\" + p.filename().string();
+    return p.string();
+}
+
+std::string failureText(const platform::FileResult& r)
+{
+    return platform::failureText(r, fileName);
+}
+
 std::string yearFileKind(YearFile f)
 {
     switch (f) {
@@ -95,14 +150,41 @@ namespace
 
 std::string damaged(const std::string& kind, const std::string& name, const fs::path& p)
 {
-    return kind + "を読み取れません。" + unreadableCause(p) + "\n" + name;
+    return unreadableFile(kind, unreadableCause(p), name);
 }
 
 } // namespace
 
+std::string unreadableFile(const std::string& kind, const std::string& cause,
+                           const std::string& name)
+{
+    return kind + "を読み取れません。" + cause + "\n" + name;
+}
+
+std::string recordKind(const fs::path& p)
+{
+    const auto number = recordFileNumber(p);
+    const fs::path folder = p.parent_path();
+    if (folder == companyFolder())
+        return kCompanyKind;
+    if (folder == employeeFolder())
+        return kEmployeeKind;
+    if (folder.parent_path() != dataRoot() || !yearCodeOf(folder.filename().string()) || !number ||
+        *number < 0)
+        return "ファイル";
+    if (*number >= 1010001) {
+        const int month = *number % 10000;
+        return month >= 1 && month <= 12 ? monthlyPayKind(month) : "ファイル";
+    }
+    const int suffix = *number % 10;
+    return suffix <= static_cast<int>(YearFile::SpouseHousing)
+               ? yearFileKind(static_cast<YearFile>(suffix))
+               : "ファイル";
+}
+
 std::string damagedCompany(int code)
 {
-    return damaged("会社のデータ", companyRecordName(code), companyRecordPath(code));
+    return damaged(kCompanyKind, companyRecordName(code), companyRecordPath(code));
 }
 
 std::string damagedCorporateTaxCompany(int code)
@@ -113,7 +195,7 @@ std::string damagedCorporateTaxCompany(int code)
 
 std::string damagedEmployee(std::int32_t key)
 {
-    return damaged("個人のデータ", employeeRecordName(key), employeeRecordPath(key));
+    return damaged(kEmployeeKind, employeeRecordName(key), employeeRecordPath(key));
 }
 
 std::string damagedYearFile(const std::string& yearCode, std::int32_t key, YearFile f)
@@ -123,8 +205,8 @@ std::string damagedYearFile(const std::string& yearCode, std::int32_t key, YearF
 
 std::string damagedMonthlyPay(const std::string& yearCode, std::int32_t key, int month)
 {
-    return damaged(std::to_string(month) + "月分の給与のファイル",
-                   monthlyPayFileName(yearCode, key, month), monthlyPayPath(yearCode, key, month));
+    return damaged(monthlyPayKind(month), monthlyPayFileName(yearCode, key, month),
+                   monthlyPayPath(yearCode, key, month));
 }
 
 std::string unreadableLine(const std::string& name, const fs::path& p)

@@ -1,8 +1,9 @@
 #pragma once
 // How a record file that is there but cannot be used is told: what stands
-// in its place and why it does not read, under the one name each kind of
-// record goes by in every warning.
+// in its place and why it does not read, under the one name each file goes
+// by in every warning, a read's or a save's.
 
+#include "platform/files.h"
 #include "records/keys.h"
 
 #include <cstdint>
@@ -30,6 +31,14 @@ std::string yearFileName(const std::string& yearCode, std::int32_t key,
                          YearFile f); // H18\2012.txt
 std::string monthlyPayFileName(const std::string& yearCode, std::int32_t key,
                                int month); // H18\2010004.txt
+// The one name of any file: a record of the data tree by its kind's name
+// above, anything else under the data tree by its path below it
+// (個人名\202.txt.kept-Ab12Cd, H18\2012.txt.kept-Ab12Cd), a file
+// elsewhere by its whole path.
+std::string fileName(const fs::path& p);
+// A failed write, read or copy as a warning tells it, every file by its one
+// name.
+std::string failureText(const platform::FileResult& r);
 // What each year file holds, as the warnings call it: "保険料控除のファイル".
 std::string yearFileKind(YearFile f);
 
@@ -42,6 +51,14 @@ std::string damagedCorporateTaxCompany(int code);
 std::string damagedEmployee(std::int32_t key);
 std::string damagedYearFile(const std::string& yearCode, std::int32_t key, YearFile f);
 std::string damagedMonthlyPay(const std::string& yearCode, std::int32_t key, int month);
+// A file that did not read, told as a damaged record is:
+// "<kind>を読み取れません。<cause>\n<name>".
+std::string unreadableFile(const std::string& kind, const std::string& cause,
+                           const std::string& name);
+// What a file of the data tree holds, by its place there, as the warnings
+// call it: "会社のデータ", "個人のデータ", "保険料控除のファイル",
+// "4月分の給与のファイル"; "ファイル" for anything else.
+std::string recordKind(const fs::path& p);
 // One line of a list of records that did not read: "<name>: <cause>".
 std::string unreadableLine(const std::string& name, const fs::path& p);
 

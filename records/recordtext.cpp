@@ -2,6 +2,7 @@
 
 #include "records/cp932.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 
@@ -144,41 +145,45 @@ RecordReader::RecordReader(const fs::path& p)
         return;
     }
     auto decoded = fromCp932(*raw);
+    raw.reset();
     if (!decoded) {
         status_ = Status::Unreadable;
         return;
     }
-    const std::string_view text(*decoded);
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find('\n', start);
-        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        if (end == std::string_view::npos)
-            end = text.size();
-        else if (end > start && text[end - 1] == '\r')
-            --end;
-        lines_.emplace_back(text.substr(start, end - start));
-        start = next;
-    }
+    text_ = std::move(*decoded);
+    // Every line ends with a line feed but the last, which may not.
+    lineCount_ = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n'));
+    if (!text_.empty() && text_.back() != '\n')
+        ++lineCount_;
 }
 
-const std::string* RecordReader::next()
+std::optional<std::string_view> RecordReader::next()
 {
     if (status_ != Status::Ok || damaged_)
-        return nullptr;
-    if (pos_ >= lines_.size()) {
+        return std::nullopt;
+    if (linesRead_ >= lineCount_) {
         damaged_ = true;
-        failedLine_ = static_cast<int>(pos_) + 1;
-        return nullptr;
+        failedLine_ = static_cast<int>(linesRead_) + 1;
+        return std::nullopt;
     }
-    return &lines_[pos_++];
+    const std::string_view text(text_);
+    std::size_t end = text.find('\n', cursor_);
+    const std::size_t start = cursor_;
+    cursor_ = end == std::string_view::npos ? text.size() : end + 1;
+    if (end == std::string_view::npos)
+        end = text.size();
+    else if (end > start && text[end - 1] == '\r')
+        --end;
+    ++linesRead_;
+    return text.substr(start, end - start);
 }
 
 std::int32_t RecordReader::number()
 {
-    const std::string* l = next();
+    const std::optional<std::string_view> l = next();
     if (!l)
         return 0;
-    std::string_view s(*l);
+    std::string_view s = *l;
     while (!s.empty() && s.front() == ' ')
         s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ')
@@ -189,7 +194,7 @@ std::int32_t RecordReader::number()
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || ptr != s.data() + s.size() || v < INT32_MIN || v > INT32_MAX) {
         damaged_ = true;
-        failedLine_ = static_cast<int>(pos_);
+        failedLine_ = static_cast<int>(linesRead_);
         return 0;
     }
     return static_cast<std::int32_t>(v);
@@ -202,14 +207,14 @@ void RecordReader::skip()
 
 std::string RecordReader::text()
 {
-    const std::string* l = next();
+    const std::optional<std::string_view> l = next();
     if (!l)
         return {};
     if (!l->empty() && l->front() == '"') {
-        auto end = l->find('"', 1);
-        return end == std::string::npos ? l->substr(1) : l->substr(1, end - 1);
+        const auto end = l->find('"', 1);
+        return std::string(end == std::string_view::npos ? l->substr(1) : l->substr(1, end - 1));
     }
-    return *l;
+    return std::string(*l);
 }
 
 } // namespace records

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace records
@@ -76,7 +77,7 @@ class RecordReader
     bool ok() const { return status_ == Status::Ok && !damaged_; }
     // The 1-based line where reading failed (0 when it did not).
     int failedLine() const { return failedLine_; }
-    std::size_t lineCount() const { return lines_.size(); }
+    std::size_t lineCount() const { return lineCount_; }
 
     // The next field as a number; an empty line is 0. A line that holds
     // anything but a whole number of 32 bits marks the file damaged and
@@ -90,13 +91,19 @@ class RecordReader
     std::string text();
 
   private:
-    const std::string* next();
+    // The next line, without its line end; nothing past the last.
+    std::optional<std::string_view> next();
 
     Status status_ = Status::Ok;
     bool damaged_ = false;
     int failedLine_ = 0;
-    std::vector<std::string> lines_;
-    std::size_t pos_ = 0;
+    // The decoded text, read line by line where the fields are asked for:
+    // however many lines a file holds, the reading takes no more than the
+    // text itself.
+    std::string text_;
+    std::size_t cursor_ = 0; // where the next line starts
+    std::size_t lineCount_ = 0;
+    std::size_t linesRead_ = 0;
 };
 
 } // namespace records

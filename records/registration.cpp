@@ -1,6 +1,7 @@
 #include "records/registration.h"
 
 #include "platform/host.h"
+#include "records/damage.h"
 #include "records/paths.h"
 
 #include <cerrno>
@@ -36,9 +37,7 @@ bool saveRecord(const fs::path& path, const RecordWriter& record, const std::str
     if (!checkRecordTexts(record, actionTitle))
         return false;
     if (auto r = record.writeTo(path); !r) {
-        platform::warning(r.namesItsFiles ? r.description
-                                          : r.description + "\n" + path.filename().string(),
-                          actionTitle);
+        platform::warning(failureText(r), actionTitle);
         return false;
     }
     return true;
@@ -70,7 +69,7 @@ bool registrationWrite(const fs::path& path, const RecordWriter& record,
     auto created = platform::createWhole(path, record.bytes());
     if (!created) {
         if (created.error != EEXIST) {
-            platform::warning(created.description, actionTitle);
+            platform::warning(failureText(created), actionTitle);
             return false;
         }
         platform::host().messageBox(created.description, "同じコード名があります",

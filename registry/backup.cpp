@@ -1,11 +1,13 @@
 #include "registry/backup.h"
 
 #include "platform/files.h"
+#include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
 #include "registry/maintenance.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace registry
 {
@@ -54,6 +56,16 @@ fs::path under(const fs::path& treeRoot, const fs::path& dataPath)
     return rel == "." ? treeRoot : treeRoot / rel;
 }
 
+// Whether anything stands at p: a file, but also a folder, a named pipe or
+// a device, which a copy cannot take and must tell. What the process may
+// not look at stands too, and its read tells why.
+bool stands(const fs::path& p)
+{
+    struct stat st {
+    };
+    return ::stat(p.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
 platform::FileResult createTargetFolders(const fs::path& treeRoot, const std::string& yearCode)
 {
     for (const fs::path& data : {records::dataRoot(), records::companyFolder(),
@@ -84,16 +96,23 @@ CopySummary copyCompanyData(CopyDirection direction, const fs::path& volume,
         return s;
     };
     if (auto r = createTargetFolders(t.to, yearCode); !r)
-        return fail(t.to, r.description);
+        return fail(r.file.empty() ? t.to : r.file, records::failureText(r));
 
-    // Copies one file of the data tree's layout; false only on a real failure.
+    // Copies one file of the data tree's layout; false only on a real
+    // failure. A source that cannot be read is told as a read, by what the
+    // file holds and its own name; a copy that cannot be written names the
+    // copy.
     auto copy = [&](const fs::path& dataPath, bool& copied) {
         const fs::path from = under(t.from, dataPath), to = under(t.to, dataPath);
         copied = false;
-        if (!platform::fileExists(from))
+        if (!stands(from))
             return true;
         if (auto r = platform::copyFile(from, to); !r) {
-            fail(to, r.description);
+            if (r.file == from)
+                fail(from, records::unreadableFile(records::recordKind(dataPath), r.description,
+                                                   records::fileName(from)));
+            else
+                fail(r.file.empty() ? to : r.file, records::failureText(r));
             return false;
         }
         copied = true;
@@ -102,11 +121,13 @@ CopySummary copyCompanyData(CopyDirection direction, const fs::path& volume,
     };
 
     bool copied = false;
-    if (!copy(records::companyRecordPath(companyCode), copied))
+    const fs::path companyRecord = records::companyRecordPath(companyCode);
+    if (!copy(companyRecord, copied))
         return s;
-    if (!copied)
-        return fail(under(t.from, records::companyRecordPath(companyCode)),
-                    platform::missingFileDescription());
+    if (!copied) {
+        const fs::path from = under(t.from, companyRecord);
+        return fail(from, platform::missingFileDescription() + "\n" + records::fileName(from));
+    }
 
     for (int n = records::kMinEmployee; n <= records::kMaxEmployee; ++n) {
         auto key = records::personKey(companyCode, n);
@@ -115,9 +136,11 @@ CopySummary copyCompanyData(CopyDirection direction, const fs::path& volume,
         std::vector<fs::path> files{records::employeeRecordPath(*key)};
         for (const auto& p : yearFilePaths(yearCode, *key))
             files.push_back(p);
+        // Whatever stands in a file's place counts: what cannot be copied
+        // is told, never passed over as a file that is not there.
         bool any = false;
         for (const auto& f : files)
-            any = any || platform::fileExists(under(t.from, f));
+            any = any || stands(under(t.from, f));
         if (!any)
             continue;
         if (progress)

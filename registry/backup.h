@@ -30,6 +30,8 @@ struct CopySummary {
     int skippedFiles = 0; // files those employees did not have
     bool ok = true;
     fs::path failedPath;
+    // What stopped the run, naming the file it met: a source that could not
+    // be read, or a copy that could not be written.
     std::string description;
 };
 

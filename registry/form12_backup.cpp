@@ -84,9 +84,7 @@ void Form12::copyData(CopyDirection direction)
     repaint();
 
     if (!s.ok) {
-        platform::warning(s.description + "\n" + s.failedPath.string() + "\n\nここまでに" +
-                              summaryText(s),
-                          title);
+        platform::warning(s.description + "\n\nここまでに" + summaryText(s), title);
         return;
     }
     platform::host().beep();

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 
 #include "platform/host.h"
+#include "platform/savetogether.h"
 #include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
@@ -90,7 +91,7 @@ void Form6::registerEmployee()
         if (!records::registrationWrite(path, record, kRegisterTitle))
             return;
         saveRemarksOf(key);
-        if (!together.replaced())
+        if (!together.committed())
             return;
     }
     if (replacing)

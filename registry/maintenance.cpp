@@ -265,8 +265,9 @@ NumberChange changeEmployeeNumber(const std::string& yearCode, int companyCode, 
         return result;
     };
     for (std::size_t i = 0; i < sources.size(); ++i) {
+        // A source that cannot be read is named, not the copy.
         if (auto r = platform::copyFile(sources[i], targets[i]); !r)
-            return fail(targets[i], r.description);
+            return fail(r.file.empty() ? targets[i] : r.file, r.description);
         made.push_back(targets[i]);
     }
     // The record last: an employee listed under the new number has all its files.

@@ -179,7 +179,7 @@ TEST_F(MainWindow, ADamagedEmployeeRecordIsReportedAndTheOthersListed)
         {"an empty number", record(""), kDamaged},
         {"a negative number", record("-2"), kDamaged},
         {"blanks for its number", record("  "), kDamaged},
-        {"a folder", [&] { fs::create_directories(second); }, "ファイルではなく、フォルダーです。"},
+        {"a folder", [&] { fs::create_directories(second); }, "同じ名前のフォルダーがあります。"},
         {"a named pipe", [&] { ASSERT_EQ(::mkfifo(second.c_str(), 0600), 0); },
          "ファイルではありません（名前付きパイプなど）。"},
         {"64 MB",
@@ -278,7 +278,10 @@ TEST_F(MainWindow, ChoosingAndPostingWriteEachFileOnce)
     f1.List2.setListIndex(0);
 
     int written = 0;
-    interruption() = [&](WriteStep) { ++written; };
+    injectedFault() = [&](FaultPoint at, const std::filesystem::path&) {
+        written += at == FaultPoint::Written ? 1 : 0;
+        return 0;
+    };
     // The declarations read back at a second choice are the ones stored.
     f1.List2.setListIndex(0);
     EXPECT_EQ(written, 0);
@@ -306,6 +309,6 @@ TEST_F(MainWindow, ChoosingAndPostingWriteEachFileOnce)
     ctl<OptionButton>("Form9.optFu0").setValue(true);
     press("Form9.Command1");
     EXPECT_EQ(written, 1);
-    interruption() = nullptr;
+    injectedFault() = nullptr;
     EXPECT_NE(text("Form2.Text165"), "");
 }

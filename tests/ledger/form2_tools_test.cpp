@@ -261,7 +261,8 @@ TEST_F(LedgerTools, ZeroingNeedsTheLoadedLedgerAndStopsAtAFailedSave)
         EXPECT_NE(events[i].find("メモリー不足により登録不可"), std::string::npos) << events[i];
     EXPECT_NE(events.back().find("title=データ呼出"), std::string::npos) << events.back();
     // January's payslip record is saved with the ledger or not at all.
-    EXPECT_NE(events[2].find("何も保存していません。「1010001.txt」と「1010.txt」は元のままです。"),
+    EXPECT_NE(events[2].find("同じ名前のフォルダーがあります。\\nH18\\1010.txt\\n何も保存していませ"
+                             "ん。「H18\\1010001.txt」と「H18\\1010.txt」は元のままです。"),
               std::string::npos)
         << events[2];
     EXPECT_FALSE(drive.exists("年末調整/H18年末調整/1010001.txt"));
@@ -314,8 +315,8 @@ TEST_F(LedgerTools, PayslipShowsTheStoredMonthOnlyWhileTheLedgerAgrees)
     platform::press("Form2.Command53");
     events = drive.host().takeEvents();
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_NE(events[0].find("text=7月分の給与のファイルを読み取れません。ファイルではなく、"
-                             "フォルダーです。\\nH18\\1010007.txt buttons="),
+    EXPECT_NE(events[0].find("text=7月分の給与のファイルを読み取れません。同じ名前のフォルダーが"
+                             "あります。\\nH18\\1010007.txt buttons="),
               std::string::npos)
         << events[0];
 

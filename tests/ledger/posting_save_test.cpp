@@ -60,9 +60,10 @@ TEST_F(PostingSave, AFailureAtAnyStepOfEitherFileSavesNeither)
             EXPECT_EQ(drive.readBytes(kPayslip), payslipBefore);
             const auto events = drive.host().takeEvents();
             ASSERT_EQ(events.size(), 1u);
-            EXPECT_NE(events[0].find(std::string("text=デバイスの入出力エラーです。\\n") + file +
-                                     "\\n何も保存していません。「1010001.txt」と「1010.txt」"
-                                     "は元のままです。"),
+            EXPECT_NE(events[0].find(std::string("text=デバイスの入出力エラーです。\\nH18\\") +
+                                     file +
+                                     "\\n何も保存していません。「H18\\1010001.txt」と"
+                                     "「H18\\1010.txt」は元のままです。"),
                       std::string::npos)
                 << events[0];
             // The ledger shows its file: what the posting writes and the
@@ -97,10 +98,11 @@ TEST_F(PostingSave, APayslipThatCannotBePutBackIsNamedWithWhereItsOldTextIs)
     platform::injectedFault() = nullptr;
     const auto events = drive.host().takeEvents();
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_NE(events[0].find("「1010001.txt」は新しい内容です。元の内容は「1010001.txt.kept-"),
-              std::string::npos)
+    EXPECT_NE(
+        events[0].find("「H18\\1010001.txt」は新しい内容です。元の内容は「H18\\1010001.txt.kept-"),
+        std::string::npos)
         << events[0];
-    EXPECT_NE(events[0].find("「1010.txt」は元のままです。"), std::string::npos) << events[0];
+    EXPECT_NE(events[0].find("「H18\\1010.txt」は元のままです。"), std::string::npos) << events[0];
     EXPECT_EQ(fileBytes(101), ledgerBefore);
     EXPECT_EQ(readMonthlyPayFile(payslipFile).pay.grossPay, 310000);
     EXPECT_EQ(get("Form2.Text12"), "250,000");
@@ -108,3 +110,32 @@ TEST_F(PostingSave, APayslipThatCannotBePutBackIsNamedWithWhereItsOldTextIs)
 }
 
 } // namespace
+
+TEST_F(PostingSave, AFolderInEitherFilesPlaceIsToldAsOneAndSavesNeither)
+{
+    for (const char* file : {"1010001.txt", "1010.txt"}) {
+        SCOPED_TRACE(file);
+        const auto path = records::yearFolder("H18") / file;
+        const std::string before = drive.readBytes(std::string("年末調整/H18年末調整/") + file);
+        std::filesystem::remove(path);
+        std::filesystem::create_directory(path);
+        post();
+        // The ledger then calls up its file again, and a folder there is
+        // told as such once more.
+        const auto events = drive.host().takeEvents();
+        ASSERT_FALSE(events.empty());
+        EXPECT_NE(events[0].find(std::string("text=同じ名前のフォルダーがあります。\\nH18\\") +
+                                 file +
+                                 "\\n何も保存していません。「H18\\1010001.txt」と"
+                                 "「H18\\1010.txt」は元のままです。"),
+                  std::string::npos)
+            << events[0];
+        EXPECT_TRUE(std::filesystem::is_directory(path));
+        std::filesystem::remove(path);
+        ASSERT_TRUE(platform::writeWhole(path, before));
+        EXPECT_EQ(fileBytes(101), ledgerBefore);
+        EXPECT_EQ(drive.readBytes(kPayslip), payslipBefore);
+        load("1", "1");
+        drive.host().takeEvents();
+    }
+}

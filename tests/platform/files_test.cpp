@@ -1,10 +1,13 @@
 #include "platform/files.h"
+#include "platform/savetogether.h"
 #include "tests/support/injectedfault.h"
 #include "tests/support/tempdrive.h"
+#include "tests/support/unwritable.h"
 
 #include <algorithm>
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -71,13 +74,22 @@ template <class Write> void crashDuring(Write write)
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        interruption() = [](WriteStep) { ::_exit(0); };
+        injectedFault() = [](FaultPoint at, const std::filesystem::path&) {
+            if (at == FaultPoint::Written)
+                ::_exit(0);
+            return 0;
+        };
         write();
         ::_exit(1);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
-    interruption() = nullptr;
+}
+
+// The warnings' names are the records' business; here a file is its name.
+std::string byFileName(const std::filesystem::path& p)
+{
+    return p.filename().string();
 }
 
 std::vector<std::string> namesIn(const std::filesystem::path& folder)
@@ -220,7 +232,7 @@ FileResult saveThree(const std::filesystem::path& folder, bool* replaced = nullp
         if (!(r = writeWhole(folder / name, std::string("new ") + name)))
             break;
     if (replaced)
-        *replaced = together.replaced();
+        *replaced = together.committed();
     return r;
 }
 } // namespace
@@ -262,9 +274,10 @@ TEST(Files, FilesSavedAsOneAreReplacedAllOrNone)
         }
         EXPECT_FALSE(r);
         EXPECT_FALSE(replaced);
-        EXPECT_TRUE(r.namesItsFiles);
-        EXPECT_EQ(r.description, std::string("デバイスの入出力エラーです。\n") + k.file +
-                                     "\n何も保存していません。" + k.named + "は元のままです。");
+        EXPECT_EQ(r.file, folder / k.file);
+        EXPECT_EQ(failureText(r, byFileName), std::string("デバイスの入出力エラーです。\n") +
+                                                  k.file + "\n何も保存していません。" + k.named +
+                                                  "は元のままです。");
         EXPECT_EQ(readWhole(a), "old a");
         EXPECT_EQ(readWhole(c), "old c");
         // No new file, no temporary, no second name of an old file.
@@ -316,7 +329,7 @@ TEST(Files, ASaveOfSeveralFilesThatCannotBePutBackSaysWhichFileHoldsWhat)
     // The only copy of the old text outlives the next start's sweep.
     platform::removeStaleTemporaries(folder);
     EXPECT_EQ(readWhole(folder / backup), "old a");
-    EXPECT_EQ(r.description,
+    EXPECT_EQ(failureText(r, byFileName),
               "デバイスの入出力エラーです。\nc.txt\n"
               "保存は途中で止まり、元に戻せなかったファイルがあります。\n"
               "「a.txt」は新しい内容です。元の内容は「" +
@@ -332,7 +345,7 @@ TEST(Files, ASaveOfSeveralFilesClosedBeforeItsLastWriteReplacesNothing)
         SaveTogether together(c);
         ASSERT_TRUE(writeWhole(a, "new a"));
         EXPECT_EQ(readWhole(a), "old a"); // only prepared
-        EXPECT_FALSE(together.replaced());
+        EXPECT_FALSE(together.committed());
     }
     EXPECT_EQ(readWhole(a), "old a");
     EXPECT_EQ(namesIn(drive.root()), std::vector<std::string>{"a.txt"});
@@ -340,7 +353,7 @@ TEST(Files, ASaveOfSeveralFilesClosedBeforeItsLastWriteReplacesNothing)
     {
         SaveTogether together(c);
         ASSERT_TRUE(writeWhole(c, "new c"));
-        EXPECT_TRUE(together.replaced());
+        EXPECT_TRUE(together.committed());
         ASSERT_TRUE(writeWhole(a, "later a"));
         EXPECT_EQ(readWhole(a), "later a");
     }
@@ -352,12 +365,120 @@ TEST(Files, OneWriteFailsAtEachStepAndLeavesTheOldFile)
     testing_support::TempDrive drive;
     const auto p = drive.root() / "a.txt";
     ASSERT_TRUE(writeWhole(p, "old"));
-    for (FaultPoint point : {FaultPoint::Write, FaultPoint::Sync, FaultPoint::Rename}) {
+    for (FaultPoint point :
+         {FaultPoint::Write, FaultPoint::Sync, FaultPoint::Written, FaultPoint::Rename}) {
         testing_support::InjectedFault fault(point, p);
         const FileResult r = writeWhole(p, "new");
         EXPECT_EQ(r.error, EIO);
-        EXPECT_FALSE(r.namesItsFiles);
+        EXPECT_TRUE(r.together.empty());
+        EXPECT_EQ(failureText(r, byFileName), "デバイスの入出力エラーです。\na.txt");
         EXPECT_EQ(readWhole(p), "old");
         EXPECT_EQ(namesIn(drive.root()), std::vector<std::string>{"a.txt"});
+    }
+    // A new file fails at the same steps, and nothing of it appears.
+    const auto fresh = drive.root() / "b.txt";
+    for (FaultPoint point :
+         {FaultPoint::Write, FaultPoint::Sync, FaultPoint::Written, FaultPoint::Rename}) {
+        SCOPED_TRACE(static_cast<int>(point));
+        testing_support::InjectedFault fault(point, fresh);
+        EXPECT_EQ(createWhole(fresh, "new").error, EIO);
+        EXPECT_TRUE(fault.fired());
+        EXPECT_EQ(namesIn(drive.root()), std::vector<std::string>{"a.txt"});
+    }
+}
+
+TEST(Files, AFolderInAFilesPlaceIsToldAsOneInASaveOfOneFileOrOfSeveral)
+{
+    testing_support::TempDrive drive;
+    const auto folder = drive.root() / "d";
+    ASSERT_TRUE(createFolder(folder));
+    const auto a = folder / "a.txt", c = folder / "c.txt";
+    const std::string folderWords = "同じ名前のフォルダーがあります。";
+    struct Case {
+        const char* what;
+        const char* folderAt;
+        std::function<FileResult()> save;
+        const char* told;
+    };
+    const auto saveAC = [&](const std::function<void()>& between = {}) {
+        SaveTogether together(c);
+        FileResult r = writeWhole(a, "new a");
+        if (!r)
+            return r;
+        if (between)
+            between();
+        return writeWhole(c, "new c");
+    };
+    const Case cases[] = {
+        {"one file", "a.txt", [&] { return writeWhole(a, "new a"); }, "a.txt"},
+        {"several, at the first file", "a.txt", [&] { return saveAC(); },
+         "a.txt\n何も保存していません。「a.txt」と「c.txt」は元のままです。"},
+        {"several, at the committing file", "c.txt", [&] { return saveAC(); },
+         "c.txt\n何も保存していません。「a.txt」と「c.txt」は元のままです。"},
+        // Made after the first file was prepared: met as the files are
+        // replaced, where keeping the folder under a second name fails.
+        {"several, made while the save runs", nullptr,
+         [&] { return saveAC([&] { std::filesystem::create_directory(c); }); },
+         "c.txt\n何も保存していません。「a.txt」と「c.txt」は元のままです。"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::filesystem::remove_all(folder);
+        ASSERT_TRUE(createFolder(folder));
+        if (k.folderAt)
+            std::filesystem::create_directory(folder / k.folderAt);
+        const FileResult r = k.save();
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.error, EISDIR);
+        EXPECT_EQ(failureText(r, byFileName), folderWords + "\n" + k.told);
+        // The folder stands, and nothing beside it.
+        EXPECT_EQ(namesIn(folder).size(), 1u);
+    }
+}
+
+TEST(Files, AReadIsToldAsAReadAndACopyNamesTheSideThatFailed)
+{
+    namespace fs = std::filesystem;
+    testing_support::TempDrive drive;
+    const fs::path source = drive.root() / "1010.txt", target = drive.root() / "copy.txt";
+    const fs::path folder = drive.root() / "folder.txt", pipe = drive.root() / "pipe.txt";
+    ASSERT_TRUE(writeWhole(source, "ledger"));
+    fs::create_directory(folder);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path unreadable = drive.root() / "secret.txt";
+    ASSERT_TRUE(writeWhole(unreadable, "secret"));
+    ::chmod(unreadable.c_str(), 0200);
+    // Root reads past any mode; here the modes bind it as they bind a clerk.
+    testing_support::ModesBind bind;
+    if (::faccessat(AT_FDCWD, unreadable.c_str(), R_OK, AT_EACCESS) == 0)
+        GTEST_SKIP() << "the modes do not bind this process";
+
+    const struct {
+        fs::path from, to;
+        fs::path failed;
+        std::string told;
+    } cases[] = {
+        {unreadable, target, unreadable, "読み取る権限がありません。"},
+        {folder, target, folder, "同じ名前のフォルダーがあります。"},
+        {pipe, target, pipe, "ファイルではありません（名前付きパイプなど）。"},
+        {drive.root() / "none.txt", target, drive.root() / "none.txt",
+         "ファイルが見つかりません。"},
+        {source, folder, folder, "同じ名前のフォルダーがあります。"},
+        {source, drive.root() / "none" / "copy.txt", drive.root() / "none" / "copy.txt",
+         "パスが見つかりません。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from.filename().string() + " to " + c.to.string());
+        if (c.failed == c.from) {
+            FileResult read;
+            EXPECT_FALSE(readWhole(c.from, &read));
+            EXPECT_EQ(read.file, c.from);
+            EXPECT_EQ(read.description, c.told);
+        }
+        const FileResult copied = copyFile(c.from, c.to);
+        EXPECT_FALSE(copied);
+        EXPECT_EQ(copied.file, c.failed);
+        EXPECT_EQ(copied.description, c.told);
+        EXPECT_FALSE(fs::exists(target));
     }
 }

@@ -3,6 +3,7 @@
 #include "records/paths.h"
 #include "records/recordtext.h"
 #include "tests/support/tempdrive.h"
+#include "tests/support/unwritable.h"
 
 #include <chrono>
 #include <fcntl.h>
@@ -30,7 +31,7 @@ struct Shape {
 
 const Shape kShapes[] = {
     {"a folder", [](const fs::path& p) { fs::create_directories(p); }, ReadFailure::Folder,
-     "ファイルではなく、フォルダーです。"},
+     "同じ名前のフォルダーがあります。"},
     {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
      ReadFailure::NotAFile, "ファイルではありません（名前付きパイプなど）。"},
     // 64 MB, sparse: far beyond any record, and not read to be told so.
@@ -61,11 +62,14 @@ TEST(Damage, EachShapeIsToldByWhatItIsAndNamedOneWay)
     testing_support::TempDrive drive;
     fs::create_directories(records::employeeFolder());
     const fs::path p = records::employeeRecordPath(202);
+    // The modes bind root too, where it may lay down its power to pass them.
+    testing_support::ModesBind bind;
     for (const Shape& s : kShapes) {
         SCOPED_TRACE(s.what);
         fs::remove_all(p);
         s.make(p);
-        if (s.failure == ReadFailure::NoPermission && ::access(p.c_str(), R_OK) == 0) {
+        if (s.failure == ReadFailure::NoPermission &&
+            ::faccessat(AT_FDCWD, p.c_str(), R_OK, AT_EACCESS) == 0) {
             // Root reads whatever the modes say.
             fs::permissions(p, fs::perms::owner_all);
             continue;
@@ -92,10 +96,39 @@ TEST(Damage, EachKindOfRecordIsNamedOneWay)
     EXPECT_EQ(records::companyRecordName(12), "会社コード 12 (12.txt)");
     EXPECT_EQ(records::employeeRecordName(1203), "個人コード 3 (1203.txt)");
     EXPECT_EQ(records::yearFileName("H18", 201, records::YearFile::Dependants), "H18\\2012.txt");
+    // A file known only by its path goes by the same name.
+    const struct {
+        fs::path path;
+        std::string name;
+    } byPath[] = {
+        {records::companyRecordPath(12), "会社コード 12 (12.txt)"},
+        {records::employeeRecordPath(1203), "個人コード 3 (1203.txt)"},
+        {records::yearFilePath("H18", 201, records::YearFile::Dependants), "H18\\2012.txt"},
+        {records::yearFilePath("H13", 201, records::YearFile::Remarks), "H13\\2014.txt"},
+        {records::monthlyPayPath("H18", 201, 4), "H18\\2010004.txt"},
+        {records::corporateTaxCompanyPath(8), "法人税\\法人名\\8.txt"},
+        // What is not a record of its folder is named by its path below the
+        // data tree; a file outside the tree by its whole path.
+        {records::employeeFolder() / "202.txt.kept-Ab12Cd", "個人名\\202.txt.kept-Ab12Cd"},
+        {records::employeeFolder() / "0202.txt", "個人名\\0202.txt"},
+        {records::companyFolder() / "1000.txt", "年調法人名\\1000.txt"},
+        {records::yearFolder("H18") / "2010.txt.kept-Ab12Cd", "H18\\2010.txt.kept-Ab12Cd"},
+        {drive.root() / "media" / "usb" / "年末調整" / "個人名" / "202.txt",
+         (drive.root() / "media" / "usb" / "年末調整" / "個人名" / "202.txt").string()},
+    };
+    for (const auto& c : byPath)
+        EXPECT_EQ(records::fileName(c.path), c.name) << c.path;
+    // And a file of the tree says what it holds by its place alone.
+    EXPECT_EQ(records::recordKind(records::companyRecordPath(12)), "会社のデータ");
+    EXPECT_EQ(records::recordKind(records::employeeRecordPath(1203)), "個人のデータ");
+    EXPECT_EQ(records::recordKind(records::yearFilePath("H13", 201, records::YearFile::Remarks)),
+              "特記事項のファイル");
+    EXPECT_EQ(records::recordKind(records::monthlyPayPath("H18", 201, 4)), "4月分の給与のファイル");
+    EXPECT_EQ(records::recordKind(drive.root() / "1010.txt"), "ファイル");
     // A year file says what it holds, then its name.
     fs::create_directories(records::yearFolder("H18") / "2011.txt");
     EXPECT_EQ(records::damagedYearFile("H18", 201, records::YearFile::Insurance),
-              "保険料控除のファイルを読み取れません。ファイルではなく、フォルダーです。\n"
+              "保険料控除のファイルを読み取れません。同じ名前のフォルダーがあります。\n"
               "H18\\2011.txt");
 }
 
@@ -122,4 +155,34 @@ TEST(Damage, ARecordJustUnderTheBoundReadsWhole)
     EXPECT_EQ(in.number(), 2);
     EXPECT_TRUE(in.ok());
     EXPECT_EQ(in.lineCount(), 3u);
+}
+
+TEST(Damage, AFailedSaveNamesEachFileAsTheReadsDo)
+{
+    testing_support::TempDrive drive;
+    const fs::path payslip = records::monthlyPayPath("H18", 101, 1);
+    const fs::path ledger = records::yearFilePath("H18", 101, records::YearFile::Ledger);
+    platform::FileResult one = platform::FileResult::failure(EIO, ledger);
+    EXPECT_EQ(records::failureText(one), "デバイスの入出力エラーです。\nH18\\1010.txt");
+
+    platform::FileResult two = platform::FileResult::failure(EIO, ledger);
+    two.together = {{payslip, platform::SavedFile::Holds::Old, {}},
+                    {ledger, platform::SavedFile::Holds::Old, {}}};
+    EXPECT_EQ(records::failureText(two), "デバイスの入出力エラーです。\nH18\\1010.txt\n"
+                                         "何も保存していません。「H18\\1010001.txt」と"
+                                         "「H18\\1010.txt」は元のままです。");
+    const fs::path record = records::employeeRecordPath(101);
+    two.together = {{record, platform::SavedFile::Holds::NewOldKept,
+                     records::employeeFolder() / "101.txt.kept-Ab12Cd"},
+                    {records::yearFilePath("H18", 101, records::YearFile::Remarks),
+                     platform::SavedFile::Holds::NewWhereNoneWas,
+                     {}},
+                    {ledger, platform::SavedFile::Holds::Old, {}}};
+    EXPECT_EQ(
+        records::failureText(two),
+        "デバイスの入出力エラーです。\nH18\\1010.txt\n"
+        "保存は途中で止まり、元に戻せなかったファイルがあります。\n"
+        "「個人コード 1 (101.txt)」は新しい内容です。元の内容は「個人名\\101.txt.kept-Ab12Cd」"
+        "にあります。\n「H18\\1014.txt」は新しい内容です（前はありませんでした）。\n"
+        "「H18\\1010.txt」は元のままです。");
 }

@@ -4,6 +4,12 @@
 
 #include <cstdint>
 #include <fstream>
+#include <new>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -169,4 +175,77 @@ TEST_F(RecordReading, TellsMissingFromShortAndDamaged)
     }
     RecordReader bad(drive.root() / "bad.txt");
     EXPECT_EQ(bad.status(), RecordReader::Status::Unreadable);
+}
+
+TEST_F(RecordReading, LinesEndAtEachLineFeedWithOrWithoutItsCarriageReturn)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"CR LF", "1\r\n\"甲\"\r\n", {"1", "甲"}},
+        {"bare line feeds", "1\n\"甲\"\n", {"1", "甲"}},
+        {"the last line unended", "1\r\n\"甲\"", {"1", "甲"}},
+        {"empty lines", "\r\n\n\r\n", {"", "", ""}},
+        {"nothing", "", {}},
+        // Only the carriage return just before a line feed ends a line.
+        {"carriage returns elsewhere", "a\rb\r\r\nc\r", {"a\rb\r", "c\r"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::ofstream f(drive.root() / "r.txt", std::ios::binary);
+            f << *records::toCp932(c.bytes);
+        }
+        RecordReader r(drive.root() / "r.txt");
+        EXPECT_EQ(r.lineCount(), c.lines.size());
+        for (const std::string& line : c.lines)
+            EXPECT_EQ(r.text(), line);
+        EXPECT_TRUE(r.ok());
+        r.skip();
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.failedLine(), static_cast<int>(c.lines.size()) + 1);
+    }
+}
+
+TEST_F(RecordReading, AFileOfManyShortLinesIsReadInProportionToItsSize)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer maps memory of its own as the program runs";
+#else
+    // The largest file read, all bare line ends: as many lines as bytes.
+    const auto p = drive.root() / "lines.txt";
+    {
+        std::ofstream f(p, std::ios::binary);
+        f << std::string(records::kLargestRecordFile, '\n');
+    }
+    // Read where the process may take at most eight times the file beyond
+    // what it holds already; a reading that keeps each line apart takes
+    // far more.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::ifstream status("/proc/self/status");
+        std::size_t dataKb = 0;
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmData:", 0) == 0)
+                dataKb = std::stoul(line.substr(7));
+        const rlim_t limit = dataKb * 1024 + 8 * records::kLargestRecordFile;
+        const rlimit bound{limit, limit};
+        if (dataKb == 0 || ::setrlimit(RLIMIT_DATA, &bound) != 0)
+            ::_exit(2);
+        try {
+            RecordReader r(p);
+            r.text();
+            ::_exit(r.ok() && r.lineCount() == records::kLargestRecordFile ? 0 : 3);
+        } catch (const std::bad_alloc&) {
+            ::_exit(4);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no bound, 3: misread, 4: out of memory";
+#endif
 }

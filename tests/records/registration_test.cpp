@@ -100,7 +100,10 @@ TEST_F(Registration, AStoreSetOffByOtherWorkWritesOnlyAChange)
     createDataTree("H18");
     const auto path = companyRecordPath(7);
     int writes = 0;
-    platform::interruption() = [&](platform::WriteStep) { ++writes; };
+    platform::injectedFault() = [&](platform::FaultPoint at, const std::filesystem::path&) {
+        writes += at == platform::FaultPoint::Written ? 1 : 0;
+        return 0;
+    };
     struct Case {
         const char* name;
         const char* stored; // nullptr: no file yet
@@ -128,6 +131,6 @@ TEST_F(Registration, AStoreSetOffByOtherWorkWritesOnlyAChange)
         EXPECT_EQ(drive.readBytes("年末調整/年調法人名/7.txt"), company(c.saved).bytes());
         EXPECT_EQ(modeOf(path), 0600u);
     }
-    platform::interruption() = nullptr;
+    platform::injectedFault() = nullptr;
     EXPECT_TRUE(drive.host().events().empty());
 }

@@ -2,8 +2,14 @@
 #include "records/paths.h"
 #include "registry/backup.h"
 #include "tests/registry/datafixture.h"
+#include "tests/support/unwritable.h"
 
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace registry;
 using namespace testing_support;
@@ -14,7 +20,10 @@ class DriveCopy : public ::testing::Test
     TempDrive drive;
     std::filesystem::path usb() const { return drive.root() / "media" / "usb"; }
     std::string onUsb(const std::string& rel) const { return "media/usb/" + rel; }
-    void SetUp() override
+    void SetUp() override { lay(); }
+    // Company 3 with employees 1, 2 (without a spouse and housing file)
+    // and 4, and another company.
+    void lay()
     {
         std::filesystem::create_directories(usb());
         addCompany(drive, 3, "甲");
@@ -100,6 +109,90 @@ TEST_F(DriveCopy, MissingCompanyAndRealFailuresStop)
     auto s = copyCompanyData(CopyDirection::Backup, usb(), "H18", 3);
     EXPECT_FALSE(s.ok);
     EXPECT_EQ(s.failedPath.filename(), "3020.txt");
+    // The copy that could not be written is named, by its whole path.
+    EXPECT_EQ(s.description, "同じ名前のフォルダーがあります。\n" + s.failedPath.string());
     EXPECT_EQ(s.employees, 1);
     EXPECT_FALSE(drive.exists(onUsb(employeeRel(304))));
+}
+
+TEST_F(DriveCopy, WhatStandsInASourcesPlaceIsToldAsWhatItIsNamingTheSource)
+{
+    namespace fs = std::filesystem;
+    // What may stand in a file's place, and the cause it is told by.
+    struct Shape {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* cause;
+    };
+    const Shape shapes[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); },
+         "同じ名前のフォルダーがあります。"},
+        {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "ファイルではありません（名前付きパイプなど）。"},
+        {"a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+         "ファイルではありません（名前付きパイプなど）。"},
+        {"a file it may not read",
+         [](const fs::path& p) {
+             std::ofstream(p) << "1\r\n";
+             fs::permissions(p, fs::perms::owner_write);
+         },
+         "読み取る権限がありません。"},
+    };
+    // Where it stands, what the warnings call that file, its one name, and
+    // how many files were copied before it. Employee 2 has no spouse and
+    // housing file: what stands there is no missing file either.
+    struct Place {
+        std::string rel;
+        const char* kind;
+        const char* name;
+        int copiedBefore;
+        int employeesBefore;
+    };
+    const Place places[] = {
+        {companyRel(3), "会社のデータ", "会社コード 3 (3.txt)", 0, 0},
+        {employeeRel(302), "個人のデータ", "個人コード 2 (302.txt)", 8, 1},
+        {yearRel(302, 1), "保険料控除のファイル", "H18\\3021.txt", 10, 1},
+        {yearRel(302, 5), "配偶者特別控除・住宅取得控除のファイル", "H18\\3025.txt", 13, 1},
+    };
+    // Root reads past any mode; here the modes bind it as they bind a clerk.
+    ModesBind bind;
+    for (CopyDirection direction : {CopyDirection::Backup, CopyDirection::Restore}) {
+        const bool backup = direction == CopyDirection::Backup;
+        for (const Place& place : places) {
+            for (const Shape& shape : shapes) {
+                SCOPED_TRACE(std::string(backup ? "backup, " : "restore, ") + shape.what + " at " +
+                             place.rel);
+                // The source tree holds the company's files, one of them
+                // replaced by the shape.
+                fs::remove_all(drive.root() / "年末調整");
+                fs::remove_all(usb());
+                lay();
+                if (!backup) {
+                    ASSERT_TRUE(copyCompanyData(CopyDirection::Backup, usb(), "H18", 3).ok);
+                }
+                const fs::path source = backup ? drive.root() / place.rel : usb() / place.rel;
+                fs::remove(source);
+                shape.make(source);
+                if (std::string(shape.what) == "a file it may not read" &&
+                    ::faccessat(AT_FDCWD, source.c_str(), R_OK, AT_EACCESS) == 0) {
+                    ADD_FAILURE() << "the modes do not bind this process";
+                    continue;
+                }
+
+                const CopySummary s = copyCompanyData(direction, usb(), "H18", 3);
+                EXPECT_FALSE(s.ok);
+                EXPECT_EQ(s.failedPath, source);
+                EXPECT_EQ(s.description, std::string(place.kind) + "を読み取れません。" +
+                                             shape.cause + "\n" +
+                                             (backup ? std::string(place.name) : source.string()));
+                EXPECT_EQ(s.files, place.copiedBefore);
+                EXPECT_EQ(s.employees, place.employeesBefore);
+                EXPECT_EQ(s.skippedFiles, 0);
+                // Readable again, so that the next lay can remove it.
+                std::error_code ec;
+                if (!fs::is_symlink(source))
+                    fs::permissions(source, fs::perms::owner_all, ec);
+            }
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include "records/paths.h"
 #include "registry/maintenance.h"
 #include "tests/registry/datafixture.h"
+#include "tests/support/unwritable.h"
 
 #include <gtest/gtest.h>
 
@@ -125,9 +126,18 @@ TEST_F(Maintenance, NumberChangeRefusals)
          [](TempDrive& d) { std::filesystem::remove(d.root() / yearRel(302, 3)); }, 2, 7,
          Outcome::SourceIncomplete, "3023.txt"},
         {"source has no record", [](TempDrive&) {}, 5, 7, Outcome::SourceIncomplete, "305.txt"},
+        // Named as the file that failed: the source, not its copy.
+        {"a source year file it may not read",
+         [](TempDrive& d) {
+             std::filesystem::permissions(d.root() / yearRel(302, 1),
+                                          std::filesystem::perms::owner_write);
+         },
+         2, 7, Outcome::Failed, "3021.txt"},
         {"same number", [](TempDrive&) {}, 2, 2, Outcome::Failed, ""},
         {"number out of range", [](TempDrive&) {}, 2, 100, Outcome::Failed, ""},
     };
+    // Root reads past any mode; here the modes bind it as they bind a clerk.
+    ModesBind bind;
     for (const auto& c : cases) {
         TempDrive d;
         addEmployee(d, 3, 2, "山田");

@@ -281,7 +281,7 @@ TEST_F(YearEndWindow, WhatStandsInAFilesPlaceIsToldAsWhatItIs)
         const char* told;
     } cases[] = {
         {"a folder", [](const auto& p) { std::filesystem::create_directory(p); },
-         "H18\\1010.txt: ファイルではなく、フォルダーです。"},
+         "H18\\1010.txt: 同じ名前のフォルダーがあります。"},
         {"a named pipe", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
          "H18\\1010.txt: ファイルではありません（名前付きパイプなど）。"},
     };
