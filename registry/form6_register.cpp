@@ -87,7 +87,12 @@ void Form6::registerEmployee()
         // both in place, or neither, and a failure keeps what was typed.
         platform::SaveTogether together(
             records::yearFilePath(taxYear(), key, records::YearFile::Remarks));
-        if (!records::registrationWrite(path, record, kRegisterTitle))
+        const auto damage = [&] {
+            return readEmployeeRecord(path).status == records::RecordReader::Status::Unreadable
+                       ? records::damagedEmployee(key)
+                       : std::string();
+        };
+        if (!records::registrationWrite(path, record, kRegisterTitle, damage))
             return;
         saveRemarksOf(key);
         if (!together.replaced())

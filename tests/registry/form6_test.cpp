@@ -7,6 +7,8 @@
 #include "tests/support/injectedfault.h"
 #include "yearend/form5.h"
 
+#include <sys/stat.h>
+
 using namespace form6_test;
 using Lines = std::vector<std::string>;
 
@@ -78,6 +80,72 @@ TEST_F(EmployeeWindow, ReRegistrationAsksWithBothBoxes)
     EXPECT_EQ(w->Text5.text(), "1");
     EXPECT_EQ(w->Text7.text(), "");
     EXPECT_EQ(w->focusWidget(), &w->Text5);
+}
+
+TEST_F(EmployeeWindow, ReRegisteringOverARecordThatDoesNotReadSaysSoBeforeReplacingIt)
+{
+    namespace fs = std::filesystem;
+    const fs::path path = drive.root() / employeePath(103);
+    const std::string kDamaged = "壊れているか、途中で切れています。";
+    auto sound = realisticRecord();
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"line 1 names employee 1",
+         [&] {
+             auto l = sound;
+             l[0] = "1";
+             drive.writeRecord(employeePath(103), l);
+         },
+         kDamaged},
+        {"cut short",
+         [&] {
+             auto l = sound;
+             l.resize(12);
+             drive.writeRecord(employeePath(103), l);
+         },
+         kDamaged},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         platform::notAFileDescription()},
+    };
+    for (const Case& c : cases) {
+        for (platform::Reply reply : {platform::Reply::Cancel, platform::Reply::OK}) {
+            const bool ok = reply == platform::Reply::OK;
+            SCOPED_TRACE(std::string(c.what) + (ok ? " OK" : " Cancel"));
+            fs::create_directories(path.parent_path());
+            fs::remove(path);
+            c.damage();
+            const bool pipe = fs::is_fifo(path);
+            const std::string before = pipe ? "" : drive.readBytes(employeePath(103));
+            events();
+            fillRealisticEmployee("3");
+            drive.host().queueReply(platform::Reply::OK);
+            drive.host().queueReply(reply);
+            w->Command3.press();
+            const auto ev = events();
+            ASSERT_GE(ev.size(), 2u);
+            EXPECT_EQ(ev[0].rfind("box title=同じコード名があります ", 0), 0u) << ev[0];
+            EXPECT_EQ(ev[1], "box title=書き換えますか text=個人のデータを読み取れません。" +
+                                 c.cause +
+                                 "\\n個人コード 3 (103.txt)\\n「OK」を押すと、このファイルを入力"
+                                 "した内容で置き換えます。 buttons=OKCancel icon=question reply=" +
+                                 (ok ? "OK" : "Cancel"));
+            if (ok) {
+                EXPECT_EQ(lines(employeePath(103)), sound);
+                EXPECT_EQ(w->Text7.text(), "");
+            } else {
+                EXPECT_EQ(ev.size(), 2u);
+                if (pipe)
+                    EXPECT_TRUE(fs::is_fifo(path));
+                else
+                    EXPECT_EQ(drive.readBytes(employeePath(103)), before);
+                EXPECT_EQ(w->Text7.text(), QStringLiteral("佐藤　花子"));
+            }
+        }
+    }
 }
 
 TEST_F(EmployeeWindow, NoCompanyChosenWarnsAndWritesNothing)
