@@ -482,7 +482,7 @@ FileResult SaveTogether::failed(const FileResult& cause, const fs::path& where)
     auto quoted = [](const fs::path& p) { return "「" + p.filename().string() + "」"; };
     FileResult r = cause;
     r.namesItsFiles = true;
-    r.failedFile = where;
+    r.file = where;
     r.description += "\n" + where.filename().string() + "\n";
     const bool allBack = std::none_of(files.begin(), files.end(),
                                       [](const Prepared& f) { return f.moved && !f.restored; });

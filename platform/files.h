@@ -30,9 +30,9 @@ struct FileResult {
     // The description names the files it concerns and what each holds now
     // (a failed save of several files), so no file name is added to it.
     bool namesItsFiles = false;
-    // In a failed save of several files, the one whose step failed, so that
-    // the warning can be titled by what that file holds.
-    fs::path failedFile;
+    // The file the failure concerns; set by a failed save of several files,
+    // where it need not be the file whose write failed.
+    fs::path file;
     explicit operator bool() const { return ok; }
     static FileResult success() { return {}; }
     static FileResult failure(int err);

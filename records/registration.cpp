@@ -34,12 +34,17 @@ bool checkRecordTexts(const RecordWriter& record, const std::string& actionTitle
 
 bool saveRecord(const fs::path& path, const RecordWriter& record, const std::string& actionTitle)
 {
-    if (!checkRecordTexts(record, actionTitle))
+    return saveRecord(path, record, [&](const fs::path&) { return actionTitle; });
+}
+
+bool saveRecord(const fs::path& path, const RecordWriter& record, const TitleOfFile& titleOf)
+{
+    if (!checkRecordTexts(record, titleOf(path)))
         return false;
     if (auto r = record.writeTo(path); !r) {
         platform::warning(r.namesItsFiles ? r.description
                                           : r.description + "\n" + path.filename().string(),
-                          actionTitle);
+                          titleOf(r.file.empty() ? path : r.file));
         return false;
     }
     return true;

@@ -33,6 +33,11 @@ bool checkRecordTexts(const RecordWriter& record, const std::string& actionTitle
 
 // Writes a record whole, warning under actionTitle when it fails.
 bool saveRecord(const fs::path& path, const RecordWriter& record, const std::string& actionTitle);
+// As saveRecord, the warning titled by the file that failed: the last write
+// of a save of several files (platform::SaveTogether) may fail on another
+// of its files.
+using TitleOfFile = std::function<std::string(const fs::path&)>;
+bool saveRecord(const fs::path& path, const RecordWriter& record, const TitleOfFile& titleOf);
 // As saveRecord, but a file that already holds exactly these bytes is left
 // as it stands: for the stores that follow a load, which mostly write back
 // what they have just read.

@@ -15,6 +15,7 @@ namespace
 {
 
 const std::string kRemarksTitle = "特記事項登録";
+const std::string kRegisterTitle = "個人登録";
 
 records::fs::path remarksPath(const std::string& yearCode, std::int32_t key)
 {
@@ -52,7 +53,7 @@ void Form6::saveRemarks()
 
 void Form6::saveRemarksOf(std::int32_t key)
 {
-    storeRemarks(key, "個人登録", "「キャンセル」を押すと、何も登録しません。");
+    storeRemarks(key, kRegisterTitle, "「キャンセル」を押すと、何も登録しません。");
 }
 
 bool Form6::mayReplaceRemarks(std::int32_t key, const std::string& title,
@@ -79,16 +80,13 @@ bool Form6::storeRemarks(std::int32_t key, const std::string& title, const std::
     if (!records::checkRecordTexts(writer, kRemarksTitle) ||
         !mayReplaceRemarks(key, title, onCancel))
         return false;
-    const auto path = remarksPath(taxYear(), key);
-    if (auto r = writer.writeTo(path); !r) {
-        // Saved with the record, the failure may be the record's: the
-        // warning is titled by the file that failed.
-        const bool recordFailed = r.failedFile == records::employeeRecordPath(key);
-        platform::warning(r.namesItsFiles ? r.description
-                                          : r.description + "\n" + path.filename().string(),
-                          recordFailed ? "個人登録" : kRemarksTitle);
+    // Saved with the record, the failure may be the record's: the warning
+    // is titled by the file that failed.
+    const auto record = records::employeeRecordPath(key);
+    if (!records::saveRecord(remarksPath(taxYear(), key), writer, [&](const records::fs::path& f) {
+            return f == record ? kRegisterTitle : kRemarksTitle;
+        }))
         return false;
-    }
     unreadRemarks_.reset();
     return true;
 }
