@@ -147,14 +147,8 @@ void Form1::companyListScan()
     const registry::CompanyRegister reg = registry::scanCompanyRegister();
     for (const registry::CompanyHeading& heading : reg.companies)
         List1.addItem(QString::fromStdString(registry::listItem(heading.code, heading.name)));
-    if (!reg.unreadable.empty()) {
-        std::string files;
-        for (int c : reg.unreadable)
-            files += "\n" + records::unreadableLine(records::companyRecordName(c),
-                                                    records::companyRecordPath(c));
-        platform::warning("読み取れない会社データがあるため、一覧に表示していません。" + files,
-                          "会社一覧");
-    }
+    if (!reg.unreadable.empty())
+        platform::warning(records::unreadableCompanies(reg.unreadable), "会社一覧");
 }
 
 } // namespace app

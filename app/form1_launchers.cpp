@@ -7,6 +7,7 @@
 #include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
+#include "yearend/rules/yearendresultfile.h"
 
 namespace app
 {
@@ -77,15 +78,15 @@ void Form1::openYearEnd()
     auto key = records::personKey(loadedCompany_, loadedEmployee_);
     const auto status =
         key ? readYearEndStatus(yearCode_.toStdString(), *key) : std::optional<std::string>("");
-    if (status == "年末調整実行") {
+    if (status == yearend::kStatusAdjusted) {
         // Opening an employee with a result redoes it from the current records.
-        setText("Form3.Text40", QStringLiteral("年末調整実行"));
+        setText("Form3.Text40", QString::fromUtf8(yearend::kStatusAdjusted));
         press("Form3.Command1");
-    } else if (status == "年調しない") {
+    } else if (status == yearend::kStatusNotAdjusted) {
         // "年末調整しない" loads the employee's files and works out what it
         // keeps by itself; computing first would only ask the operator to
         // close the limit and missing-declaration boxes on every opening.
-        setText("Form3.Text40", QStringLiteral("年調しない"));
+        setText("Form3.Text40", QString::fromUtf8(yearend::kStatusNotAdjusted));
         press("Form3.Command7");
     } else {
         press("Form3.Command10");

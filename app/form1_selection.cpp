@@ -131,16 +131,8 @@ void Form1::employeeListScan(bool skipGaps)
     const registry::EmployeeRegister reg = registry::scanEmployees(*code, skipGaps);
     for (const registry::EmployeeHeading& heading : reg.employees)
         List2.addItem(QString::fromStdString(registry::listItem(heading.number, heading.name)));
-    if (!reg.unreadable.empty()) {
-        std::string files;
-        for (int n : reg.unreadable) {
-            const std::int32_t key = *records::personKey(*code, n);
-            files += "\n" + records::unreadableLine(records::employeeRecordName(key),
-                                                    records::employeeRecordPath(key));
-        }
-        platform::warning("読み取れない個人データがあるため、一覧に表示していません。" + files,
-                          "個人一覧");
-    }
+    if (!reg.unreadable.empty())
+        platform::warning(records::unreadableEmployees(*code, reg.unreadable), "個人一覧");
 }
 
 void Form1::loadInsuranceAndDependants()

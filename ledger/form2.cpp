@@ -2,9 +2,9 @@
 
 #include "ledger/form2_names.h"
 #include "ledger/ledgerfile.h"
+#include "platform/boxtext.h"
 #include "platform/files.h"
 #include "platform/host.h"
-#include "records/amounts.h"
 #include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
@@ -15,17 +15,14 @@
 namespace ledger
 {
 
+using platform::amountText;
+
 namespace
 {
 
 const std::string kSaveTitle = "メモリー不足により登録不可";
 const std::string kLoadTitle = "データ呼出";
 const std::string kOverflow = "オーバーフローしました。合計が扱える金額を超えています。";
-
-QString amountText(Amount v)
-{
-    return QString::fromStdString(records::formatAmount(v));
-}
 
 // The pay-day cells of the eighteen PayDayStrings: the twelve month days,
 // then month and day of each bonus.

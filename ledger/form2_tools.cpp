@@ -4,9 +4,9 @@
 #include "ledger/form2.h"
 #include "ledger/form2_names.h"
 #include "ledger/monthlypay.h"
+#include "platform/boxtext.h"
 #include "platform/files.h"
 #include "platform/host.h"
-#include "records/amounts.h"
 #include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
@@ -17,13 +17,7 @@
 namespace ledger
 {
 
-namespace
-{
-QString amountText(Amount v)
-{
-    return QString::fromStdString(records::formatAmount(v));
-}
-} // namespace
+using platform::amountText;
 
 void Form2::connectRowTools()
 {

@@ -6,8 +6,10 @@
 #include "printing/printaction.h"
 #include "printing/statement.h"
 #include "records/amounts.h"
+#include "records/damage.h"
 #include "records/keys.h"
 #include "records/listing.h"
+#include "records/paths.h"
 
 namespace printing
 {
@@ -16,6 +18,9 @@ namespace
 {
 constexpr std::uint32_t kPaleYellow = 0x00C0FFFF;
 const QString kGothic = QStringLiteral("ＭＳ Ｐゴシック");
+// An employee left out of a run for his files, each named as every
+// warning names it.
+const std::string kUnreadableFiles = "読み取れないファイルがあります: ";
 } // namespace
 
 Form17::Form17() : Form("Form17")
@@ -230,7 +235,10 @@ void Form17::run(platform::CommandButton& runButton, const std::vector<int>& num
         if (onFile == EmployeeOnFile::Missing)
             continue;
         if (onFile == EmployeeOnFile::Unreadable) {
-            failures_.push_back({n, "個人の登録データが読み取れません。"});
+            const std::int32_t key = *records::personKey(*company, n);
+            failures_.push_back(
+                {n, kUnreadableFiles + records::unreadableLine(records::employeeRecordName(key),
+                                                               records::employeeRecordPath(key))});
             continue;
         }
         Text162.setText(QString::number(n));
@@ -238,8 +246,7 @@ void Form17::run(platform::CommandButton& runButton, const std::vector<int>& num
         // A sheet with a part left empty by a damaged file would pass for
         // the employee's true sheet: it is not printed.
         if (!loaded_.unreadable.empty()) {
-            failures_.push_back(
-                {n, "読み取れないファイルがあります: " + records::listed(loaded_.unreadable)});
+            failures_.push_back({n, kUnreadableFiles + records::listed(loaded_.unreadable)});
             continue;
         }
         printButton.press();

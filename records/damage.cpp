@@ -214,6 +214,23 @@ std::string unreadableLine(const std::string& name, const fs::path& p)
     return name + ": " + unreadableCause(p);
 }
 
+std::string unreadableEmployees(int companyCode, const std::vector<int>& numbers)
+{
+    std::string text = "読み取れない個人のデータがあるため、一覧に表示していません。";
+    for (int n : numbers)
+        if (auto key = personKey(companyCode, n))
+            text += "\n" + unreadableLine(employeeRecordName(*key), employeeRecordPath(*key));
+    return text;
+}
+
+std::string unreadableCompanies(const std::vector<int>& codes)
+{
+    std::string text = "読み取れない会社のデータがあるため、一覧に表示していません。";
+    for (int c : codes)
+        text += "\n" + unreadableLine(companyRecordName(c), companyRecordPath(c));
+    return text;
+}
+
 std::optional<std::int32_t> recordFileNumber(const fs::path& p)
 {
     const std::string stem = p.stem().string();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace records
 {
@@ -61,6 +62,10 @@ std::string unreadableFile(const std::string& kind, const std::string& cause,
 std::string recordKind(const fs::path& p);
 // One line of a list of records that did not read: "<name>: <cause>".
 std::string unreadableLine(const std::string& name, const fs::path& p);
+// The warning of a list that leaves out the records that did not read:
+// "読み取れない個人のデータがあるため、一覧に表示していません。" and a line each.
+std::string unreadableEmployees(int companyCode, const std::vector<int>& numbers);
+std::string unreadableCompanies(const std::vector<int>& codes);
 
 // The number a register record's file is named by (2.txt, 202.txt): a
 // record whose first line says another is not this file's record.

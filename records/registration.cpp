@@ -34,10 +34,15 @@ bool checkRecordTexts(const RecordWriter& record, const std::string& actionTitle
 
 bool saveRecord(const fs::path& path, const RecordWriter& record, const std::string& actionTitle)
 {
-    if (!checkRecordTexts(record, actionTitle))
+    return saveRecord(path, record, [&](const fs::path&) { return actionTitle; });
+}
+
+bool saveRecord(const fs::path& path, const RecordWriter& record, const TitleOfFile& titleOf)
+{
+    if (!checkRecordTexts(record, titleOf(path)))
         return false;
     if (auto r = record.writeTo(path); !r) {
-        platform::warning(failureText(r), actionTitle);
+        platform::warning(failureText(r), titleOf(r.file.empty() ? path : r.file));
         return false;
     }
     return true;
@@ -60,7 +65,7 @@ bool saveRecordIfChanged(const fs::path& path, const RecordWriter& record,
 }
 
 bool registrationWrite(const fs::path& path, const RecordWriter& record,
-                       const std::string& actionTitle)
+                       const std::string& actionTitle, const std::function<std::string()>& damage)
 {
     if (!checkRecordTexts(record, actionTitle))
         return false;
@@ -72,9 +77,20 @@ bool registrationWrite(const fs::path& path, const RecordWriter& record,
             platform::warning(failureText(created), actionTitle);
             return false;
         }
+        // What stands under the code is read once more, so that a record
+        // that does not read is never replaced as if it were a sound one.
+        const std::string damaged = damage ? damage() : std::string();
+        if (!damaged.empty() && whyUnreadable(path) == ReadFailure::Folder) {
+            platform::warning(damaged + "\n登録していません。", actionTitle);
+            return false;
+        }
         platform::host().messageBox(created.description, "同じコード名があります",
                                     platform::Buttons::OK, platform::Icon::Exclamation);
-        if (platform::host().messageBox("", "書き換えますか", platform::Buttons::OKCancel,
+        const std::string question =
+            damaged.empty() ? std::string()
+                            : damaged + "\n「OK」を押すと、このファイルを入力した内容で置き換え"
+                                        "ます。";
+        if (platform::host().messageBox(question, "書き換えますか", platform::Buttons::OKCancel,
                                         platform::Icon::Question) != platform::Reply::OK)
             return false;
         return saveRecord(path, record, actionTitle);

@@ -4,6 +4,7 @@
 
 #include "records/recordtext.h"
 
+#include <functional>
 #include <string>
 
 namespace records
@@ -17,8 +18,14 @@ platform::FileResult createDataTree(const std::string& yearCode);
 // the operator has seen "同じコード名があります" and answered OK to
 // "書き換えますか"; any other failure is a warning under actionTitle and
 // nothing is written. Returns whether the record was written.
+//
+// damage tells the record already under the code when it does not read
+// (records::damagedEmployee and the like), and is empty when it reads: the
+// question then says what did not read and that OK replaces it. A folder
+// in the record's place is not replaced; that is a warning.
 bool registrationWrite(const fs::path& path, const RecordWriter& record,
-                       const std::string& actionTitle);
+                       const std::string& actionTitle,
+                       const std::function<std::string()>& damage = {});
 
 // Refuses a record holding a text that cannot be stored, with a warning
 // naming the field under actionTitle. True when the record may be written.
@@ -26,6 +33,11 @@ bool checkRecordTexts(const RecordWriter& record, const std::string& actionTitle
 
 // Writes a record whole, warning under actionTitle when it fails.
 bool saveRecord(const fs::path& path, const RecordWriter& record, const std::string& actionTitle);
+// As saveRecord, the warning titled by the file that failed: the last write
+// of a save of several files (platform::SaveTogether) may fail on another
+// of its files.
+using TitleOfFile = std::function<std::string(const fs::path&)>;
+bool saveRecord(const fs::path& path, const RecordWriter& record, const TitleOfFile& titleOf);
 // As saveRecord, but a file that already holds exactly these bytes is left
 // as it stands: for the stores that follow a load, which mostly write back
 // what they have just read.

@@ -202,7 +202,13 @@ void Form11::registerCompany()
         platform::warning(made.description, kRegisterTitle);
         return;
     }
-    if (!records::registrationWrite(records::companyRecordPath(*code), lines, kRegisterTitle))
+    const auto path = records::companyRecordPath(*code);
+    const auto damage = [&] {
+        return readCompanyRecord(path).outcome == ReadOutcome::Unreadable
+                   ? records::damagedCompany(*code)
+                   : std::string();
+    };
+    if (!records::registrationWrite(path, lines, kRegisterTitle, damage))
         return;
     // The heading boxes of the insurance and print windows take the code.
     platform::setText("Form4.Text1", QString::number(*code));

@@ -176,15 +176,8 @@ void Form12::fillEmployeeList()
         List2.addItem(item(h.number, h.name));
         lastEmployeeName_ = qstr(h.name);
     }
-    std::string unreadable;
-    for (int n : reg.unreadable) {
-        const std::int32_t key = *records::personKey(*company, n);
-        unreadable += "\n" + records::unreadableLine(records::employeeRecordName(key),
-                                                     records::employeeRecordPath(key));
-    }
-    if (!unreadable.empty())
-        platform::warning("読み取れない個人データがあるため、一覧に表示していません。" + unreadable,
-                          "個人一覧");
+    if (!reg.unreadable.empty())
+        platform::warning(records::unreadableEmployees(*company, reg.unreadable), "個人一覧");
 }
 
 void Form12::recallEmployee()
@@ -320,6 +313,9 @@ void Form12::changeNumber()
         case Outcome::SourceIncomplete:
             platform::warning(c.description + "\n" + fileName(c.path),
                               "年末調整がまだ完了していません。処理が不可能です。");
+            break;
+        case Outcome::SourceUnreadable:
+            platform::warning(c.description + "\n個人コードは変更していません。", kNumberChange);
             break;
         case Outcome::Failed:
             platform::warning(c.description + "\n" + fileName(c.path), kNumberChange);

@@ -145,10 +145,7 @@ void Form6::connectActions()
 {
     Command36.onClick = [this] { yearCode_ = Text3.text(); };
     Command10.onClick = [] { platform::host().endProgram(0); };
-    Command5.onClick = [this] {
-        Text20.setText(QString());
-        Text21.setText(QString());
-    };
+    Command5.onClick = [this] { clearRemarks(); };
     Command6.onClick = [this] {
         takeYearCode();
         for (platform::TextBox* box : {&Text5, &Text6, &Text7, &Text8, &Text15, &Text9, &Text10,

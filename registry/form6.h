@@ -6,6 +6,9 @@
 #include "platform/form.h"
 #include "registry/employeerecord.h"
 
+#include <optional>
+#include <string>
+
 namespace registry
 {
 
@@ -140,8 +143,17 @@ class Form6 : public platform::Form
     void recallEmployee();
     void showRecord(const EmployeeRecord& r);
     void saveRemarks();
+    // The remarks of the employee being registered, saved with his record.
     void saveRemarksOf(std::int32_t key);
+    // Asks first where the file there did not read (see unreadRemarks_);
+    // titled by the action, whose Cancel onCancel says. False when nothing
+    // was stored.
+    bool storeRemarks(std::int32_t key, const std::string& title, const std::string& onCancel);
+    bool mayReplaceRemarks(std::int32_t key, const std::string& title, const std::string& onCancel);
     void loadRemarks();
+    void clearRemarks();
+    // The employee the number and company boxes name, when both hold one.
+    std::optional<std::int32_t> keyInBoxes() const;
     EmployeeRecord recordFromBoxes(std::int32_t employeeNumber) const;
 
     // Numbering and navigation.
@@ -156,6 +168,15 @@ class Form6 : public platform::Form
 
     EmployeeRecord work_;
     QString yearCode_;
+    // The remarks file the last load could not read. Nothing is written over
+    // it without a question naming it, until the operator's own clear of
+    // the remarks starts them afresh for that employee and year.
+    struct UnreadRemarks {
+        std::string yearCode;
+        std::int32_t key = 0;
+        bool cleared = false;
+    };
+    std::optional<UnreadRemarks> unreadRemarks_;
     int scanResult_ = 1;
 };
 

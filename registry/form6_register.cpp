@@ -88,7 +88,12 @@ void Form6::registerEmployee()
         // both in place, or neither, and a failure keeps what was typed.
         platform::SaveTogether together(
             records::yearFilePath(taxYear(), key, records::YearFile::Remarks));
-        if (!records::registrationWrite(path, record, kRegisterTitle))
+        const auto damage = [&] {
+            return readEmployeeRecord(path).status == records::RecordReader::Status::Unreadable
+                       ? records::damagedEmployee(key)
+                       : std::string();
+        };
+        if (!records::registrationWrite(path, record, kRegisterTitle, damage))
             return;
         saveRemarksOf(key);
         if (!together.committed())
@@ -230,42 +235,6 @@ void Form6::showRecord(const EmployeeRecord& r)
             payOptions[k]->setValue(false);
             work_.payKind[k].clear();
         }
-    }
-}
-
-void Form6::saveRemarks()
-{
-    auto number = employeeNumberIn(utf8(Text5.text()));
-    auto company = records::parseCompanyCode(utf8(Text1.text()));
-    if (!number || !company)
-        return;
-    saveRemarksOf(*records::personKey(*company, *number));
-}
-
-void Form6::saveRemarksOf(std::int32_t key)
-{
-    records::saveRecord(records::yearFilePath(taxYear(), key, records::YearFile::Remarks),
-                        remarksWriter({utf8(Text20.text()), utf8(Text21.text())}), "特記事項登録");
-}
-
-void Form6::loadRemarks()
-{
-    // Another employee's remarks must never stay on screen, where the next
-    // registration would save them for this one.
-    Command5.press();
-    auto number = employeeNumberIn(utf8(Text5.text()));
-    auto company = records::parseCompanyCode(utf8(Text1.text()));
-    if (!number || !company)
-        return;
-    const auto key = *records::personKey(*company, *number);
-    const auto path = records::yearFilePath(taxYear(), key, records::YearFile::Remarks);
-    auto read = readRemarks(path);
-    if (read.ok()) {
-        Text20.setText(qt(read.remarks.line1));
-        Text21.setText(qt(read.remarks.line2));
-    } else if (read.status == records::RecordReader::Status::Unreadable) {
-        platform::warning(records::damagedYearFile(taxYear(), key, records::YearFile::Remarks),
-                          "特記事項呼出");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "records/damage.h"
 #include "records/paths.h"
+#include "registry/employeerecord.h"
 
 #include <cerrno>
 
@@ -228,11 +229,13 @@ NumberChange checkNumberChange(const std::string& yearCode, int companyCode, int
             return result;
         }
     }
-    if (!renumberedRecord(sources.front(), to)) {
-        result.outcome = Outcome::SourceIncomplete;
+    // A record that does not read, one that names another employee
+    // included, is not copied: under the new number it would pass for a
+    // sound one.
+    if (!readEmployeeRecord(sources.front()).ok() || !renumberedRecord(sources.front(), to)) {
+        result.outcome = Outcome::SourceUnreadable;
         result.path = sources.front();
-        result.description =
-            "個人のデータを読み取れません。" + records::unreadableCause(result.path);
+        result.description = records::damagedEmployee(*oldKey);
     }
     return result;
 }

@@ -90,9 +90,17 @@ FileRun deleteEmployeeFiles(const std::string& yearCode, std::int32_t personKey)
 FileRun deleteCompanyFiles(const std::string& yearCode, int companyCode);
 
 struct NumberChange {
-    enum class Outcome { Done, TargetTaken, SourceIncomplete, Failed } outcome = Outcome::Done;
+    enum class Outcome {
+        Done,
+        TargetTaken,
+        SourceIncomplete,
+        // The source's record is there but does not read; description is
+        // its warning, which names the file.
+        SourceUnreadable,
+        Failed
+    } outcome = Outcome::Done;
     // The file that decided the outcome: the target's existing file, the
-    // source's missing one, or the one whose copy failed.
+    // source's missing or unreadable one, or the one whose copy failed.
     fs::path path;
     std::string description;
 };

@@ -1,6 +1,7 @@
 #include "yearend/form3.h"
 
 #include "ledger/ledgerfile.h"
+#include "platform/boxtext.h"
 #include "platform/holding.h"
 #include "platform/host.h"
 #include "records/amounts.h"
@@ -18,13 +19,10 @@
 namespace yearend
 {
 
+using platform::amountText;
+
 namespace
 {
-
-QString amountText(std::int64_t v)
-{
-    return QString::fromStdString(records::formatAmount(v));
-}
 
 // The annual-tax row names the tax year; other year codes leave it as it is.
 std::optional<QString> annualTaxCaption(const QString& yearCode)

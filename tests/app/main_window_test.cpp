@@ -134,8 +134,8 @@ TEST_F(MainWindow, ADamagedCompanyRecordIsLeftOutAndReported)
     for (int c : {3, 5, 6, 7, 8, 9, 10})
         files += "\\n会社コード " + std::to_string(c) + " (" + std::to_string(c) +
                  ".txt): 壊れているか、途中で切れています。";
-    EXPECT_NE(ev[0].find("text=読み取れない会社データがあるため、一覧に表示していません。" + files +
-                         " buttons="),
+    EXPECT_NE(ev[0].find("text=読み取れない会社のデータがあるため、一覧に表示していません。" +
+                         files + " buttons="),
               std::string::npos)
         << ev[0];
 
@@ -215,7 +215,7 @@ TEST_F(MainWindow, ADamagedEmployeeRecordIsReportedAndTheOthersListed)
             EXPECT_EQ(f1.List2.itemText(1), "03 : 社員3");
             auto ev = drive.host().takeEvents();
             ASSERT_EQ(ev.size(), 1u);
-            EXPECT_NE(ev[0].find("title=個人一覧 text=読み取れない個人データがあるため、一覧に"
+            EXPECT_NE(ev[0].find("title=個人一覧 text=読み取れない個人のデータがあるため、一覧に"
                                  "表示していません。\\n個人コード 2 (202.txt): " +
                                  std::string(c.cause) + " buttons="),
                       std::string::npos)

@@ -193,11 +193,13 @@ TEST_F(BatchWindow, DamagedRecordsAreNamedAtTheEndAndTheRunGoesOn)
     ASSERT_EQ(e.size(), 2u);
     EXPECT_EQ(e[1], pdfRunBox("源泉徴収簿", 2));
     EXPECT_EQ(pdfFileCount(), 2u);
-    EXPECT_NE(e[0].find("title=源泉徴収簿"), std::string::npos) << e[0];
-    EXPECT_NE(e[0].find("4 人目"), std::string::npos) << e[0];
-    EXPECT_NE(e[0].find("5 人目"), std::string::npos) << e[0];
-    EXPECT_NE(e[0].find("12050.txt"), std::string::npos) << e[0];
-    EXPECT_EQ(e[0].find("1 人目"), std::string::npos) << e[0];
+    // Each file by its one name and cause, the register record as the
+    // year file.
+    EXPECT_EQ(e[0], "box title=源泉徴収簿 text=次の人は印刷できませんでした。"
+                    "\\n4 人目: 読み取れないファイルがあります: 個人コード 4 (1204.txt): "
+                    "壊れているか、途中で切れています。"
+                    "\\n5 人目: 読み取れないファイルがあります: H18\\12050.txt: "
+                    "壊れているか、途中で切れています。 buttons=OK icon=exclamation reply=OK");
 }
 
 TEST_F(BatchWindow, ItemsCutToFitAreNamedAtTheEndAndEverySheetPrints)

@@ -1,3 +1,4 @@
+#include "records/damage.h"
 #include "records/paths.h"
 #include "records/registration.h"
 #include "tests/support/tempdrive.h"
@@ -133,4 +134,20 @@ TEST_F(Registration, AStoreSetOffByOtherWorkWritesOnlyAChange)
     }
     platform::injectedFault() = nullptr;
     EXPECT_TRUE(drive.host().events().empty());
+}
+
+TEST_F(Registration, AFolderUnderTheCodeIsToldAndNotReplaced)
+{
+    createDataTree("H18");
+    std::filesystem::create_directories(companyRecordPath(7) / "x");
+    EXPECT_FALSE(registrationWrite(companyRecordPath(7), company("甲"), "会社登録",
+                                   [] { return damagedCompany(7); }));
+    // The folder's own warning, and no question: OK could not replace it.
+    std::string told = damagedCompany(7) + "\n登録していません。";
+    for (std::size_t at = 0; (at = told.find('\n', at)) != std::string::npos; at += 2)
+        told.replace(at, 1, "\\n");
+    EXPECT_EQ(drive.host().takeEvents(),
+              std::vector<std::string>{"box title=会社登録 text=" + told +
+                                       " buttons=OK icon=exclamation reply=OK"});
+    EXPECT_TRUE(std::filesystem::is_directory(companyRecordPath(7) / "x"));
 }

@@ -1,6 +1,8 @@
+#include "platform/files.h"
 #include "platform/form.h"
 #include "printing/forms.h"
 #include "records/paths.h"
+#include "registry/companyrecord.h"
 #include "registry/form11.h"
 #include "registry/forms.h"
 #include "tests/support/tempdrive.h"
@@ -9,7 +11,9 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using platform::press;
 using platform::setText;
@@ -132,5 +136,57 @@ TEST_F(CompanyWindow, RequiredMarksAreLargeAndStandOutOnThePink)
         const QPalette p = box.palette();
         EXPECT_GT(p.color(QPalette::Base).lightness() - p.color(QPalette::Text).lightness(), 128)
             << mark;
+    }
+}
+
+TEST_F(CompanyWindow, ReRegisteringOverARecordThatDoesNotReadSaysSoBeforeReplacingIt)
+{
+    namespace fs = std::filesystem;
+    registerCompany(QStringLiteral("7"), QStringLiteral("株式会社甲"));
+    const fs::path path = records::companyRecordPath(7);
+    const std::string sound = drive.readBytes("年末調整/年調法人名/7.txt");
+    const std::string kDamaged = "壊れているか、途中で切れています。";
+    auto put = [&](const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; };
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"line 1 names company 8", [&] { put("8" + sound.substr(1)); }, kDamaged},
+        {"cut short", [&] { put(sound.substr(0, sound.size() / 3)); }, kDamaged},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         platform::notAFileDescription()},
+    };
+    for (const Case& c : cases) {
+        for (platform::Reply reply : {platform::Reply::Cancel, platform::Reply::OK}) {
+            const bool ok = reply == platform::Reply::OK;
+            SCOPED_TRACE(std::string(c.what) + (ok ? " OK" : " Cancel"));
+            fs::remove(path);
+            c.damage();
+            const bool pipe = fs::is_fifo(path);
+            const std::string before = pipe ? "" : drive.readBytes("年末調整/年調法人名/7.txt");
+            drive.host().takeEvents();
+            drive.host().queueReply(platform::Reply::OK);
+            drive.host().queueReply(reply);
+            registerCompany(QStringLiteral("7"), QStringLiteral("株式会社乙"));
+            const auto ev = drive.host().takeEvents();
+            ASSERT_EQ(ev.size(), 2u);
+            EXPECT_EQ(ev[0].rfind("box title=同じコード名があります ", 0), 0u) << ev[0];
+            EXPECT_EQ(ev[1], "box title=書き換えますか text=会社のデータを読み取れません。" +
+                                 c.cause +
+                                 "\\n会社コード 7 (7.txt)\\n「OK」を押すと、このファイルを入力"
+                                 "した内容で置き換えます。 buttons=OKCancel icon=question reply=" +
+                                 (ok ? "OK" : "Cancel"));
+            if (ok) {
+                const auto read = registry::readCompanyRecord(path);
+                ASSERT_TRUE(read.ok());
+                EXPECT_EQ(read.value.companyName, "株式会社乙");
+            } else if (pipe) {
+                EXPECT_TRUE(fs::is_fifo(path));
+            } else {
+                EXPECT_EQ(drive.readBytes("年末調整/年調法人名/7.txt"), before);
+            }
+        }
     }
 }

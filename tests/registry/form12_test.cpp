@@ -178,3 +178,25 @@ TEST_F(DataWindow, RecallOfAMissingEmployeeSaysTheFileIsMissing)
                          "icon=exclamation reply=OK");
     EXPECT_EQ(text("Form12.Text3"), QStringLiteral("二郎"));
 }
+
+TEST_F(DataWindow, ARecordThatDoesNotReadIsNotGivenANewNumber)
+{
+    for (bool namesAnother : {false, true}) {
+        SCOPED_TRACE(namesAnother ? "names employee 2" : "cut short");
+        auto l = employeeLines(namesAnother ? 2 : 1, "一郎");
+        if (!namesAnother)
+            l.resize(20);
+        drive.writeRecord(employeeRel(301), l);
+        setText("Form12.Text4", QStringLiteral("1"));
+        setText("Form12.Text5", QStringLiteral("7"));
+        drive.host().takeEvents();
+        press("Form12.Command10");
+        EXPECT_EQ(drive.host().takeEvents(),
+                  std::vector<std::string>{
+                      "box title=個人コードの変更 text=個人のデータを読み取れません。壊れているか、"
+                      "途中で切れています。\\n個人コード 1 (301.txt)\\n個人コードは変更していませ"
+                      "ん。 buttons=OK icon=exclamation reply=OK"});
+        EXPECT_FALSE(drive.exists(employeeRel(307)));
+        EXPECT_FALSE(drive.exists(yearRel(307, 0)));
+    }
+}

@@ -7,6 +7,8 @@
 #include "tests/support/injectedfault.h"
 #include "yearend/form5.h"
 
+#include <sys/stat.h>
+
 using namespace form6_test;
 using Lines = std::vector<std::string>;
 
@@ -78,6 +80,72 @@ TEST_F(EmployeeWindow, ReRegistrationAsksWithBothBoxes)
     EXPECT_EQ(w->Text5.text(), "1");
     EXPECT_EQ(w->Text7.text(), "");
     EXPECT_EQ(w->focusWidget(), &w->Text5);
+}
+
+TEST_F(EmployeeWindow, ReRegisteringOverARecordThatDoesNotReadSaysSoBeforeReplacingIt)
+{
+    namespace fs = std::filesystem;
+    const fs::path path = drive.root() / employeePath(103);
+    const std::string kDamaged = "壊れているか、途中で切れています。";
+    auto sound = realisticRecord();
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"line 1 names employee 1",
+         [&] {
+             auto l = sound;
+             l[0] = "1";
+             drive.writeRecord(employeePath(103), l);
+         },
+         kDamaged},
+        {"cut short",
+         [&] {
+             auto l = sound;
+             l.resize(12);
+             drive.writeRecord(employeePath(103), l);
+         },
+         kDamaged},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         platform::notAFileDescription()},
+    };
+    for (const Case& c : cases) {
+        for (platform::Reply reply : {platform::Reply::Cancel, platform::Reply::OK}) {
+            const bool ok = reply == platform::Reply::OK;
+            SCOPED_TRACE(std::string(c.what) + (ok ? " OK" : " Cancel"));
+            fs::create_directories(path.parent_path());
+            fs::remove(path);
+            c.damage();
+            const bool pipe = fs::is_fifo(path);
+            const std::string before = pipe ? "" : drive.readBytes(employeePath(103));
+            events();
+            fillRealisticEmployee("3");
+            drive.host().queueReply(platform::Reply::OK);
+            drive.host().queueReply(reply);
+            w->Command3.press();
+            const auto ev = events();
+            ASSERT_GE(ev.size(), 2u);
+            EXPECT_EQ(ev[0].rfind("box title=同じコード名があります ", 0), 0u) << ev[0];
+            EXPECT_EQ(ev[1], "box title=書き換えますか text=個人のデータを読み取れません。" +
+                                 c.cause +
+                                 "\\n個人コード 3 (103.txt)\\n「OK」を押すと、このファイルを入力"
+                                 "した内容で置き換えます。 buttons=OKCancel icon=question reply=" +
+                                 (ok ? "OK" : "Cancel"));
+            if (ok) {
+                EXPECT_EQ(lines(employeePath(103)), sound);
+                EXPECT_EQ(w->Text7.text(), "");
+            } else {
+                EXPECT_EQ(ev.size(), 2u);
+                if (pipe)
+                    EXPECT_TRUE(fs::is_fifo(path));
+                else
+                    EXPECT_EQ(drive.readBytes(employeePath(103)), before);
+                EXPECT_EQ(w->Text7.text(), QStringLiteral("佐藤　花子"));
+            }
+        }
+    }
 }
 
 TEST_F(EmployeeWindow, NoCompanyChosenWarnsAndWritesNothing)
@@ -351,6 +419,87 @@ TEST_F(EmployeeWindow, RemarksThatCannotBeWrittenAreReported)
     EXPECT_NE(w->Text7.text(), "");
 }
 
+TEST_F(EmployeeWindow, RemarksThatDidNotReadAreReplacedOnlyAfterAQuestionOrTheOperatorsClear)
+{
+    using platform::Reply;
+    struct Case {
+        const char* what;
+        bool registration; // else the remarks save alone
+        bool recall;       // the load that tells the damage comes first
+        platform::CommandButton* clear;
+        std::optional<Reply> answer; // to the question; none where none is asked
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"save, Cancel", false, true, nullptr, Reply::Cancel, false},
+        {"save, OK", false, true, nullptr, Reply::OK, true},
+        {"save after the operator's clear", false, true, &w->Command5, std::nullopt, true},
+        // "一部クリア" empties the remarks as one of its steps: no choice of his.
+        {"save after a partial clear", false, true, &w->Command12, Reply::Cancel, false},
+        {"registration, Cancel", true, true, nullptr, Reply::Cancel, false},
+        {"registration, OK", true, true, nullptr, Reply::OK, true},
+        {"registration after the operator's clear", true, true, &w->Command5, std::nullopt, true},
+        {"registration of a number not recalled", true, false, nullptr, Reply::Cancel, false},
+    };
+    const std::string damaged = "特記事項のファイルを読み取れません。壊れているか、途中で切れてい"
+                                "ます。\\nH18\\1024.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seedEmployee(1, 2);
+        drive.writeRecord(remarksPath(102), {"\"前職あり\""});
+        const std::string record = drive.readBytes(employeePath(102));
+        const std::string remarks = drive.readBytes(remarksPath(102));
+        w->Text5.setText("2");
+        if (c.recall) {
+            w->Command4.press();
+            EXPECT_EQ(events(), Lines{"box title=特記事項呼出 text=" + damaged +
+                                      "\\n特記事項を入力し直すときは、特記事項の「クリア」を押"
+                                      "してから入力してください。 buttons=OK icon=exclamation "
+                                      "reply=OK"});
+            EXPECT_EQ(w->Text20.text(), "");
+        }
+        if (c.clear)
+            c.clear->press();
+        w->Text5.setText("2");
+        w->Text7.setText(QStringLiteral("社員"));
+        w->Text20.setText(QStringLiteral("新しい特記事項"));
+        if (c.registration) {
+            drive.host().queueReply(Reply::OK);
+            drive.host().queueReply(Reply::OK);
+        }
+        if (c.answer)
+            drive.host().queueReply(*c.answer);
+        (c.registration ? w->Command3 : w->Command9).press();
+
+        Lines asked;
+        for (const std::string& e : events())
+            if (e.find("特記事項のファイル") != std::string::npos)
+                asked.push_back(e);
+        if (c.answer) {
+            const std::string onCancel =
+                c.registration ? "何も登録しません。" : "このファイルはそのままです。";
+            EXPECT_EQ(
+                asked,
+                Lines{"box title=" + std::string(c.registration ? "個人登録" : "特記事項登録") +
+                      " text=" + damaged +
+                      "\\n「OK」を押すと、このファイルを表示中の特記事項で置き換えます。「キャン"
+                      "セル」を押すと、" +
+                      onCancel + " buttons=OKCancel icon=question reply=" +
+                      (*c.answer == Reply::OK ? "OK" : "Cancel")});
+        } else {
+            EXPECT_EQ(asked, Lines{});
+        }
+        if (c.replaced) {
+            EXPECT_EQ(lines(remarksPath(102)), (Lines{"\"新しい特記事項\"", "\"\""}));
+        } else {
+            EXPECT_EQ(drive.readBytes(remarksPath(102)), remarks);
+            // The registration saves its record with the remarks, or nothing.
+            EXPECT_EQ(drive.readBytes(employeePath(102)), record);
+            EXPECT_EQ(w->Text20.text(), QStringLiteral("新しい特記事項"));
+        }
+    }
+}
+
 TEST_F(EmployeeWindow, ARegistrationFailingAtAnyStepOfEitherFileSavesNeither)
 {
     using platform::FaultPoint;
@@ -378,6 +527,12 @@ TEST_F(EmployeeWindow, ARegistrationFailingAtAnyStepOfEitherFileSavesNeither)
                 const auto ev = events();
                 ASSERT_FALSE(ev.empty());
                 EXPECT_NE(ev.back().find("何も保存していません。"), std::string::npos) << ev.back();
+                // Titled by what failed: the record or its remarks.
+                EXPECT_EQ(ev.back().rfind(file == employeePath(key) ? "box title=個人登録 "
+                                                                    : "box title=特記事項登録 ",
+                                          0),
+                          0u)
+                    << ev.back();
                 if (replacing) {
                     EXPECT_EQ(drive.readBytes(employeePath(key)), recordBefore);
                     EXPECT_EQ(drive.readBytes(remarksPath(key)), remarksBefore);

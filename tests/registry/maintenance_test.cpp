@@ -1,3 +1,4 @@
+#include "records/damage.h"
 #include "records/paths.h"
 #include "registry/maintenance.h"
 #include "tests/registry/datafixture.h"
@@ -133,6 +134,16 @@ TEST_F(Maintenance, NumberChangeRefusals)
                                           std::filesystem::perms::owner_write);
          },
          2, 7, Outcome::Failed, "3021.txt"},
+        {"source record names another employee",
+         [](TempDrive& d) { d.writeRecord(employeeRel(302), employeeLines(1, "山田")); }, 2, 7,
+         Outcome::SourceUnreadable, "302.txt"},
+        {"source record cut short",
+         [](TempDrive& d) {
+             auto l = employeeLines(2, "山田");
+             l.resize(20);
+             d.writeRecord(employeeRel(302), l);
+         },
+         2, 7, Outcome::SourceUnreadable, "302.txt"},
         {"same number", [](TempDrive&) {}, 2, 2, Outcome::Failed, ""},
         {"number out of range", [](TempDrive&) {}, 2, 100, Outcome::Failed, ""},
     };
@@ -147,6 +158,9 @@ TEST_F(Maintenance, NumberChangeRefusals)
         auto result = changeEmployeeNumber("H18", 3, c.from, c.to);
         EXPECT_EQ(result.outcome, c.outcome) << c.what;
         EXPECT_EQ(result.path.filename().string(), c.path) << c.what;
+        if (c.outcome == Outcome::SourceUnreadable) {
+            EXPECT_EQ(result.description, records::damagedEmployee(302)) << c.what;
+        }
         auto after = std::filesystem::directory_iterator(d.root() / "年末調整/H18年末調整");
         EXPECT_EQ(std::distance(begin(after), end(after)), count) << c.what << ": nothing copied";
     }
