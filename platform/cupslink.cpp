@@ -122,7 +122,7 @@ void Link::throwIfNoAnswer() const
     // internal error, and every HTTP error it has no name for as IPP's
     // service unavailable, so the connection's HTTP status decides.
     const http_status_t http = httpGetStatus(http_);
-    if (x_.timedOut || !responseRead() || http == HTTP_STATUS_SERVICE_UNAVAILABLE ||
+    if (x_.timedOut || !answered() || http == HTTP_STATUS_SERVICE_UNAVAILABLE ||
         (http == HTTP_STATUS_OK && cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE))
         throw NoAnswer{};
 }
@@ -138,10 +138,22 @@ bool Link::asksPassword() const
     return unauthorized && offersPassword(httpGetField(http_, HTTP_FIELD_WWW_AUTHENTICATE));
 }
 
+bool Link::upgradeFailed() const
+{
+    // What libcups leaves of the answer once its upgrade failed: the
+    // answer's fields, which it puts back after its own request to upgrade,
+    // and among them the Upgrade field that HTTP has every answer 426 carry.
+    // None of the program's requests sets that field.
+    const char* upgrade = httpGetField(http_, HTTP_FIELD_UPGRADE);
+    return httpGetStatus(http_) == HTTP_STATUS_ERROR && upgrade && *upgrade;
+}
+
 std::string Link::refusal(const std::string& what) const
 {
     if (asksPassword())
         return serverAsksPassword();
+    if (upgradeFailed())
+        return what + "（" + httpStatusWords(HTTP_STATUS_UPGRADE_REQUIRED) + "）";
     const http_status_t http = httpGetStatus(http_);
     if (http >= HTTP_STATUS_MULTIPLE_CHOICES && http < HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED)
         return what + "（" + httpStatusWords(http) + "）";

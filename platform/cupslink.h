@@ -61,9 +61,10 @@ class Link
     http_t* get() const { return http_; }
     JobHandOff& handOff() const { return x_.handOff; }
 
-    // The server sent a response's status line for the last request: it
-    // answered, whatever it said.
-    bool responseRead() const { return httpGetStatus(http_) >= HTTP_STATUS_OK; }
+    // The server answered the last request, whatever it said: it sent a
+    // response's status line, or asked for an encrypted connection that
+    // libcups then could not set up.
+    bool answered() const { return responseRead() || upgradeFailed(); }
 
     // After a call that failed: throws NoAnswer when the server gave no
     // answer (kept silent, the connection broke before a response came, or
@@ -91,6 +92,13 @@ class Link
     ipp_t* earlyResponse() const;
 
   private:
+    // A response's status line is the connection's status.
+    bool responseRead() const { return httpGetStatus(http_) >= HTTP_STATUS_OK; }
+    // The server answered "upgrade required" (HTTP 426) and libcups's
+    // upgrade of the connection to TLS failed: libcups has closed the
+    // connection, and the server's status is gone with it.
+    bool upgradeFailed() const;
+
     Exchange& x_;
     http_t* http_ = nullptr;
 };

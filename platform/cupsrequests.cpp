@@ -226,7 +226,7 @@ void printJob(const Link& link, const std::string& queue, const std::string& kno
             // too large for it, or taking it) and close the connection, so
             // that the writes fail: its answer is there to read all the same.
             response.reset(link.earlyResponse());
-        if (response || link.responseRead())
+        if (response || link.answered())
             handOff.reached(Delivery::Answered);
         // The server asked who sends the job, after the document was in, and
         // libcups could say so itself (as lp does on the local socket): the

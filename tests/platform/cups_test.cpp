@@ -326,7 +326,8 @@ using Clock = std::chrono::steady_clock;
 // A print server of the test's own on a socket of its own: it reads each
 // request whole and gives the same answer to every one, or the answer that
 // the request's operation calls for, or closes the connection without a
-// word when the answer is empty. A job's request
+// word when the answer is empty. It speaks no TLS: a request to upgrade the
+// connection to it, it drops. A job's request
 // (larger than a lookup's) it may read slowly: stopping at a byte of its
 // document until a given time, as a loaded server reads late, or answering
 // at a byte of the document and closing without reading the rest.
@@ -390,10 +391,14 @@ class CannedServer
                 return Read::End;
             head += c;
         }
-        ++requests_;
         std::string lower = head;
         for (char& ch : lower)
             ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        // The client asks to switch the connection to TLS, which this server
+        // cannot speak: it drops the connection.
+        if (lower.find("\r\nupgrade:") != std::string::npos)
+            return Read::End;
+        ++requests_;
         if (lower.find("expect: 100-continue") != std::string::npos)
             send(client, "HTTP/1.1 100 Continue\r\n\r\n");
         const auto field = lower.find("content-length:");
@@ -482,6 +487,11 @@ std::string httpAnswer(const std::string& statusLine, const std::string& fields 
 {
     return "HTTP/1.1 " + statusLine + "\r\n" + fields + "Content-Length: 0\r\n\r\n";
 }
+
+// A server that takes requests only on an encrypted connection answers so,
+// as cupsd does.
+const std::string kUpgradeRequired = httpAnswer(
+    "426 Upgrade Required", "Connection: Upgrade\r\nUpgrade: TLS/1.2,TLS/1.1,TLS/1.0\r\n");
 
 // An IPP response of the given status with its message, as CUPS sends one,
 // and the id of the job it made.
@@ -603,6 +613,10 @@ TEST(CupsSession, TellsNoAnswerOnlyWhenNothingCameBackAndARefusalInTheServersWor
          Told::Refused, jobRefused("HTTP 504")},
         {"HTTP's forbidden", httpAnswer("403 Forbidden"), lookupRefused("Forbidden"), Told::Refused,
          jobRefused("Forbidden")},
+        // An encrypted connection asked for, which libcups cannot set up here:
+        // the server drops libcups's request to upgrade.
+        {"HTTP's upgrade required", kUpgradeRequired, lookupRefused("Upgrade Required"),
+         Told::Refused, jobRefused("Upgrade Required")},
         {"IPP's server busy", ippAnswer(0x0507, "The server is busy."),
          lookupRefused("The server is busy."), Told::Refused, jobRefused("The server is busy.")},
         // The status libcups also gives a broken connection: the server
@@ -836,16 +850,17 @@ TEST(CupsSession, ARefusalIsToldInTheWordsOfAJapaneseDesktop)
     using namespace std::chrono_literals;
     const JapaneseDesktop japanese;
     const struct {
-        const char* status;
+        std::string refusal;
         const char* words;
-    } refusals[] = {{"502 Bad Gateway", "HTTP 502"},
-                    {"504 Gateway Timeout", "HTTP 504"},
-                    {"401 Unauthorized", "未許可"},
-                    {"500 Internal Server Error", "サーバー内部エラー"},
-                    {"403 Forbidden", "Forbidden"}};
+    } refusals[] = {{httpAnswer("502 Bad Gateway"), "HTTP 502"},
+                    {httpAnswer("504 Gateway Timeout"), "HTTP 504"},
+                    {httpAnswer("401 Unauthorized"), "未許可"},
+                    {httpAnswer("500 Internal Server Error"), "サーバー内部エラー"},
+                    {httpAnswer("403 Forbidden"), "Forbidden"},
+                    {kUpgradeRequired, "アップグレードが必要です"}};
     for (const auto& r : refusals) {
-        SCOPED_TRACE(r.status);
-        const std::string refusal = httpAnswer(r.status);
+        const std::string& refusal = r.refusal;
+        SCOPED_TRACE(refusal.substr(0, refusal.find('\r')));
         const std::string words = std::string("（") + r.words + "）";
         {
             SCOPED_TRACE("the queue list");
