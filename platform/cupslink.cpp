@@ -21,9 +21,7 @@ constexpr double kPollSeconds = 0.1;
 int keepWaiting(http_t*, void* data)
 {
     auto* x = static_cast<Exchange*>(data);
-    const Clock::time_point now = Clock::now();
-    if (!x->handOff.stopped() && (now < x->deadline || (x->handOff.state() != Delivery::None &&
-                                                        now < x->deadline + kLastWriteGrace)))
+    if (goOnWaiting(x->handOff, x->deadline, Clock::now()))
         return 1;
     x->timedOut = true;
     return 0;
@@ -92,6 +90,12 @@ std::string lastCupsError()
 }
 
 } // namespace
+
+bool goOnWaiting(const JobHandOff& handOff, Clock::time_point deadline, Clock::time_point now)
+{
+    return !handOff.stopped() && (now < deadline || (handOff.state() != Delivery::None &&
+                                                     now < deadline + kLastWriteGrace));
+}
 
 Link::Link(Exchange& x) : x_(x)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // One exchange of a print action with the server, as the session's worker
 // thread and the waiting window both see it, and the worker's connection to
-// the server for it. Used by the session's own files only.
+// the server for it. Used by the session's own files (and their tests) only.
 //
 // A failure is told as it is: "does not answer" only when nothing came back
 // (the connection refused or broken before a response was read, the
@@ -46,6 +46,12 @@ inline constexpr std::chrono::milliseconds kLastWriteGrace{200};
 // Once the window stops waiting, a write under way ends within a wait of
 // libcups (kPollSeconds): this long tells whether it went out whole.
 inline constexpr std::chrono::milliseconds kLastWriteEnds{150};
+
+// Whether a wait of the worker's on the server goes on at `now`: until the
+// deadline, and a moment (kLastWriteGrace) past it while its request is on
+// its way or waits for its answer; never once the window has stopped
+// waiting.
+bool goOnWaiting(const JobHandOff& handOff, Clock::time_point deadline, Clock::time_point now);
 
 // A connection of the worker to the server, closed when the exchange ends.
 class Link
