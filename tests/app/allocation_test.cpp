@@ -13,6 +13,7 @@
 #include "records/amounts.h"
 #include "tests/ledger/ledger_fixture.h"
 #include "tests/support/failingnew.h"
+#include "tests/support/scopedhost.h"
 #include "tests/support/scopedvariable.h"
 
 #include <algorithm>
@@ -170,15 +171,13 @@ TEST_F(OutOfMemory, APrintThatAsksAServerEndsInABox)
     // A server set up that is not there: the worker's request is refused.
     const testing_support::ScopedVariable server("CUPS_SERVER",
                                                  (drive.root() / "no-cups.sock").string());
-    auto own = platform::setHost(std::make_unique<CupsHost>());
-    auto& host = static_cast<platform::ScriptHost&>(platform::host());
+    const testing_support::ScopedHost<CupsHost> host;
     set("Form7.Text9", "H18");
     const std::size_t made = sweep(
-        host, [] {}, click("Form7.Command1"),
+        *host, [] {}, click("Form7.Command1"),
         [](bool, const std::vector<std::string>& events) {
             EXPECT_TRUE(holdsBox(events)) << ::testing::PrintToString(events);
         });
-    platform::setHost(std::move(own));
     EXPECT_GT(made, 10u);
 }
 
