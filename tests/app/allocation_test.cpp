@@ -9,6 +9,7 @@
 #include "ledger/monthlypay.h"
 #include "platform/application.h"
 #include "platform/cups.h"
+#include "platform/driver.h"
 #include "platform/files.h"
 #include "platform/printers.h"
 #include "printing/printaction.h"
@@ -21,6 +22,8 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <sstream>
 
 using namespace ledger_test;
 using testing_support::allocationFailed;
@@ -250,6 +253,60 @@ TEST_F(OutOfMemory, ABatchRunNamesTheFilesItWrote)
                 << told;
         },
         200, kAfterTheFile);
+    EXPECT_GT(made, 10u);
+}
+
+// The script driver between commands as well as in them: a failed
+// allocation is an error line (or, in a handler the event loop runs, the
+// program's box), and the script goes on to its end, the program's end.
+TEST_F(OutOfMemory, TheDriverGoesOnToTheEndOfItsScript)
+{
+    const std::string script = "set Form2.Text12 310,000\n"
+                               "# a comment\n"
+                               "get Form2.Text12\n"
+                               "events\n"
+                               "get Form2.Text10\n"
+                               "press Form1.Command8\n";
+    std::optional<std::istringstream> in;
+    // Room for all it writes, so that only the driver's own allocations fail.
+    std::optional<std::ostringstream> written;
+    std::string out;
+    int status = 0;
+    // Once first, for the windows to be made: the sweep is over what a
+    // script does in windows already there.
+    std::istringstream first(script);
+    std::ostringstream ignored;
+    platform::runDriver(first, ignored, drive.host());
+    const std::size_t made = sweep(
+        drive.host(),
+        [&] {
+            in.emplace(script);
+            written.emplace(std::string(4096, ' '));
+            status = -1;
+        },
+        [&] {
+            try {
+                status = platform::runDriver(*in, *written, drive.host());
+            } catch (...) {
+                status = -2;
+            }
+        },
+        [&](bool failed, const std::vector<std::string>& events) {
+            EXPECT_NE(status, -2) << "the driver ended on an exception";
+            out = written->str().substr(0, std::size_t(written->tellp()));
+            if (!failed) {
+                EXPECT_EQ(status, 0);
+                EXPECT_EQ(out, "Form2.Text12=310,000\nForm2.Text10=H18\nbeep\nexit 0\n");
+                return;
+            }
+            // The script ran to the program's end, or told at its end why not;
+            // what failed on the way was told.
+            EXPECT_TRUE(out.ends_with("exit 0\n") || out.find("error: ") != std::string::npos)
+                << out;
+            EXPECT_TRUE(status != 0 || holdsBox(events) || out.find("box ") != std::string::npos)
+                << status << out << ::testing::PrintToString(events);
+        },
+        1000);
     EXPECT_GT(made, 10u);
 }
 
