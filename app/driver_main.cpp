@@ -37,7 +37,6 @@ int main(int argc, char** argv)
         std::cout << "error: " << e.what() << "\n";
         rc = 1;
     }
-    std::cout.flush();
     // Windows are not torn down one by one: the program ends as the real one does.
-    std::_Exit(rc);
+    platform::endDriver(rc);
 }

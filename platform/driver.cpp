@@ -6,9 +6,23 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <istream>
 #include <ostream>
 #include <sstream>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RAKUMORE_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RAKUMORE_LEAK_CHECK 1
+#endif
+#endif
+#ifdef RAKUMORE_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace platform
 {
@@ -304,6 +318,18 @@ int runDriver(std::istream& in, std::ostream& out, ScriptHost& host)
     if (in.bad())
         error("the script could not be read on");
     return errors ? 1 : 0;
+}
+
+void endDriver(int status)
+{
+    std::cout.flush();
+    std::fflush(nullptr);
+#ifdef RAKUMORE_LEAK_CHECK
+    // std::_Exit skips the check the sanitizer makes at exit: made here, it
+    // looks at what the program still holds as it ends.
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(status);
 }
 
 } // namespace platform
