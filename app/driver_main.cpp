@@ -9,6 +9,7 @@
 #include "platform/host.h"
 
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 
 int main(int argc, char** argv)
@@ -31,8 +32,11 @@ int main(int argc, char** argv)
     } catch (const platform::ProgramEnded&) {
         for (auto& e : host.takeEvents())
             std::cout << e << "\n";
+    } catch (const std::exception& e) {
+        // The start-up failed (no memory left): told as a command's failure is.
+        std::cout << "error: " << e.what() << "\n";
+        rc = 1;
     }
-    std::cout.flush();
     // Windows are not torn down one by one: the program ends as the real one does.
-    std::_Exit(rc);
+    platform::endDriver(rc);
 }

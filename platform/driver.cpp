@@ -6,9 +6,23 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <istream>
 #include <ostream>
 #include <sstream>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RAKUMORE_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RAKUMORE_LEAK_CHECK 1
+#endif
+#endif
+#ifdef RAKUMORE_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace platform
 {
@@ -215,78 +229,107 @@ void split(const std::string& line, std::string& verb, std::string& target, std:
 int runDriver(std::istream& in, std::ostream& out, ScriptHost& host)
 {
     int errors = 0;
+    const auto error = [&](const std::string& what) {
+        out << "error: " << what << "\n";
+        ++errors;
+    };
+    // A failure of the driver's own work (memory that runs out) is an error
+    // line, as a command's is, and the script goes on.
+    const auto caught = [&](const auto& work) {
+        try {
+            work();
+        } catch (const ProgramEnded&) {
+            throw;
+        } catch (const CommandError& e) {
+            error(e.what);
+        } catch (const std::exception& e) {
+            error(e.what());
+        } catch (...) {
+            error("an exception of unknown kind");
+        }
+    };
     // When the program ends, what it did last is told and the script stops.
     auto end = [&] {
-        for (auto& ev : host.takeEvents())
-            out << ev << "\n";
+        caught([&] {
+            for (auto& ev : host.takeEvents())
+                out << ev << "\n";
+        });
         out.flush();
         return errors ? 1 : 0;
     };
     std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::string verb, target, rest;
-        split(line, verb, target, rest);
-        try {
-            if (verb == "set" && !target.empty())
-                doSet(target, rest);
-            else if (verb == "press" && !target.empty())
-                doPress(target);
-            else if (verb == "key" && !target.empty())
-                doKey(target, rest);
-            else if (verb == "select" && !target.empty())
-                doSelect(target, rest);
-            else if (verb == "get" && !target.empty())
-                doGet(target, out);
-            else if (verb == "answer")
-                doAnswer(line.size() > 7 ? line.substr(7) : std::string(), host);
-            else if (verb == "printers") {
-                auto w = words(line.substr(8));
-                host.setPrinters(w);
-            } else if (verb == "drives")
-                host.setDrives(words(line.substr(6)));
-            else if (verb == "events") {
-                for (auto& e : host.takeEvents())
-                    out << e << "\n";
-            } else if (verb == "prints") {
-                for (auto& p : host.takePrints())
-                    out << p << "\n";
-            } else
-                throw CommandError{"unknown command: " + line};
-            rethrowProgramEnd();
-        } catch (const CommandError& e) {
-            out << "error: " << e.what << "\n";
-            ++errors;
-        } catch (const ProgramEnded&) {
-            return end();
-        } catch (const std::exception& e) {
-            out << "error: " << e.what() << "\n";
-            ++errors;
-        } catch (...) {
-            out << "error: an exception of unknown kind\n";
-            ++errors;
+    try {
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.empty() || line[0] == '#')
+                continue;
+            caught([&] {
+                std::string verb, target, rest;
+                split(line, verb, target, rest);
+                if (verb == "set" && !target.empty())
+                    doSet(target, rest);
+                else if (verb == "press" && !target.empty())
+                    doPress(target);
+                else if (verb == "key" && !target.empty())
+                    doKey(target, rest);
+                else if (verb == "select" && !target.empty())
+                    doSelect(target, rest);
+                else if (verb == "get" && !target.empty())
+                    doGet(target, out);
+                else if (verb == "answer")
+                    doAnswer(line.size() > 7 ? line.substr(7) : std::string(), host);
+                else if (verb == "printers") {
+                    auto w = words(line.substr(8));
+                    host.setPrinters(w);
+                } else if (verb == "drives")
+                    host.setDrives(words(line.substr(6)));
+                else if (verb == "events") {
+                    for (auto& e : host.takeEvents())
+                        out << e << "\n";
+                } else if (verb == "prints") {
+                    for (auto& p : host.takePrints())
+                        out << p << "\n";
+                } else
+                    throw CommandError{"unknown command: " + line};
+                rethrowProgramEnd();
+            });
+            // What the command queued (layouts, deletions and the like) runs
+            // before the next command, as the program's event loop runs it
+            // before the next input; left queued it piles up, and every later
+            // event posted searches the pile. Nothing is drawn: no one sees
+            // these windows, and drawing them would cost more than the work
+            // itself.
+            caught([] {
+                for (const std::string& name : registeredForms())
+                    if (Form* f = existingForm(name); f && f->updatesEnabled())
+                        f->setUpdatesEnabled(false);
+                QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                rethrowProgramEnd();
+            });
+            out.flush();
         }
-        // What the command queued (layouts, deletions and the like) runs
-        // before the next command, as the program's event loop runs it before
-        // the next input; left queued it piles up, and every later event
-        // posted searches the pile. Nothing is drawn: no one sees these
-        // windows, and drawing them would cost more than the work itself.
-        for (const std::string& name : registeredForms())
-            if (Form* f = existingForm(name); f && f->updatesEnabled())
-                f->setUpdatesEnabled(false);
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        try {
-            rethrowProgramEnd();
-        } catch (const ProgramEnded&) {
-            return end();
-        }
-        out.flush();
+    } catch (const ProgramEnded&) {
+        return end();
     }
+    // A line that could not be read (no memory left for it) ends the script
+    // there, told.
+    if (in.bad())
+        error("the script could not be read on");
     return errors ? 1 : 0;
+}
+
+void endDriver(int status)
+{
+    std::cout.flush();
+    std::fflush(nullptr);
+#ifdef RAKUMORE_LEAK_CHECK
+    // std::_Exit skips the check the sanitizer makes at exit: made here, it
+    // looks at what the program still holds as it ends.
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(status);
 }
 
 } // namespace platform

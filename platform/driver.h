@@ -14,4 +14,10 @@ class ScriptHost;
 // process exit status: non-zero when any command was in error.
 int runDriver(std::istream& in, std::ostream& out, ScriptHost& host);
 
+// Ends the driver's process with `status` at once, its output flushed, as
+// the program ends: the windows are not torn down one by one. A sanitizer
+// build first checks for leaks, as it does when a process returns from main:
+// a leak ends the process with the sanitizer's report and its status.
+[[noreturn]] void endDriver(int status);
+
 } // namespace platform

@@ -383,10 +383,13 @@ void PdfPrinter::deliver(const std::vector<Item>& items)
                          errorDescription(unknown.value()));
 
     const QByteArray bytes = pdfPage(items, jobTitle(), PrintableMargins{});
+    // Once the file is there nothing may fail before it is noted: a file
+    // written is a sheet printed, and the action names it.
+    written_.reserve(written_.size() + 1);
     FileResult r = writeWhole(file, std::string(bytes.constData(), bytes.size()));
     if (!r)
         throw PrintError("「" + file.string() + "」に書けません。" + r.description);
-    written_.push_back(file);
+    written_.push_back(std::move(file));
 }
 
 SystemPrinter::SystemPrinter(std::string name, std::shared_ptr<CupsSession> session)
@@ -467,9 +470,19 @@ std::string pdfFilesMessage(const std::vector<fs::path>& files, PrintScope scope
 
 void tellPdfFiles(const Printer& printer, const std::string& title, PrintScope scope)
 {
-    const std::string message = pdfFilesMessage(printer.writtenFiles(), scope);
-    if (!message.empty())
-        host().messageBox(message, title, Buttons::OK, Icon::Information);
+    // The files are there whatever fails now: memory that runs out on the
+    // way to the box is asked once more, with what the first try held freed.
+    for (int tries = 2;; --tries) {
+        try {
+            const std::string message = pdfFilesMessage(printer.writtenFiles(), scope);
+            if (!message.empty())
+                host().messageBox(message, title, Buttons::OK, Icon::Information);
+            return;
+        } catch (const std::bad_alloc&) {
+            if (tries == 1)
+                throw;
+        }
+    }
 }
 
 } // namespace platform

@@ -230,6 +230,22 @@ void Form17::run(platform::CommandButton& runButton, const std::vector<int>& num
         Form17& f;
         ~EndOfRun() { f.runPrinter_.reset(); }
     } endOfRun{*this};
+    // A failure that cuts the run short (no memory left) is the program's
+    // error box; the files the run wrote are named all the same.
+    struct CutShort {
+        Form17& f;
+        const std::string& caption;
+        const int failing = std::uncaught_exceptions();
+        ~CutShort()
+        {
+            if (std::uncaught_exceptions() == failing || !f.runPrinter_)
+                return;
+            try {
+                platform::tellPdfFiles(*f.runPrinter_, caption, platform::PrintScope::BatchRun);
+            } catch (...) {
+            }
+        }
+    } cutShort{*this, caption};
     for (const int n : numbers) {
         const EmployeeOnFile onFile = employeeOnFile(*company, n);
         if (onFile == EmployeeOnFile::Missing)
@@ -254,10 +270,15 @@ void Form17::run(platform::CommandButton& runButton, const std::vector<int>& num
             break;
     }
     const std::unique_ptr<platform::Printer> printer = std::move(runPrinter_);
-    const std::string message = stoppedAt_ ? batchStopMessage(*stoppedAt_, failures_, cuts_)
-                                           : batchRunMessage(failures_, cuts_);
-    if (!message.empty())
-        platform::warning(message, caption);
+    try {
+        const std::string message = stoppedAt_ ? batchStopMessage(*stoppedAt_, failures_, cuts_)
+                                               : batchRunMessage(failures_, cuts_);
+        if (!message.empty())
+            platform::warning(message, caption);
+    } catch (...) {
+        platform::tellPdfFiles(*printer, caption, platform::PrintScope::BatchRun);
+        throw;
+    }
     // One box for the whole run, not one per sheet.
     platform::tellPdfFiles(*printer, caption, platform::PrintScope::BatchRun);
 }

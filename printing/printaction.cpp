@@ -11,7 +11,14 @@ bool printOnDefaultPrinter(const std::string& caption, const SheetJob& job,
     auto printer = platform::openDefaultPrinter(caption);
     if (!printer)
         return false;
-    const bool printed = printSheet(*printer, caption, job, sheet);
+    bool printed = false;
+    try {
+        printed = printSheet(*printer, caption, job, sheet);
+    } catch (...) {
+        // A sheet that went into its file is named, whatever failed after.
+        platform::tellPdfFiles(*printer, caption, platform::PrintScope::OneSheet);
+        throw;
+    }
     platform::tellPdfFiles(*printer, caption, platform::PrintScope::OneSheet);
     return printed;
 }

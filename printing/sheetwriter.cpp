@@ -317,8 +317,11 @@ SheetOutcome tryPrintSheet(platform::Printer& printer, const SheetJob& job,
         printer.setFontName(kSheetTypeface);
         printer.setStretch(100);
         sheet(writer);
+        // Noted before the job goes: once the printer has it, nothing may
+        // fail and call it not printed.
+        std::vector<std::string> cut = writer.cutItems();
         printer.endDocument();
-        outcome.cutItems = writer.cutItems();
+        outcome.cutItems = std::move(cut);
     } catch (const std::exception& e) {
         outcome.printerLost = dynamic_cast<const platform::PrinterLost*>(&e) != nullptr;
         outcome.mayHavePrinted = dynamic_cast<const platform::JobMayPrint*>(&e) != nullptr;

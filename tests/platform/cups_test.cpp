@@ -10,6 +10,7 @@
 // that starts sending and a window that gives up on it.
 
 #include "platform/cups.h"
+#include "platform/cupslink.h"
 #include "platform/jobhandoff.h"
 #include "platform/printer.h"
 #include "tests/support/scopedvariable.h"
@@ -18,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QProcess>
+#include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <clocale>
@@ -35,6 +39,8 @@
 #include <mutex>
 #include <optional>
 #include <poll.h>
+#include <set>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -286,6 +292,41 @@ TEST(JobHandOff, TheRaceCatchesAHandOffThatLooksBeforeItMarks)
     EXPECT_NE(race.fault, "") << race.rounds << " rounds passed";
 }
 
+// The worker's own waits on the server (for a write to go out, for an
+// answer) go on past the deadline only while its request is on its way, and
+// no further than the window waits for it.
+TEST(CupsWait, GoesOnPastTheDeadlineOnlyForARequestOnItsWay)
+{
+    using namespace std::chrono_literals;
+    using platform::Delivery;
+    const struct {
+        const char* what;
+        std::vector<Delivery> reached; // after the request started going out
+        bool stopped;                  // the window stopped waiting
+        std::chrono::milliseconds at;  // from the deadline
+        bool goesOn;
+    } cases[] = {
+        {"nothing sent, before the deadline", {}, false, -1ms, true},
+        {"nothing sent, at the deadline", {}, false, 0ms, false},
+        {"on its way, just past the deadline", {Delivery::Sending}, false, 1ms, true},
+        {"on its way, at the window's last moment", {Delivery::Sending}, false, 199ms, true},
+        {"on its way, past the window's last moment", {Delivery::Sending}, false, 200ms, false},
+        {"out whole, its answer awaited", {Delivery::Sending, Delivery::Whole}, false, 100ms, true},
+        {"on its way, the window stopped waiting", {Delivery::Sending}, true, -1ms, false},
+        {"nothing sent, the window stopped waiting", {}, true, -1ms, false},
+    };
+    const auto deadline = platform::Clock::now();
+    for (const auto& c : cases) {
+        platform::JobHandOff handOff;
+        for (const Delivery d : c.reached)
+            d == Delivery::Sending ? void(handOff.startSending()) : handOff.reached(d);
+        if (c.stopped)
+            handOff.stop();
+        EXPECT_EQ(platform::cups::goOnWaiting(handOff, deadline, deadline + c.at), c.goesOn)
+            << c.what;
+    }
+}
+
 TEST(CupsSession, AChosenDefaultPrinterMeansAServerIsExpected)
 {
     // A printer named as the user's default: with its server down (its
@@ -326,14 +367,14 @@ using Clock = std::chrono::steady_clock;
 // A print server of the test's own on a socket of its own: it reads each
 // request whole and gives the same answer to every one, or the answer that
 // the request's operation calls for, or closes the connection without a
-// word when the answer is empty. A job's request
-// (larger than a lookup's) it may read slowly: stopping at a byte of its
-// document until a given time, as a loaded server reads late, or answering
-// at a byte of the document and closing without reading the rest.
+// word when the answer is empty. It speaks no TLS: a request to upgrade the
+// connection to it, it drops. A job's request (larger than a lookup's) it
+// may read slowly: stopping at a byte of its document until the test lets
+// it go on, as a loaded server reads late, or answering at a byte of the
+// document and closing without reading the rest.
 struct Reading {
-    std::size_t stallAt = 0;      // the document's byte it stops before (0: none)...
-    Clock::time_point resumeAt{}; // ...until then
-    std::size_t answerAt = 0;     // the byte it answers at, reading no further (0: none)
+    std::size_t stallAt = 0;  // the document's byte it stops before until let go (0: none)
+    std::size_t answerAt = 0; // the byte it answers at, reading no further (0: none)
 };
 
 class CannedServer
@@ -357,6 +398,7 @@ class CannedServer
         listener_.stop();
         for (std::thread& client : clients_)
             client.join();
+        ::close(gate_);
     }
     CannedServer(const CannedServer&) = delete;
     CannedServer& operator=(const CannedServer&) = delete;
@@ -365,6 +407,19 @@ class CannedServer
     std::string socket() const { return listener_.path(); }
     // The requests whose header it read.
     int requests() const { return requests_; }
+    // Since when it holds a job's document stalled at `stallAt`; nothing
+    // before it got there.
+    std::optional<Clock::time_point> stalledSince() const
+    {
+        const Clock::rep since = stalledSince_;
+        return since ? std::optional(Clock::time_point(Clock::duration(since))) : std::nullopt;
+    }
+    // From now on it reads on, past `stallAt`.
+    void letGo()
+    {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto n = ::write(gate_, &one, sizeof one);
+    }
 
   private:
     // Waits for the fd to be readable, but not for ever, nor past a stop.
@@ -390,28 +445,27 @@ class CannedServer
                 return Read::End;
             head += c;
         }
-        ++requests_;
         std::string lower = head;
         for (char& ch : lower)
             ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        // The client asks to switch the connection to TLS, which this server
+        // cannot speak: it drops the connection.
+        if (lower.find("\r\nupgrade:") != std::string::npos)
+            return Read::End;
+        ++requests_;
         if (lower.find("expect: 100-continue") != std::string::npos)
             send(client, "HTTP/1.1 100 Continue\r\n\r\n");
         const auto field = lower.find("content-length:");
         std::size_t left = field == std::string::npos ? 0 : std::stoul(lower.substr(field + 15));
         const bool job = left > 4096;
         std::size_t read = 0;
-        char buffer[16384];
+        char buffer[65536];
         while (left > 0) {
             if (job && reading_.answerAt && read >= reading_.answerAt)
                 return Read::AnswerNow;
-            if (job && reading_.stallAt && read >= reading_.stallAt &&
-                Clock::now() < reading_.resumeAt) {
-                const auto wait =
-                    std::chrono::ceil<std::chrono::milliseconds>(reading_.resumeAt - Clock::now());
-                pollfd stop{listener_.wakeFd(), POLLIN, 0};
-                if (::poll(&stop, 1, int(wait.count())) > 0)
-                    return Read::End;
-            }
+            if (job && reading_.stallAt && read >= reading_.stallAt && !lettingGo_ &&
+                !waitToBeLetGo(client))
+                return Read::End;
             std::size_t want = std::min(left, sizeof buffer);
             for (const std::size_t at : {reading_.stallAt, reading_.answerAt})
                 if (job && at > read)
@@ -431,6 +485,19 @@ class CannedServer
             read += std::size_t(n);
         }
         return Read::Whole;
+    }
+
+    // Stalled: true once let go; false when the test is done or the client
+    // hung up meanwhile.
+    bool waitToBeLetGo(int client)
+    {
+        stalledSince_ = Clock::now().time_since_epoch().count();
+        pollfd fds[] = {
+            {gate_, POLLIN, 0}, {listener_.wakeFd(), POLLIN, 0}, {client, POLLRDHUP, 0}};
+        while (::poll(fds, 3, -1) < 0) {
+        }
+        lettingGo_ = fds[0].revents != 0;
+        return lettingGo_ && !fds[1].revents && !fds[2].revents;
     }
 
     static void send(int fd, const std::string& bytes)
@@ -470,6 +537,9 @@ class CannedServer
 
     Answers answers_;
     Reading reading_;
+    int gate_ = ::eventfd(0, 0);
+    std::atomic<bool> lettingGo_{false};
+    std::atomic<Clock::rep> stalledSince_{0};
     std::atomic<int> requests_{0};
     std::mutex mutex_;
     std::map<int, int> asked_;         // by operation, under mutex_
@@ -482,6 +552,11 @@ std::string httpAnswer(const std::string& statusLine, const std::string& fields 
 {
     return "HTTP/1.1 " + statusLine + "\r\n" + fields + "Content-Length: 0\r\n\r\n";
 }
+
+// A server that takes requests only on an encrypted connection answers so,
+// as cupsd does.
+const std::string kUpgradeRequired = httpAnswer(
+    "426 Upgrade Required", "Connection: Upgrade\r\nUpgrade: TLS/1.2,TLS/1.1,TLS/1.0\r\n");
 
 // An IPP response of the given status with its message, as CUPS sends one,
 // and the id of the job it made.
@@ -603,6 +678,10 @@ TEST(CupsSession, TellsNoAnswerOnlyWhenNothingCameBackAndARefusalInTheServersWor
          Told::Refused, jobRefused("HTTP 504")},
         {"HTTP's forbidden", httpAnswer("403 Forbidden"), lookupRefused("Forbidden"), Told::Refused,
          jobRefused("Forbidden")},
+        // An encrypted connection asked for, which libcups cannot set up here:
+        // the server drops libcups's request to upgrade.
+        {"HTTP's upgrade required", kUpgradeRequired, lookupRefused("Upgrade Required"),
+         Told::Refused, jobRefused("Upgrade Required")},
         {"IPP's server busy", ippAnswer(0x0507, "The server is busy."),
          lookupRefused("The server is busy."), Told::Refused, jobRefused("The server is busy.")},
         // The status libcups also gives a broken connection: the server
@@ -631,7 +710,7 @@ TEST(CupsSession, TellsNoAnswerOnlyWhenNothingCameBackAndARefusalInTheServersWor
          Told::MayPrint,
          platform::jobTakenCutShort("laser"),
          1,
-         {0, {}, 65536},
+         {0, 65536},
          &kLargeDocument},
     };
     for (const auto& c : cases) {
@@ -658,37 +737,6 @@ TEST(CupsSession, TellsNoAnswerOnlyWhenNothingCameBackAndARefusalInTheServersWor
         EXPECT_EQ(job.lost(), c.told == Told::Silent || c.job == platform::jobMayStillPrint());
         // An answer, whatever it said, is told at once: not after a patience.
         EXPECT_LT(Clock::now() - start, 4s);
-    }
-}
-
-// A server that reads the last of a job a little after the deadline and
-// answers at once: the answer is used. From one that reads on only later the
-// document never goes out whole: the server has no job.
-TEST(CupsSession, AnAnswerThatComesWhileTheDocumentIsGoingOutIsUsed)
-{
-    using namespace std::chrono_literals;
-    constexpr auto kPatience = 1s;
-    const struct {
-        const char* what;
-        std::chrono::milliseconds late; // past the deadline, when the server reads on
-        Told told;
-    } cases[] = {
-        {"read on 30 ms late", 30ms, Told::Taken},
-        {"read on past the last moment", 600ms, Told::Silent},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Clock::time_point start = Clock::now();
-        // The first 64 KB go in; the rest of the document waits for the
-        // server, more than the connection's buffers take.
-        CannedServer server(ippAnswer(0x0000, "successful-ok", 7),
-                            {65536, start + kPatience + c.late, 0});
-        ASSERT_TRUE(server.listening());
-        const CannedClient client(server.socket());
-        platform::CupsSession session(kPatience);
-        const JobTold told = submit(session, std::string(1000000, 'x'));
-        EXPECT_EQ(told.told, c.told) << told.warning;
-        EXPECT_LT(Clock::now() - start, kPatience + 1s);
     }
 }
 
@@ -836,16 +884,17 @@ TEST(CupsSession, ARefusalIsToldInTheWordsOfAJapaneseDesktop)
     using namespace std::chrono_literals;
     const JapaneseDesktop japanese;
     const struct {
-        const char* status;
+        std::string refusal;
         const char* words;
-    } refusals[] = {{"502 Bad Gateway", "HTTP 502"},
-                    {"504 Gateway Timeout", "HTTP 504"},
-                    {"401 Unauthorized", "未許可"},
-                    {"500 Internal Server Error", "サーバー内部エラー"},
-                    {"403 Forbidden", "Forbidden"}};
+    } refusals[] = {{httpAnswer("502 Bad Gateway"), "HTTP 502"},
+                    {httpAnswer("504 Gateway Timeout"), "HTTP 504"},
+                    {httpAnswer("401 Unauthorized"), "未許可"},
+                    {httpAnswer("500 Internal Server Error"), "サーバー内部エラー"},
+                    {httpAnswer("403 Forbidden"), "Forbidden"},
+                    {kUpgradeRequired, "アップグレードが必要です"}};
     for (const auto& r : refusals) {
-        SCOPED_TRACE(r.status);
-        const std::string refusal = httpAnswer(r.status);
+        const std::string& refusal = r.refusal;
+        SCOPED_TRACE(refusal.substr(0, refusal.find('\r')));
         const std::string words = std::string("（") + r.words + "）";
         {
             SCOPED_TRACE("the queue list");
@@ -961,6 +1010,132 @@ TEST(CupsSession, TheChosenPrinterRefusedThroughoutIsToldAsRefusedAndOneGoneAsMi
         } catch (const platform::PrintError& e) {
             EXPECT_EQ(e.what(), c.told);
         }
+    }
+}
+
+namespace
+{
+
+// The threads of this process, by their ids.
+std::set<std::string> threadsNow()
+{
+    std::set<std::string> ids;
+    for (const auto& task : fs::directory_iterator("/proc/self/task"))
+        ids.insert(task.path().filename().string());
+    return ids;
+}
+
+// Drives a job whose document the server holds stalled from the window's
+// progress, not from the clock, by a timer of the GUI thread, which fires
+// while the window waits for the worker. Made just before the job starts, it
+// keeps the window from going on until the server holds the document and
+// `deadlinePassed`, a time by which the window's deadline has passed, has
+// come; then the window's own tick ends the wait that ran to the deadline:
+// the window finds the document still going out. The timer's next firing,
+// overdue by then, comes first in the window's next wait: it lets the
+// server read on, when the case says so, and keeps the window waiting until
+// the worker has ended, as a busy machine may keep it. Whatever the worker
+// got by then, the window must use.
+class WindowAtItsDeadline
+{
+  public:
+    WindowAtItsDeadline(CannedServer& server, Clock::time_point deadlinePassed, bool readOn)
+        : server_(server), readOn_(readOn), before_(threadsNow()), deadlinePassed_(deadlinePassed)
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { fired(); });
+        timer_.start();
+    }
+    // The window waited on past its deadline, and the worker ended meanwhile.
+    bool heldToTheEnd() const { return stage_ == Stage::Done; }
+    // When the window was let go on.
+    Clock::time_point heldUntil() const { return heldUntil_; }
+
+  private:
+    enum class Stage { BeforeTheDeadline, PastTheDeadline, Done };
+
+    void fired()
+    {
+        const auto giveUp = Clock::now() + std::chrono::seconds(30);
+        if (stage_ == Stage::BeforeTheDeadline) {
+            while (!server_.stalledSince() && Clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_until(deadlinePassed_);
+            stage_ = Stage::PastTheDeadline;
+            // The window's tick (10 ms) is due; this timer does not fire
+            // again inside its own firing.
+            QCoreApplication::processEvents();
+            return;
+        }
+        if (stage_ != Stage::PastTheDeadline)
+            return;
+        if (readOn_)
+            server_.letGo();
+        while (!workerEnded() && Clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        stage_ = workerEnded() ? Stage::Done : Stage::PastTheDeadline;
+        heldUntil_ = Clock::now();
+        timer_.stop();
+    }
+
+    // No thread is left of those started since the job began: the worker
+    // and the server's thread for its connection.
+    bool workerEnded() const
+    {
+        const std::set<std::string> now = threadsNow();
+        return std::includes(before_.begin(), before_.end(), now.begin(), now.end());
+    }
+
+    CannedServer& server_;
+    const bool readOn_;
+    const std::set<std::string> before_;
+    const Clock::time_point deadlinePassed_;
+    QTimer timer_;
+    Stage stage_ = Stage::BeforeTheDeadline;
+    Clock::time_point heldUntil_{};
+};
+
+} // namespace
+
+// A job's document still going out when the window's deadline passes: a
+// server that reads on and answers while the window waits for the last of it
+// has its answer used. One that reads on only after the window gave up
+// never gets the document whole: the server has no job. The window is held
+// at its deadline for as long as the worker needs, so the machine's speed
+// decides nothing.
+TEST(CupsSession, AnAnswerThatComesWhileTheDocumentIsGoingOutIsUsed)
+{
+    using namespace std::chrono_literals;
+    constexpr auto kPatience = 1s;
+    const struct {
+        const char* what;
+        bool readOn; // the server reads on while the window waits
+        Told told;
+    } cases[] = {
+        {"read on while the window waits for the last of the document", true, Told::Taken},
+        {"read on only once the window has given up", false, Told::Silent},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The first 64 KB go in; the rest of the document waits for the
+        // server, more than the connection's buffers take.
+        // The server answers as CUPS with the queue "laser" does.
+        CannedServer server(refusing(-1, 0, ""), {65536, 0});
+        ASSERT_TRUE(server.listening());
+        const CannedClient client(server.socket());
+        platform::CupsSession session(kPatience);
+        // The queue's lookup starts the patience that the sheet shares: the
+        // session sets its deadline as the lookup starts.
+        const Clock::time_point lookup = Clock::now();
+        ASSERT_NO_THROW(session.page("laser"));
+        const std::string document(1000000, 'x');
+        const WindowAtItsDeadline window(server, lookup + kPatience + 10ms, c.readOn);
+        const JobTold told = submit(session, document);
+        EXPECT_TRUE(window.heldToTheEnd());
+        EXPECT_EQ(told.told, c.told) << told.warning;
+        // Told at once once the worker has ended, not after a patience.
+        EXPECT_LT(Clock::now() - window.heldUntil(), kPatience);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "printing/printaction.h"
 #include "printing/statement.h"
 #include "tests/printing/cupsserver.h"
+#include "tests/support/scopedhost.h"
 #include "tests/support/scopedvariable.h"
 #include "tests/support/tempdrive.h"
 #include "tests/support/unwritable.h"
@@ -39,6 +40,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <regex>
 #include <signal.h>
 #include <sstream>
@@ -354,6 +356,7 @@ class CupsPrinting : public ::testing::Test
         skip_ = missingPrerequisite();
         if (!skip_.empty())
             return;
+        serverChoice_.emplace();
         server_ = new CupsServer;
         setup_ = server_->start();
         if (!setup_.empty())
@@ -372,8 +375,7 @@ class CupsPrinting : public ::testing::Test
     {
         delete server_;
         server_ = nullptr;
-        unsetenv("CUPS_SERVER");
-        cupsSetServer(nullptr);
+        serverChoice_.reset();
     }
     void SetUp() override
     {
@@ -443,6 +445,8 @@ class CupsPrinting : public ::testing::Test
     static inline std::string skip_;
     static inline std::string setup_;
     static inline CupsServer* server_ = nullptr;
+    // The print server chosen before the suite, put back after it.
+    static inline std::optional<ServerChoiceKept> serverChoice_;
 };
 
 TEST_F(CupsPrinting, EverySheetPrintsWholeInA4LandscapeOnEachQueue)
@@ -584,8 +588,7 @@ TEST(CupsDefaultPrinter, PdfOnlyWithoutQueuesNoPrinterForAMissingDefaultAndAWarn
     const ClientFolders client;
     testing_support::TempDrive drive;
     const fs::path settings = drive.root() / "settings.conf";
-    auto* host = new CupsHost(settings);
-    platform::setHost(std::unique_ptr<platform::Host>(host));
+    const testing_support::ScopedHost<CupsHost> host(settings);
     const std::string noPrinter =
         "box title=源泉徴収簿 text=プリンタがありません。「プリンタ変更」で"
         "プリンタを選んでください。 buttons=OK icon=critical reply=OK";
@@ -696,8 +699,7 @@ TEST(CupsDefaultPrinter, ADefaultQueueNamedPdfWritesTheProgramsPdfFile)
         GTEST_SKIP() << why;
     const ClientFolders client;
     testing_support::TempDrive drive;
-    auto* host = new CupsHost(drive.root() / "settings.conf");
-    platform::setHost(std::unique_ptr<platform::Host>(host));
+    const testing_support::ScopedHost<CupsHost> host(drive.root() / "settings.conf");
     const ServerChoiceKept kept;
     CupsServer server;
     ASSERT_EQ(server.start(), "");
@@ -775,8 +777,7 @@ TEST(CupsRefusal, SaysWhatTheServerAnsweredAtOnceAndNeverAsksForAPassword)
         GTEST_SKIP() << why;
     const ClientFolders client;
     testing_support::TempDrive drive;
-    auto* host = new CupsHost(drive.root() / "settings.conf");
-    platform::setHost(std::unique_ptr<platform::Host>(host));
+    const testing_support::ScopedHost<CupsHost> host(drive.root() / "settings.conf");
     registerPrintingForms();
     const Sheet sheet = sheets(employee()).front();
     const InputLine typedAhead("secret\n");

@@ -25,7 +25,6 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -309,41 +308,29 @@ class CupsServer
 
 // The client side of CUPS for the whole test program: its own empty
 // configuration and home, so that neither the system's client.conf nor
-// anyone's lpoptions names a server or a default.
+// anyone's lpoptions names a server or a default; the environment as it was
+// afterwards.
 class ClientEnvironment : public ::testing::Environment
 {
   public:
-    void SetUp() override
-    {
-        std::string tmpl = (fs::temp_directory_path() / "rkcups-client-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        fs::create_directories(dir_ / "home");
-        for (const char* name : {"CUPS_SERVER", "CUPS_SERVERROOT", "HOME", "LPDEST", "PRINTER"})
-            if (const char* v = std::getenv(name))
-                saved_[name] = v;
-        setenv("CUPS_SERVERROOT", dir_.c_str(), 1);
-        setenv("HOME", (dir_ / "home").c_str(), 1);
-        unsetenv("LPDEST");
-        unsetenv("PRINTER");
-        unsetenv("CUPS_SERVER");
-    }
-    void TearDown() override
-    {
-        for (const char* name : {"CUPS_SERVER", "CUPS_SERVERROOT", "HOME", "LPDEST", "PRINTER"}) {
-            auto it = saved_.find(name);
-            if (it != saved_.end())
-                setenv(name, it->second.c_str(), 1);
-            else
-                unsetenv(name);
-        }
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void SetUp() override { settings_.emplace(); }
+    void TearDown() override { settings_.reset(); }
 
   private:
-    fs::path dir_;
-    std::map<std::string, std::string> saved_;
+    static std::string madeFolder(const fs::path& folder)
+    {
+        fs::create_directories(folder);
+        return folder.string();
+    }
+    struct Settings {
+        testing_support::TempFolder folder{"rkcups-client"};
+        testing_support::ScopedVariable root{"CUPS_SERVERROOT", folder.path().string()};
+        testing_support::ScopedVariable home{"HOME", madeFolder(folder.path() / "home")};
+        testing_support::ScopedVariable lpdest{"LPDEST", std::nullopt};
+        testing_support::ScopedVariable printer{"PRINTER", std::nullopt};
+        testing_support::ScopedVariable server{"CUPS_SERVER", std::nullopt};
+    };
+    std::optional<Settings> settings_;
 };
 
 // The client side of CUPS for one test: settings and a home of its own, so

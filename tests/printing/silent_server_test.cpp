@@ -23,6 +23,7 @@
 #include "platform/printers.h"
 #include "registry/form19.h"
 #include "tests/printing/cupsserver.h"
+#include "tests/support/scopedhost.h"
 #include "tests/support/scopedvariable.h"
 #include "tests/support/tempdrive.h"
 #include "tests/support/tempfolder.h"
@@ -165,17 +166,10 @@ class SilentServer : public ::testing::Test
     void SetUp() override
     {
         ASSERT_TRUE(drive.lay(RAKUMORE_GOLDEN_DIR "/batch-print-company/seed.txt")) << "no seed";
-        host = new CupsHost(settings());
-        platform::setHost(std::unique_ptr<platform::Host>(host));
         app::registerAllForms();
         platform::form("Form1");
     }
-    void TearDown() override
-    {
-        platform::unloadAllForms();
-        unsetenv("CUPS_SERVER");
-        cupsSetServer(nullptr);
-    }
+    void TearDown() override { platform::unloadAllForms(); }
 
     fs::path settings() const { return drive.root() / "rakumore.conf"; }
     std::vector<std::string> events() { return host->takeEvents(); }
@@ -211,8 +205,11 @@ class SilentServer : public ::testing::Test
     }
     void expectNoPdf() const { EXPECT_FALSE(fs::exists(platform::pdfFolder())); }
 
+    // The print server chosen, as it was before the test, once the
+    // servers and relays of the test have gone.
+    const ServerChoiceKept serverChoice;
     testing_support::TempDrive drive;
-    CupsHost* host = nullptr;
+    const testing_support::ScopedHost<CupsHost> host{settings()};
 };
 
 // ---- a server silent from the start

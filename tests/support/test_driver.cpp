@@ -115,7 +115,5 @@ int main(int argc, char** argv)
     platform::ScriptHost& host = *owned;
     platform::setHost(std::move(owned));
     platform::registerForm("FormT", [] { return std::make_unique<TestForm>(); });
-    int rc = platform::runDriver(std::cin, std::cout, host);
-    std::cout.flush();
-    std::_Exit(rc);
+    platform::endDriver(platform::runDriver(std::cin, std::cout, host));
 }

@@ -1,0 +1,205 @@
+#include "platform/cupslink.h"
+
+#include "platform/cupswords.h"
+#include "platform/printer.h"
+
+#include <cctype>
+#include <strings.h>
+
+namespace platform::cups
+{
+
+namespace
+{
+
+using std::chrono::milliseconds;
+
+// How often a wait inside libcups asks whether to go on waiting.
+constexpr double kPollSeconds = 0.1;
+
+// libcups asks this each time a wait of kPollSeconds passes without a byte.
+int keepWaiting(http_t*, void* data)
+{
+    auto* x = static_cast<Exchange*>(data);
+    if (goOnWaiting(x->handOff, x->deadline, Clock::now()))
+        return 1;
+    x->timedOut = true;
+    return 0;
+}
+
+// libcups asks this for a password. Its own prompt would wait on the
+// terminal the program was started from, in a worker nobody watches, and
+// take what was typed there: the program never gives a password, and the
+// warning says the server asked for one.
+const char* noPassword(const char*, http_t*, const char*, const char*, void*)
+{
+    return nullptr;
+}
+
+// Whether a WWW-Authenticate field offers a way to give a password (Basic,
+// Digest, or Negotiate, which asks for one when there is no ticket). Each
+// challenge opens with its scheme's name; its parameters (name=value, the
+// value perhaps quoted) follow.
+bool offersPassword(const char* field)
+{
+    const std::string f = field ? field : "";
+    std::size_t i = 0;
+    auto skipQuoted = [&] {
+        for (++i; i < f.size() && f[i] != '"'; ++i)
+            if (f[i] == '\\')
+                ++i;
+        ++i;
+    };
+    while (i < f.size()) {
+        const unsigned char c = static_cast<unsigned char>(f[i]);
+        if (c == '"') {
+            skipQuoted();
+            continue;
+        }
+        if (std::isspace(c) || c == ',') {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < f.size() && !std::isspace(static_cast<unsigned char>(f[i])) && f[i] != ',' &&
+               f[i] != '=')
+            ++i;
+        const std::string word = f.substr(start, i - start);
+        std::size_t next = i;
+        while (next < f.size() && f[next] == ' ')
+            ++next;
+        if (next < f.size() && f[next] == '=') {
+            // A parameter: its value is no scheme, whatever it reads.
+            for (i = next + 1; i < f.size() && f[i] == ' '; ++i) {
+            }
+            if (i < f.size() && f[i] == '"')
+                skipQuoted();
+            continue;
+        }
+        for (const char* scheme : {"Basic", "Digest", "Negotiate"})
+            if (strcasecmp(word.c_str(), scheme) == 0)
+                return true;
+    }
+    return false;
+}
+
+std::string lastCupsError()
+{
+    const char* text = cupsLastErrorString();
+    return text && *text ? std::string("（") + text + "）" : std::string();
+}
+
+} // namespace
+
+bool goOnWaiting(const JobHandOff& handOff, Clock::time_point deadline, Clock::time_point now)
+{
+    return !handOff.stopped() && (now < deadline || (handOff.state() != Delivery::None &&
+                                                     now < deadline + kLastWriteGrace));
+}
+
+Link::Link(Exchange& x) : x_(x)
+{
+    // The callback is the thread's own: a new thread has libcups's prompt.
+    cupsSetPasswordCB2(noPassword, nullptr);
+    if (Clock::now() >= x.deadline)
+        throw NoAnswer{};
+    // The server's name is looked up on its own first: a lookup that
+    // outlasts the deadline (a name server that does not answer) ends
+    // with no connection, once the window has stopped waiting.
+    const std::string host = cupsServer();
+    const int port = ippPort();
+    std::unique_ptr<http_addrlist_t, void (*)(http_addrlist_t*)> addresses(
+        httpAddrGetList(host.c_str(), AF_UNSPEC, std::to_string(port).c_str()), httpAddrFreeList);
+    const auto left = std::chrono::duration_cast<milliseconds>(x.deadline - Clock::now());
+    if (!addresses || x.handOff.stopped() || left.count() <= 0)
+        throw NoAnswer{};
+    http_ = httpConnect2(host.c_str(), port, addresses.get(), AF_UNSPEC, cupsEncryption(), 1,
+                         static_cast<int>(left.count()), nullptr);
+    if (!http_)
+        throw NoAnswer{};
+    httpSetTimeout(http_, kPollSeconds, keepWaiting, &x_);
+}
+
+void Link::throwIfNoAnswer() const
+{
+    // libcups tells a broken connection by the same status as a server's
+    // internal error, and every HTTP error it has no name for as IPP's
+    // service unavailable, so the connection's HTTP status decides.
+    const http_status_t http = httpGetStatus(http_);
+    if (x_.timedOut || !answered() || http == HTTP_STATUS_SERVICE_UNAVAILABLE ||
+        (http == HTTP_STATUS_OK && cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE))
+        throw NoAnswer{};
+}
+
+bool Link::asksPassword() const
+{
+    const http_status_t http = httpGetStatus(http_);
+    const ipp_status_t ipp = cupsLastError();
+    const bool unauthorized = http == HTTP_STATUS_UNAUTHORIZED ||
+                              http == HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED ||
+                              ipp == IPP_STATUS_ERROR_NOT_AUTHENTICATED ||
+                              ipp == IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED;
+    return unauthorized && offersPassword(httpGetField(http_, HTTP_FIELD_WWW_AUTHENTICATE));
+}
+
+bool Link::upgradeFailed() const
+{
+    // What libcups leaves of the answer once its upgrade failed: the
+    // answer's fields, which it puts back after its own request to upgrade,
+    // and among them the Upgrade field that HTTP has every answer 426 carry.
+    // None of the program's requests sets that field.
+    const char* upgrade = httpGetField(http_, HTTP_FIELD_UPGRADE);
+    return httpGetStatus(http_) == HTTP_STATUS_ERROR && upgrade && *upgrade;
+}
+
+std::string Link::refusal(const std::string& what) const
+{
+    if (asksPassword())
+        return serverAsksPassword();
+    if (upgradeFailed())
+        return what + "（" + httpStatusWords(HTTP_STATUS_UPGRADE_REQUIRED) + "）";
+    const http_status_t http = httpGetStatus(http_);
+    if (http >= HTTP_STATUS_MULTIPLE_CHOICES && http < HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED)
+        return what + "（" + httpStatusWords(http) + "）";
+    return what + lastCupsError();
+}
+
+bool Link::authorized() const
+{
+    const char* auth = httpGetAuthString(http_);
+    return cupsLastError() == IPP_STATUS_ERROR_NOT_AUTHENTICATED && auth && *auth;
+}
+
+ipp_t* Link::earlyResponse() const
+{
+    if (x_.timedOut)
+        return nullptr;
+    http_status_t status;
+    do
+        status = httpUpdate(http_);
+    while (status == HTTP_STATUS_CONTINUE);
+    if (status != HTTP_STATUS_OK)
+        return nullptr;
+    ipp_t* response = ippNew();
+    ipp_state_t state;
+    while ((state = ippRead(http_, response)) != IPP_STATE_DATA)
+        if (state == IPP_STATE_ERROR) {
+            ippDelete(response);
+            return nullptr;
+        }
+    return response;
+}
+
+ipp_status_t answerStatus(const Link& link, ipp_t* response, const std::string& refused)
+{
+    if (!response) {
+        link.throwIfNoAnswer();
+        throw PrintError(link.refusal(refused));
+    }
+    const ipp_status_t status = ippGetStatusCode(response);
+    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
+        throw NoAnswer{};
+    return status;
+}
+
+} // namespace platform::cups
