@@ -152,17 +152,17 @@ void Form12::pickCompany()
 void Form12::recallCompany()
 {
     auto code = records::parseCompanyCode(boxText(Text1));
-    auto h =
-        code ? readCompanyHeading(records::companyRecordPath(*code)) : ReadResult<CompanyHeading>{};
+    auto h = code ? readCompanyHeading(records::companyRecordPath(*code))
+                  : records::Load<CompanyHeading>{};
     if (!h.ok()) {
-        if (h.outcome == ReadOutcome::Unreadable)
-            platform::warning(records::damagedCompany(*code), "会社呼出");
+        if (h.unreadable())
+            platform::warning(records::damagedCompany(*code, h.failure), "会社呼出");
         for (auto* t : {&Text1, &Text2, &Text3, &Text4})
             t->clear();
         return;
     }
     for (auto* t : {&Text2, &Text7, &Text6})
-        t->setText(qstr(h.value.name));
+        t->setText(qstr(h.record.name));
 }
 
 void Form12::fillEmployeeList()
@@ -191,12 +191,12 @@ void Form12::recallEmployee()
     const std::int32_t key = *records::personKey(*company, *number);
     auto h = readEmployeeHeading(key);
     if (!h.ok()) {
-        platform::warning(h.outcome == ReadOutcome::Missing ? platform::missingFileDescription()
-                                                            : records::damagedEmployee(key),
+        platform::warning(h.missing() ? platform::missingFileDescription()
+                                      : records::damagedEmployee(key, h.failure),
                           "個人呼び出し");
         return;
     }
-    lastEmployeeName_ = qstr(h.value.name);
+    lastEmployeeName_ = qstr(h.record.name);
     Text3.setText(lastEmployeeName_);
 }
 
@@ -215,7 +215,7 @@ void Form12::nextEmployee()
     auto h = readEmployeeHeading(*key);
     if (!h.ok())
         return;
-    lastEmployeeName_ = qstr(h.value.name);
+    lastEmployeeName_ = qstr(h.record.name);
     Text3.setText(lastEmployeeName_);
 }
 
@@ -231,12 +231,12 @@ void Form12::deleteEmployee()
     // Ask about the record that is about to go, not whatever the window
     // showed last.
     auto h = readEmployeeHeading(key);
-    if (h.outcome == ReadOutcome::Missing) {
+    if (h.missing()) {
         platform::warning("個人コード " + std::to_string(*number) + " の個人データがありません。",
                           kEmployeeDeletion);
         return;
     }
-    const std::string name = h.ok() ? h.value.name : "個人コード " + std::to_string(*number);
+    const std::string name = h.ok() ? h.record.name : "個人コード " + std::to_string(*number);
     if (!platform::askOkCancel("", name + " 氏を削除しますか")) {
         platform::host().beep();
         return;
@@ -259,12 +259,12 @@ void Form12::deleteCompany()
         return;
     }
     auto h = readCompanyHeading(records::companyRecordPath(*company));
-    if (h.outcome == ReadOutcome::Missing) {
+    if (h.missing()) {
         platform::warning("会社コード " + std::to_string(*company) + " の会社データがありません。",
                           kCompanyDeletion);
         return;
     }
-    const std::string name = h.ok() ? h.value.name : "会社コード " + std::to_string(*company);
+    const std::string name = h.ok() ? h.record.name : "会社コード " + std::to_string(*company);
     if (!platform::askOkCancel("", name + " を削除しますか"))
         return;
     platform::releaseHolders(*company, std::nullopt);
@@ -295,7 +295,7 @@ void Form12::changeNumber()
     }
     const std::int32_t key = *records::personKey(*company, *from);
     auto h = readEmployeeHeading(key);
-    if (h.outcome == ReadOutcome::Missing) {
+    if (h.missing()) {
         platform::warning("個人コード " + std::to_string(*from) + " の個人データがありません。",
                           kNumberChange);
         return;
@@ -325,7 +325,7 @@ void Form12::changeNumber()
     };
     if (refuse(checkNumberChange(yearCode(), *company, *from, *to)))
         return;
-    const std::string name = h.ok() ? h.value.name : "個人コード " + std::to_string(*from);
+    const std::string name = h.ok() ? h.record.name : "個人コード " + std::to_string(*from);
     if (!platform::askOkCancel("", name + " 氏の個人コードを " + std::to_string(*from) + " から " +
                                        std::to_string(*to) + " に変更しますか"))
         return;
