@@ -40,11 +40,6 @@ QString itemNumber(const QString& item)
     return qstr(records::formatAmount(listItemNumber(item.toStdString()).value_or(0)));
 }
 
-std::string fileName(const fs::path& p)
-{
-    return p.filename().string();
-}
-
 } // namespace
 
 Form12::Form12() : Form("Form12")
@@ -245,7 +240,8 @@ void Form12::deleteEmployee()
     platform::releaseHolders(*company, *number);
     auto run = deleteEmployeeFiles(yearCode(), key);
     if (!run.ok) {
-        platform::warning(run.description + "\n" + fileName(run.failedPath), kEmployeeDeletion);
+        platform::warning(run.description + "\n" + records::fileName(run.failedPath),
+                          kEmployeeDeletion);
         return;
     }
     platform::host().beep();
@@ -272,7 +268,7 @@ void Form12::deleteCompany()
     if (run.ok)
         Label3.show();
     else
-        platform::warning(run.description + "\n" + fileName(run.failedPath) +
+        platform::warning(run.description + "\n" + records::fileName(run.failedPath) +
                               "\n削除できなかったデータが残っています。",
                           kCompanyDeletion);
     Command8.press();
@@ -307,18 +303,18 @@ void Form12::changeNumber()
             return false;
         case Outcome::TargetTaken:
             platform::warning("個人コード " + std::to_string(*to) + " のデータが既にあります。\n" +
-                                  fileName(c.path),
+                                  records::fileName(c.path),
                               "同じコード名があります");
             break;
         case Outcome::SourceIncomplete:
-            platform::warning(c.description + "\n" + fileName(c.path),
+            platform::warning(c.description + "\n" + records::fileName(c.path),
                               "年末調整がまだ完了していません。処理が不可能です。");
             break;
         case Outcome::SourceUnreadable:
             platform::warning(c.description + "\n個人コードは変更していません。", kNumberChange);
             break;
         case Outcome::Failed:
-            platform::warning(c.description + "\n" + fileName(c.path), kNumberChange);
+            platform::warning(c.description + "\n" + records::fileName(c.path), kNumberChange);
             break;
         }
         return true;
