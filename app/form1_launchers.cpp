@@ -77,12 +77,12 @@ void Form1::openYearEnd()
     // once, not by a load before them as well.
     auto key = records::personKey(loadedCompany_, loadedEmployee_);
     const auto status =
-        key ? readYearEndStatus(yearCode_.toStdString(), *key) : std::optional<std::string>("");
-    if (status == yearend::kStatusAdjusted) {
+        key ? readYearEndStatus(yearCode_.toStdString(), *key) : records::Load<std::string>{};
+    if (status.ok() && status.record == yearend::kStatusAdjusted) {
         // Opening an employee with a result redoes it from the current records.
         setText("Form3.Text40", QString::fromUtf8(yearend::kStatusAdjusted));
         press("Form3.Command1");
-    } else if (status == yearend::kStatusNotAdjusted) {
+    } else if (status.ok() && status.record == yearend::kStatusNotAdjusted) {
         // "年末調整しない" loads the employee's files and works out what it
         // keeps by itself; computing first would only ask the operator to
         // close the limit and missing-declaration boxes on every opening.
@@ -90,11 +90,12 @@ void Form1::openYearEnd()
         press("Form3.Command7");
     } else {
         press("Form3.Command10");
-        if (!status) {
+        if (status.unreadable()) {
             // Without its status the result cannot be redone; it stays as
             // stored until the operator computes it again.
             platform::warning(records::damagedYearFile(yearCode_.toStdString(), *key,
-                                                       records::YearFile::YearEndResult) +
+                                                       records::YearFile::YearEndResult,
+                                                       status.failure) +
                                   "\n「年末調整実行」か「年末調整しない」を押すまで、この"
                                   "ファイルには書き込みません。",
                               "年末調整");

@@ -31,19 +31,19 @@ std::optional<int> itemNumber(const platform::ListBox& list)
     return registry::listItemNumber(list.itemText(list.listIndex()).toStdString());
 }
 
-registry::ReadResult<registry::CompanyHeading> companyHeading(int code)
+records::Load<registry::CompanyHeading> companyHeading(int code)
 {
     return registry::readCompanyHeading(records::companyRecordPath(code));
 }
 
-registry::ReadResult<registry::EmployeeHeading> employeeHeading(int company, int employee)
+records::Load<registry::EmployeeHeading> employeeHeading(int company, int employee)
 {
     return registry::readEmployeeHeading(*records::personKey(company, employee));
 }
 
-std::string damagedEmployee(int company, int employee)
+std::string damagedEmployee(int company, int employee, records::ReadFailure why)
 {
-    return records::damagedEmployee(*records::personKey(company, employee));
+    return records::damagedEmployee(*records::personKey(company, employee), why);
 }
 
 std::optional<int> companyIn(const platform::TextBox& box)
@@ -96,11 +96,11 @@ bool Form1::companyPart()
     if (!code)
         return false;
     auto heading = companyHeading(*code);
-    if (heading.outcome == registry::ReadOutcome::Unreadable)
-        platform::warning(records::damagedCompany(*code), "会社呼び出し");
+    if (heading.unreadable())
+        platform::warning(records::damagedCompany(*code, heading.failure), "会社呼び出し");
     if (!heading.ok())
         return false;
-    showCompany(*code, heading.value);
+    showCompany(*code, heading.record);
     return true;
 }
 
@@ -151,21 +151,18 @@ void Form1::employeePart()
     auto company = companyIn(Text161);
     auto employee = employeeIn(Text162);
     std::string problem;
-    registry::ReadResult<registry::CompanyHeading> companyRecord;
-    registry::ReadResult<registry::EmployeeHeading> heading;
-    using registry::ReadOutcome;
+    records::Load<registry::CompanyHeading> companyRecord;
+    records::Load<registry::EmployeeHeading> heading;
     if (!company)
         problem = "会社コードは 1 から 999 の数字で指定してください。";
     else if (!employee)
         problem = "個人コードは 1 から 99 の数字で指定してください。";
-    else if (companyRecord = companyHeading(*company);
-             companyRecord.outcome == ReadOutcome::Unreadable)
-        problem = records::damagedCompany(*company);
+    else if (companyRecord = companyHeading(*company); companyRecord.unreadable())
+        problem = records::damagedCompany(*company, companyRecord.failure);
     else if (!companyRecord.ok())
         problem = "会社のデータが見つかりません。(会社コード " + std::to_string(*company) + ")";
-    else if (heading = employeeHeading(*company, *employee);
-             heading.outcome == ReadOutcome::Unreadable)
-        problem = damagedEmployee(*company, *employee);
+    else if (heading = employeeHeading(*company, *employee); heading.unreadable())
+        problem = damagedEmployee(*company, *employee, heading.failure);
     else if (!heading.ok())
         problem = "個人のデータが見つかりません。(個人コード " + std::to_string(*employee) + ")";
     if (!problem.empty()) {
@@ -174,11 +171,11 @@ void Form1::employeePart()
     }
 
     // The company part of the choice, from the record just read.
-    showCompany(*company, companyRecord.value);
+    showCompany(*company, companyRecord.record);
     loadedEmployee_ = *employee;
     const QString n = number(*employee);
     setText("Form6.Text2", n);
-    Command11.setCaption(QString::fromStdString(heading.value.name));
+    Command11.setCaption(QString::fromStdString(heading.record.name));
     for (const char* box : {"Form2.Text162", "Form3.Text162", "Form4.Text162", "Form5.Text162",
                             "Form7.Text162", "Form13.Text162", "Form16.Text162"})
         setText(box, n);
@@ -206,13 +203,13 @@ void Form1::step(int direction)
     auto heading = employeeHeading(*company, next);
     // A gap is passed over without a word; a record that is there but does
     // not read is not one.
-    if (heading.outcome == registry::ReadOutcome::Unreadable)
-        platform::warning(damagedEmployee(*company, next), "個人呼び出し");
+    if (heading.unreadable())
+        platform::warning(damagedEmployee(*company, next, heading.failure), "個人呼び出し");
     if (!heading.ok())
         return;
     loadedCompany_ = *company;
     loadedEmployee_ = next;
-    Command11.setCaption(QString::fromStdString(heading.value.name));
+    Command11.setCaption(QString::fromStdString(heading.record.name));
     // The key is formed from the company box, so the windows get that
     // company too: a code typed without "法人名" must not pair this
     // employee number with another company's files.

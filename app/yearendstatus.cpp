@@ -6,18 +6,15 @@
 namespace app
 {
 
-std::optional<std::string> readYearEndStatus(const std::string& yearCode, std::int32_t personKey)
+records::Load<std::string> readYearEndStatus(const std::string& yearCode, std::int32_t personKey)
 {
-    records::RecordReader r(
-        records::yearFilePath(yearCode, personKey, records::YearFile::YearEndResult));
-    if (r.missing())
-        return std::string();
-    for (int i = 0; i < 25; ++i)
-        r.number();
-    std::string status = r.text();
-    if (!r.ok())
-        return std::nullopt;
-    return status;
+    return records::readRecordFile<std::string>(
+        records::yearFilePath(yearCode, personKey, records::YearFile::YearEndResult),
+        [](records::RecordReader& r, std::string& status) {
+            for (int i = 0; i < 25; ++i)
+                r.number();
+            status = r.text();
+        });
 }
 
 } // namespace app

@@ -346,18 +346,19 @@ void Form2::load(std::optional<Binding> again)
     }
     const std::string year = again ? again->yearCode : yearCode.toStdString();
     const auto path = records::yearFilePath(year, *key, records::YearFile::Ledger);
-    LedgerLoad loaded = readLedgerFile(path);
+    const records::Load<LedgerRecord> loaded = readLedgerFile(path);
     *row = loaded.record.row;
     payDays_ = loaded.record.payDays;
-    if (loaded.status != LedgerLoad::Status::Ok)
+    if (!loaded.ok())
         blankCells();
-    if (loaded.status == LedgerLoad::Status::Unreadable) {
-        platform::warning(records::damagedYearFile(year, *key, records::YearFile::Ledger),
-                          kLoadTitle);
+    if (loaded.unreadable()) {
+        platform::warning(
+            records::damagedYearFile(year, *key, records::YearFile::Ledger, loaded.failure),
+            kLoadTitle);
         return;
     }
     bound_ = Binding{*company, *employee, year, *key};
-    if (loaded.status == LedgerLoad::Status::Missing)
+    if (loaded.missing())
         return; // a new ledger: the grid stays blank
     showLedger(*row, payDays_);
     if (holdsBoundLedger("Form3", "Text16")) {

@@ -205,16 +205,16 @@ void Form2::showPayslip(int month)
     }
     yearCode = QString::fromStdString(bound_->yearCode);
     const auto path = records::monthlyPayPath(bound_->yearCode, bound_->personKey, month);
-    MonthlyPayLoad loaded = readMonthlyPayFile(path);
-    if (loaded.status != MonthlyPayLoad::Status::Ok) {
-        platform::warning(
-            loaded.status == MonthlyPayLoad::Status::Missing
-                ? platform::missingFileDescription()
-                : records::damagedMonthlyPay(bound_->yearCode, bound_->personKey, month),
-            title);
+    const records::Load<MonthlyPay> loaded = readMonthlyPayFile(path);
+    if (!loaded.ok()) {
+        platform::warning(loaded.missing()
+                              ? platform::missingFileDescription()
+                              : records::damagedMonthlyPay(bound_->yearCode, bound_->personKey,
+                                                           month, loaded.failure),
+                          title);
         return;
     }
-    const MonthlyPay& pay = loaded.pay;
+    const MonthlyPay& pay = loaded.record;
     if (!payslipMatchesLedger(pay, *boundRow(), month)) {
         platform::host().messageBox("給与データが変更されました。", "", platform::Buttons::OK,
                                     platform::Icon::None);

@@ -51,25 +51,14 @@ records::RecordWriter ledgerRecord(const LedgerRecord& record)
     return w;
 }
 
-LedgerLoad readLedgerFile(const std::filesystem::path& path)
+records::Load<LedgerRecord> readLedgerFile(const std::filesystem::path& path)
 {
-    records::RecordReader r(path);
-    LedgerLoad out;
-    if (r.missing()) {
-        out.status = LedgerLoad::Status::Missing;
-        return out;
-    }
-    LedgerRecord rec;
-    forEachStoredEntry([&](int row, Column col) { rec.row.at(row, col) = r.number(); });
-    for (auto& day : rec.payDays)
-        day = r.text();
-    if (!r.ok()) {
-        out.status = LedgerLoad::Status::Unreadable;
-        return out;
-    }
-    out.status = LedgerLoad::Status::Ok;
-    out.record = rec;
-    return out;
+    return records::readRecordFile<LedgerRecord>(
+        path, [](records::RecordReader& r, LedgerRecord& rec) {
+            forEachStoredEntry([&](int row, Column col) { rec.row.at(row, col) = r.number(); });
+            for (auto& day : rec.payDays)
+                day = r.text();
+        });
 }
 
 } // namespace ledger

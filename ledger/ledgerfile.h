@@ -28,15 +28,8 @@ std::string payDayFieldName(int index);
 
 records::RecordWriter ledgerRecord(const LedgerRecord& record);
 
-struct LedgerLoad {
-    enum class Status { Ok, Missing, Unreadable };
-    Status status = Status::Missing;
-    // Empty unless the status is Ok.
-    LedgerRecord record;
-};
-
 // A missing file is a new, empty ledger (status Missing); a file that ends
 // before line 105 or cannot be decoded is Unreadable and gives nothing.
-LedgerLoad readLedgerFile(const std::filesystem::path& path);
+records::Load<LedgerRecord> readLedgerFile(const std::filesystem::path& path);
 
 } // namespace ledger

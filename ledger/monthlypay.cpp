@@ -17,22 +17,12 @@ constexpr Amount MonthlyPay::*kFields[] = {
 };
 } // namespace
 
-MonthlyPayLoad readMonthlyPayFile(const std::filesystem::path& path)
+records::Load<MonthlyPay> readMonthlyPayFile(const std::filesystem::path& path)
 {
-    records::RecordReader r(path);
-    MonthlyPayLoad out;
-    if (r.missing())
-        return out;
-    MonthlyPay pay;
-    for (auto field : kFields)
-        pay.*field = r.number();
-    if (!r.ok()) {
-        out.status = MonthlyPayLoad::Status::Unreadable;
-        return out;
-    }
-    out.status = MonthlyPayLoad::Status::Ok;
-    out.pay = pay;
-    return out;
+    return records::readRecordFile<MonthlyPay>(path, [](records::RecordReader& r, MonthlyPay& pay) {
+        for (auto field : kFields)
+            pay.*field = r.number();
+    });
 }
 
 records::RecordWriter monthlyPayRecord(const MonthlyPay& pay)

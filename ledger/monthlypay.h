@@ -17,14 +17,8 @@ struct MonthlyPay {
     bool operator==(const MonthlyPay&) const = default;
 };
 
-struct MonthlyPayLoad {
-    enum class Status { Ok, Missing, Unreadable };
-    Status status = Status::Missing;
-    MonthlyPay pay;
-};
-
 // Unreadable when the file holds fewer than eight numbers or cannot be decoded.
-MonthlyPayLoad readMonthlyPayFile(const std::filesystem::path& path);
+records::Load<MonthlyPay> readMonthlyPayFile(const std::filesystem::path& path);
 records::RecordWriter monthlyPayRecord(const MonthlyPay& pay);
 
 // The ledger still holds what the calculation stored: the same pay, the

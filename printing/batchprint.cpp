@@ -10,26 +10,18 @@
 namespace printing
 {
 
-EmployeeOnFile employeeOnFile(int company, int employee)
+records::Load<registry::EmployeeRecord> employeeOnFile(int company, int employee)
 {
     const auto key = records::personKey(company, employee);
     if (!key)
-        return EmployeeOnFile::Missing;
-    const auto read = registry::readEmployeeRecord(records::employeeRecordPath(*key));
-    switch (read.status) {
-    case records::RecordReader::Status::Ok:
-        return EmployeeOnFile::Present;
-    case records::RecordReader::Status::Missing:
-        return EmployeeOnFile::Missing;
-    default:
-        return EmployeeOnFile::Unreadable;
-    }
+        return {};
+    return registry::readEmployeeRecord(records::employeeRecordPath(*key));
 }
 
 int lastEmployeeNumber(int company)
 {
     for (int n = records::kMaxEmployee; n >= records::kMinEmployee; --n) {
-        if (employeeOnFile(company, n) != EmployeeOnFile::Missing)
+        if (!employeeOnFile(company, n).missing())
             return n;
     }
     return 0;

@@ -14,9 +14,9 @@
 namespace printing
 {
 
-// An employee's register record as a run finds it.
-enum class EmployeeOnFile { Missing, Present, Unreadable };
-EmployeeOnFile employeeOnFile(int company, int employee);
+// An employee's register record as a run finds it; a number that makes no
+// key has none.
+records::Load<registry::EmployeeRecord> employeeOnFile(int company, int employee);
 
 // The highest employee number (1–99) of the company that has a register
 // record, readable or not; 0 when there is none. Gaps below it are walked

@@ -16,10 +16,10 @@ namespace
 {
 
 // A year file that did not read is listed under the name every warning gives it.
-std::string yearFileLine(const std::string& yearCode, std::int32_t key, records::YearFile f)
+std::string yearFileLine(const std::string& yearCode, std::int32_t key, records::YearFile f,
+                         records::ReadFailure why)
 {
-    return records::unreadableLine(records::yearFileName(yearCode, key, f),
-                                   records::yearFilePath(yearCode, key, f));
+    return records::unreadableLine(records::yearFileName(yearCode, key, f), why);
 }
 
 // The state numbers its slots from 1, as the forms do; the records count
@@ -116,63 +116,53 @@ EmployeePrintLoad loadEmployeePrint(const std::string& yearCode, int company, in
     if (s.personKey == 0)
         return out;
 
-    const auto companyPath = records::companyRecordPath(company);
-    if (auto r = registry::readCompanyRecord(companyPath); r.ok())
-        s.company = r.value;
-    else if (r.outcome == registry::ReadOutcome::Unreadable)
+    if (auto r = registry::readCompanyRecord(records::companyRecordPath(company)); r.ok())
+        s.company = r.record;
+    else if (r.unreadable())
         out.unreadable.push_back(
-            records::unreadableLine(records::companyRecordName(company), companyPath));
+            records::unreadableLine(records::companyRecordName(company), r.failure));
 
-    const auto employeePath = records::employeeRecordPath(s.personKey);
-    if (auto r = registry::readEmployeeRecord(employeePath); r.ok())
+    if (auto r = registry::readEmployeeRecord(records::employeeRecordPath(s.personKey)); r.ok())
         s.employee = r.record;
-    else if (r.status == records::RecordReader::Status::Unreadable)
+    else if (r.unreadable())
         out.unreadable.push_back(
-            records::unreadableLine(records::employeeRecordName(s.personKey), employeePath));
+            records::unreadableLine(records::employeeRecordName(s.personKey), r.failure));
 
-    const auto ledgerPath = records::yearFilePath(yearCode, s.personKey, records::YearFile::Ledger);
-    if (auto r = ledger::readLedgerFile(ledgerPath); r.status == ledger::LedgerLoad::Status::Ok) {
+    using records::YearFile;
+    const auto path = [&](YearFile f) { return records::yearFilePath(yearCode, s.personKey, f); };
+    const auto unreadable = [&](YearFile f, records::ReadFailure why) {
+        out.unreadable.push_back(yearFileLine(yearCode, s.personKey, f, why));
+    };
+    if (auto r = ledger::readLedgerFile(path(YearFile::Ledger)); r.ok()) {
         s.ledger = r.record.row;
         s.payDays = r.record.payDays;
-    } else if (r.status == ledger::LedgerLoad::Status::Unreadable) {
-        out.unreadable.push_back(yearFileLine(yearCode, s.personKey, records::YearFile::Ledger));
+    } else if (r.unreadable()) {
+        unreadable(YearFile::Ledger, r.failure);
     }
 
-    using yearend::LoadStatus;
-    const auto insurancePath =
-        records::yearFilePath(yearCode, s.personKey, records::YearFile::Insurance);
-    if (auto r = yearend::readInsuranceFile(insurancePath); r.status == LoadStatus::Ok)
+    if (auto r = yearend::readInsuranceFile(path(YearFile::Insurance)); r.ok())
         s.insurance = insuranceValues(r.record);
-    else if (r.status == LoadStatus::Unreadable)
-        out.unreadable.push_back(yearFileLine(yearCode, s.personKey, records::YearFile::Insurance));
+    else if (r.unreadable())
+        unreadable(YearFile::Insurance, r.failure);
 
     // Read once and interpreted here, with the register's conditions read
     // above: every sheet prints from what this leaves.
-    const auto dependantsPath =
-        records::yearFilePath(yearCode, s.personKey, records::YearFile::Dependants);
-    if (auto r = yearend::readDependantsFile(dependantsPath,
+    if (auto r = yearend::readDependantsFile(path(YearFile::Dependants),
                                              yearend::DependantsReader::WholeDeclaration);
-        r.status == yearend::DependantsLoad::Status::Ok)
+        r.ok())
         s.dependants = dependantsPrintValues(r.record, ownConditionsOf(s.employee));
-    else if (r.status == yearend::DependantsLoad::Status::Unreadable)
-        out.unreadable.push_back(
-            yearFileLine(yearCode, s.personKey, records::YearFile::Dependants));
+    else if (r.unreadable())
+        unreadable(YearFile::Dependants, r.failure);
 
-    const auto resultPath =
-        records::yearFilePath(yearCode, s.personKey, records::YearFile::YearEndResult);
-    if (auto r = yearend::readYearEndResultFile(resultPath); r.status == LoadStatus::Ok)
+    if (auto r = yearend::readYearEndResultFile(path(YearFile::YearEndResult)); r.ok())
         s.yearEnd = yearEndValues(r.record);
-    else if (r.status == LoadStatus::Unreadable)
-        out.unreadable.push_back(
-            yearFileLine(yearCode, s.personKey, records::YearFile::YearEndResult));
+    else if (r.unreadable())
+        unreadable(YearFile::YearEndResult, r.failure);
 
-    const auto spousePath =
-        records::yearFilePath(yearCode, s.personKey, records::YearFile::SpouseHousing);
-    if (auto r = yearend::readSpouseHousingFile(spousePath); r.status == LoadStatus::Ok)
+    if (auto r = yearend::readSpouseHousingFile(path(YearFile::SpouseHousing)); r.ok())
         s.spouseHousing = spouseHousingValues(r.record);
-    else if (r.status == LoadStatus::Unreadable)
-        out.unreadable.push_back(
-            yearFileLine(yearCode, s.personKey, records::YearFile::SpouseHousing));
+    else if (r.unreadable())
+        unreadable(YearFile::SpouseHousing, r.failure);
     return out;
 }
 
@@ -181,9 +171,10 @@ PrintRemarksLoad readPrintRemarks(const std::string& yearCode, std::int32_t pers
     PrintRemarksLoad out;
     const auto path = records::yearFilePath(yearCode, personKey, records::YearFile::Remarks);
     if (auto r = registry::readRemarks(path); r.ok())
-        out.remarks = r.remarks;
-    else if (r.status == records::RecordReader::Status::Unreadable)
-        out.unreadable.push_back(yearFileLine(yearCode, personKey, records::YearFile::Remarks));
+        out.remarks = r.record;
+    else if (r.unreadable())
+        out.unreadable.push_back(
+            yearFileLine(yearCode, personKey, records::YearFile::Remarks, r.failure));
     return out;
 }
 

@@ -247,14 +247,14 @@ void Form17::run(platform::CommandButton& runButton, const std::vector<int>& num
         }
     } cutShort{*this, caption};
     for (const int n : numbers) {
-        const EmployeeOnFile onFile = employeeOnFile(*company, n);
-        if (onFile == EmployeeOnFile::Missing)
+        const auto onFile = employeeOnFile(*company, n);
+        if (onFile.missing())
             continue;
-        if (onFile == EmployeeOnFile::Unreadable) {
+        if (onFile.unreadable()) {
             const std::int32_t key = *records::personKey(*company, n);
             failures_.push_back(
-                {n, kUnreadableFiles + records::unreadableLine(records::employeeRecordName(key),
-                                                               records::employeeRecordPath(key))});
+                {n, kUnreadableFiles +
+                        records::unreadableLine(records::employeeRecordName(key), onFile.failure)});
             continue;
         }
         Text162.setText(QString::number(n));

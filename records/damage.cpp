@@ -2,40 +2,17 @@
 
 #include "platform/files.h"
 #include "records/paths.h"
-#include "records/recordtext.h"
 
 #include <cerrno>
 #include <charconv>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace records
 {
 
-ReadFailure whyUnreadable(const fs::path& p)
+std::string unreadableCause(ReadFailure f)
 {
-    struct stat st {
-    };
-    if (::stat(p.c_str(), &st) != 0)
-        return errno == EACCES ? ReadFailure::NoPermission : ReadFailure::Damaged;
-    if (S_ISDIR(st.st_mode))
-        return ReadFailure::Folder;
-    if (!S_ISREG(st.st_mode))
-        return ReadFailure::NotAFile;
-    if (static_cast<std::uintmax_t>(st.st_size) > kLargestRecordFile)
-        return ReadFailure::TooLarge;
-    const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == EACCES || errno == EPERM ? ReadFailure::NoPermission : ReadFailure::Damaged;
-    ::close(fd);
-    return ReadFailure::Damaged;
-}
-
-std::string unreadableCause(const fs::path& p)
-{
-    switch (whyUnreadable(p)) {
+    switch (f) {
     case ReadFailure::Folder:
         return platform::readErrorDescription(EISDIR);
     case ReadFailure::NotAFile:
@@ -148,9 +125,9 @@ std::string yearFileKind(YearFile f)
 namespace
 {
 
-std::string damaged(const std::string& kind, const std::string& name, const fs::path& p)
+std::string damaged(const std::string& kind, const std::string& name, ReadFailure why)
 {
-    return unreadableFile(kind, unreadableCause(p), name);
+    return unreadableFile(kind, unreadableCause(why), name);
 }
 
 } // namespace
@@ -182,52 +159,53 @@ std::string recordKind(const fs::path& p)
                : "ファイル";
 }
 
-std::string damagedCompany(int code)
+std::string damagedCompany(int code, ReadFailure why)
 {
-    return damaged(kCompanyKind, companyRecordName(code), companyRecordPath(code));
+    return damaged(kCompanyKind, companyRecordName(code), why);
 }
 
-std::string damagedCorporateTaxCompany(int code)
+std::string damagedCorporateTaxCompany(int code, ReadFailure why)
 {
     const fs::path p = corporateTaxCompanyPath(code);
-    return damaged("法人税の会社データ", "法人税\\法人名\\" + p.filename().string(), p);
+    return damaged("法人税の会社データ", "法人税\\法人名\\" + p.filename().string(), why);
 }
 
-std::string damagedEmployee(std::int32_t key)
+std::string damagedEmployee(std::int32_t key, ReadFailure why)
 {
-    return damaged(kEmployeeKind, employeeRecordName(key), employeeRecordPath(key));
+    return damaged(kEmployeeKind, employeeRecordName(key), why);
 }
 
-std::string damagedYearFile(const std::string& yearCode, std::int32_t key, YearFile f)
+std::string damagedYearFile(const std::string& yearCode, std::int32_t key, YearFile f,
+                            ReadFailure why)
 {
-    return damaged(yearFileKind(f), yearFileName(yearCode, key, f), yearFilePath(yearCode, key, f));
+    return damaged(yearFileKind(f), yearFileName(yearCode, key, f), why);
 }
 
-std::string damagedMonthlyPay(const std::string& yearCode, std::int32_t key, int month)
+std::string damagedMonthlyPay(const std::string& yearCode, std::int32_t key, int month,
+                              ReadFailure why)
 {
-    return damaged(monthlyPayKind(month), monthlyPayFileName(yearCode, key, month),
-                   monthlyPayPath(yearCode, key, month));
+    return damaged(monthlyPayKind(month), monthlyPayFileName(yearCode, key, month), why);
 }
 
-std::string unreadableLine(const std::string& name, const fs::path& p)
+std::string unreadableLine(const std::string& name, ReadFailure why)
 {
-    return name + ": " + unreadableCause(p);
+    return name + ": " + unreadableCause(why);
 }
 
-std::string unreadableEmployees(int companyCode, const std::vector<int>& numbers)
+std::string unreadableEmployees(int companyCode, const std::vector<UnreadableRecord>& records)
 {
     std::string text = "読み取れない個人のデータがあるため、一覧に表示していません。";
-    for (int n : numbers)
-        if (auto key = personKey(companyCode, n))
-            text += "\n" + unreadableLine(employeeRecordName(*key), employeeRecordPath(*key));
+    for (const UnreadableRecord& r : records)
+        if (auto key = personKey(companyCode, r.number))
+            text += "\n" + unreadableLine(employeeRecordName(*key), r.failure);
     return text;
 }
 
-std::string unreadableCompanies(const std::vector<int>& codes)
+std::string unreadableCompanies(const std::vector<UnreadableRecord>& records)
 {
     std::string text = "読み取れない会社のデータがあるため、一覧に表示していません。";
-    for (int c : codes)
-        text += "\n" + unreadableLine(companyRecordName(c), companyRecordPath(c));
+    for (const UnreadableRecord& r : records)
+        text += "\n" + unreadableLine(companyRecordName(r.number), r.failure);
     return text;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "records/keys.h"
+#include "records/load.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -17,13 +18,10 @@ namespace records
 
 namespace fs = std::filesystem;
 
-enum class ReadFailure { Folder, NotAFile, NoPermission, TooLarge, Damaged };
-
-// Why the file at p, which did not read, did not. It is looked at again
-// when told, so that every reader tells the same file the same way.
-ReadFailure whyUnreadable(const fs::path& p);
-// The sentence that says it: "壊れているか、途中で切れています。" and the like.
-std::string unreadableCause(const fs::path& p);
+// The sentence that says why a file did not read, such as
+// "壊れているか、途中で切れています。". Every warning takes the failure its
+// load carried, so a file is told as it was read.
+std::string unreadableCause(ReadFailure f);
 
 // The names the warnings give each kind of record.
 std::string companyRecordName(int code);          // 会社コード 2 (2.txt)
@@ -46,12 +44,14 @@ std::string yearFileKind(YearFile f);
 // One warning per kind of record: what did not read, why, and its name,
 // "<kind>を読み取れません。<cause>\n<name>". Each window adds what it does
 // about it.
-std::string damagedCompany(int code);
+std::string damagedCompany(int code, ReadFailure why);
 // The corporate-tax program's company file (法人税\法人名\8.txt).
-std::string damagedCorporateTaxCompany(int code);
-std::string damagedEmployee(std::int32_t key);
-std::string damagedYearFile(const std::string& yearCode, std::int32_t key, YearFile f);
-std::string damagedMonthlyPay(const std::string& yearCode, std::int32_t key, int month);
+std::string damagedCorporateTaxCompany(int code, ReadFailure why);
+std::string damagedEmployee(std::int32_t key, ReadFailure why);
+std::string damagedYearFile(const std::string& yearCode, std::int32_t key, YearFile f,
+                            ReadFailure why);
+std::string damagedMonthlyPay(const std::string& yearCode, std::int32_t key, int month,
+                              ReadFailure why);
 // A file that did not read, told as a damaged record is:
 // "<kind>を読み取れません。<cause>\n<name>".
 std::string unreadableFile(const std::string& kind, const std::string& cause,
@@ -61,11 +61,18 @@ std::string unreadableFile(const std::string& kind, const std::string& cause,
 // "4月分の給与のファイル"; "ファイル" for anything else.
 std::string recordKind(const fs::path& p);
 // One line of a list of records that did not read: "<name>: <cause>".
-std::string unreadableLine(const std::string& name, const fs::path& p);
+std::string unreadableLine(const std::string& name, ReadFailure why);
+// A register's record that did not read: its employee number or company
+// code, and why.
+struct UnreadableRecord {
+    int number = 0;
+    ReadFailure failure = ReadFailure::Damaged;
+    bool operator==(const UnreadableRecord&) const = default;
+};
 // The warning of a list that leaves out the records that did not read:
 // "読み取れない個人のデータがあるため、一覧に表示していません。" and a line each.
-std::string unreadableEmployees(int companyCode, const std::vector<int>& numbers);
-std::string unreadableCompanies(const std::vector<int>& codes);
+std::string unreadableEmployees(int companyCode, const std::vector<UnreadableRecord>& records);
+std::string unreadableCompanies(const std::vector<UnreadableRecord>& records);
 
 // The number a register record's file is named by (2.txt, 202.txt): a
 // record whose first line says another is not this file's record.

@@ -136,18 +136,50 @@ platform::FileResult RecordWriter::writeTo(const fs::path& p) const
     return platform::writeWhole(p, bytes());
 }
 
+namespace
+{
+
+// What the errno of a failed read says stood in the file's place.
+ReadFailure failureOf(int err)
+{
+    switch (err) {
+    case EISDIR:
+        return ReadFailure::Folder;
+    // EINVAL is what the whole read gives for anything but a plain file;
+    // a socket or a device with nothing behind it fails to open at all.
+    case EINVAL:
+    case ENXIO:
+    case ENODEV:
+        return ReadFailure::NotAFile;
+    case EACCES:
+    case EPERM:
+        return ReadFailure::NoPermission;
+    case EFBIG:
+        return ReadFailure::TooLarge;
+    default:
+        return ReadFailure::Damaged;
+    }
+}
+
+} // namespace
+
 RecordReader::RecordReader(const fs::path& p)
 {
     platform::FileResult r;
     auto raw = platform::readWhole(p, &r, kLargestRecordFile);
     if (!raw) {
-        status_ = (r.error == ENOENT || r.error == ENOTDIR) ? Status::Missing : Status::Unreadable;
+        if (r.error == ENOENT || r.error == ENOTDIR) {
+            status_ = LoadStatus::Missing;
+        } else {
+            status_ = LoadStatus::Unreadable;
+            failure_ = failureOf(r.error);
+        }
         return;
     }
     auto decoded = fromCp932(*raw);
     raw.reset();
     if (!decoded) {
-        status_ = Status::Unreadable;
+        status_ = LoadStatus::Unreadable;
         return;
     }
     text_ = std::move(*decoded);
@@ -159,7 +191,7 @@ RecordReader::RecordReader(const fs::path& p)
 
 std::optional<std::string_view> RecordReader::next()
 {
-    if (status_ != Status::Ok || damaged_)
+    if (status_ != LoadStatus::Ok || damaged_)
         return std::nullopt;
     if (linesRead_ >= lineCount_) {
         damaged_ = true;
@@ -203,6 +235,12 @@ std::int32_t RecordReader::number()
 void RecordReader::skip()
 {
     next();
+}
+
+void RecordReader::refuse()
+{
+    if (status_ == LoadStatus::Ok)
+        damaged_ = true;
 }
 
 std::string RecordReader::text()

@@ -4,12 +4,14 @@
 // with nothing escaped. A record is known only by the order of its lines.
 
 #include "platform/files.h"
+#include "records/load.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace records
@@ -66,15 +68,17 @@ inline constexpr std::uintmax_t kLargestRecordFile = 16 * 1024 * 1024;
 class RecordReader
 {
   public:
-    enum class Status { Ok, Missing, Unreadable };
-
     explicit RecordReader(const fs::path& p);
 
-    Status status() const { return status_; }
-    bool missing() const { return status_ == Status::Missing; }
+    // How the file itself came off the disk, whatever its fields hold.
+    LoadStatus status() const { return status_; }
+    bool missing() const { return status_ == LoadStatus::Missing; }
     // The whole read so far came from an existing, readable file, no field
     // was asked for beyond its end, and every number field held a number.
-    bool ok() const { return status_ == Status::Ok && !damaged_; }
+    bool ok() const { return status_ == LoadStatus::Ok && !damaged_; }
+    // Why the read is not ok, as found while reading: what stood in the
+    // file's place, or a content that is damaged.
+    ReadFailure failure() const { return failure_; }
     // The 1-based line where reading failed (0 when it did not).
     int failedLine() const { return failedLine_; }
     std::size_t lineCount() const { return lineCount_; }
@@ -89,12 +93,33 @@ class RecordReader
     // The next field as a text: between its quotes (cut at an inner quote),
     // or the whole line when unquoted.
     std::string text();
+    // Marks the content damaged though every field read: a record whose
+    // fields say it is another file's.
+    void refuse();
+
+    // What a reading that took its fields from here gives: record when
+    // every field read, else a blank record, Missing or Unreadable with why.
+    template <class Record> Load<Record> load(Record record) const
+    {
+        Load<Record> out;
+        if (missing())
+            return out;
+        if (!ok()) {
+            out.status = LoadStatus::Unreadable;
+            out.failure = failure_;
+            return out;
+        }
+        out.status = LoadStatus::Ok;
+        out.record = std::move(record);
+        return out;
+    }
 
   private:
     // The next line, without its line end; nothing past the last.
     std::optional<std::string_view> next();
 
-    Status status_ = Status::Ok;
+    LoadStatus status_ = LoadStatus::Ok;
+    ReadFailure failure_ = ReadFailure::Damaged;
     bool damaged_ = false;
     int failedLine_ = 0;
     // The decoded text, read line by line where the fields are asked for:
@@ -105,5 +130,19 @@ class RecordReader
     std::size_t lineCount_ = 0;
     std::size_t linesRead_ = 0;
 };
+
+// Reads a record: readFields takes its fields from the reader in their
+// order. A missing file is a blank record; one that does not read whole
+// gives a blank record too, marked Unreadable with why.
+template <class Record, class ReadFields>
+Load<Record> readRecordFile(const fs::path& path, ReadFields readFields)
+{
+    RecordReader r(path);
+    if (r.missing())
+        return r.load(Record{});
+    Record rec{};
+    readFields(r, rec);
+    return r.load(std::move(rec));
+}
 
 } // namespace records

@@ -65,7 +65,8 @@ bool saveRecordIfChanged(const fs::path& path, const RecordWriter& record,
 }
 
 bool registrationWrite(const fs::path& path, const RecordWriter& record,
-                       const std::string& actionTitle, const std::function<std::string()>& damage)
+                       const std::string& actionTitle,
+                       const std::function<std::optional<DamagedRecord>()>& damage)
 {
     if (!checkRecordTexts(record, actionTitle))
         return false;
@@ -79,8 +80,9 @@ bool registrationWrite(const fs::path& path, const RecordWriter& record,
         }
         // What stands under the code is read once more, so that a record
         // that does not read is never replaced as if it were a sound one.
-        const std::string damaged = damage ? damage() : std::string();
-        if (!damaged.empty() && whyUnreadable(path) == ReadFailure::Folder) {
+        const std::optional<DamagedRecord> standing = damage ? damage() : std::nullopt;
+        const std::string damaged = standing ? standing->warning : std::string();
+        if (standing && standing->failure == ReadFailure::Folder) {
             platform::warning(damaged + "\n登録していません。", actionTitle);
             return false;
         }

@@ -5,6 +5,7 @@
 #include "records/recordtext.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace records
@@ -19,13 +20,19 @@ platform::FileResult createDataTree(const std::string& yearCode);
 // "書き換えますか"; any other failure is a warning under actionTitle and
 // nothing is written. Returns whether the record was written.
 //
-// damage tells the record already under the code when it does not read
-// (records::damagedEmployee and the like), and is empty when it reads: the
-// question then says what did not read and that OK replaces it. A folder
-// in the record's place is not replaced; that is a warning.
+// A record that stands under the code and does not read: its warning
+// (records::damagedEmployee and the like) and why it did not read.
+struct DamagedRecord {
+    std::string warning;
+    ReadFailure failure = ReadFailure::Damaged;
+};
+// damage reads the record already under the code, and tells it when it
+// does not read: the question then says what did not read and that OK
+// replaces it. A folder in the record's place is not replaced; that is a
+// warning.
 bool registrationWrite(const fs::path& path, const RecordWriter& record,
                        const std::string& actionTitle,
-                       const std::function<std::string()>& damage = {});
+                       const std::function<std::optional<DamagedRecord>()>& damage = {});
 
 // Refuses a record holding a text that cannot be stored, with a warning
 // naming the field under actionTitle. True when the record may be written.

@@ -36,55 +36,47 @@ namespace
 {
 
 // Both layouts share everything but the representative's name.
-ReadResult<CompanyRecord> readLayout(const std::filesystem::path& p, bool withRepresentativeName)
+records::Load<CompanyRecord> readLayout(const std::filesystem::path& p, bool withRepresentativeName)
 {
-    ReadResult<CompanyRecord> out;
-    records::RecordReader in(p);
-    if (in.missing())
-        return out;
-    CompanyRecord& r = out.value;
-    r.companyCode = in.number();
-    r.capital = in.number();
-    r.fiscalStartYear = in.number();
-    r.fiscalStartMonth = in.number();
-    r.fiscalStartDay = in.number();
-    r.fiscalEndYear = in.number();
-    r.fiscalEndMonth = in.number();
-    r.fiscalEndDay = in.number();
-    r.furigana = in.text();
-    r.companyName = in.text();
-    r.taxPlace = in.text();
-    r.representativeFurigana = in.text();
-    if (withRepresentativeName)
-        r.representativeName = in.text();
-    r.representativeAddress = in.text();
-    r.businessType = in.text();
-    r.taxOffice = in.text();
-    r.phone = in.text();
-    r.settlementYear = in.number();
-    r.settlementMonth = in.number();
-    r.settlementDay = in.number();
-    // The register's record is named by its code; one that says another
-    // code would stand in for that company.
-    const auto fileCode = records::recordFileNumber(p);
-    const bool own = !withRepresentativeName || !fileCode || *fileCode == r.companyCode;
-    if (!in.ok() || !own) {
-        out.value = {};
-        out.outcome = ReadOutcome::Unreadable;
-        return out;
-    }
-    out.outcome = ReadOutcome::Ok;
-    return out;
+    return records::readRecordFile<CompanyRecord>(
+        p, [&](records::RecordReader& in, CompanyRecord& r) {
+            r.companyCode = in.number();
+            r.capital = in.number();
+            r.fiscalStartYear = in.number();
+            r.fiscalStartMonth = in.number();
+            r.fiscalStartDay = in.number();
+            r.fiscalEndYear = in.number();
+            r.fiscalEndMonth = in.number();
+            r.fiscalEndDay = in.number();
+            r.furigana = in.text();
+            r.companyName = in.text();
+            r.taxPlace = in.text();
+            r.representativeFurigana = in.text();
+            if (withRepresentativeName)
+                r.representativeName = in.text();
+            r.representativeAddress = in.text();
+            r.businessType = in.text();
+            r.taxOffice = in.text();
+            r.phone = in.text();
+            r.settlementYear = in.number();
+            r.settlementMonth = in.number();
+            r.settlementDay = in.number();
+            // The register's record is named by its code; one that says
+            // another code would stand in for that company.
+            const auto fileCode = records::recordFileNumber(p);
+            if (withRepresentativeName && fileCode && *fileCode != r.companyCode)
+                in.refuse();
+        });
 }
 
 } // namespace
 
-ReadResult<CompanyRecord> readCompanyRecord(const std::filesystem::path& p)
+records::Load<CompanyRecord> readCompanyRecord(const std::filesystem::path& p)
 {
     return readLayout(p, true);
 }
 
-ReadResult<CompanyRecord> readCorporateTaxCompany(const std::filesystem::path& p)
+records::Load<CompanyRecord> readCorporateTaxCompany(const std::filesystem::path& p)
 {
     return readLayout(p, false);
 }

@@ -26,18 +26,10 @@ struct CompanyRecord {
 // The 32 lines of the record, each text tagged with the name of its box.
 records::RecordWriter companyRecordLines(const CompanyRecord& r);
 
-enum class ReadOutcome { Ok, Missing, Unreadable };
-
-template <class T> struct ReadResult {
-    ReadOutcome outcome = ReadOutcome::Missing;
-    T value{};
-    bool ok() const { return outcome == ReadOutcome::Ok; }
-};
-
 // The first 20 lines of a company record.
-ReadResult<CompanyRecord> readCompanyRecord(const std::filesystem::path& p);
+records::Load<CompanyRecord> readCompanyRecord(const std::filesystem::path& p);
 // The 19 lines of a corporate-tax company file; representativeName stays empty.
-ReadResult<CompanyRecord> readCorporateTaxCompany(const std::filesystem::path& p);
+records::Load<CompanyRecord> readCorporateTaxCompany(const std::filesystem::path& p);
 
 // What registration stores for a held record: the texts and the fiscal
 // start day as held, the capital and the settlement date 0, and the

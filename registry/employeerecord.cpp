@@ -55,37 +55,31 @@ records::RecordWriter employeeRecordWriter(const EmployeeRecord& r)
     return w;
 }
 
-EmployeeRecordRead readEmployeeRecord(const records::fs::path& p)
+records::Load<EmployeeRecord> readEmployeeRecord(const records::fs::path& p)
 {
-    records::RecordReader in(p);
-    EmployeeRecordRead out;
-    out.status = in.status();
-    if (!in.ok())
-        return out;
-    EmployeeRecord& r = out.record;
-    r.employeeNumber = in.number();
-    r.furigana = in.text();
-    r.name = in.text();
-    r.address1 = in.text();
-    r.birthEra = in.text();
-    r.birthYear = in.number();
-    r.birthMonth = in.number();
-    r.birthDay = in.number();
-    r.position = in.text();
-    for (int s = 1; s <= kStatusSlots; ++s)
-        r.status[s] = in.text();
-    for (int k = 1; k <= kPayKindSlots; ++k)
-        r.payKind[k] = in.text();
-    r.address2 = in.text();
-    // A record file is named by its key, whose last two digits are the
-    // employee's number: one that says another is another's record.
-    const auto key = records::recordFileNumber(p);
-    const bool own = !key || r.employeeNumber == *key % 100;
-    if (!in.ok() || !own) {
-        out.status = records::RecordReader::Status::Unreadable;
-        out.record = {};
-    }
-    return out;
+    return records::readRecordFile<EmployeeRecord>(
+        p, [&](records::RecordReader& in, EmployeeRecord& r) {
+            r.employeeNumber = in.number();
+            r.furigana = in.text();
+            r.name = in.text();
+            r.address1 = in.text();
+            r.birthEra = in.text();
+            r.birthYear = in.number();
+            r.birthMonth = in.number();
+            r.birthDay = in.number();
+            r.position = in.text();
+            for (int s = 1; s <= kStatusSlots; ++s)
+                r.status[s] = in.text();
+            for (int k = 1; k <= kPayKindSlots; ++k)
+                r.payKind[k] = in.text();
+            r.address2 = in.text();
+            // A record file is named by its key, whose last two digits are
+            // the employee's number: one that says another is another's
+            // record.
+            const auto key = records::recordFileNumber(p);
+            if (key && r.employeeNumber != *key % 100)
+                in.refuse();
+        });
 }
 
 std::optional<std::int64_t> wholeNumber(const std::string& utf8)

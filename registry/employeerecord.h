@@ -50,13 +50,8 @@ struct EmployeeRecord {
 // name of the box they come from, for the warning that refuses them.
 records::RecordWriter employeeRecordWriter(const EmployeeRecord& r);
 
-struct EmployeeRecordRead {
-    records::RecordReader::Status status = records::RecordReader::Status::Missing;
-    EmployeeRecord record; // meaningful only when status is Ok
-    bool ok() const { return status == records::RecordReader::Status::Ok; }
-};
 // Reads the 32 fields; a file too short for them counts as unreadable.
-EmployeeRecordRead readEmployeeRecord(const records::fs::path& p);
+records::Load<EmployeeRecord> readEmployeeRecord(const records::fs::path& p);
 
 // A whole number as the operator types it: optional sign, ASCII or
 // full-width digits, blanks around; nothing for anything else.

@@ -120,17 +120,17 @@ void Form11::showRecord(const CompanyRecord& r, bool withRepresentativeName)
     Text4.setText(digits(r.settlementDay));
 }
 
-bool Form11::showRead(const ReadResult<CompanyRecord>& r,
-                      const std::function<std::string()>& damaged, const std::string& title,
-                      bool withRepresentativeName)
+bool Form11::showRead(const records::Load<CompanyRecord>& r,
+                      const std::function<std::string(records::ReadFailure)>& damaged,
+                      const std::string& title, bool withRepresentativeName)
 {
     // A code without a record is simply not registered yet; a record that
     // is there but cannot be read is worth a word.
-    if (r.outcome == ReadOutcome::Unreadable)
-        platform::warning(damaged(), title);
+    if (r.unreadable())
+        platform::warning(damaged(r.failure), title);
     if (!r.ok())
         return false;
-    showRecord(r.value, withRepresentativeName);
+    showRecord(r.record, withRepresentativeName);
     return true;
 }
 
@@ -139,7 +139,8 @@ void Form11::load()
     auto code = records::parseCompanyCode(boxText(Text1));
     if (!code || !showRead(
                      readCompanyRecord(records::companyRecordPath(*code)),
-                     [&] { return records::damagedCompany(*code); }, "会社呼出", true))
+                     [&](records::ReadFailure why) { return records::damagedCompany(*code, why); },
+                     "会社呼出", true))
         Command9.press();
 }
 
@@ -148,7 +149,9 @@ void Form11::importCorporateTax()
     auto code = records::parseCompanyCode(boxText(Text1));
     if (!code || !showRead(
                      readCorporateTaxCompany(records::corporateTaxCompanyPath(*code)),
-                     [&] { return records::damagedCorporateTaxCompany(*code); },
+                     [&](records::ReadFailure why) {
+                         return records::damagedCorporateTaxCompany(*code, why);
+                     },
                      "法人税ファイルより呼出", false))
         Text1.clear();
 }
@@ -203,10 +206,12 @@ void Form11::registerCompany()
         return;
     }
     const auto path = records::companyRecordPath(*code);
-    const auto damage = [&] {
-        return readCompanyRecord(path).outcome == ReadOutcome::Unreadable
-                   ? records::damagedCompany(*code)
-                   : std::string();
+    const auto damage = [&]() -> std::optional<records::DamagedRecord> {
+        const auto standing = readCompanyRecord(path);
+        if (!standing.unreadable())
+            return std::nullopt;
+        return records::DamagedRecord{records::damagedCompany(*code, standing.failure),
+                                      standing.failure};
     };
     if (!records::registrationWrite(path, lines, kRegisterTitle, damage))
         return;

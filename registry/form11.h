@@ -74,7 +74,8 @@ class Form11 : public platform::Form
     // Shows a record read for the boxes, or tells why it cannot be shown
     // (damaged() words a record that is there but does not read); false
     // when nothing was shown.
-    bool showRead(const ReadResult<CompanyRecord>& r, const std::function<std::string()>& damaged,
+    bool showRead(const records::Load<CompanyRecord>& r,
+                  const std::function<std::string(records::ReadFailure)>& damaged,
                   const std::string& title, bool withRepresentativeName);
     void registerCompany();
     void showRecord(const CompanyRecord& r, bool withRepresentativeName);

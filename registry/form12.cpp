@@ -40,11 +40,6 @@ QString itemNumber(const QString& item)
     return qstr(records::formatAmount(listItemNumber(item.toStdString()).value_or(0)));
 }
 
-std::string fileName(const fs::path& p)
-{
-    return p.filename().string();
-}
-
 } // namespace
 
 Form12::Form12() : Form("Form12")
@@ -152,17 +147,17 @@ void Form12::pickCompany()
 void Form12::recallCompany()
 {
     auto code = records::parseCompanyCode(boxText(Text1));
-    auto h =
-        code ? readCompanyHeading(records::companyRecordPath(*code)) : ReadResult<CompanyHeading>{};
+    auto h = code ? readCompanyHeading(records::companyRecordPath(*code))
+                  : records::Load<CompanyHeading>{};
     if (!h.ok()) {
-        if (h.outcome == ReadOutcome::Unreadable)
-            platform::warning(records::damagedCompany(*code), "会社呼出");
+        if (h.unreadable())
+            platform::warning(records::damagedCompany(*code, h.failure), "会社呼出");
         for (auto* t : {&Text1, &Text2, &Text3, &Text4})
             t->clear();
         return;
     }
     for (auto* t : {&Text2, &Text7, &Text6})
-        t->setText(qstr(h.value.name));
+        t->setText(qstr(h.record.name));
 }
 
 void Form12::fillEmployeeList()
@@ -191,12 +186,12 @@ void Form12::recallEmployee()
     const std::int32_t key = *records::personKey(*company, *number);
     auto h = readEmployeeHeading(key);
     if (!h.ok()) {
-        platform::warning(h.outcome == ReadOutcome::Missing ? platform::missingFileDescription()
-                                                            : records::damagedEmployee(key),
+        platform::warning(h.missing() ? platform::missingFileDescription()
+                                      : records::damagedEmployee(key, h.failure),
                           "個人呼び出し");
         return;
     }
-    lastEmployeeName_ = qstr(h.value.name);
+    lastEmployeeName_ = qstr(h.record.name);
     Text3.setText(lastEmployeeName_);
 }
 
@@ -215,7 +210,7 @@ void Form12::nextEmployee()
     auto h = readEmployeeHeading(*key);
     if (!h.ok())
         return;
-    lastEmployeeName_ = qstr(h.value.name);
+    lastEmployeeName_ = qstr(h.record.name);
     Text3.setText(lastEmployeeName_);
 }
 
@@ -231,12 +226,12 @@ void Form12::deleteEmployee()
     // Ask about the record that is about to go, not whatever the window
     // showed last.
     auto h = readEmployeeHeading(key);
-    if (h.outcome == ReadOutcome::Missing) {
+    if (h.missing()) {
         platform::warning("個人コード " + std::to_string(*number) + " の個人データがありません。",
                           kEmployeeDeletion);
         return;
     }
-    const std::string name = h.ok() ? h.value.name : "個人コード " + std::to_string(*number);
+    const std::string name = h.ok() ? h.record.name : "個人コード " + std::to_string(*number);
     if (!platform::askOkCancel("", name + " 氏を削除しますか")) {
         platform::host().beep();
         return;
@@ -245,7 +240,8 @@ void Form12::deleteEmployee()
     platform::releaseHolders(*company, *number);
     auto run = deleteEmployeeFiles(yearCode(), key);
     if (!run.ok) {
-        platform::warning(run.description + "\n" + fileName(run.failedPath), kEmployeeDeletion);
+        platform::warning(run.description + "\n" + records::fileName(run.failedPath),
+                          kEmployeeDeletion);
         return;
     }
     platform::host().beep();
@@ -259,12 +255,12 @@ void Form12::deleteCompany()
         return;
     }
     auto h = readCompanyHeading(records::companyRecordPath(*company));
-    if (h.outcome == ReadOutcome::Missing) {
+    if (h.missing()) {
         platform::warning("会社コード " + std::to_string(*company) + " の会社データがありません。",
                           kCompanyDeletion);
         return;
     }
-    const std::string name = h.ok() ? h.value.name : "会社コード " + std::to_string(*company);
+    const std::string name = h.ok() ? h.record.name : "会社コード " + std::to_string(*company);
     if (!platform::askOkCancel("", name + " を削除しますか"))
         return;
     platform::releaseHolders(*company, std::nullopt);
@@ -272,7 +268,7 @@ void Form12::deleteCompany()
     if (run.ok)
         Label3.show();
     else
-        platform::warning(run.description + "\n" + fileName(run.failedPath) +
+        platform::warning(run.description + "\n" + records::fileName(run.failedPath) +
                               "\n削除できなかったデータが残っています。",
                           kCompanyDeletion);
     Command8.press();
@@ -295,7 +291,7 @@ void Form12::changeNumber()
     }
     const std::int32_t key = *records::personKey(*company, *from);
     auto h = readEmployeeHeading(key);
-    if (h.outcome == ReadOutcome::Missing) {
+    if (h.missing()) {
         platform::warning("個人コード " + std::to_string(*from) + " の個人データがありません。",
                           kNumberChange);
         return;
@@ -307,25 +303,25 @@ void Form12::changeNumber()
             return false;
         case Outcome::TargetTaken:
             platform::warning("個人コード " + std::to_string(*to) + " のデータが既にあります。\n" +
-                                  fileName(c.path),
+                                  records::fileName(c.path),
                               "同じコード名があります");
             break;
         case Outcome::SourceIncomplete:
-            platform::warning(c.description + "\n" + fileName(c.path),
+            platform::warning(c.description + "\n" + records::fileName(c.path),
                               "年末調整がまだ完了していません。処理が不可能です。");
             break;
         case Outcome::SourceUnreadable:
             platform::warning(c.description + "\n個人コードは変更していません。", kNumberChange);
             break;
         case Outcome::Failed:
-            platform::warning(c.description + "\n" + fileName(c.path), kNumberChange);
+            platform::warning(c.description + "\n" + records::fileName(c.path), kNumberChange);
             break;
         }
         return true;
     };
     if (refuse(checkNumberChange(yearCode(), *company, *from, *to)))
         return;
-    const std::string name = h.ok() ? h.value.name : "個人コード " + std::to_string(*from);
+    const std::string name = h.ok() ? h.record.name : "個人コード " + std::to_string(*from);
     if (!platform::askOkCancel("", name + " 氏の個人コードを " + std::to_string(*from) + " から " +
                                        std::to_string(*to) + " に変更しますか"))
         return;

@@ -53,7 +53,7 @@ void Form12::copyData(CopyDirection direction)
         backup ? dataRecord
                : volumeTree(volume) / dataRecord.lexically_relative(records::dataRoot());
     auto h = readCompanyHeading(sourceRecord);
-    if (h.outcome == ReadOutcome::Missing) {
+    if (h.missing()) {
         platform::warning((backup ? std::string() : "ドライブ「" + listed + "」に") +
                               "会社コード " + std::to_string(*company) +
                               " の会社データがありません。",
@@ -61,7 +61,7 @@ void Form12::copyData(CopyDirection direction)
         return;
     }
     if (!backup) {
-        const std::string name = h.ok() ? h.value.name : "会社コード " + std::to_string(*company);
+        const std::string name = h.ok() ? h.record.name : "会社コード " + std::to_string(*company);
         if (!platform::askOkCancel("「" + name + "」のデータを、ドライブ「" + listed +
                                        "」の控えで書き換えます。",
                                    "書き換えますか"))

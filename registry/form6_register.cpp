@@ -88,10 +88,12 @@ void Form6::registerEmployee()
         // both in place, or neither, and a failure keeps what was typed.
         platform::SaveTogether together(
             records::yearFilePath(taxYear(), key, records::YearFile::Remarks));
-        const auto damage = [&] {
-            return readEmployeeRecord(path).status == records::RecordReader::Status::Unreadable
-                       ? records::damagedEmployee(key)
-                       : std::string();
+        const auto damage = [&]() -> std::optional<records::DamagedRecord> {
+            const auto standing = readEmployeeRecord(path);
+            if (!standing.unreadable())
+                return std::nullopt;
+            return records::DamagedRecord{records::damagedEmployee(key, standing.failure),
+                                          standing.failure};
         };
         if (!records::registrationWrite(path, record, kRegisterTitle, damage))
             return;
@@ -153,8 +155,8 @@ void Form6::recallEmployee()
     auto read = readEmployeeRecord(path);
     if (!read.ok()) {
         Command6.press();
-        if (read.status == records::RecordReader::Status::Unreadable)
-            platform::warning(records::damagedEmployee(key), "個人呼び出し");
+        if (read.unreadable())
+            platform::warning(records::damagedEmployee(key, read.failure), "個人呼び出し");
         return;
     }
     showRecord(read.record);

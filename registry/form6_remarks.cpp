@@ -62,14 +62,14 @@ bool Form6::mayReplaceRemarks(std::int32_t key, const std::string& title,
     const std::string year = taxYear();
     const auto path = remarksPath(year, key);
     // A folder cannot be replaced: the save fails on it and says so.
-    if (readRemarks(path).status != records::RecordReader::Status::Unreadable ||
-        records::whyUnreadable(path) == records::ReadFailure::Folder)
+    const auto standing = readRemarks(path);
+    if (!standing.unreadable() || standing.failure == records::ReadFailure::Folder)
         return true;
     if (unreadRemarks_ && unreadRemarks_->cleared && unreadRemarks_->key == key &&
         unreadRemarks_->yearCode == year)
         return true;
     return platform::askOkCancel(
-        records::damagedYearFile(year, key, records::YearFile::Remarks) +
+        records::damagedYearFile(year, key, records::YearFile::Remarks, standing.failure) +
             "\n「OK」を押すと、このファイルを表示中の特記事項で置き換えます。" + onCancel,
         title);
 }
@@ -103,14 +103,15 @@ void Form6::loadRemarks()
     const std::string year = taxYear();
     auto read = readRemarks(remarksPath(year, *key));
     if (read.ok()) {
-        Text20.setText(QString::fromStdString(read.remarks.line1));
-        Text21.setText(QString::fromStdString(read.remarks.line2));
-    } else if (read.status == records::RecordReader::Status::Unreadable) {
+        Text20.setText(QString::fromStdString(read.record.line1));
+        Text21.setText(QString::fromStdString(read.record.line2));
+    } else if (read.unreadable()) {
         unreadRemarks_ = UnreadRemarks{year, *key};
-        platform::warning(records::damagedYearFile(year, *key, records::YearFile::Remarks) +
-                              "\n特記事項を入力し直すときは、特記事項の「クリア」を押してから入力"
-                              "してください。",
-                          "特記事項呼出");
+        platform::warning(
+            records::damagedYearFile(year, *key, records::YearFile::Remarks, read.failure) +
+                "\n特記事項を入力し直すときは、特記事項の「クリア」を押してから入力"
+                "してください。",
+            "特記事項呼出");
     }
 }
 

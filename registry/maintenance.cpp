@@ -18,37 +18,33 @@ std::vector<fs::path> yearFilePaths(const std::string& yearCode, std::int32_t pe
     return out;
 }
 
-ReadResult<EmployeeHeading> readEmployeeHeading(std::int32_t personKey)
+records::Load<EmployeeHeading> readEmployeeHeading(std::int32_t personKey)
 {
-    ReadResult<EmployeeHeading> out;
-    records::RecordReader in(records::employeeRecordPath(personKey));
-    if (in.missing())
-        return out;
-    out.value.number = in.number();
-    in.text(); // furigana
-    out.value.name = in.text();
-    // A record that names another employee is not this number's: listed or
-    // chosen under this number it would open the other one.
-    const bool own = out.value.number == personKey % 100;
-    out.outcome = in.ok() && own ? ReadOutcome::Ok : ReadOutcome::Unreadable;
-    return out;
+    return records::readRecordFile<EmployeeHeading>(
+        records::employeeRecordPath(personKey), [&](records::RecordReader& in, EmployeeHeading& h) {
+            h.number = in.number();
+            in.text(); // furigana
+            h.name = in.text();
+            // A record that names another employee is not this number's:
+            // listed or chosen under this number it would open the other one.
+            if (h.number != personKey % 100)
+                in.refuse();
+        });
 }
 
-ReadResult<CompanyHeading> readCompanyHeading(const fs::path& companyRecord)
+records::Load<CompanyHeading> readCompanyHeading(const fs::path& companyRecord)
 {
-    ReadResult<CompanyHeading> out;
-    records::RecordReader in(companyRecord);
-    if (in.missing())
-        return out;
-    out.value.code = in.number();
-    for (int i = 1; i < 8; ++i)
-        in.number();
-    in.text(); // furigana
-    out.value.name = in.text();
-    const auto fileCode = records::recordFileNumber(companyRecord);
-    const bool own = !fileCode || *fileCode == out.value.code;
-    out.outcome = in.ok() && own ? ReadOutcome::Ok : ReadOutcome::Unreadable;
-    return out;
+    return records::readRecordFile<CompanyHeading>(
+        companyRecord, [&](records::RecordReader& in, CompanyHeading& h) {
+            h.code = in.number();
+            for (int i = 1; i < 8; ++i)
+                in.number();
+            in.text(); // furigana
+            h.name = in.text();
+            const auto fileCode = records::recordFileNumber(companyRecord);
+            if (fileCode && *fileCode != h.code)
+                in.refuse();
+        });
 }
 
 EmployeeRegister scanEmployees(int companyCode, bool skipGaps)
@@ -59,8 +55,8 @@ EmployeeRegister scanEmployees(int companyCode, bool skipGaps)
         if (!key)
             break;
         auto heading = readEmployeeHeading(*key);
-        if (heading.outcome == ReadOutcome::Unreadable) {
-            out.unreadable.push_back(n);
+        if (heading.unreadable()) {
+            out.unreadable.push_back({n, heading.failure});
             continue;
         }
         if (!heading.ok()) {
@@ -68,7 +64,7 @@ EmployeeRegister scanEmployees(int companyCode, bool skipGaps)
                 continue;
             break;
         }
-        out.employees.push_back(std::move(heading.value));
+        out.employees.push_back(std::move(heading.record));
     }
     return out;
 }
@@ -92,10 +88,10 @@ CompanyRegister readCompanyRegister()
     CompanyRegister out;
     for (int code = records::kMinCompany; code <= records::kMaxCompany; ++code) {
         auto heading = readCompanyHeading(records::companyRecordPath(code));
-        if (heading.outcome == ReadOutcome::Unreadable)
-            out.unreadable.push_back(code);
+        if (heading.unreadable())
+            out.unreadable.push_back({code, heading.failure});
         if (heading.ok())
-            out.companies.push_back(std::move(heading.value));
+            out.companies.push_back(std::move(heading.record));
     }
     return out;
 }
@@ -232,10 +228,14 @@ NumberChange checkNumberChange(const std::string& yearCode, int companyCode, int
     // A record that does not read, one that names another employee
     // included, is not copied: under the new number it would pass for a
     // sound one.
-    if (!readEmployeeRecord(sources.front()).ok() || !renumberedRecord(sources.front(), to)) {
+    const auto record = readEmployeeRecord(sources.front());
+    if (!record.ok() || !renumberedRecord(sources.front(), to)) {
         result.outcome = Outcome::SourceUnreadable;
         result.path = sources.front();
-        result.description = records::damagedEmployee(*oldKey);
+        // A record that reads but whose texts cannot be stored again is
+        // damaged as well.
+        result.description = records::damagedEmployee(
+            *oldKey, record.unreadable() ? record.failure : records::ReadFailure::Damaged);
     }
     return result;
 }

@@ -4,6 +4,7 @@
 // registers and on the employee's six files of one tax year; monthly pay
 // files and other years are left alone.
 
+#include "records/damage.h"
 #include "records/keys.h"
 #include "registry/companyrecord.h"
 
@@ -30,14 +31,14 @@ struct EmployeeHeading {
     std::int32_t number = 0;
     std::string name;
 };
-ReadResult<EmployeeHeading> readEmployeeHeading(std::int32_t personKey);
+records::Load<EmployeeHeading> readEmployeeHeading(std::int32_t personKey);
 
 // Lines 1 to 10 of a company record, which both layouts share.
 struct CompanyHeading {
     std::int32_t code = 0;
     std::string name;
 };
-ReadResult<CompanyHeading> readCompanyHeading(const fs::path& companyRecord);
+records::Load<CompanyHeading> readCompanyHeading(const fs::path& companyRecord);
 
 // The employees of a company, numbers 1 to 99 in order: the records that
 // read, and the numbers whose records are there but do not read. Without
@@ -45,7 +46,7 @@ ReadResult<CompanyHeading> readCompanyHeading(const fs::path& companyRecord);
 // that does not read is no gap, so the ones after it are still listed.
 struct EmployeeRegister {
     std::vector<EmployeeHeading> employees;
-    std::vector<int> unreadable;
+    std::vector<records::UnreadableRecord> unreadable;
 };
 EmployeeRegister scanEmployees(int companyCode, bool skipGaps);
 
@@ -53,7 +54,7 @@ EmployeeRegister scanEmployees(int companyCode, bool skipGaps);
 // and the codes whose records are there but do not read.
 struct CompanyRegister {
     std::vector<CompanyHeading> companies;
-    std::vector<int> unreadable;
+    std::vector<records::UnreadableRecord> unreadable;
 };
 CompanyRegister scanCompanyRegister();
 

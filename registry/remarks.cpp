@@ -10,23 +10,15 @@ records::RecordWriter remarksWriter(const Remarks& r)
     return w;
 }
 
-RemarksRead readRemarks(const records::fs::path& p)
+records::Load<Remarks> readRemarks(const records::fs::path& p)
 {
-    records::RecordReader in(p);
-    RemarksRead out;
-    out.status = in.status();
-    if (!in.ok())
-        return out;
-    // An empty file holds no remarks, which is no damage.
-    if (in.lineCount() == 0)
-        return out;
-    out.remarks.line1 = in.text();
-    out.remarks.line2 = in.text();
-    if (!in.ok()) {
-        out.status = records::RecordReader::Status::Unreadable;
-        out.remarks = {};
-    }
-    return out;
+    return records::readRecordFile<Remarks>(p, [](records::RecordReader& in, Remarks& r) {
+        // An empty file holds no remarks, which is no damage.
+        if (in.lineCount() == 0)
+            return;
+        r.line1 = in.text();
+        r.line2 = in.text();
+    });
 }
 
 } // namespace registry

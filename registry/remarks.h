@@ -16,13 +16,8 @@ struct Remarks {
 
 records::RecordWriter remarksWriter(const Remarks& r);
 
-struct RemarksRead {
-    records::RecordReader::Status status = records::RecordReader::Status::Missing;
-    Remarks remarks; // meaningful only when status is Ok
-    bool ok() const { return status == records::RecordReader::Status::Ok; }
-};
 // An empty file is no remarks; one with a line but not both counts as
 // unreadable.
-RemarksRead readRemarks(const records::fs::path& p);
+records::Load<Remarks> readRemarks(const records::fs::path& p);
 
 } // namespace registry

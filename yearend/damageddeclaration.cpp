@@ -39,7 +39,8 @@ std::string DamagedDeclaration::fileName() const
                                  *records::personKey(keys_->company, keys_->employee), words_.file);
 }
 
-void DamagedDeclaration::bind(const platform::Holding& keys, bool damaged, const std::string& title)
+void DamagedDeclaration::bind(const platform::Holding& keys,
+                              std::optional<records::ReadFailure> damaged, const std::string& title)
 {
     keys_ = keys;
     damaged_ = damaged;
@@ -49,7 +50,7 @@ void DamagedDeclaration::bind(const platform::Holding& keys, bool damaged, const
         return;
     const std::string told =
         records::damagedYearFile(keys.yearCode, *records::personKey(keys.company, keys.employee),
-                                 words_.file) +
+                                 words_.file, *damaged) +
         "\nこのファイルには書き込みません。入力し直すときは「クリア」を押してから入力してください"
         "。";
     if (records::warnOnce(path(), told, title))
@@ -59,7 +60,8 @@ void DamagedDeclaration::bind(const platform::Holding& keys, bool damaged, const
 void DamagedDeclaration::release()
 {
     keys_.reset();
-    damaged_ = cleared_ = false;
+    damaged_.reset();
+    cleared_ = false;
     toldIn_.reset();
 }
 
@@ -107,7 +109,8 @@ bool DamagedDeclaration::mayReplace(bool byOperator)
 
 void DamagedDeclaration::replaced()
 {
-    damaged_ = cleared_ = false;
+    damaged_.reset();
+    cleared_ = false;
 }
 
 void DamagedDeclaration::tell(bool byOperator, const std::string& words) const

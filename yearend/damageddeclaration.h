@@ -11,6 +11,7 @@
 #include "platform/form.h"
 #include "platform/holding.h"
 #include "records/keys.h"
+#include "records/load.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -51,14 +52,15 @@ class DamagedDeclaration
 
     // The keys of the last load; nothing while the window holds no one.
     const std::optional<platform::Holding>& keys() const { return keys_; }
-    bool damaged() const { return damaged_; }
+    bool damaged() const { return damaged_.has_value(); }
     // The declaration's file; only while the window holds someone.
     std::filesystem::path path() const;
 
     // A load of the declaration of `keys`: the window holds it from now on.
-    // A file that did not read (`damaged`) is told under `title`, once per
-    // file and content.
-    void bind(const platform::Holding& keys, bool damaged, const std::string& title);
+    // A file that did not read (`damaged` says why) is told under `title`,
+    // once per file and content.
+    void bind(const platform::Holding& keys, std::optional<records::ReadFailure> damaged,
+              const std::string& title);
     void release();
     // The window's clear. The operator's own clear of a declaration that
     // did not read is how he starts it afresh, so the window keeps it and
@@ -88,7 +90,8 @@ class DamagedDeclaration
     DeclarationWords words_;
     KeysInBoxes keysInBoxes_;
     std::optional<platform::Holding> keys_;
-    bool damaged_ = false;
+    // Why the declaration's file did not read, as its load found it.
+    std::optional<records::ReadFailure> damaged_;
     bool cleared_ = false;
     // The operator's action in which the damage was told last.
     std::optional<std::uint64_t> toldIn_;

@@ -190,10 +190,9 @@ void Form13::summarise()
     Command35.press();
 
     if (!summary_.unreadableFiles.empty()) {
-        const std::string year = yearCode.toStdString();
         std::string names;
-        for (const auto& n : summary_.unreadableFiles)
-            names += "\n" + records::unreadableLine(year + "\\" + n, records::yearFolder(year) / n);
+        for (const UnreadableFile& f : summary_.unreadableFiles)
+            names += "\n" + records::unreadableLine(f.name, f.failure);
         platform::warning("次のファイルを読み取れないため、集計に含めていません。" + names,
                           "集計表");
     }

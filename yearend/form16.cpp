@@ -75,8 +75,8 @@ void Form16::load()
         records::yearFilePath(keys->yearCode, *records::personKey(keys->company, keys->employee),
                               records::YearFile::SpouseHousing);
     auto loaded = readSpouseHousingFile(path);
-    declaration_.bind(*keys, loaded.status == LoadStatus::Unreadable, kLoadTitle);
-    if (loaded.status != LoadStatus::Ok)
+    declaration_.bind(*keys, loaded.whyUnreadable(), kLoadTitle);
+    if (!loaded.ok())
         return;
     const SpouseHousingRecord& r = loaded.record;
     reserved_ = r.reserved;

@@ -119,25 +119,22 @@ void Form3::load()
     l.yearCode = yearCode.toStdString();
     auto path = [&](records::YearFile f) { return records::yearFilePath(l.yearCode, *key, f); };
     std::vector<std::string> unreadable;
-    auto note = [&](bool bad, records::YearFile f) {
-        if (bad)
+    auto note = [&](std::optional<records::ReadFailure> why, records::YearFile f) {
+        if (why)
             unreadable.push_back(
-                records::unreadableLine(records::yearFileName(l.yearCode, *key, f), path(f)));
+                records::unreadableLine(records::yearFileName(l.yearCode, *key, f), *why));
     };
 
-    const auto ledgerPath = path(records::YearFile::Ledger);
-    const auto ledgerLoad = ledger::readLedgerFile(ledgerPath);
-    note(ledgerLoad.status == ledger::LedgerLoad::Status::Unreadable, records::YearFile::Ledger);
-    const auto insurancePath = path(records::YearFile::Insurance);
-    const auto insurance = readInsuranceFile(insurancePath);
-    note(insurance.status == LoadStatus::Unreadable, records::YearFile::Insurance);
-    const auto dependantsPath = path(records::YearFile::Dependants);
-    const auto dependants = readDependantsFile(dependantsPath, DependantsReader::YearEndLoad);
-    note(dependants.status == DependantsLoad::Status::Unreadable, records::YearFile::Dependants);
-    l.dependantsMissing = dependants.status == DependantsLoad::Status::Missing;
-    const auto spousePath = path(records::YearFile::SpouseHousing);
-    const auto spouse = readSpouseHousingFile(spousePath);
-    note(spouse.status == LoadStatus::Unreadable, records::YearFile::SpouseHousing);
+    const auto ledgerLoad = ledger::readLedgerFile(path(records::YearFile::Ledger));
+    note(ledgerLoad.whyUnreadable(), records::YearFile::Ledger);
+    const auto insurance = readInsuranceFile(path(records::YearFile::Insurance));
+    note(insurance.whyUnreadable(), records::YearFile::Insurance);
+    const auto dependants =
+        readDependantsFile(path(records::YearFile::Dependants), DependantsReader::YearEndLoad);
+    note(dependants.whyUnreadable(), records::YearFile::Dependants);
+    l.dependantsMissing = dependants.missing();
+    const auto spouse = readSpouseHousingFile(path(records::YearFile::SpouseHousing));
+    note(spouse.whyUnreadable(), records::YearFile::SpouseHousing);
 
     // A record that did not load whole holds zeros here.
     const ledger::LedgerRow& row = ledgerLoad.record.row;

@@ -94,8 +94,8 @@ void Form4::load()
         records::yearFilePath(keys->yearCode, *records::personKey(keys->company, keys->employee),
                               records::YearFile::Insurance);
     auto loaded = readInsuranceFile(path);
-    declaration_.bind(*keys, loaded.status == LoadStatus::Unreadable, kLoadTitle);
-    if (loaded.status == LoadStatus::Ok)
+    declaration_.bind(*keys, loaded.whyUnreadable(), kLoadTitle);
+    if (loaded.ok())
         showRecord(loaded.record);
     showSocialInsuranceWithheld();
 }
@@ -148,7 +148,7 @@ void Form4::showSocialInsuranceWithheld()
         records::yearFilePath(keys->yearCode, *records::personKey(keys->company, keys->employee),
                               records::YearFile::Ledger);
     auto ledger = ledger::readLedgerFile(path);
-    if (ledger.status == ledger::LedgerLoad::Status::Ok)
+    if (ledger.ok())
         box(kWithheld).setText(amountText(
             ledger.record.row.at(ledger::kGrandTotalRow, ledger::SocialInsuranceWithheld)));
 }

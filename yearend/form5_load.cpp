@@ -62,7 +62,7 @@ void Form5::showOwnConditions()
     // A damaged record was reported by the load that came before.
     const auto own = readOwnConditions(
         records::employeeRecordPath(*records::personKey(keys->company, keys->employee)));
-    if (own.status != LoadStatus::Ok)
+    if (!own.ok())
         return;
     if (declaration_.keys() == keys)
         own_ = own.record;
@@ -139,10 +139,10 @@ bool Form5::load(const std::string& fileYear, const std::string& title)
     const auto own = readOwnConditions(employeePath);
     // No one registered under this number: the window holds no one, so a
     // later "計算実行" cannot replace what is stored under the number.
-    if (own.status == LoadStatus::Missing)
+    if (own.missing())
         return false;
-    if (own.status == LoadStatus::Unreadable) {
-        platform::warning(records::damagedEmployee(key), title);
+    if (own.unreadable()) {
+        platform::warning(records::damagedEmployee(key, own.failure), title);
         return false;
     }
     button(kOwnDisabledToggle).setCaption(QString());
@@ -162,13 +162,14 @@ bool Form5::load(const std::string& fileYear, const std::string& title)
     const auto path = records::yearFilePath(fileYear, key, records::YearFile::Dependants);
     const auto stored = readDependantsFile(path, DependantsReader::WholeDeclaration);
     const bool previous = fileYear != keys->yearCode;
-    bool damaged = stored.status == DependantsLoad::Status::Unreadable;
+    std::optional<records::ReadFailure> damaged = stored.whyUnreadable();
     if (previous) {
         // The year before is only read: a damage of its file is told, and
         // the window holds no one.
         if (damaged) {
             platform::warning(
-                records::damagedYearFile(fileYear, key, records::YearFile::Dependants), title);
+                records::damagedYearFile(fileYear, key, records::YearFile::Dependants, *damaged),
+                title);
             return false;
         }
         // What it fills in is this year's declaration, whose file may be
@@ -176,14 +177,14 @@ bool Form5::load(const std::string& fileYear, const std::string& title)
         damaged = readDependantsFile(
                       records::yearFilePath(keys->yearCode, key, records::YearFile::Dependants),
                       DependantsReader::WholeDeclaration)
-                      .status == DependantsLoad::Status::Unreadable;
+                      .whyUnreadable();
     }
     // The window now holds this employee's declaration of its own year: a
     // new, blank one when there was no file, and a blank one that stores
     // nothing unasked over a file that did not read.
     declaration_.bind(*keys, damaged, title);
     own_ = own.record;
-    if (stored.status != DependantsLoad::Status::Ok) {
+    if (!stored.ok()) {
         restoreOwnMarks(false, 0);
         return false;
     }

@@ -115,7 +115,7 @@ TEST_F(OutOfMemory, APostingIsSavedWholeOrNotAtAllAndTold)
     };
     const auto check = [&](bool failed, const std::vector<std::string>& events) {
         const LedgerRecord ledger = readLedgerFile(ledgerPath(101)).record;
-        const MonthlyPay payslip = readMonthlyPayFile(payslipPath).pay;
+        const MonthlyPay payslip = readMonthlyPayFile(payslipPath).record;
         const bool ledgerNew = ledger.row.at(1, GrossPay) == 310000;
         const bool payslipNew = payslip.grossPay == 310000;
         EXPECT_EQ(ledgerNew, payslipNew);

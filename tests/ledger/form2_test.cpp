@@ -60,7 +60,7 @@ TEST_F(LedgerWindow, AnotherEmployeeNeverSeesOrSavesTheFirstOnesLedger)
             EXPECT_EQ(get(cell(c)), "") << c;
         platform::press("Form2.Command22");
         auto saved = readLedgerFile(ledgerPath(key));
-        ASSERT_EQ(saved.status, LedgerLoad::Status::Ok);
+        ASSERT_EQ(saved.status, records::LoadStatus::Ok);
         EXPECT_EQ(saved.record, LedgerRecord{}) << key;
     }
     // A new ledger has no December yet: the dependants window keeps its count.

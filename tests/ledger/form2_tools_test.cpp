@@ -234,8 +234,8 @@ TEST_F(LedgerTools, ZeroingAsksAndThenZeroesEveryAmount)
     EXPECT_EQ(events[1], "beep");
     EXPECT_EQ(saved(), LedgerRecord{});
     auto jan = readMonthlyPayFile(records::monthlyPayPath("H18", 101, 1));
-    ASSERT_EQ(jan.status, MonthlyPayLoad::Status::Ok);
-    EXPECT_EQ(jan.pay, (MonthlyPay{1, 0, 0, 0, 0, 0, 0, 0}));
+    ASSERT_EQ(jan.status, records::LoadStatus::Ok);
+    EXPECT_EQ(jan.record, (MonthlyPay{1, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_FALSE(shown("Form8") || shown("Form9"));
     for (int c : displayedCells())
         EXPECT_EQ(get(cell(c)), "") << c;

@@ -76,7 +76,7 @@ TEST(LedgerFile, ReadsBackWhatWasWritten)
     auto path = drive.root() / "1010.txt";
     ASSERT_TRUE(ledgerRecord(sample()).writeTo(path));
     auto loaded = readLedgerFile(path);
-    EXPECT_EQ(loaded.status, LedgerLoad::Status::Ok);
+    EXPECT_EQ(loaded.status, records::LoadStatus::Ok);
     EXPECT_EQ(loaded.record, sample());
     // Written again, the bytes do not change.
     EXPECT_EQ(ledgerRecord(loaded.record).bytes(), drive.readBytes("1010.txt"));
@@ -86,14 +86,14 @@ TEST(LedgerFile, MissingShortAndDamagedFiles)
 {
     testing_support::TempDrive drive;
     auto missing = readLedgerFile(drive.root() / "none.txt");
-    EXPECT_EQ(missing.status, LedgerLoad::Status::Missing);
+    EXPECT_EQ(missing.status, records::LoadStatus::Missing);
     EXPECT_EQ(missing.record, LedgerRecord{});
 
     // Ends inside the pay-day block: unreadable, and nothing of it is given.
     std::vector<std::string> lines(100, "7");
     drive.writeRecord("short.txt", lines);
     auto shortFile = readLedgerFile(drive.root() / "short.txt");
-    EXPECT_EQ(shortFile.status, LedgerLoad::Status::Unreadable);
+    EXPECT_EQ(shortFile.status, records::LoadStatus::Unreadable);
     EXPECT_EQ(shortFile.record, LedgerRecord{});
 
     // 105 lines are enough: the placeholders are never read.
@@ -101,7 +101,7 @@ TEST(LedgerFile, MissingShortAndDamagedFiles)
     lines[3] = ""; // an empty number line is 0
     drive.writeRecord("noplaceholders.txt", lines);
     auto enough = readLedgerFile(drive.root() / "noplaceholders.txt");
-    EXPECT_EQ(enough.status, LedgerLoad::Status::Ok);
+    EXPECT_EQ(enough.status, records::LoadStatus::Ok);
     EXPECT_EQ(enough.record.row.at(1, GrossPay), 7);
     EXPECT_EQ(enough.record.row.at(4, GrossPay), 0);
 
@@ -112,7 +112,7 @@ TEST(LedgerFile, MissingShortAndDamagedFiles)
         lines[0] = bad;
         drive.writeRecord("damaged.txt", lines);
         auto damaged = readLedgerFile(drive.root() / "damaged.txt");
-        EXPECT_EQ(damaged.status, LedgerLoad::Status::Unreadable);
+        EXPECT_EQ(damaged.status, records::LoadStatus::Unreadable);
         EXPECT_EQ(damaged.record, LedgerRecord{});
     }
 }

@@ -11,18 +11,17 @@ TEST(MonthlyPayFile, ReadsEightNumbersOrNothing)
     const MonthlyPay april{4, 250000, 10660, 17654, 0, 3610, 31924, 218076};
     ASSERT_TRUE(monthlyPayRecord(april).writeTo(drive.root() / "1010004.txt"));
     auto ok = readMonthlyPayFile(drive.root() / "1010004.txt");
-    EXPECT_EQ(ok.status, MonthlyPayLoad::Status::Ok);
-    EXPECT_EQ(ok.pay, april);
-    EXPECT_EQ(readMonthlyPayFile(drive.root() / "none.txt").status,
-              MonthlyPayLoad::Status::Missing);
+    EXPECT_EQ(ok.status, records::LoadStatus::Ok);
+    EXPECT_EQ(ok.record, april);
+    EXPECT_EQ(readMonthlyPayFile(drive.root() / "none.txt").status, records::LoadStatus::Missing);
     drive.writeRecord("short.txt", {"4", "250000", "10660"});
     EXPECT_EQ(readMonthlyPayFile(drive.root() / "short.txt").status,
-              MonthlyPayLoad::Status::Unreadable);
+              records::LoadStatus::Unreadable);
     for (const char* bad : {"250,000", "25x000", "99999999999999999999"}) {
         drive.writeRecord("damaged.txt", {"4", bad, "10660", "17654", "0", "3610", "31924", "0"});
         auto damaged = readMonthlyPayFile(drive.root() / "damaged.txt");
-        EXPECT_EQ(damaged.status, MonthlyPayLoad::Status::Unreadable) << bad;
-        EXPECT_EQ(damaged.pay, MonthlyPay{}) << bad;
+        EXPECT_EQ(damaged.status, records::LoadStatus::Unreadable) << bad;
+        EXPECT_EQ(damaged.record, MonthlyPay{}) << bad;
     }
 }
 

@@ -79,7 +79,7 @@ TEST_F(PostingSave, AFailureAtAnyStepOfEitherFileSavesNeither)
     post();
     EXPECT_TRUE(drive.host().takeEvents().empty());
     EXPECT_EQ(readLedgerFile(ledgerPath(101)).record.row.at(1, GrossPay), 310000);
-    EXPECT_EQ(readMonthlyPayFile(records::monthlyPayPath("H18", 101, 1)).pay.grossPay, 310000);
+    EXPECT_EQ(readMonthlyPayFile(records::monthlyPayPath("H18", 101, 1)).record.grossPay, 310000);
     EXPECT_EQ(get(cell(kMonthTotalBase)), "3,060,000");
 }
 
@@ -104,7 +104,7 @@ TEST_F(PostingSave, APayslipThatCannotBePutBackIsNamedWithWhereItsOldTextIs)
         << events[0];
     EXPECT_NE(events[0].find("「H18\\1010.txt」は元のままです。"), std::string::npos) << events[0];
     EXPECT_EQ(fileBytes(101), ledgerBefore);
-    EXPECT_EQ(readMonthlyPayFile(payslipFile).pay.grossPay, 310000);
+    EXPECT_EQ(readMonthlyPayFile(payslipFile).record.grossPay, 310000);
     EXPECT_EQ(get("Form2.Text12"), "250,000");
     EXPECT_EQ(get(cell(kMonthTotalBase)), "3,000,000");
 }

@@ -8,6 +8,7 @@
 #include "yearend/rules/yearendresultfile.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -220,4 +221,28 @@ TEST_F(EmployeeLoad, DamagedYearEndFilesAreNamed)
                                         "H18\\12035.txt: 壊れているか、途中で切れています。"}));
     EXPECT_EQ(r.state.yearEnd.y[1], 0);
     EXPECT_EQ(r.state.insurance.lifePremium[1], 0);
+}
+
+TEST_F(EmployeeLoad, EachFileIsToldByWhatStoodInItsPlaceWhenItWasRead)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(records::companyRecordPath(12));
+    fs::create_directories(records::employeeFolder());
+    ASSERT_EQ(::mkfifo(records::employeeRecordPath(1203).c_str(), 0600), 0);
+    for (int suffix = 0; suffix <= 5; ++suffix)
+        fs::create_directories(records::yearFolder("H18") /
+                               (std::to_string(12030 + suffix) + ".txt"));
+    const EmployeePrintLoad r = loadEmployeePrint("H18", 12, 3);
+    const PrintRemarksLoad remarks = readPrintRemarks("H18", 1203);
+    // What stands there now is no matter: each is told as its read found it.
+    fs::remove_all(records::dataRoot());
+    const std::string folder = ": 同じ名前のフォルダーがあります。";
+    EXPECT_EQ(r.unreadable,
+              (std::vector<std::string>{"会社コード 12 (12.txt)" + folder,
+                                        "個人コード 3 (1203.txt): ファイルではありません（名前付き"
+                                        "パイプなど）。",
+                                        "H18\\12030.txt" + folder, "H18\\12031.txt" + folder,
+                                        "H18\\12032.txt" + folder, "H18\\12033.txt" + folder,
+                                        "H18\\12035.txt" + folder}));
+    EXPECT_EQ(remarks.unreadable, std::vector<std::string>{"H18\\12034.txt" + folder});
 }

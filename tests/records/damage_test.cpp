@@ -83,10 +83,14 @@ TEST(Damage, EachShapeIsToldByWhatItIsAndNamedOneWay)
         EXPECT_FALSE(in.missing());
         // Told at once: nothing of a runaway file is read to refuse it.
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-        EXPECT_EQ(records::whyUnreadable(p), s.failure);
-        EXPECT_EQ(records::damagedEmployee(202), std::string("個人のデータを読み取れません。") +
-                                                     s.cause + "\n個人コード 2 (202.txt)");
+        EXPECT_EQ(in.failure(), s.failure);
+        // Told as it was read, though a sound record stands there by now.
         fs::permissions(p, fs::perms::owner_all);
+        fs::remove_all(p);
+        std::ofstream(p, std::ios::binary) << *records::toCp932("2\r\n\"フ\"\r\n\"山田\"\r\n");
+        EXPECT_EQ(records::damagedEmployee(202, in.failure()),
+                  std::string("個人のデータを読み取れません。") + s.cause +
+                      "\n個人コード 2 (202.txt)");
     }
 }
 
@@ -126,8 +130,10 @@ TEST(Damage, EachKindOfRecordIsNamedOneWay)
     EXPECT_EQ(records::recordKind(records::monthlyPayPath("H18", 201, 4)), "4月分の給与のファイル");
     EXPECT_EQ(records::recordKind(drive.root() / "1010.txt"), "ファイル");
     // A year file says what it holds, then its name.
-    fs::create_directories(records::yearFolder("H18") / "2011.txt");
-    EXPECT_EQ(records::damagedYearFile("H18", 201, records::YearFile::Insurance),
+    const fs::path insurance = records::yearFolder("H18") / "2011.txt";
+    fs::create_directories(insurance);
+    EXPECT_EQ(records::damagedYearFile("H18", 201, records::YearFile::Insurance,
+                                       RecordReader(insurance).failure()),
               "保険料控除のファイルを読み取れません。同じ名前のフォルダーがあります。\n"
               "H18\\2011.txt");
 }

@@ -149,7 +149,7 @@ TEST_F(RecordReading, ANumberLineHoldsAWholeNumberOrNothing)
         // Nothing after a damaged line is given either.
         EXPECT_EQ(r.number(), c.damaged ? 0 : 8);
         EXPECT_EQ(r.ok(), !c.damaged);
-        EXPECT_EQ(r.status(), RecordReader::Status::Ok);
+        EXPECT_EQ(r.status(), records::LoadStatus::Ok);
     }
 }
 
@@ -174,7 +174,7 @@ TEST_F(RecordReading, TellsMissingFromShortAndDamaged)
         f << "\x81\r\n"; // a lead byte with no trail byte
     }
     RecordReader bad(drive.root() / "bad.txt");
-    EXPECT_EQ(bad.status(), RecordReader::Status::Unreadable);
+    EXPECT_EQ(bad.status(), records::LoadStatus::Unreadable);
 }
 
 TEST_F(RecordReading, LinesEndAtEachLineFeedWithOrWithoutItsCarriageReturn)

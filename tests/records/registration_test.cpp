@@ -140,10 +140,12 @@ TEST_F(Registration, AFolderUnderTheCodeIsToldAndNotReplaced)
 {
     createDataTree("H18");
     std::filesystem::create_directories(companyRecordPath(7) / "x");
-    EXPECT_FALSE(registrationWrite(companyRecordPath(7), company("甲"), "会社登録",
-                                   [] { return damagedCompany(7); }));
+    const std::string damaged = damagedCompany(7, ReadFailure::Folder);
+    EXPECT_FALSE(registrationWrite(companyRecordPath(7), company("甲"), "会社登録", [&] {
+        return std::optional<DamagedRecord>({damaged, ReadFailure::Folder});
+    }));
     // The folder's own warning, and no question: OK could not replace it.
-    std::string told = damagedCompany(7) + "\n登録していません。";
+    std::string told = damaged + "\n登録していません。";
     for (std::size_t at = 0; (at = told.find('\n', at)) != std::string::npos; at += 2)
         told.replace(at, 1, "\\n");
     EXPECT_EQ(drive.host().takeEvents(),

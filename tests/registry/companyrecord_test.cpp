@@ -102,20 +102,21 @@ TEST(CompanyRecordRead, RoundTripAndFailures)
 {
     testing_support::TempDrive drive;
     const auto path = records::companyRecordPath(7);
-    EXPECT_EQ(readCompanyRecord(path).outcome, ReadOutcome::Missing);
+    EXPECT_EQ(readCompanyRecord(path).status, records::LoadStatus::Missing);
 
     std::filesystem::create_directories(path.parent_path());
     ASSERT_TRUE(companyRecordLines(sample()).writeTo(path));
     auto r = readCompanyRecord(path);
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.value.capital, 5000000);
-    EXPECT_EQ(r.value.representativeName, "山田 太郎");
-    EXPECT_EQ(r.value.representativeAddress, "東京都港区4-5-6");
-    EXPECT_EQ(r.value.settlementDay, 31);
+    EXPECT_EQ(r.record.capital, 5000000);
+    EXPECT_EQ(r.record.representativeName, "山田 太郎");
+    EXPECT_EQ(r.record.representativeAddress, "東京都港区4-5-6");
+    EXPECT_EQ(r.record.settlementDay, 31);
 
     // A record of the old 19-line layout is short for the current reader.
     drive.writeRecord("年末調整/年調法人名/8.txt", corporateTaxLines());
-    EXPECT_EQ(readCompanyRecord(records::companyRecordPath(8)).outcome, ReadOutcome::Unreadable);
+    EXPECT_EQ(readCompanyRecord(records::companyRecordPath(8)).status,
+              records::LoadStatus::Unreadable);
 }
 
 TEST(CompanyRecordRead, ANumberLineThatHoldsNoNumberIsDamage)
@@ -149,17 +150,17 @@ TEST(CompanyRecordRead, ANumberLineThatHoldsNoNumberIsDamage)
         lines[std::size_t(c.line - 1)] = c.text;
         drive.writeRecord("年末調整/年調法人名/9.txt", lines);
         const auto path = records::companyRecordPath(9);
-        EXPECT_EQ(readCompanyHeading(path).outcome,
-                  c.headingReads ? ReadOutcome::Ok : ReadOutcome::Unreadable);
-        EXPECT_EQ(readCompanyRecord(path).outcome,
-                  c.recordReads ? ReadOutcome::Ok : ReadOutcome::Unreadable);
+        EXPECT_EQ(readCompanyHeading(path).status,
+                  c.headingReads ? records::LoadStatus::Ok : records::LoadStatus::Unreadable);
+        EXPECT_EQ(readCompanyRecord(path).status,
+                  c.recordReads ? records::LoadStatus::Ok : records::LoadStatus::Unreadable);
     }
     // The corporate-tax program's file is read by the same rule.
     auto lines = corporateTaxLines();
     lines[1] = "1千万";
     drive.writeRecord("法人税/法人名/9.txt", lines);
-    EXPECT_EQ(readCorporateTaxCompany(records::corporateTaxCompanyPath(9)).outcome,
-              ReadOutcome::Unreadable);
+    EXPECT_EQ(readCorporateTaxCompany(records::corporateTaxCompanyPath(9)).status,
+              records::LoadStatus::Unreadable);
 }
 
 TEST(CorporateTaxCompany, NineteenLinesWithoutTheRepresentativesName)
@@ -169,15 +170,15 @@ TEST(CorporateTaxCompany, NineteenLinesWithoutTheRepresentativesName)
     drive.writeRecord("法人税/法人名/7.txt", lines);
     auto r = readCorporateTaxCompany(records::corporateTaxCompanyPath(7));
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.value.capital, 10000000);
-    EXPECT_EQ(r.value.fiscalStartDay, 1);
-    EXPECT_EQ(r.value.representativeFurigana, "ヤマダ タロウ");
-    EXPECT_EQ(r.value.representativeName, "");
-    EXPECT_EQ(r.value.representativeAddress, "東京都港区4-5-6");
-    EXPECT_EQ(r.value.businessType, "卸売業");
-    EXPECT_EQ(r.value.taxOffice, "麹町");
-    EXPECT_EQ(r.value.phone, "03-1234-5678");
-    EXPECT_EQ(r.value.settlementYear, 16);
+    EXPECT_EQ(r.record.capital, 10000000);
+    EXPECT_EQ(r.record.fiscalStartDay, 1);
+    EXPECT_EQ(r.record.representativeFurigana, "ヤマダ タロウ");
+    EXPECT_EQ(r.record.representativeName, "");
+    EXPECT_EQ(r.record.representativeAddress, "東京都港区4-5-6");
+    EXPECT_EQ(r.record.businessType, "卸売業");
+    EXPECT_EQ(r.record.taxOffice, "麹町");
+    EXPECT_EQ(r.record.phone, "03-1234-5678");
+    EXPECT_EQ(r.record.settlementYear, 16);
 
     // Lines after the nineteenth are the other program's business.
     auto longer = lines;
@@ -187,10 +188,10 @@ TEST(CorporateTaxCompany, NineteenLinesWithoutTheRepresentativesName)
 
     lines.pop_back();
     drive.writeRecord("法人税/法人名/9.txt", lines);
-    EXPECT_EQ(readCorporateTaxCompany(records::corporateTaxCompanyPath(9)).outcome,
-              ReadOutcome::Unreadable);
-    EXPECT_EQ(readCorporateTaxCompany(records::corporateTaxCompanyPath(10)).outcome,
-              ReadOutcome::Missing);
+    EXPECT_EQ(readCorporateTaxCompany(records::corporateTaxCompanyPath(9)).status,
+              records::LoadStatus::Unreadable);
+    EXPECT_EQ(readCorporateTaxCompany(records::corporateTaxCompanyPath(10)).status,
+              records::LoadStatus::Missing);
 }
 
 TEST(CompanyRegistrationValues, FixedPeriodAndZerosAroundTheHeldTexts)
@@ -231,7 +232,8 @@ TEST(CompanyRegister, OneReadingServesTheListsOfOnePieceOfWorkOnly)
         SharedCompanyRegister oneReading;
         const CompanyRegister first = scanCompanyRegister();
         EXPECT_EQ(names(first), std::vector<std::string>{"3甲"});
-        EXPECT_EQ(first.unreadable, std::vector<int>{5});
+        EXPECT_EQ(first.unreadable,
+                  (std::vector<records::UnreadableRecord>{{5, records::ReadFailure::Damaged}}));
         company(4, "乙");
         {
             SharedCompanyRegister nested;

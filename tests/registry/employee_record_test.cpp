@@ -90,7 +90,7 @@ TEST(EmployeeRecordFile, MissingAndShortRecordsAreTold)
 {
     testing_support::TempDrive drive;
     EXPECT_EQ(readEmployeeRecord(drive.root() / "nothing.txt").status,
-              records::RecordReader::Status::Missing);
+              records::LoadStatus::Missing);
     // Thirty-one lines: one field short of what a reader takes.
     std::vector<std::string> lines(31, "\"\"");
     lines[0] = "3";
@@ -98,7 +98,7 @@ TEST(EmployeeRecordFile, MissingAndShortRecordsAreTold)
         lines[birth] = "";
     drive.writeRecord("short.txt", lines);
     auto read = readEmployeeRecord(drive.root() / "short.txt");
-    EXPECT_EQ(read.status, records::RecordReader::Status::Unreadable);
+    EXPECT_EQ(read.status, records::LoadStatus::Unreadable);
     EXPECT_EQ(read.record, EmployeeRecord{});
     lines.push_back("\"\"");
     drive.writeRecord("enough.txt", lines);
@@ -135,12 +135,12 @@ TEST(EmployeeRecordFile, ANumberLineThatHoldsNoNumberIsDamage)
         lines[std::size_t(c.line - 1)] = c.text;
         drive.writeRecord("年末調整/個人名/103.txt", lines);
         const auto path = records::employeeRecordPath(103);
-        EXPECT_EQ(readEmployeeHeading(103).outcome,
-                  c.headingReads ? ReadOutcome::Ok : ReadOutcome::Unreadable);
+        EXPECT_EQ(readEmployeeHeading(103).status,
+                  c.headingReads ? records::LoadStatus::Ok : records::LoadStatus::Unreadable);
         EXPECT_EQ(readEmployeeRecord(path).status,
-                  c.recordReads ? RecordReader::Status::Ok : RecordReader::Status::Unreadable);
+                  c.recordReads ? records::LoadStatus::Ok : records::LoadStatus::Unreadable);
         EXPECT_EQ(yearend::readOwnConditions(path).status,
-                  c.recordReads ? yearend::LoadStatus::Ok : yearend::LoadStatus::Unreadable);
+                  c.recordReads ? records::LoadStatus::Ok : records::LoadStatus::Unreadable);
     }
 }
 
@@ -152,19 +152,17 @@ TEST(RemarksFile, TwoLinesEvenWhenEmpty)
     ASSERT_TRUE(remarksWriter({"前職　しば物産", ""}).writeTo(path));
     auto read = readRemarks(path);
     ASSERT_TRUE(read.ok());
-    EXPECT_EQ(read.remarks, (Remarks{"前職　しば物産", ""}));
+    EXPECT_EQ(read.record, (Remarks{"前職　しば物産", ""}));
     drive.writeRecord("one.txt", {"\"only one\""});
-    EXPECT_EQ(readRemarks(drive.root() / "one.txt").status,
-              records::RecordReader::Status::Unreadable);
-    EXPECT_EQ(readRemarks(drive.root() / "none.txt").status,
-              records::RecordReader::Status::Missing);
+    EXPECT_EQ(readRemarks(drive.root() / "one.txt").status, records::LoadStatus::Unreadable);
+    EXPECT_EQ(readRemarks(drive.root() / "none.txt").status, records::LoadStatus::Missing);
     // An empty file holds no remarks: nothing to tell as damaged.
     {
         std::ofstream(drive.root() / "empty.txt");
     }
     read = readRemarks(drive.root() / "empty.txt");
     EXPECT_TRUE(read.ok());
-    EXPECT_EQ(read.remarks, Remarks{});
+    EXPECT_EQ(read.record, Remarks{});
 }
 
 TEST(NumberBoxes, WholeNumbersAndBirthFields)

@@ -181,7 +181,7 @@ TEST_F(CompanyWindow, ReRegisteringOverARecordThatDoesNotReadSaysSoBeforeReplaci
             if (ok) {
                 const auto read = registry::readCompanyRecord(path);
                 ASSERT_TRUE(read.ok());
-                EXPECT_EQ(read.value.companyName, "株式会社乙");
+                EXPECT_EQ(read.record.companyName, "株式会社乙");
             } else if (pipe) {
                 EXPECT_TRUE(fs::is_fifo(path));
             } else {

@@ -114,6 +114,20 @@ TEST_F(DataWindow, DeletionNamesTheRecordInTheBoxesNotTheOneShown)
     EXPECT_NE(events[0].find("title=個人データの削除"), std::string::npos);
 }
 
+TEST_F(DataWindow, AnEmployeeDeletionThatFailsNamesTheFileByItsOneName)
+{
+    std::filesystem::remove(drive.root() / yearRel(301, 4));
+    std::filesystem::create_directories(drive.root() / yearRel(301, 4) / "x");
+    setText("Form12.Text4", QStringLiteral("1"));
+    drive.host().takeEvents();
+    press("Form12.Command1");
+    const auto events = drive.host().takeEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1], "box title=個人データの削除 text=同じ名前のフォルダーがあります。\\nH18\\"
+                         "3014.txt buttons=OK icon=exclamation reply=OK");
+    EXPECT_TRUE(drive.exists(employeeRel(301)));
+}
+
 TEST_F(DataWindow, CompletionNoticeOnlyWhenTheWholeCompanyIsGone)
 {
     // A folder where employee 2's ledger belongs cannot be deleted as a file.
@@ -127,7 +141,10 @@ TEST_F(DataWindow, CompletionNoticeOnlyWhenTheWholeCompanyIsGone)
     EXPECT_FALSE(drive.exists(employeeRel(301)));
     auto events = drive.host().takeEvents();
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_NE(events[1].find("title=会社・従業員全員の削除"), std::string::npos);
+    // The file is named as every other warning names it.
+    EXPECT_EQ(events[1], "box title=会社・従業員全員の削除 text=同じ名前のフォルダーがあります。"
+                         "\\nH18\\3020.txt\\n削除できなかったデータが残っています。 buttons=OK "
+                         "icon=exclamation reply=OK");
 
     std::filesystem::remove_all(drive.root() / yearRel(302, 0));
     setText("Form12.Text1", QStringLiteral("3"));

@@ -159,7 +159,9 @@ TEST_F(Maintenance, NumberChangeRefusals)
         EXPECT_EQ(result.outcome, c.outcome) << c.what;
         EXPECT_EQ(result.path.filename().string(), c.path) << c.what;
         if (c.outcome == Outcome::SourceUnreadable) {
-            EXPECT_EQ(result.description, records::damagedEmployee(302)) << c.what;
+            EXPECT_EQ(result.description,
+                      records::damagedEmployee(302, records::ReadFailure::Damaged))
+                << c.what;
         }
         auto after = std::filesystem::directory_iterator(d.root() / "年末調整/H18年末調整");
         EXPECT_EQ(std::distance(begin(after), end(after)), count) << c.what << ": nothing copied";

@@ -72,7 +72,7 @@ TEST(DependantsFile, ReadsBackWhatWasWrittenByteForByte)
     auto path = drive.root() / "1012.txt";
     ASSERT_TRUE(dependantsRecord(sample()).writeTo(path));
     auto loaded = readDependantsFile(path, DependantsReader::WholeDeclaration);
-    ASSERT_EQ(loaded.status, DependantsLoad::Status::Ok);
+    ASSERT_EQ(loaded.status, records::LoadStatus::Ok);
     EXPECT_EQ(loaded.record, sample());
     EXPECT_EQ(dependantsRecord(loaded.record).bytes(), drive.readBytes("1012.txt"));
 }
@@ -83,23 +83,23 @@ TEST(DependantsFile, MissingIsToldApartFromShortOrDamaged)
     auto read = [&drive](const char* name) {
         return readDependantsFile(drive.root() / name, DependantsReader::WholeDeclaration);
     };
-    EXPECT_EQ(read("none.txt").status, DependantsLoad::Status::Missing);
+    EXPECT_EQ(read("none.txt").status, records::LoadStatus::Missing);
 
     auto lines = linesOf(dependantsRecord(sample()).bytes());
     struct Case {
         const char* what;
         std::vector<std::string> lines;
-        DependantsLoad::Status status;
+        records::LoadStatus status;
     } cases[] = {
-        {"data lines only", {lines.begin(), lines.begin() + 80}, DependantsLoad::Status::Ok},
-        {"one line short", {lines.begin(), lines.begin() + 79}, DependantsLoad::Status::Unreadable},
-        {"empty", {}, DependantsLoad::Status::Unreadable},
+        {"data lines only", {lines.begin(), lines.begin() + 80}, records::LoadStatus::Ok},
+        {"one line short", {lines.begin(), lines.begin() + 79}, records::LoadStatus::Unreadable},
+        {"empty", {}, records::LoadStatus::Unreadable},
     };
     for (const auto& c : cases) {
         drive.writeRecord("f.txt", c.lines);
         auto loaded = read("f.txt");
         EXPECT_EQ(loaded.status, c.status) << c.what;
-        if (c.status != DependantsLoad::Status::Ok) {
+        if (c.status != records::LoadStatus::Ok) {
             EXPECT_EQ(loaded.record, DependantsRecord{}) << c.what;
         }
     }
@@ -107,15 +107,15 @@ TEST(DependantsFile, MissingIsToldApartFromShortOrDamaged)
     const struct {
         int line;
         const char* text;
-        DependantsLoad::Status status;
+        records::LoadStatus status;
     } numberLines[] = {
-        {17, "3000000000", DependantsLoad::Status::Unreadable},
-        {17, "76x000", DependantsLoad::Status::Unreadable},
-        {17, "99999999999999999999", DependantsLoad::Status::Unreadable},
-        {18, "一", DependantsLoad::Status::Unreadable},
-        {73, "45万", DependantsLoad::Status::Unreadable},
-        {80, "1x", DependantsLoad::Status::Unreadable},
-        {80, "", DependantsLoad::Status::Ok},
+        {17, "3000000000", records::LoadStatus::Unreadable},
+        {17, "76x000", records::LoadStatus::Unreadable},
+        {17, "99999999999999999999", records::LoadStatus::Unreadable},
+        {18, "一", records::LoadStatus::Unreadable},
+        {73, "45万", records::LoadStatus::Unreadable},
+        {80, "1x", records::LoadStatus::Unreadable},
+        {80, "", records::LoadStatus::Ok},
     };
     for (const auto& c : numberLines) {
         SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
@@ -127,7 +127,7 @@ TEST(DependantsFile, MissingIsToldApartFromShortOrDamaged)
 
     std::string bytes = drive.readBytes("f.txt");
     std::ofstream(drive.root() / "bad.txt", std::ios::binary) << "\x81\x7f\r\n" << bytes;
-    EXPECT_EQ(read("bad.txt").status, DependantsLoad::Status::Unreadable);
+    EXPECT_EQ(read("bad.txt").status, records::LoadStatus::Unreadable);
 }
 
 // Each reader stops at its own last line: a file that ends after it serves
@@ -141,7 +141,7 @@ TEST(DependantsFile, EachReaderReadsAsFarAsItNeeds)
     DependantsRecord noSpouseAmount = sample();
     for (int i = kSpouseDisabled; i <= kSpouseElderly; ++i)
         noSpouseAmount.amounts[i] = 0;
-    using Status = DependantsLoad::Status;
+    using Status = records::LoadStatus;
     struct Case {
         int lineCount;
         Status yearEnd, whole;

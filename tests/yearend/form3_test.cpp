@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 
 using namespace yearend;
+using records::LoadStatus;
 
 namespace
 {

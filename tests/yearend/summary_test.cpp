@@ -69,13 +69,18 @@ TEST_F(CompanySummaryScan, GapsAndDamagedFilesDoNotStopTheScan)
     storeLedger(2, 1, 300'000, 6'000, 3'700'000);
     storeLedger(2, 3, 200'000, 3'000, 2'400'000);
     damage(2, 7, records::YearFile::Ledger);
+    std::filesystem::create_directories(path(2, 8, records::YearFile::Ledger));
     storeLedger(2, 99, 1, 1, 1);
     storeLedger(3, 1, 555'555, 5'555, 5'555'555);
 
     const CompanySummary s = summariseCompany("H18", 2);
     EXPECT_EQ(s.differenceTotal, -6'600 + 2'800 - 50'100 + 100);
     EXPECT_EQ(s.resultsRead, 4);
-    EXPECT_EQ(s.unreadableFiles, (std::vector<std::string>{"2063.txt", "2070.txt"}));
+    // Each named as every warning names it, and told as it was read.
+    EXPECT_EQ(s.unreadableFiles,
+              (std::vector<UnreadableFile>{{"H18\\2063.txt", records::ReadFailure::Damaged},
+                                           {"H18\\2070.txt", records::ReadFailure::Damaged},
+                                           {"H18\\2080.txt", records::ReadFailure::Folder}}));
     EXPECT_EQ(s.pay[1], 500'001);
     EXPECT_EQ(s.tax[1], 9'001);
     EXPECT_EQ(s.pay[ledger::kMonthTotalRow], 6'100'001); // as stored, not summed

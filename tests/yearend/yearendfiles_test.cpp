@@ -9,6 +9,7 @@
 #include <functional>
 
 using namespace yearend;
+using records::LoadStatus;
 
 namespace
 {

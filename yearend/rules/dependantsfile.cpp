@@ -36,33 +36,25 @@ records::RecordWriter dependantsRecord(const DependantsRecord& record)
     return w;
 }
 
-DependantsLoad readDependantsFile(const std::filesystem::path& path, DependantsReader reader)
+records::Load<DependantsRecord> readDependantsFile(const std::filesystem::path& path,
+                                                   DependantsReader reader)
 {
-    records::RecordReader r(path);
-    DependantsLoad out;
-    if (r.missing())
-        return out;
-    DependantsRecord rec;
-    for (int i = 1; i <= 17; ++i)
-        rec.amounts[i] = r.number();
-    for (int i = 1; i <= 8; ++i)
-        rec.categoryCounts[i] = r.number();
-    for (int cell = 1; cell <= kGridCells; ++cell)
-        if (cell != kSpouseIncomeCell)
-            rec.grid[cell] = r.text();
-    if (reader != DependantsReader::YearEndLoad) {
-        rec.spouseIncome = r.number();
-        rec.keptZero = r.number();
-        for (int row = 1; row <= 6; ++row)
-            rec.dependantCounts[row] = r.number();
-    }
-    if (!r.ok()) {
-        out.status = DependantsLoad::Status::Unreadable;
-        return out;
-    }
-    out.status = DependantsLoad::Status::Ok;
-    out.record = rec;
-    return out;
+    return records::readRecordFile<DependantsRecord>(
+        path, [&](records::RecordReader& r, DependantsRecord& rec) {
+            for (int i = 1; i <= 17; ++i)
+                rec.amounts[i] = r.number();
+            for (int i = 1; i <= 8; ++i)
+                rec.categoryCounts[i] = r.number();
+            for (int cell = 1; cell <= kGridCells; ++cell)
+                if (cell != kSpouseIncomeCell)
+                    rec.grid[cell] = r.text();
+            if (reader != DependantsReader::YearEndLoad) {
+                rec.spouseIncome = r.number();
+                rec.keptZero = r.number();
+                for (int row = 1; row <= 6; ++row)
+                    rec.dependantCounts[row] = r.number();
+            }
+        });
 }
 
 } // namespace yearend

@@ -45,13 +45,6 @@ struct DependantsRecord {
 
 records::RecordWriter dependantsRecord(const DependantsRecord& record);
 
-struct DependantsLoad {
-    enum class Status { Ok, Missing, Unreadable };
-    Status status = Status::Missing;
-    // Empty unless the status is Ok.
-    DependantsRecord record;
-};
-
 // Each reader reads as far as it needs and no further, so that a file which
 // ends after that line serves it: the year-end window's load the amounts,
 // counts and grid (lines 1–72); the dependants window and the print windows
@@ -63,6 +56,7 @@ enum class DependantsReader { YearEndLoad = 72, WholeDeclaration = kDependantsDa
 // A missing file is a new, empty declaration (status Missing); a file that
 // ends before the reader's last line, holds a number beyond 32 bits there or
 // cannot be decoded is Unreadable and gives nothing.
-DependantsLoad readDependantsFile(const std::filesystem::path& path, DependantsReader reader);
+records::Load<DependantsRecord> readDependantsFile(const std::filesystem::path& path,
+                                                   DependantsReader reader);
 
 } // namespace yearend

@@ -3,7 +3,7 @@
 // the employee register: the first sixteen lines of the record, of which
 // lines 10–16 hold the statuses 1–7, each empty or exactly its word.
 
-#include "yearend/rules/recordload.h"
+#include "records/recordtext.h"
 
 #include <array>
 #include <filesystem>
@@ -35,6 +35,6 @@ struct OwnConditions {
 };
 
 // A record shorter than sixteen lines, or one that cannot be decoded, is Unreadable.
-RecordLoad<OwnConditions> readOwnConditions(const std::filesystem::path& employeeRecord);
+records::Load<OwnConditions> readOwnConditions(const std::filesystem::path& employeeRecord);
 
 } // namespace yearend

@@ -102,9 +102,9 @@ records::RecordWriter insuranceRecord(const InsuranceRecord& record)
     return w;
 }
 
-RecordLoad<InsuranceRecord> readInsuranceFile(const std::filesystem::path& path)
+records::Load<InsuranceRecord> readInsuranceFile(const std::filesystem::path& path)
 {
-    return readRecordFile<InsuranceRecord>(
+    return records::readRecordFile<InsuranceRecord>(
         path, [](records::RecordReader& r, InsuranceRecord& rec) {
             forEachField(
                 rec, [&](std::string& t, const std::string&) { t = r.text(); },

@@ -5,7 +5,6 @@
 // that the employee paid himself. 64 fields, then "予備2".."予備12".
 
 #include "records/recordtext.h"
-#include "yearend/rules/recordload.h"
 
 #include <array>
 #include <cstdint>
@@ -100,6 +99,6 @@ records::RecordWriter insuranceRecord(const InsuranceRecord& record);
 
 // A file that ends right after its 63rd line is whole: its national pension
 // part is the declared social insurance, as every file written holds it.
-RecordLoad<InsuranceRecord> readInsuranceFile(const std::filesystem::path& path);
+records::Load<InsuranceRecord> readInsuranceFile(const std::filesystem::path& path);
 
 } // namespace yearend

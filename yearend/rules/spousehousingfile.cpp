@@ -18,9 +18,9 @@ records::RecordWriter spouseHousingRecord(const SpouseHousingRecord& record)
     return w;
 }
 
-RecordLoad<SpouseHousingRecord> readSpouseHousingFile(const std::filesystem::path& path)
+records::Load<SpouseHousingRecord> readSpouseHousingFile(const std::filesystem::path& path)
 {
-    return readRecordFile<SpouseHousingRecord>(
+    return records::readRecordFile<SpouseHousingRecord>(
         path, [](records::RecordReader& r, SpouseHousingRecord& rec) {
             rec.housingLoanCredit = r.number();
             rec.spousePayReceived = r.number();

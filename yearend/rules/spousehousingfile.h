@@ -4,7 +4,6 @@
 // amounts carried through unchanged, then "予備1".."予備12".
 
 #include "records/recordtext.h"
-#include "yearend/rules/recordload.h"
 
 #include <array>
 #include <cstdint>
@@ -30,6 +29,6 @@ struct SpouseHousingRecord {
 };
 
 records::RecordWriter spouseHousingRecord(const SpouseHousingRecord& record);
-RecordLoad<SpouseHousingRecord> readSpouseHousingFile(const std::filesystem::path& path);
+records::Load<SpouseHousingRecord> readSpouseHousingFile(const std::filesystem::path& path);
 
 } // namespace yearend

@@ -1,6 +1,7 @@
 #include "yearend/rules/summary.h"
 
 #include "ledger/ledgerfile.h"
+#include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
 #include "yearend/rules/yearendresultfile.h"
@@ -16,23 +17,24 @@ CompanySummary summariseCompany(const std::string& yearCode, int company)
     for (int employee = records::kMinEmployee; employee <= records::kMaxEmployee; ++employee) {
         const std::int32_t key = *records::personKey(company, employee);
 
-        const auto resultPath =
-            records::yearFilePath(yearCode, key, records::YearFile::YearEndResult);
-        const auto result = readYearEndResultFile(resultPath);
-        if (result.status == LoadStatus::Unreadable)
-            s.unreadableFiles.push_back(resultPath.filename().string());
+        const auto unreadable = [&](records::YearFile f, records::ReadFailure why) {
+            s.unreadableFiles.push_back({records::yearFileName(yearCode, key, f), why});
+        };
+        const auto result = readYearEndResultFile(
+            records::yearFilePath(yearCode, key, records::YearFile::YearEndResult));
+        if (result.unreadable())
+            unreadable(records::YearFile::YearEndResult, result.failure);
         // A status other than the two is no stored result.
-        if (result.status == LoadStatus::Ok &&
-            (result.record.adjusted() || result.record.notAdjusted())) {
+        if (result.ok() && (result.record.adjusted() || result.record.notAdjusted())) {
             s.differenceTotal += result.record.difference;
             ++s.resultsRead;
         }
 
-        const auto ledgerPath = records::yearFilePath(yearCode, key, records::YearFile::Ledger);
-        const auto ledger = ledger::readLedgerFile(ledgerPath);
-        if (ledger.status == ledger::LedgerLoad::Status::Unreadable)
-            s.unreadableFiles.push_back(ledgerPath.filename().string());
-        if (ledger.status != ledger::LedgerLoad::Status::Ok)
+        const auto ledger =
+            ledger::readLedgerFile(records::yearFilePath(yearCode, key, records::YearFile::Ledger));
+        if (ledger.unreadable())
+            unreadable(records::YearFile::Ledger, ledger.failure);
+        if (!ledger.ok())
             continue;
         for (int row = 1; row <= ledger::kGrandTotalRow; ++row) {
             s.pay[row] += ledger.record.row.at(row, ledger::GrossPay);

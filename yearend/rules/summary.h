@@ -4,6 +4,7 @@
 // differences. Plain C++: no windows.
 
 #include "records/amounts.h"
+#include "records/load.h"
 
 #include <array>
 #include <string>
@@ -11,6 +12,13 @@
 
 namespace yearend
 {
+
+// A file the summary could not read: its one name ("H18\\2063.txt") and why.
+struct UnreadableFile {
+    std::string name;
+    records::ReadFailure failure = records::ReadFailure::Damaged;
+    bool operator==(const UnreadableFile&) const = default;
+};
 
 struct CompanySummary {
     // Ledger rows 1–18 (months, month total, bonuses, bonus total, grand
@@ -22,7 +30,7 @@ struct CompanySummary {
     // Stored results that went into the difference total.
     int resultsRead = 0;
     // Files that exist but could not be read whole; they count nothing.
-    std::vector<std::string> unreadableFiles;
+    std::vector<UnreadableFile> unreadableFiles;
 };
 
 // Scans employees 1 to 99 of the company in the year's folder, skipping

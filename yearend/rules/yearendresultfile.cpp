@@ -49,9 +49,9 @@ records::RecordWriter yearEndResultRecord(const YearEndResultRecord& record)
     return w;
 }
 
-RecordLoad<YearEndResultRecord> readYearEndResultFile(const std::filesystem::path& path)
+records::Load<YearEndResultRecord> readYearEndResultFile(const std::filesystem::path& path)
 {
-    return readRecordFile<YearEndResultRecord>(
+    return records::readRecordFile<YearEndResultRecord>(
         path, [](records::RecordReader& r, YearEndResultRecord& rec) {
             for (Field field : kAmountLines) {
                 Amount v = r.number();

@@ -6,7 +6,6 @@
 // not stored.
 
 #include "records/recordtext.h"
-#include "yearend/rules/recordload.h"
 
 #include <cstdint>
 #include <string>
@@ -58,6 +57,6 @@ struct YearEndResultRecord {
 records::RecordWriter yearEndResultRecord(const YearEndResultRecord& record);
 // Reads the 25 amounts and the status; a file that ends before its status
 // line is Unreadable.
-RecordLoad<YearEndResultRecord> readYearEndResultFile(const std::filesystem::path& path);
+records::Load<YearEndResultRecord> readYearEndResultFile(const std::filesystem::path& path);
 
 } // namespace yearend
