@@ -6,7 +6,7 @@
 #include "platform/cups.h"
 #include "platform/driver.h"
 #include "platform/form.h"
-#include "platform/host.h"
+#include "platform/core/host.h"
 
 #include <cstdlib>
 #include <exception>

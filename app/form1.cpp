@@ -1,8 +1,8 @@
 #include "app/form1.h"
 
 #include "app/links.h"
-#include "platform/files.h"
-#include "platform/host.h"
+#include "platform/core/files.h"
+#include "platform/core/host.h"
 #include "records/amounts.h"
 #include "records/damage.h"
 #include "records/paths.h"

@@ -3,7 +3,7 @@
 #include "app/form1.h"
 
 #include "app/yearendstatus.h"
-#include "platform/host.h"
+#include "platform/core/host.h"
 #include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"

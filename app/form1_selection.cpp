@@ -2,7 +2,7 @@
 // work window.
 #include "app/form1.h"
 
-#include "platform/host.h"
+#include "platform/core/host.h"
 #include "records/amounts.h"
 #include "records/damage.h"
 #include "records/keys.h"

@@ -1,6 +1,6 @@
 #include "app/links.h"
 
-#include "platform/host.h"
+#include "platform/core/host.h"
 
 #include <cctype>
 

@@ -3,7 +3,7 @@
 #include "app/forms.h"
 #include "ledger/forms.h"
 #include "payroll/forms.h"
-#include "platform/files.h"
+#include "platform/core/files.h"
 #include "platform/form.h"
 #include "platform/printers.h"
 #include "printing/forms.h"

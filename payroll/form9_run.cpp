@@ -6,7 +6,7 @@
 #include "payroll/ledgerlink.h"
 #include "payroll/ledgerrow.h"
 #include "platform/holding.h"
-#include "platform/host.h"
+#include "platform/core/host.h"
 #include "records/amounts.h"
 
 namespace payroll

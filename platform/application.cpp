@@ -1,7 +1,7 @@
 #include "platform/application.h"
 
-#include "platform/files.h"
-#include "platform/host.h"
+#include "platform/core/files.h"
+#include "platform/core/host.h"
 #include "platform/keytracker.h"
 #include "platform/qthost.h"
 

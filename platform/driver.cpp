@@ -2,7 +2,7 @@
 
 #include "platform/application.h"
 #include "platform/form.h"
-#include "platform/host.h"
+#include "platform/core/host.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -2,9 +2,9 @@
 
 #include "platform/controls.h"
 #include "platform/cups.h"
-#include "platform/files.h"
+#include "platform/core/files.h"
 #include "platform/formpictures.h"
-#include "platform/host.h"
+#include "platform/core/host.h"
 #include "platform/printablearea.h"
 
 #include <QBuffer>

@@ -2,7 +2,7 @@
 // The host of the real program: Qt's boxes, the desktop's URL opener, the
 // CUPS printers and the mounted volumes.
 
-#include "platform/host.h"
+#include "platform/core/host.h"
 
 #include <optional>
 #include <string>

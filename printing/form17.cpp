@@ -1,6 +1,6 @@
 #include "printing/form17.h"
 
-#include "platform/host.h"
+#include "platform/core/host.h"
 #include "platform/printers.h"
 #include "printing/formsheets.h"
 #include "printing/printaction.h"

@@ -1,7 +1,7 @@
 #include "printing/form7.h"
 
-#include "platform/files.h"
-#include "platform/host.h"
+#include "platform/core/files.h"
+#include "platform/core/host.h"
 #include "printing/employeeload.h"
 #include "printing/statementpreview.h"
 #include "records/keys.h"

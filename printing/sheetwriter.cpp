@@ -1,7 +1,7 @@
 #include "printing/sheetwriter.h"
 
-#include "platform/files.h"
-#include "platform/host.h"
+#include "platform/core/files.h"
+#include "platform/core/host.h"
 #include "records/amounts.h"
 #include "records/listing.h"
 

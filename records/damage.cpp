@@ -1,6 +1,6 @@
 #include "records/damage.h"
 
-#include "platform/files.h"
+#include "platform/core/files.h"
 #include "records/paths.h"
 
 #include <cerrno>

@@ -3,7 +3,7 @@
 // in its place and why it does not read, under the one name each file goes
 // by in every warning, a read's or a save's.
 
-#include "platform/files.h"
+#include "platform/core/files.h"
 #include "records/keys.h"
 #include "records/load.h"
 

@@ -1,6 +1,6 @@
 #include "records/paths.h"
 
-#include "platform/files.h"
+#include "platform/core/files.h"
 
 namespace records
 {

@@ -3,7 +3,7 @@
 // CR LF after every line, numbers in decimal, texts between double quotes
 // with nothing escaped. A record is known only by the order of its lines.
 
-#include "platform/files.h"
+#include "platform/core/files.h"
 #include "records/load.h"
 
 #include <cstdint>

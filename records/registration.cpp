@@ -1,6 +1,6 @@
 #include "records/registration.h"
 
-#include "platform/host.h"
+#include "platform/core/host.h"
 #include "records/damage.h"
 #include "records/paths.h"
 

@@ -1,7 +1,7 @@
 #include "records/toldonce.h"
 
-#include "platform/files.h"
-#include "platform/host.h"
+#include "platform/core/files.h"
+#include "platform/core/host.h"
 #include "records/recordtext.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "registry/backup.h"
 
-#include "platform/files.h"
+#include "platform/core/files.h"
 #include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"

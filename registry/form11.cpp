@@ -1,7 +1,7 @@
 #include "registry/form11.h"
 
 #include "platform/boxtext.h"
-#include "platform/host.h"
+#include "platform/core/host.h"
 #include "records/amounts.h"
 #include "records/damage.h"
 #include "records/keys.h"

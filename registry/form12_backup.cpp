@@ -1,7 +1,7 @@
 // Copying the picked company's data to a drive and back.
 #include "registry/form12.h"
 
-#include "platform/host.h"
+#include "platform/core/host.h"
 #include "records/keys.h"
 #include "records/paths.h"
 #include "registry/maintenance.h"

@@ -1,6 +1,6 @@
 #include "registry/form19.h"
 
-#include "platform/host.h"
+#include "platform/core/host.h"
 
 namespace registry
 {

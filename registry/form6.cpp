@@ -1,6 +1,6 @@
 #include "registry/form6.h"
 
-#include "platform/host.h"
+#include "platform/core/host.h"
 #include "records/keys.h"
 
 namespace registry

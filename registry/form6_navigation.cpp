@@ -1,7 +1,7 @@
 // Choosing the employee number and moving between a company's employees.
 #include "registry/form6.h"
 
-#include "platform/host.h"
+#include "platform/core/host.h"
 #include "records/keys.h"
 
 namespace registry

@@ -1,10 +1,10 @@
 // Registration, recall and the remarks of the working employee.
 #include "registry/form6.h"
 
-#include "platform/files.h"
+#include "platform/core/files.h"
 
-#include "platform/host.h"
-#include "platform/savetogether.h"
+#include "platform/core/host.h"
+#include "platform/core/savetogether.h"
 #include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"

@@ -1,7 +1,7 @@
 // The two remark lines of the working employee for the tax year.
 #include "registry/form6.h"
 
-#include "platform/host.h"
+#include "platform/core/host.h"
 #include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"

@@ -1,6 +1,6 @@
 #include "registry/maintenance.h"
 
-#include "platform/files.h"
+#include "platform/core/files.h"
 #include "records/damage.h"
 #include "records/paths.h"
 #include "registry/employeerecord.h"

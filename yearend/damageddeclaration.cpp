@@ -1,7 +1,7 @@
 #include "yearend/damageddeclaration.h"
 
 #include "platform/controls.h"
-#include "platform/host.h"
+#include "platform/core/host.h"
 #include "records/damage.h"
 #include "records/paths.h"
 #include "records/toldonce.h"

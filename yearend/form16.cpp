@@ -1,7 +1,7 @@
 #include "yearend/form16.h"
 
 #include "platform/boxtext.h"
-#include "platform/host.h"
+#include "platform/core/host.h"
 #include "records/amounts.h"
 #include "records/keys.h"
 #include "records/paths.h"

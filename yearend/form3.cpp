@@ -3,7 +3,7 @@
 #include "ledger/ledgerfile.h"
 #include "platform/boxtext.h"
 #include "platform/holding.h"
-#include "platform/host.h"
+#include "platform/core/host.h"
 #include "records/amounts.h"
 #include "records/damage.h"
 #include "records/keys.h"

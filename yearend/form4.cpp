@@ -2,7 +2,7 @@
 
 #include "ledger/ledgerfile.h"
 #include "platform/boxtext.h"
-#include "platform/host.h"
+#include "platform/core/host.h"
 #include "records/amounts.h"
 #include "records/keys.h"
 #include "records/paths.h"

@@ -3,7 +3,7 @@
 #include "yearend/rules/dependantsfile.h"
 
 #include "platform/holding.h"
-#include "platform/host.h"
+#include "platform/core/host.h"
 #include "records/amounts.h"
 #include "records/keys.h"
 

@@ -7,7 +7,7 @@
 #include "yearend/rules/dependantsreading.h"
 
 #include "platform/boxtext.h"
-#include "platform/host.h"
+#include "platform/core/host.h"
 #include "records/amounts.h"
 #include "records/paths.h"
 #include "records/registration.h"

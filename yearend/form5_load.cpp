@@ -9,7 +9,7 @@
 #include "yearend/rules/employeeconditions.h"
 
 #include "platform/boxtext.h"
-#include "platform/host.h"
+#include "platform/core/host.h"
 #include "records/damage.h"
 #include "records/paths.h"
 

@@ -10,7 +10,7 @@
 #include "platform/application.h"
 #include "platform/cups.h"
 #include "platform/driver.h"
-#include "platform/files.h"
+#include "platform/core/files.h"
 #include "platform/printers.h"
 #include "printing/printaction.h"
 #include "records/amounts.h"

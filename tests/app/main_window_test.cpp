@@ -1,6 +1,6 @@
 #include "app/form1.h"
 #include "app/startup.h"
-#include "platform/files.h"
+#include "platform/core/files.h"
 #include "tests/support/captionfit.h"
 #include "tests/support/tempdrive.h"
 

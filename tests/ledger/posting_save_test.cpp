@@ -5,7 +5,7 @@
 
 #include "ledger/form2_names.h"
 #include "ledger/monthlypay.h"
-#include "platform/files.h"
+#include "platform/core/files.h"
 #include "tests/ledger/ledger_fixture.h"
 #include "tests/support/injectedfault.h"
 

@@ -1,6 +1,6 @@
 #include "tests/payroll/fakeledger.h"
 
-#include "platform/files.h"
+#include "platform/core/files.h"
 #include "platform/holding.h"
 #include "records/keys.h"
 #include "records/paths.h"

@@ -1,5 +1,5 @@
-#include "platform/files.h"
-#include "platform/savetogether.h"
+#include "platform/core/files.h"
+#include "platform/core/savetogether.h"
 #include "tests/support/injectedfault.h"
 #include "tests/support/tempdrive.h"
 #include "tests/support/unwritable.h"

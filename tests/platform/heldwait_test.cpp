@@ -4,7 +4,7 @@
 
 #include "platform/controls.h"
 #include "platform/heldwait.h"
-#include "platform/host.h"
+#include "platform/core/host.h"
 #include "platform/qthost.h"
 #include "tests/support/tempfolder.h"
 

@@ -4,7 +4,7 @@
 // asks for, and the client side of CUPS kept away from the system's
 // settings. Used by the printing tests that go through real CUPS.
 
-#include "platform/host.h"
+#include "platform/core/host.h"
 #include "platform/qthost.h"
 #include "tests/support/scopedvariable.h"
 #include "tests/support/serverlistener.h"

@@ -1,4 +1,4 @@
-#include "platform/files.h"
+#include "platform/core/files.h"
 #include "records/paths.h"
 #include "registry/backup.h"
 #include "tests/registry/datafixture.h"

@@ -1,4 +1,4 @@
-#include "platform/files.h"
+#include "platform/core/files.h"
 #include "platform/form.h"
 #include "printing/forms.h"
 #include "records/paths.h"

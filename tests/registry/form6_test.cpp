@@ -1,8 +1,8 @@
 // Registration, recall, remarks and the choice controls of the employee window.
 #include "form6_fixture.h"
 
-#include "platform/files.h"
-#include "platform/host.h"
+#include "platform/core/files.h"
+#include "platform/core/host.h"
 #include "tests/support/captionfit.h"
 #include "tests/support/injectedfault.h"
 #include "yearend/form5.h"

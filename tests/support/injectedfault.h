@@ -3,7 +3,7 @@
 // test of a save's failure leaves the next test's writes as it found them,
 // however it ends.
 
-#include "platform/files.h"
+#include "platform/core/files.h"
 
 #include <cerrno>
 #include <filesystem>

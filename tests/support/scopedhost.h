@@ -4,7 +4,7 @@
 // the scope ends: the drive's scripted host, which the drive then puts back
 // in turn.
 
-#include "platform/host.h"
+#include "platform/core/host.h"
 
 #include <memory>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 // Every test gets its own empty drive C and a fresh scripted host.
 
-#include "platform/host.h"
+#include "platform/core/host.h"
 #include "tests/support/scopedvariable.h"
 
 #include <filesystem>

@@ -2,7 +2,7 @@
 // driver's commands can be pinned down apart from the program's windows.
 #include "platform/driver.h"
 #include "platform/form.h"
-#include "platform/host.h"
+#include "platform/core/host.h"
 #include "platform/printers.h"
 
 #include <QApplication>

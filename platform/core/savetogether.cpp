@@ -1,6 +1,6 @@
-#include "platform/savetogether.h"
+#include "platform/core/savetogether.h"
 
-#include "platform/wholewrite.h"
+#include "platform/core/wholewrite.h"
 
 #include <algorithm>
 #include <cerrno>

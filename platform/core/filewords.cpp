@@ -1,6 +1,6 @@
 // The words the program tells a file operation's failure in.
 
-#include "platform/files.h"
+#include "platform/core/files.h"
 
 #include <algorithm>
 #include <new>

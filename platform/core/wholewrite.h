@@ -2,7 +2,7 @@
 // The steps of a whole write, shared by a file written on its own and by a
 // save of several files. For platform's own files only.
 
-#include "platform/files.h"
+#include "platform/core/files.h"
 
 #include <string>
 

@@ -3,9 +3,9 @@
 // interrupted write leaves the old file, and a new file appears whole or not
 // at all.
 
-#include "platform/wholewrite.h"
+#include "platform/core/wholewrite.h"
 
-#include "platform/savetogether.h"
+#include "platform/core/savetogether.h"
 
 #include <cctype>
 #include <cerrno>

@@ -4,7 +4,7 @@
 // the write of the one file named when the save opens commits them all,
 // or none.
 
-#include "platform/files.h"
+#include "platform/core/files.h"
 
 #include <string>
 #include <vector>
