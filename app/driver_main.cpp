@@ -3,10 +3,10 @@
 #include "app/startup.h"
 #include "platform/application.h"
 #include "platform/controls.h"
+#include "platform/core/host.h"
 #include "platform/cups.h"
 #include "platform/driver.h"
 #include "platform/form.h"
-#include "platform/core/host.h"
 
 #include <cstdlib>
 #include <exception>

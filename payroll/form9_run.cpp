@@ -5,8 +5,8 @@
 #include "payroll/form9.h"
 #include "payroll/ledgerlink.h"
 #include "payroll/ledgerrow.h"
-#include "platform/holding.h"
 #include "platform/core/host.h"
+#include "platform/holding.h"
 #include "records/amounts.h"
 
 namespace payroll

@@ -1,8 +1,8 @@
 #include "platform/driver.h"
 
 #include "platform/application.h"
-#include "platform/form.h"
 #include "platform/core/host.h"
+#include "platform/form.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

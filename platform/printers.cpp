@@ -1,10 +1,10 @@
 #include "platform/printers.h"
 
 #include "platform/controls.h"
-#include "platform/cups.h"
 #include "platform/core/files.h"
-#include "platform/formpictures.h"
 #include "platform/core/host.h"
+#include "platform/cups.h"
+#include "platform/formpictures.h"
 #include "platform/printablearea.h"
 
 #include <QBuffer>

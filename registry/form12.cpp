@@ -2,8 +2,8 @@
 #include "registry/listitem.h"
 
 #include "platform/boxtext.h"
-#include "platform/holding.h"
 #include "platform/core/host.h"
+#include "platform/holding.h"
 #include "records/amounts.h"
 #include "records/damage.h"
 #include "records/keys.h"

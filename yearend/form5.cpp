@@ -2,8 +2,8 @@
 #include "yearend/form5_names.h"
 #include "yearend/rules/dependantsfile.h"
 
-#include "platform/holding.h"
 #include "platform/core/host.h"
+#include "platform/holding.h"
 #include "records/amounts.h"
 #include "records/keys.h"
 

@@ -3,8 +3,8 @@
 // opens meanwhile can be answered, and the wait ends at its deadline.
 
 #include "platform/controls.h"
-#include "platform/heldwait.h"
 #include "platform/core/host.h"
+#include "platform/heldwait.h"
 #include "platform/qthost.h"
 #include "tests/support/tempfolder.h"
 

@@ -1,6 +1,6 @@
+#include "platform/core/host.h"
 #include "platform/form.h"
 #include "platform/heldwait.h"
-#include "platform/core/host.h"
 #include "platform/qthost.h"
 #include "tests/support/tempdrive.h"
 #include "tests/support/unwritable.h"

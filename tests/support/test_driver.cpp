@@ -1,8 +1,8 @@
 // A driver over one small window with a control of each kind, so that the
 // driver's commands can be pinned down apart from the program's windows.
+#include "platform/core/host.h"
 #include "platform/driver.h"
 #include "platform/form.h"
-#include "platform/core/host.h"
 #include "platform/printers.h"
 
 #include <QApplication>
