@@ -1,4 +1,5 @@
 #include "platform/printablearea.h"
+#include "platform/enginedevice.h"
 
 #include "platform/formpictures.h"
 
@@ -119,39 +120,6 @@ class InkMeter final : public QPaintEngine
     QTransform transform_;
 };
 
-class InkMeterDevice final : public QPaintDevice
-{
-  public:
-    QPaintEngine* paintEngine() const override { return &meter; }
-    mutable InkMeter meter;
-
-  protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth:
-        case PdmHeight:
-        case PdmWidthMM:
-        case PdmHeightMM:
-            return 1000;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 72;
-        case PdmNumColors:
-            return INT_MAX;
-        case PdmDepth:
-            return 32;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return static_cast<int>(devicePixelRatioFScale());
-        }
-        return 0;
-    }
-};
-
 // What the picture's painter inks in the picture's own space, painted as
 // the printers paint it; measured once for each registration.
 const std::optional<InkBox>& pictureInk(const std::string& name)
@@ -162,13 +130,14 @@ const std::optional<InkBox>& pictureInk(const std::string& name)
     static std::map<int, std::optional<InkBox>> measured;
     auto it = measured.find(picture->serial);
     if (it == measured.end()) {
-        InkMeterDevice device;
+        InkMeter meter;
+        EngineDevice device(meter);
         QPainter painter(&device);
         painter.setPen(QPen(Qt::black, 0.1));
         painter.setBrush(Qt::NoBrush);
         picture->paint(painter);
         painter.end();
-        it = measured.emplace(picture->serial, device.meter.bounds).first;
+        it = measured.emplace(picture->serial, meter.bounds).first;
     }
     return it->second;
 }

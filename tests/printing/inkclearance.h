@@ -7,8 +7,10 @@
 // with width and caps. A form picture is painted through a paint engine
 // that keeps each stroke and each caption apart.
 
+#include "platform/enginedevice.h"
 #include "platform/formpictures.h"
 #include "platform/printers.h"
+#include "tests/printing/recorded.h"
 #include "tests/printing/sheetboxes.h"
 
 #include <QPaintDevice>
@@ -113,18 +115,12 @@ inline RuleInk strokeInk(const std::string& what, const QPainterPath& centre, co
 inline std::vector<RuleInk> recordedRules(const std::vector<std::string>& lines)
 {
     std::vector<RuleInk> out;
-    for (const auto& l : lines) {
-        if (l.rfind("line ", 0) != 0)
-            continue;
-        std::istringstream in(l.substr(5));
-        double x1, y1, x2, y2;
-        int dots;
-        in >> x1 >> y1 >> x2 >> y2 >> dots;
-        QPainterPath centre(QPointF(x1, y1));
-        centre.lineTo(x2, y2);
-        out.push_back(strokeInk(l, centre,
-                                QPen(Qt::black, dots * platform::kMillimetresPerDot, Qt::SolidLine,
-                                     Qt::SquareCap, Qt::MiterJoin)));
+    for (const RuleLine& r : rulesOf(lines)) {
+        QPainterPath centre(QPointF(r.x1, r.y1));
+        centre.lineTo(r.x2, r.y2);
+        out.push_back(strokeInk(r.recorded, centre,
+                                QPen(Qt::black, r.dots * platform::kMillimetresPerDot,
+                                     Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)));
     }
     return out;
 }
@@ -208,42 +204,6 @@ class InkSplitter final : public QPaintEngine
     QTransform transform_;
 };
 
-class InkSplitterDevice final : public QPaintDevice
-{
-  public:
-    explicit InkSplitterDevice(FormInk& out) : engine_(out) {}
-    QPaintEngine* paintEngine() const override { return &engine_; }
-
-  protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth:
-        case PdmHeight:
-        case PdmWidthMM:
-        case PdmHeightMM:
-            return 1000;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 72;
-        case PdmNumColors:
-            return INT_MAX;
-        case PdmDepth:
-            return 32;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return static_cast<int>(devicePixelRatioFScale());
-        }
-        return 0;
-    }
-
-  private:
-    mutable InkSplitter engine_;
-};
-
 } // namespace detail
 
 // The registered form picture NAME as painted into the sheet's rectangle
@@ -254,7 +214,8 @@ inline FormInk formInk(const std::string& name, double x, double y, double width
     const platform::FormPicture* picture = platform::findFormPicture(name);
     if (!picture)
         return out;
-    detail::InkSplitterDevice device(out);
+    detail::InkSplitter splitter(out);
+    platform::EngineDevice device(splitter);
     QPainter painter(&device);
     painter.translate(x, y);
     painter.scale(width / picture->widthMm, height / picture->heightMm);

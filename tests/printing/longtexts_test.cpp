@@ -11,6 +11,7 @@
 #include "printing/statement.h"
 #include "records/amounts.h"
 #include "tests/printing/longestemployee.h"
+#include "tests/printing/recorded.h"
 #include "tests/printing/sheetboxes.h"
 #include "tests/support/tempdrive.h"
 
@@ -103,18 +104,12 @@ void expectApart(const std::vector<PrintedText>& data, const std::vector<Printed
 }
 
 // The statement's ruled lines as the rectangles their width covers.
-std::vector<QRectF> rulesOf(const std::vector<std::string>& lines)
+std::vector<QRectF> ruleAreas(const std::vector<std::string>& lines)
 {
     std::vector<QRectF> out;
-    for (const auto& l : lines) {
-        if (l.rfind("line ", 0) != 0)
-            continue;
-        std::istringstream in(l.substr(5));
-        double x1, y1, x2, y2;
-        int dots;
-        in >> x1 >> y1 >> x2 >> y2 >> dots;
-        const double half = dots * platform::kMillimetresPerDot / 2;
-        out.push_back(QRectF(QPointF(x1 - half, y1 - half), QPointF(x2 + half, y2 + half)));
+    for (const RuleLine& r : rulesOf(lines)) {
+        const double half = r.dots * platform::kMillimetresPerDot / 2;
+        out.push_back(QRectF(QPointF(r.x1 - half, r.y1 - half), QPointF(r.x2 + half, r.y2 + half)));
     }
     return out;
 }
@@ -235,7 +230,7 @@ TEST_F(LongTexts, TheStatementKeepsEveryTextInItsBox)
     const Job blank =
         print(kBlankStatementSheet, [](SheetWriter& w) { drawBlankStatement(w, "18"); });
     const auto form = printedTexts(blank.lines);
-    const auto rules = rulesOf(blank.lines);
+    const auto rules = ruleAreas(blank.lines);
     struct Case {
         const char* sheet;
         std::function<void(SheetWriter&)> draw;

@@ -48,4 +48,25 @@ inline std::vector<TextLine> textsOf(const std::vector<std::string>& lines)
     return out;
 }
 
+// "line X1 Y1 X2 Y2 DOTS" → its ends and its width in printer dots.
+struct RuleLine {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int dots = 0;
+    std::string recorded; // the whole line, to name it
+};
+inline std::vector<RuleLine> rulesOf(const std::vector<std::string>& lines)
+{
+    std::vector<RuleLine> out;
+    for (const auto& l : lines) {
+        if (l.rfind("line ", 0) != 0)
+            continue;
+        RuleLine r;
+        r.recorded = l;
+        std::istringstream in(l.substr(5));
+        in >> r.x1 >> r.y1 >> r.x2 >> r.y2 >> r.dots;
+        out.push_back(r);
+    }
+    return out;
+}
+
 } // namespace testing_support
