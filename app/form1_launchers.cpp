@@ -2,7 +2,6 @@
 // current year first, so that no window loads or saves another year's files.
 #include "app/form1.h"
 
-#include "app/yearendstatus.h"
 #include "platform/core/host.h"
 #include "records/damage.h"
 #include "records/keys.h"
@@ -76,13 +75,14 @@ void Form1::openYearEnd()
     // and "年末調整しない" load them themselves, so a damaged file is told
     // once, not by a load before them as well.
     auto key = records::personKey(loadedCompany_, loadedEmployee_);
-    const auto status =
-        key ? readYearEndStatus(yearCode_.toStdString(), *key) : records::Load<std::string>{};
-    if (status.ok() && status.record == yearend::kStatusAdjusted) {
+    const auto result = key ? yearend::readYearEndResultFile(records::yearFilePath(
+                                  yearCode_.toStdString(), *key, records::YearFile::YearEndResult))
+                            : records::Load<yearend::YearEndResultRecord>{};
+    if (result.ok() && result.record.adjusted()) {
         // Opening an employee with a result redoes it from the current records.
         setText("Form3.Text40", QString::fromUtf8(yearend::kStatusAdjusted));
         press("Form3.Command1");
-    } else if (status.ok() && status.record == yearend::kStatusNotAdjusted) {
+    } else if (result.ok() && result.record.notAdjusted()) {
         // "年末調整しない" loads the employee's files and works out what it
         // keeps by itself; computing first would only ask the operator to
         // close the limit and missing-declaration boxes on every opening.
@@ -90,12 +90,12 @@ void Form1::openYearEnd()
         press("Form3.Command7");
     } else {
         press("Form3.Command10");
-        if (status.unreadable()) {
+        if (result.unreadable()) {
             // Without its status the result cannot be redone; it stays as
             // stored until the operator computes it again.
             platform::warning(records::damagedYearFile(yearCode_.toStdString(), *key,
                                                        records::YearFile::YearEndResult,
-                                                       status.failure) +
+                                                       result.failure) +
                                   "\n「年末調整実行」か「年末調整しない」を押すまで、この"
                                   "ファイルには書き込みません。",
                               "年末調整");

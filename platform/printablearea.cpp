@@ -1,15 +1,12 @@
 #include "platform/printablearea.h"
-#include "platform/enginedevice.h"
 
+#include "platform/enginedevice.h"
 #include "platform/formpictures.h"
 
-#include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <map>
 
@@ -65,59 +62,29 @@ InkBox ruleInk(const PagePrinter::Item& it)
 }
 
 // A paint engine that inks nothing and keeps the bounds of what it would
-// have inked, pens' widths and caps and glyph outlines included. Every
-// primitive reaches it as a path or a polygon (text as filled outlines).
-class InkMeter final : public QPaintEngine
+// have inked, pens' widths and caps and glyph outlines included.
+class InkMeter final : public PathEngine
 {
   public:
-    InkMeter() : QPaintEngine(AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    Type type() const override { return User; }
-    void updateState(const QPaintEngineState& changed) override
-    {
-        if (changed.state() & DirtyPen)
-            pen_ = changed.pen();
-        if (changed.state() & DirtyBrush)
-            brush_ = changed.brush();
-        if (changed.state() & DirtyTransform)
-            transform_ = changed.transform();
-    }
-    void drawPath(const QPainterPath& path) override { cover(path, true); }
-    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
-    {
-        if (count <= 0)
-            return;
-        QPainterPath path(points[0]);
-        for (int i = 1; i < count; ++i)
-            path.lineTo(points[i]);
-        if (mode != PolylineMode)
-            path.closeSubpath();
-        cover(path, mode != PolylineMode);
-    }
     void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override
     {
-        grow(bounds, boxOf(transform_.mapRect(r)));
+        grow(bounds, boxOf(transform().mapRect(r)));
     }
 
     std::optional<InkBox> bounds;
 
   private:
-    void cover(const QPainterPath& path, bool filled)
+    void take(const QPainterPath& path, bool filled) override
     {
-        if (filled && brush_.style() != Qt::NoBrush)
-            grow(bounds, boxOf(transform_.map(path).boundingRect()));
-        if (pen_.style() == Qt::NoPen)
+        if (filled && brush().style() != Qt::NoBrush)
+            grow(bounds, boxOf(transform().map(path).boundingRect()));
+        if (pen().style() == Qt::NoPen)
             return;
         // A cosmetic pen is one device dot wide, whatever the scale: a hair.
         const QPainterPath stroke =
-            pen_.isCosmetic() ? path : QPainterPathStroker(pen_).createStroke(path);
-        grow(bounds, boxOf(transform_.map(stroke).boundingRect()));
+            pen().isCosmetic() ? path : QPainterPathStroker(pen()).createStroke(path);
+        grow(bounds, boxOf(transform().map(stroke).boundingRect()));
     }
-
-    QPen pen_;
-    QBrush brush_;
-    QTransform transform_;
 };
 
 // What the picture's painter inks in the picture's own space, painted as

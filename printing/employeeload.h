@@ -13,8 +13,9 @@ namespace printing
 
 struct EmployeePrintLoad {
     EmployeePrint state;
-    // The files that exist but could not be read whole, each as
-    // "<what it holds> (<file name>)"; what they hold stays empty.
+    // The files that exist but could not be read whole, each by its one
+    // name and why ("H18\2012.txt: 壊れているか、途中で切れています。");
+    // what they hold stays empty.
     std::vector<std::string> unreadable;
 };
 

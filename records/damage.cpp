@@ -166,8 +166,7 @@ std::string damagedCompany(int code, ReadFailure why)
 
 std::string damagedCorporateTaxCompany(int code, ReadFailure why)
 {
-    const fs::path p = corporateTaxCompanyPath(code);
-    return damaged("法人税の会社データ", "法人税\\法人名\\" + p.filename().string(), why);
+    return damaged("法人税の会社データ", fileName(corporateTaxCompanyPath(code)), why);
 }
 
 std::string damagedEmployee(std::int32_t key, ReadFailure why)

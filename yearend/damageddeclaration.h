@@ -52,7 +52,6 @@ class DamagedDeclaration
 
     // The keys of the last load; nothing while the window holds no one.
     const std::optional<platform::Holding>& keys() const { return keys_; }
-    bool damaged() const { return damaged_.has_value(); }
     // The declaration's file; only while the window holds someone.
     std::filesystem::path path() const;
 

@@ -3,7 +3,6 @@
 #include "yearend/rules/dependantsfile.h"
 
 #include "platform/core/host.h"
-#include "platform/holding.h"
 #include "records/amounts.h"
 #include "records/keys.h"
 

@@ -7,9 +7,7 @@
 #include "yearend/rules/dependantsreading.h"
 
 #include "platform/boxtext.h"
-#include "platform/core/host.h"
 #include "records/amounts.h"
-#include "records/paths.h"
 #include "records/registration.h"
 #include "records/toldonce.h"
 
@@ -78,11 +76,7 @@ std::string yen(std::int64_t v)
 
 std::optional<platform::Holding> Form5::keysInBoxes() const
 {
-    auto company = records::parseCompanyCode(textOf(kCompanyBox));
-    auto employee = records::parseEmployeeNumber(textOf(kEmployeeBox));
-    if (!company || !employee)
-        return std::nullopt;
-    return platform::Holding{*company, *employee, yearCode.toStdString()};
+    return keysIn(box(kCompanyBox).text(), box(kEmployeeBox).text(), yearCode);
 }
 
 std::optional<std::pair<DependantsInput, std::int64_t>> Form5::readInput(std::string* refusal) const

@@ -3,7 +3,7 @@
 // writes through a temporary file and a rename, creation without
 // overwriting as an existence test, private permissions, and failures
 // described in Japanese for the warnings that show them. Files saved as
-// one: platform/savetogether.h.
+// one: platform/core/savetogether.h.
 
 #include <cstdint>
 #include <exception>

@@ -176,36 +176,39 @@ void forgetSweptFolders()
     sweptFolders().clear();
 }
 
-FileResult writeWhole(const fs::path& p, const std::string& bytes)
+namespace
+{
+
+// A whole write of one file, or its part in the save of several files open
+// now. A file that must be new moves into place only where no file stands:
+// it appears whole or not at all, and an existing one is never replaced.
+FileResult wholeWrite(const fs::path& p, const std::string& bytes, bool mustBeNew)
 {
     if (SaveTogether* save = SaveTogether::takingWrites())
-        return save->write(p, bytes);
+        return save->write(p, bytes, mustBeNew);
     std::string tmpl;
     FileResult r = wholewrite::writeTemporary(p, bytes, tmpl);
     if (!r)
         return r;
-    if (const int err = wholewrite::moveIntoPlace(tmpl, p)) {
+    const int err =
+        mustBeNew ? wholewrite::moveIntoEmptyPlace(tmpl, p) : wholewrite::moveIntoPlace(tmpl, p);
+    if (err) {
         ::unlink(tmpl.c_str());
         return FileResult::failure(err, p);
     }
     return r;
 }
 
+} // namespace
+
+FileResult writeWhole(const fs::path& p, const std::string& bytes)
+{
+    return wholeWrite(p, bytes, false);
+}
+
 FileResult createWhole(const fs::path& p, const std::string& bytes)
 {
-    if (SaveTogether* save = SaveTogether::takingWrites())
-        return save->write(p, bytes, true);
-    std::string tmpl;
-    FileResult r = wholewrite::writeTemporary(p, bytes, tmpl);
-    if (!r)
-        return r;
-    // Moved into place only where no file stands: the file appears whole or
-    // not at all, and an existing one is never replaced.
-    if (const int err = wholewrite::moveIntoEmptyPlace(tmpl, p)) {
-        ::unlink(tmpl.c_str());
-        return FileResult::failure(err, p);
-    }
-    return r;
+    return wholeWrite(p, bytes, true);
 }
 
 } // namespace platform

@@ -13,7 +13,6 @@
 #include "tests/printing/recorded.h"
 #include "tests/printing/sheetboxes.h"
 
-#include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,7 +20,6 @@
 #include <QRawFont>
 #include <QTextItem>
 
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -135,49 +133,25 @@ struct FormInk {
 namespace detail
 {
 
-class InkSplitter final : public QPaintEngine
+class InkSplitter final : public platform::PathEngine
 {
   public:
-    explicit InkSplitter(FormInk& out) : QPaintEngine(AllFeatures), out_(out) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    Type type() const override { return User; }
-    void updateState(const QPaintEngineState& changed) override
-    {
-        if (changed.state() & DirtyPen)
-            pen_ = changed.pen();
-        if (changed.state() & DirtyBrush)
-            brush_ = changed.brush();
-        if (changed.state() & DirtyTransform)
-            transform_ = changed.transform();
-    }
-    // A text reaches drawPath as its filled outlines.
+    explicit InkSplitter(FormInk& out) : out_(out) {}
+    // A text reaches take() as its filled outlines.
     void drawTextItem(const QPointF& p, const QTextItem& item) override
     {
         caption_ = item.text().toStdString();
         QPaintEngine::drawTextItem(p, item);
         caption_.clear();
     }
-    void drawPath(const QPainterPath& path) override { keep(path, true); }
-    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
-    {
-        if (count <= 0)
-            return;
-        QPainterPath path(points[0]);
-        for (int i = 1; i < count; ++i)
-            path.lineTo(points[i]);
-        if (mode != PolylineMode)
-            path.closeSubpath();
-        keep(path, mode != PolylineMode);
-    }
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
 
   private:
-    void keep(const QPainterPath& path, bool filled)
+    void take(const QPainterPath& path, bool filled) override
     {
         if (!caption_.empty()) {
-            if (filled && brush_.style() != Qt::NoBrush) {
-                QPainterPath outline = transform_.map(path);
+            if (filled && brush().style() != Qt::NoBrush) {
+                QPainterPath outline = transform().map(path);
                 outline.setFillRule(Qt::WindingFill);
                 out_.captions.push_back(
                     {caption_, caption_,
@@ -187,21 +161,18 @@ class InkSplitter final : public QPaintEngine
             return;
         }
         // A light tint behind a caption cell is no rule.
-        if (pen_.style() == Qt::NoPen)
+        if (pen().style() == Qt::NoPen)
             return;
-        QPen pen = pen_;
-        pen.setStyle(Qt::SolidLine);
-        pen.setWidthF(pen_.widthF() * std::sqrt(std::abs(transform_.determinant())));
-        const QPainterPath centre = transform_.map(path);
+        QPen stroke = pen();
+        stroke.setStyle(Qt::SolidLine);
+        stroke.setWidthF(pen().widthF() * std::sqrt(std::abs(transform().determinant())));
+        const QPainterPath centre = transform().map(path);
         const QRectF b = centre.boundingRect();
-        out_.rules.push_back(strokeInk("the form's stroke over " + boxText(b), centre, pen));
+        out_.rules.push_back(strokeInk("the form's stroke over " + boxText(b), centre, stroke));
     }
 
     FormInk& out_;
     std::string caption_;
-    QPen pen_;
-    QBrush brush_;
-    QTransform transform_;
 };
 
 } // namespace detail

@@ -4,6 +4,7 @@
 // a run of the program; a declaration that did not read stays with its
 // employee and year, and is replaced only as the operator decides.
 
+#include "tests/yearend/storedrecords.h"
 #include "tests/yearend/windows_fixture.h"
 
 #include "platform/holding.h"
@@ -65,30 +66,13 @@ class ToldDeclarations : public DeclarationWindows
     // Employee 1's register record, holding `status` (1–7) or none.
     void writeEmployee(int status)
     {
-        static const char* kWords[] = {"",     "特別障害者", "障害者", "老年者",
-                                       "寡婦", "特別寡婦",   "寡夫",   "勤労学生"};
-        std::vector<std::string> l = {"1",  "\"ヤマダ\"", "\"山田\"", "\"東京都\"", "\"昭和\"",
-                                      "40", "4",          "1",        "\"\""};
-        for (int s = 1; s <= 18; ++s)
-            l.push_back(s == status ? std::string("\"") + kWords[s] + "\"" : "\"\"");
-        for (int i = 0; i < 5; ++i)
-            l.push_back("\"\"");
-        for (int i = 2; i <= 12; ++i)
-            l.push_back("\"予備" + std::to_string(i) + "\"");
-        drive.writeRecord("年末調整/個人名/101.txt", l);
+        drive.writeRecord("年末調整/個人名/101.txt", employeeRecordLines(101, status));
     }
     // Employee 1's dependants file of 92 lines: the given lines, zeros and
     // empty texts elsewhere.
-    void writeDeclaration(std::map<int, std::string> given)
+    void writeDeclaration(const std::map<int, std::string>& given)
     {
-        std::vector<std::string> out;
-        for (int line = 1; line <= 92; ++line) {
-            std::string fallback = line >= 26 && line <= 72 ? "\"\"" : "0";
-            if (line > 80)
-                fallback = "\"予備" + std::to_string(line - 80) + "\"";
-            out.push_back(given.count(line) ? given[line] : fallback);
-        }
-        drive.writeRecord(dependantsFile(), out);
+        drive.writeRecord(dependantsFile(), declarationLines(given));
     }
     static std::string dependantsFile() { return yearFile(101, 2); }
     // The events whose text holds `part`.
@@ -292,14 +276,8 @@ TEST_F(ToldDeclarations, APreviousYearTakenOverADamagedFileStoresOnlyWhenAsked)
 {
     drive.writeRecord(dependantsFile(), {"0", "0", "0"});
     const std::string damaged = drive.readBytes(dependantsFile());
-    std::vector<std::string> last(92, "0");
-    for (int line = 26; line <= 72; ++line)
-        last[std::size_t(line - 1)] = "\"\"";
-    last[25] = "\"花子\"";
-    last[15] = last[16] = "380000";
-    for (int line = 81; line <= 92; ++line)
-        last[std::size_t(line - 1)] = "\"予備" + std::to_string(line - 80) + "\"";
-    drive.writeRecord("年末調整/H17年末調整/1012.txt", last);
+    drive.writeRecord("年末調整/H17年末調整/1012.txt",
+                      declarationLines({{16, "380000"}, {17, "380000"}, {26, "\"花子\""}}));
     chooseAndOpenDependants();
     events();
     platform::press("Form5.Command12");

@@ -7,9 +7,9 @@
 #include "records/cp932.h"
 #include "records/paths.h"
 #include "tests/support/tempdrive.h"
+#include "tests/yearend/storedrecords.h"
 #include "yearend/form5.h"
 #include "yearend/form5_names.h"
-#include "yearend/rules/employeeconditions.h"
 
 #include <gtest/gtest.h>
 
@@ -88,38 +88,14 @@ class DependantsWindow : public ::testing::Test
     // An employee record of 43 lines holding `status` (1–7) or no status.
     void writeEmployee(int key, int status = 0)
     {
-        Lines lines = {std::to_string(key % 100),
-                       "\"ヤマダ\"",
-                       "\"山田\"",
-                       "\"東京都\"",
-                       "\"昭和\"",
-                       "40",
-                       "4",
-                       "1",
-                       "\"\""};
-        for (int s = 1; s <= 18; ++s)
-            lines.push_back(s == status && s <= yearend::kOwnConditionCount
-                                ? std::string("\"") + yearend::kOwnConditionWords[std::size_t(s)] +
-                                      "\""
-                                : "\"\"");
-        for (int i = 0; i < 5; ++i)
-            lines.push_back("\"\"");
-        for (int i = 2; i <= 12; ++i)
-            lines.push_back("\"予備" + std::to_string(i) + "\"");
-        drive.writeRecord("年末調整/個人名/" + std::to_string(key) + ".txt", lines);
+        drive.writeRecord("年末調整/個人名/" + std::to_string(key) + ".txt",
+                          yearend_test::employeeRecordLines(key, status));
     }
     // A dependants file of 92 lines: `amounts` at their lines, `cells` at theirs.
-    void writeDeclaration(int key, const std::string& year, std::map<int, std::string> lines)
+    void writeDeclaration(int key, const std::string& year, const std::map<int, std::string>& lines)
     {
-        Lines out;
-        for (int line = 1; line <= 92; ++line) {
-            std::string fallback = line >= 26 && line <= 72 ? "\"\"" : "0";
-            if (line > 80)
-                fallback = "\"予備" + std::to_string(line - 80) + "\"";
-            out.push_back(lines.count(line) ? lines[line] : fallback);
-        }
         drive.writeRecord("年末調整/" + year + "年末調整/" + std::to_string(key * 10 + 2) + ".txt",
-                          out);
+                          yearend_test::declarationLines(lines));
     }
 
     testing_support::TempDrive drive;
