@@ -7,12 +7,8 @@ DependantsPrintValues dependantsPrintValues(const yearend::DependantsRecord& sto
                                             const yearend::OwnConditions& own)
 {
     DependantsPrintValues v;
-    v.deductionAmounts = stored.amounts;
-    v.categoryCounts = stored.categoryCounts;
     v.grid = stored.grid;
     v.spouseIncome = stored.spouseIncome;
-    v.keptZero = stored.keptZero;
-    v.dependantCounts = stored.dependantCounts;
     v.reading = yearend::interpretDeclaration(stored, own);
     return v;
 }

@@ -80,24 +80,12 @@ struct DependantsPrintValues {
     };
     static constexpr int cell(int row, int column) { return (row - 1) * kGridColumns + column; }
 
-    // The deduction amounts the dependants window stored (lines 1–17), by
-    // yearend::DeductionIndex.
-    yearend::Amounts deductionAmounts{};
-    // The 合計 of the condition rows (1–6, the employee's and the spouse's
-    // marks among them), [7] the head count (yearend::kHeadCountCategory),
-    // [8] not used.
-    std::array<std::int32_t, 8 + 1> categoryCounts{};
     // Cells 1–48, cell(row, column); cell 7 (the spouse's annual income) is
     // not stored and stays empty.
     std::array<std::string, kGridRows * kGridColumns + 1> grid{};
     // The spouse's annual income (line 73), shown and printed as her total
-    // income, and the zero the dependants window keeps after it (line 74).
+    // income.
     std::int32_t spouseIncome = 0;
-    std::int32_t keptZero = 0;
-    // The dependants' counts as typed on the dependants window (lines
-    // 75–80), by its rows (yearend::ConditionRow): [1] 障害者/勤労学生,
-    // [2] 特別障害者, [3] 同居特別障害者, [4] 老人扶養, [5] 特定扶養家族, [6] 同居老親等.
-    std::array<std::int32_t, 6 + 1> dependantCounts{};
 
     // The file as the dependants window interprets it on opening, the
     // employee's register conditions first: read once by the load, and

@@ -297,7 +297,6 @@ EmployeePrint employee()
         g[std::size_t(G::cell(1, c))] = spouse[c - 1];
     g[std::size_t(G::cell(2, G::Name))] = "山田 一郎";
     g[std::size_t(G::cell(2, G::Relationship))] = "長男";
-    d.dependants.categoryCounts[4] = 1;
     d.spouseFlag = 1;
     d.insurance.lifeTexts[1] = "日本生命";
     d.insurance.lifeTexts[4] = "終身保険";

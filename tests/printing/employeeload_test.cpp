@@ -187,14 +187,16 @@ TEST_F(EmployeeLoad, YearEndFilesLandInTheirSlots)
     EXPECT_EQ(s.insurance.declaredSocialInsurance, 123456);
     EXPECT_EQ(s.insurance.nationalPensionPremium, 98765);
 
-    EXPECT_EQ(s.dependants.deductionAmounts[17], 380000);
-    EXPECT_EQ(s.dependants.categoryCounts, dep.categoryCounts);
+    // The file as the dependants window reads it: the stored total, the
+    // head count and the typed counts.
+    EXPECT_EQ(s.dependants.reading.amounts[17], 380000);
+    EXPECT_EQ(s.dependants.reading.headCount, 30);
     EXPECT_EQ(s.dependants.spouseName(), "山田 花子");
     EXPECT_EQ(s.dependants.grid[DependantsPrintValues::cell(6, DependantsPrintValues::Name)],
               "山田 五郎");
     EXPECT_EQ(s.dependants.grid[48], "同居");
     EXPECT_EQ(s.dependants.spouseIncome, 480000);
-    EXPECT_EQ(s.dependants.dependantCounts, dep.dependantCounts);
+    EXPECT_EQ(s.dependants.reading.typed, dep.dependantCounts);
 
     const std::pair<int, std::int32_t> slots[] = {
         {1, 1},   {3, 3},  {4, 0},  {5, 5},   {10, 10},  {14, 14}, {15, 0},  {16, 16},
