@@ -202,7 +202,7 @@ void Form11::registerCompany()
     // the year the main window wrote into its box.
     const std::string year = yearCode_.empty() ? boxText(Text24) : yearCode_;
     if (auto made = records::createDataTree(year); !made) {
-        platform::warning(made.description, kRegisterTitle);
+        platform::warning(records::failureText(made), kRegisterTitle);
         return;
     }
     const auto path = records::companyRecordPath(*code);

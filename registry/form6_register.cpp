@@ -78,7 +78,7 @@ void Form6::registerEmployee()
                                    kRegisterTitle))
         return;
     if (auto tree = records::createDataTree(taxYear()); !tree) {
-        platform::warning(tree.description, kRegisterTitle);
+        platform::warning(records::failureText(tree), kRegisterTitle);
         return;
     }
     const auto path = records::employeeRecordPath(key);

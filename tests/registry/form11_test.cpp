@@ -62,6 +62,19 @@ TEST_F(CompanyWindow, EnterMovesThroughTheFourBoxesAndRegistersNothing)
     EXPECT_FALSE(std::filesystem::exists(records::dataRoot()));
 }
 
+TEST_F(CompanyWindow, AFolderOfTheDataTreeThatCannotBeMadeIsNamed)
+{
+    // A file stands where the year's folder belongs.
+    drive.writeRecord("年末調整/H18年末調整", {"1"});
+    registerCompany(QStringLiteral("7"), QStringLiteral("株式会社甲"));
+    const auto ev = drive.host().takeEvents();
+    ASSERT_EQ(ev.size(), 1u);
+    const std::string folder = (drive.root() / "年末調整/H18年末調整").string();
+    EXPECT_EQ(ev[0].rfind("box title=会社登録 text=", 0), 0u) << ev[0];
+    EXPECT_NE(ev[0].find("\\n" + folder + " "), std::string::npos) << ev[0];
+    EXPECT_FALSE(drive.exists("年末調整/年調法人名/7.txt"));
+}
+
 TEST_F(CompanyWindow, OverwriteCancelledKeepsTheFileByteForByte)
 {
     registerCompany(QStringLiteral("7"), QStringLiteral("株式会社甲"));

@@ -48,6 +48,20 @@ TEST_F(EmployeeWindow, FirstRegistrationCreatesTheDataTree)
     EXPECT_EQ(w->Text5.text(), "2");
 }
 
+TEST_F(EmployeeWindow, AFolderOfTheDataTreeThatCannotBeMadeIsNamed)
+{
+    // A file stands where the company register's folder belongs.
+    drive.writeRecord("年末調整/年調法人名", {"1"});
+    fillRealisticEmployee("1");
+    w->Command3.press();
+    const auto ev = events();
+    ASSERT_EQ(ev.size(), 1u);
+    const std::string folder = (drive.root() / "年末調整/年調法人名").string();
+    EXPECT_EQ(ev[0].rfind("box title=個人登録 text=", 0), 0u) << ev[0];
+    EXPECT_NE(ev[0].find("\\n" + folder + " "), std::string::npos) << ev[0];
+    EXPECT_FALSE(drive.exists(employeePath(101)));
+}
+
 TEST_F(EmployeeWindow, ReRegistrationAsksWithBothBoxes)
 {
     fillRealisticEmployee("3");
