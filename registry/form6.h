@@ -136,7 +136,10 @@ class Form6 : public platform::Form
     void showBirthEra();
     void takeYearCode();
 
-    // Registration, recall and remarks.
+    // Registration, recall and remarks. A failed registration is titled by
+    // the file that failed: the record's under this title, the remarks
+    // saved with it under their own.
+    static inline const std::string kRegisterTitle = "個人登録";
     void registerEmployee();
     void afterNewRecord();
     void afterReplacedRecord();
@@ -146,9 +149,8 @@ class Form6 : public platform::Form
     // The remarks of the employee being registered, saved with his record.
     void saveRemarksOf(std::int32_t key);
     // Asks first where the file there did not read (see unreadRemarks_);
-    // titled by the action, whose Cancel onCancel says. False when nothing
-    // was stored.
-    bool storeRemarks(std::int32_t key, const std::string& title, const std::string& onCancel);
+    // titled by the action, whose Cancel onCancel says.
+    void storeRemarks(std::int32_t key, const std::string& title, const std::string& onCancel);
     bool mayReplaceRemarks(std::int32_t key, const std::string& title, const std::string& onCancel);
     void loadRemarks();
     void clearRemarks();

@@ -19,7 +19,6 @@ namespace registry
 namespace
 {
 
-const std::string kRegisterTitle = "個人登録";
 const std::string kNoCompanyTitle =
     "登録された会社を選択してください。または会社登録を先に実行してください。";
 

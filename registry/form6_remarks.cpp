@@ -15,7 +15,6 @@ namespace
 {
 
 const std::string kRemarksTitle = "特記事項登録";
-const std::string kRegisterTitle = "個人登録";
 
 records::fs::path remarksPath(const std::string& yearCode, std::int32_t key)
 {
@@ -74,21 +73,20 @@ bool Form6::mayReplaceRemarks(std::int32_t key, const std::string& title,
         title);
 }
 
-bool Form6::storeRemarks(std::int32_t key, const std::string& title, const std::string& onCancel)
+void Form6::storeRemarks(std::int32_t key, const std::string& title, const std::string& onCancel)
 {
     const auto writer = remarksWriter({Text20.text().toStdString(), Text21.text().toStdString()});
     if (!records::checkRecordTexts(writer, kRemarksTitle) ||
         !mayReplaceRemarks(key, title, onCancel))
-        return false;
+        return;
     // Saved with the record, the failure may be the record's: the warning
     // is titled by the file that failed.
     const auto record = records::employeeRecordPath(key);
     if (!records::saveRecord(remarksPath(taxYear(), key), writer, [&](const records::fs::path& f) {
             return f == record ? kRegisterTitle : kRemarksTitle;
         }))
-        return false;
+        return;
     unreadRemarks_.reset();
-    return true;
 }
 
 void Form6::loadRemarks()

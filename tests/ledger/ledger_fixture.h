@@ -8,6 +8,7 @@
 #include "platform/form.h"
 #include "records/paths.h"
 #include "tests/support/tempdrive.h"
+#include "tests/yearend/storedrecords.h"
 
 #include <gtest/gtest.h>
 
@@ -73,19 +74,8 @@ class LedgerWindow : public ::testing::Test
         std::filesystem::create_directories(records::yearFolder("H18"));
         // The dependants window holds only an employee who is registered.
         for (int key : {101, 102, 201}) {
-            std::vector<std::string> lines = {std::to_string(key % 100),
-                                              "\"ヤマダ\"",
-                                              "\"山田\"",
-                                              "\"東京都\"",
-                                              "\"昭和\"",
-                                              "40",
-                                              "4",
-                                              "1",
-                                              "\"\""};
-            lines.resize(lines.size() + 23, "\"\"");
-            for (int i = 2; i <= 12; ++i)
-                lines.push_back("\"予備" + std::to_string(i) + "\"");
-            drive.writeRecord("年末調整/個人名/" + std::to_string(key) + ".txt", lines);
+            drive.writeRecord("年末調整/個人名/" + std::to_string(key) + ".txt",
+                              yearend_test::employeeRecordLines(key));
         }
         for (const char* box : {"Form2.Text10", "Form3.Text16", "Form4.Text85", "Form5.Text73"})
             set(box, "H18");
