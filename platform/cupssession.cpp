@@ -24,6 +24,9 @@ namespace platform
 using std::chrono::milliseconds;
 using namespace cups;
 
+static_assert(kServerPatience + kLastWriteGrace + kLastWriteEnds <= milliseconds{9900},
+              "a print action's warning stands within 10 s of the press");
+
 void ignoreBrokenPipes()
 {
     std::signal(SIGPIPE, SIG_IGN);

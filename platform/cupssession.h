@@ -19,7 +19,11 @@
 namespace platform
 {
 
-inline constexpr std::chrono::milliseconds kServerPatience{10000};
+// A print action ends within 10 s of the press, its warning shown, for a
+// server that never answers: the server is given 9.5 s of them, and the
+// rest holds the grace of a last write (kLastWriteGrace, kLastWriteEnds),
+// the drawing of the first sheet before it and the telling after.
+inline constexpr std::chrono::milliseconds kServerPatience{9500};
 
 // What CUPS answered when asked for its queues.
 struct CupsAnswer {
@@ -47,7 +51,7 @@ class CupsSession
 {
   public:
     // `patience`: how long the session waits for a server that does not
-    // answer; shorter in tests that are not about the 10 s themselves.
+    // answer; shorter in tests that are not about the patience itself.
     explicit CupsSession(std::chrono::milliseconds patience = kServerPatience);
     ~CupsSession();
     CupsSession(const CupsSession&) = delete;

@@ -57,8 +57,9 @@ namespace
 [[maybe_unused]] auto* const clientEnvironment =
     ::testing::AddGlobalTestEnvironment(new ClientEnvironment);
 
-// The program waits 10 s in all for a print action. A session of a test's
-// own waits less where the 10 s themselves are not what the test is about.
+// The program waits 9.5 s in all for a print action, which tells the
+// server's silence within 10 s of the press. A session of a test's own
+// waits less where the patience itself is not what the test is about.
 constexpr std::chrono::milliseconds kPatience = platform::kServerPatience;
 constexpr std::chrono::milliseconds kShortPatience = 3s;
 
@@ -504,16 +505,16 @@ TEST_F(SilentAfterTheLookup, TheLookupsAndTheFirstSheetShareThePatienceAndEachFu
     }
 }
 
-// As the reporter saw it: a lookup answered late (at 7 s here, which
-// leaves the sheet time to be drawn on a busy machine before the patience
-// ends), then a server that keeps silent; the warning comes at 10 s, not 17.
-TEST_F(SilentAfterTheLookup, ASheetAfterALookupAnsweredLateWaitsOnlyForTheRestOfThe10s)
+// A lookup answered late (at 6.5 s here, which leaves the sheet time to be
+// drawn on a busy machine before the patience ends), then a server that
+// keeps silent; the warning comes at the patience's end, not 6.5 s after.
+TEST_F(SilentAfterTheLookup, ASheetAfterALookupAnsweredLateWaitsOnlyForTheRestOfThePatience)
 {
     openPrintWindow();
     goSilentAfter(1);
-    relay->delayAnswers(7s);
+    relay->delayAnswers(6500ms);
     const Timed t = timed([] { platform::press("Form7.Command12"); });
-    // Within the 10 s and what a busy machine adds, well short of 17 s.
+    // Within the patience and what a busy machine adds, well short of 16 s.
     expectBoundedAndAlive(t, kPatience, relay->lastTaken());
     EXPECT_EQ(events(), Names{box("源泉徴収票の印刷", kMayPrintWarning)});
     EXPECT_EQ(relay->connections(), 2);
