@@ -17,8 +17,12 @@ std::string unreadableCause(ReadFailure f)
         return platform::readErrorDescription(EISDIR);
     case ReadFailure::NotAFile:
         return platform::notAFileDescription();
+    case ReadFailure::Link:
+        return platform::linkDescription();
     case ReadFailure::NoPermission:
         return platform::readErrorDescription(EACCES);
+    case ReadFailure::NoRecord:
+        return "空の行や空白だけで、記録が入っていません。";
     case ReadFailure::TooLarge:
         return "記録のファイルとしては大きすぎます。壊れています。";
     case ReadFailure::Damaged:

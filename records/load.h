@@ -13,6 +13,8 @@ namespace records
 enum class ReadFailure {
     Folder,       // a folder stands in its place
     NotAFile,     // a named pipe, a device, a socket
+    Link,         // a symbolic link, never read through
+    NoRecord,     // nothing but empty lines and blanks
     NoPermission, // the user may not read it
     TooLarge,     // far beyond any record, refused before it is read
     Damaged       // short, undecodable, a field that is not what it should be

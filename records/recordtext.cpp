@@ -151,6 +151,9 @@ ReadFailure failureOf(int err)
     case ENXIO:
     case ENODEV:
         return ReadFailure::NotAFile;
+    // A symbolic link in the file's place: the read does not follow it.
+    case ELOOP:
+        return ReadFailure::Link;
     case EACCES:
     case EPERM:
         return ReadFailure::NoPermission;
@@ -159,6 +162,24 @@ ReadFailure failureOf(int err)
     default:
         return ReadFailure::Damaged;
     }
+}
+
+// Whether the text holds nothing but line ends and blanks, ideographic
+// spaces included.
+bool blanksOnly(std::string_view text)
+{
+    static constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n' || c == ' ' || c == '\t') {
+            ++i;
+        } else if (text.substr(i, kIdeographicSpace.size()) == kIdeographicSpace) {
+            i += kIdeographicSpace.size();
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -183,6 +204,16 @@ RecordReader::RecordReader(const fs::path& p)
         return;
     }
     text_ = std::move(*decoded);
+    // A file of nothing but line ends and blanks holds no record: read
+    // field by field, every amount would come out 0 and pass for what the
+    // clerk entered. One blank line among fields that hold something stays
+    // a blank field; an empty file stays one cut short at its first field.
+    if (!text_.empty() && blanksOnly(text_)) {
+        text_.clear();
+        status_ = LoadStatus::Unreadable;
+        failure_ = ReadFailure::NoRecord;
+        return;
+    }
     // Every line ends with a line feed but the last, which may not.
     lineCount_ = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n'));
     if (!text_.empty() && text_.back() != '\n')

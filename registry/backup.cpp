@@ -56,14 +56,15 @@ fs::path under(const fs::path& treeRoot, const fs::path& dataPath)
     return rel == "." ? treeRoot : treeRoot / rel;
 }
 
-// Whether anything stands at p: a file, but also a folder, a named pipe or
-// a device, which a copy cannot take and must tell. What the process may
-// not look at stands too, and its read tells why.
+// Whether anything stands at p: a file, but also a folder, a named pipe,
+// a device or a link, even one that leads nowhere, which a copy cannot take
+// and must tell. What the process may not look at stands too, and its read
+// tells why.
 bool stands(const fs::path& p)
 {
     struct stat st {
     };
-    return ::stat(p.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
+    return ::lstat(p.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
 platform::FileResult createTargetFolders(const fs::path& treeRoot, const std::string& yearCode)

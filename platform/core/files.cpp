@@ -105,11 +105,18 @@ std::optional<std::string> readWhole(const fs::path& p, FileResult* result, std:
     };
     // Opened without waiting: a named pipe in a file's place would wait for
     // a writer for good. It is refused below, with anything else that is not
-    // a plain file; a plain file reads the same either way.
-    int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // a plain file; a plain file reads the same either way. A link in the
+    // file's place is not followed: read through, it would pass another
+    // file's content, another employee's record perhaps, for this one's.
+    // The folders on the way may be links; only the last name is held.
+    int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
         failed(err);
+        struct stat lst {
+        };
+        if (result && err == ELOOP && ::lstat(p.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode))
+            result->description = linkDescription();
         // A missing file in a folder that is there reads better as such.
         if (result && err == ENOENT && folderExists(p.parent_path()))
             result->description = missingFileDescription();

@@ -57,6 +57,9 @@ std::string missingFileDescription();
 // What stands in a file's place when it is neither a file nor a folder
 // (a named pipe, a device): never read, for it may never end.
 std::string notAFileDescription();
+// What a symbolic link in a file's place is called: it is never read
+// through.
+std::string linkDescription();
 // What an exception that cut an action short says to the clerk: what
 // failed, in Japanese (the memory; a file, by its name, and why), with the
 // library's own words at most after it. The program's own failures speak
@@ -103,7 +106,8 @@ enum class FaultPoint { Write, Sync, Written, Rename, PutBack };
 std::function<int(FaultPoint, const fs::path&)>& injectedFault();
 
 // The whole content; std::nullopt with the failure when it cannot be read,
-// when what stands there is not a plain file, or when it holds more than
+// when what stands there is not a plain file (a symbolic link in its place
+// fails with ELOOP and is not followed), or when it holds more than
 // maxBytes (EFBIG, told at once, before any of it is read).
 std::optional<std::string> readWhole(const fs::path& p, FileResult* result = nullptr,
                                      std::uintmax_t maxBytes = UINTMAX_MAX);

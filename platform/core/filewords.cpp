@@ -72,6 +72,11 @@ std::string notAFileDescription()
     return "ファイルではありません（名前付きパイプなど）。";
 }
 
+std::string linkDescription()
+{
+    return "ファイルではなく、別の場所へのリンクです。";
+}
+
 namespace
 {
 // Why a file operation failed, for a cause the system names by errno; read

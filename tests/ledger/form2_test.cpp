@@ -4,6 +4,8 @@
 
 #include <QFontMetrics>
 
+#include <functional>
+
 using namespace ledger_test;
 
 TEST_F(LedgerWindow, LoadShowsTheLedgerAndPostsTheYearsTotals)
@@ -146,16 +148,53 @@ TEST_F(LedgerWindow, KeysThatAreNotValidLeaveTheLedgerUnbound)
 
 TEST_F(LedgerWindow, ADamagedFileIsReportedAndNeverOverwritten)
 {
-    drive.writeRecord("年末調整/H18年末調整/1010.txt", {"250000", "1"});
-    const std::string before = fileBytes(101);
-    load("1", "1");
-    auto events = drive.host().takeEvents();
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_NE(events[0].find("title=データ呼出"), std::string::npos) << events[0];
-    EXPECT_EQ(get("Form2.Text12"), "");
-    platform::press("Form2.Command17");
-    platform::press("Form2.Command22");
-    EXPECT_EQ(fileBytes(101), before);
+    namespace fs = std::filesystem;
+    const fs::path ledger = records::yearFilePath("H18", 101, records::YearFile::Ledger);
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* cause;
+    } cases[] = {
+        {"a short record",
+         [&] {
+             drive.writeRecord("年末調整/H18年末調整/1010.txt", {"250000", "1"});
+         },
+         "壊れているか、途中で切れています。"},
+        {"120 empty lines",
+         [&] {
+             drive.writeRecord("年末調整/H18年末調整/1010.txt", std::vector<std::string>(120, ""));
+         },
+         "空の行や空白だけで、記録が入っていません。"},
+        // Employee 2's ledger, sound, is not employee 1's.
+        {"a link to another's ledger",
+         [&] {
+             storeFixture(102);
+             fs::create_symlink("1020.txt", ledger);
+         },
+         "ファイルではなく、別の場所へのリンクです。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(ledger);
+        c.make();
+        const bool link = fs::is_symlink(ledger);
+        const std::string before = fileBytes(101), other = fileBytes(102);
+        load("1", "1");
+        auto events = drive.host().takeEvents();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_NE(events[0].find("title=データ呼出"), std::string::npos) << events[0];
+        EXPECT_NE(events[0].find(std::string("源泉徴収簿のファイルを読み取れません。") + c.cause +
+                                 "\\nH18\\1010.txt"),
+                  std::string::npos)
+            << events[0];
+        EXPECT_EQ(get("Form2.Text12"), "");
+        platform::press("Form2.Command17");
+        platform::press("Form2.Command22");
+        EXPECT_EQ(fileBytes(101), before);
+        EXPECT_EQ(fs::is_symlink(ledger), link);
+        EXPECT_EQ(fileBytes(102), other);
+        drive.host().takeEvents();
+    }
 }
 
 TEST_F(LedgerWindow, PostingsGoOnlyToYearEndWindowsHoldingTheSameLedger)

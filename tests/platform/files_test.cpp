@@ -445,6 +445,8 @@ TEST(Files, AReadIsToldAsAReadAndACopyNamesTheSideThatFailed)
     ASSERT_TRUE(writeWhole(source, "ledger"));
     fs::create_directory(folder);
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path link = drive.root() / "link.txt";
+    fs::create_symlink(source, link);
     const fs::path unreadable = drive.root() / "secret.txt";
     ASSERT_TRUE(writeWhole(unreadable, "secret"));
     ::chmod(unreadable.c_str(), 0200);
@@ -461,6 +463,7 @@ TEST(Files, AReadIsToldAsAReadAndACopyNamesTheSideThatFailed)
         {unreadable, target, unreadable, "読み取る権限がありません。"},
         {folder, target, folder, "同じ名前のフォルダーがあります。"},
         {pipe, target, pipe, "ファイルではありません（名前付きパイプなど）。"},
+        {link, target, link, "ファイルではなく、別の場所へのリンクです。"},
         {drive.root() / "none.txt", target, drive.root() / "none.txt",
          "ファイルが見つかりません。"},
         {source, folder, folder, "同じ名前のフォルダーがあります。"},
@@ -481,4 +484,49 @@ TEST(Files, AReadIsToldAsAReadAndACopyNamesTheSideThatFailed)
         EXPECT_EQ(copied.description, c.told);
         EXPECT_FALSE(fs::exists(target));
     }
+}
+
+// A link in a file's place is never read or written through: it is told
+// as not a file, and a write replaces the link itself, leaving the file it
+// leads to as it was. The folders on the way may be links: a data tree
+// kept on another disk reads and writes as any other.
+TEST(Files, ALinkInAFilesPlaceIsNotFollowedAndALinkedFolderServes)
+{
+    namespace fs = std::filesystem;
+    testing_support::TempDrive drive;
+    const fs::path disk = drive.root() / "disk", linked = drive.root() / "linked";
+    fs::create_directory(disk);
+    fs::create_directory_symlink(disk, linked);
+    const fs::path other = linked / "2020.txt", own = linked / "2010.txt";
+    ASSERT_TRUE(writeWhole(other, "other's"));
+    fs::create_symlink("2020.txt", own);
+    const fs::path nowhere = linked / "2011.txt";
+    fs::create_symlink("none.txt", nowhere);
+
+    for (const fs::path& p : {own, nowhere}) {
+        SCOPED_TRACE(p.filename().string());
+        FileResult r;
+        EXPECT_FALSE(readWhole(p, &r));
+        EXPECT_EQ(r.error, ELOOP);
+        EXPECT_EQ(r.description, "ファイルではなく、別の場所へのリンクです。");
+        EXPECT_EQ(r.file, p);
+    }
+    {
+        // Saved as one with another file, as a posting saves.
+        SaveTogether together(own);
+        ASSERT_TRUE(writeWhole(linked / "2010004.txt", "payslip"));
+        ASSERT_TRUE(writeWhole(own, "own"));
+        ASSERT_TRUE(together.committed());
+    }
+    ASSERT_TRUE(writeWhole(nowhere, "own insurance"));
+    EXPECT_FALSE(fs::is_symlink(disk / "2010.txt"));
+    EXPECT_EQ(readWhole(own), "own");
+    EXPECT_EQ(readWhole(disk / "2010004.txt"), "payslip");
+    EXPECT_EQ(readWhole(nowhere), "own insurance");
+    EXPECT_EQ(readWhole(other), "other's");
+    EXPECT_FALSE(fs::exists(disk / "none.txt"));
+    // Nothing is left behind in the folder the link leads to.
+    std::vector<std::string> names = folderEntries(disk);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"2010.txt", "2010004.txt", "2011.txt", "2020.txt"}));
 }

@@ -53,6 +53,21 @@ const Shape kShapes[] = {
      ReadFailure::NoPermission, "読み取る権限がありません。"},
     {"a short record", [](const fs::path& p) { std::ofstream(p) << "2\r\n"; }, ReadFailure::Damaged,
      "壊れているか、途中で切れています。"},
+    {"a file of empty lines",
+     [](const fs::path& p) {
+         std::ofstream f(p);
+         for (int i = 0; i < 120; ++i)
+             f << "\r\n";
+     },
+     ReadFailure::NoRecord, "空の行や空白だけで、記録が入っていません。"},
+    // Another employee's sound record, not read through the link.
+    {"a link to another record",
+     [](const fs::path& p) {
+         const fs::path other = p.parent_path() / "203.txt";
+         std::ofstream(other, std::ios::binary) << *records::toCp932("3\r\n\"フ\"\r\n\"山田\"\r\n");
+         fs::create_symlink(other.filename(), p);
+     },
+     ReadFailure::Link, "ファイルではなく、別の場所へのリンクです。"},
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+using records::ReadFailure;
 using records::RecordReader;
 using records::RecordWriter;
 
@@ -177,6 +179,51 @@ TEST_F(RecordReading, TellsMissingFromShortAndDamaged)
     EXPECT_EQ(bad.status(), records::LoadStatus::Unreadable);
 }
 
+TEST_F(RecordReading, AFileOfNothingButLineEndsAndBlanksHoldsNoRecord)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::optional<ReadFailure> why; // none: every field reads
+    } cases[] = {
+        {"120 empty lines",
+         [] {
+             std::string s;
+             for (int i = 0; i < 120; ++i)
+                 s += "\r\n";
+             return s;
+         }(),
+         ReadFailure::NoRecord},
+        {"the largest file read, all bare line ends",
+         std::string(records::kLargestRecordFile, '\n'), ReadFailure::NoRecord},
+        {"one line end", "\n", ReadFailure::NoRecord},
+        {"blanks and tabs", "  \r\n\t\r\n ", ReadFailure::NoRecord},
+        {"ideographic spaces", *records::toCp932("　\r\n　　\r\n"), ReadFailure::NoRecord},
+        // Nothing at all is a record cut short at its first field.
+        {"nothing", "", ReadFailure::Damaged},
+        // A blank amount line among fields that hold something is 0.
+        {"one blank amount line", "\r\n5\r\n", std::nullopt},
+        {"a zero among blank lines", "\r\n0\r\n", std::nullopt},
+        {"two empty texts", "\"\"\r\n\"\"\r\n", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::ofstream f(drive.root() / "r.txt", std::ios::binary | std::ios::trunc);
+            f << c.bytes;
+        }
+        RecordReader r(drive.root() / "r.txt");
+        EXPECT_EQ(r.status() == records::LoadStatus::Unreadable, c.why == ReadFailure::NoRecord);
+        r.text();
+        r.text();
+        EXPECT_EQ(r.ok(), !c.why);
+        if (c.why) {
+            EXPECT_EQ(r.failure(), *c.why);
+        }
+        EXPECT_FALSE(r.missing());
+    }
+}
+
 TEST_F(RecordReading, LinesEndAtEachLineFeedWithOrWithoutItsCarriageReturn)
 {
     const struct {
@@ -187,7 +234,7 @@ TEST_F(RecordReading, LinesEndAtEachLineFeedWithOrWithoutItsCarriageReturn)
         {"CR LF", "1\r\n\"甲\"\r\n", {"1", "甲"}},
         {"bare line feeds", "1\n\"甲\"\n", {"1", "甲"}},
         {"the last line unended", "1\r\n\"甲\"", {"1", "甲"}},
-        {"empty lines", "\r\n\n\r\n", {"", "", ""}},
+        {"empty lines among fields", "\r\n\n\"甲\"\r\n\r\n", {"", "", "甲", ""}},
         {"nothing", "", {}},
         // Only the carriage return just before a line feed ends a line.
         {"carriage returns elsewhere", "a\rb\r\r\nc\r", {"a\rb\r", "c\r"}},
@@ -214,11 +261,12 @@ TEST_F(RecordReading, AFileOfManyShortLinesIsReadInProportionToItsSize)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer maps memory of its own as the program runs";
 #else
-    // The largest file read, all bare line ends: as many lines as bytes.
+    // The largest file read, one field and then bare line ends: as many
+    // lines as bytes but one.
     const auto p = drive.root() / "lines.txt";
     {
         std::ofstream f(p, std::ios::binary);
-        f << std::string(records::kLargestRecordFile, '\n');
+        f << "1" << std::string(records::kLargestRecordFile - 1, '\n');
     }
     // Read where the process may take at most eight times the file beyond
     // what it holds already; a reading that keeps each line apart takes
@@ -238,7 +286,7 @@ TEST_F(RecordReading, AFileOfManyShortLinesIsReadInProportionToItsSize)
         try {
             RecordReader r(p);
             r.text();
-            ::_exit(r.ok() && r.lineCount() == records::kLargestRecordFile ? 0 : 3);
+            ::_exit(r.ok() && r.lineCount() == records::kLargestRecordFile - 1 ? 0 : 3);
         } catch (const std::bad_alloc&) {
             ::_exit(4);
         }

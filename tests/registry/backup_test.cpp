@@ -129,8 +129,13 @@ TEST_F(DriveCopy, WhatStandsInASourcesPlaceIsToldAsWhatItIsNamingTheSource)
          "同じ名前のフォルダーがあります。"},
         {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
          "ファイルではありません（名前付きパイプなど）。"},
-        {"a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
-         "ファイルではありません（名前付きパイプなど）。"},
+        // A link is not copied through, wherever it leads: to a device, to
+        // nothing at all.
+        {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+         "ファイルではなく、別の場所へのリンクです。"},
+        {"a link that leads nowhere",
+         [](const fs::path& p) { fs::create_symlink(p.parent_path() / "none.txt", p); },
+         "ファイルではなく、別の場所へのリンクです。"},
         {"a file it may not read",
          [](const fs::path& p) {
              std::ofstream(p) << "1\r\n";

@@ -13,6 +13,7 @@
 #include <map>
 
 using namespace yearend_test;
+namespace fs = std::filesystem;
 
 namespace
 {
@@ -292,4 +293,106 @@ TEST_F(ToldDeclarations, APreviousYearTakenOverADamagedFileStoresOnlyWhenAsked)
     platform::press("Form5.Command3");
     events();
     EXPECT_EQ(lines(dependantsFile())[25], "\"花子\"");
+}
+
+// A declaration of nothing but empty lines holds no record, and a link in
+// a declaration's place is not his: each is told as a file that did not
+// read, with its name and why, never read as amounts of 0 or as another
+// employee's; and it is replaced, the link itself, only as the operator
+// decides. The file a link leads to is never touched.
+TEST_F(ToldDeclarations, EmptyLinesOrALinkAreToldAndReplacedOnlyAsTheOperatorDecides)
+{
+    writeEmployee(0);
+    struct Declaration {
+        const char* what;
+        int suffix;
+        std::function<void()> load;
+        std::function<void()> store; // another window's press
+        const char* ownSave;
+        const char* kind;
+    } declarations[] = {
+        {"insurance", 1,
+         [] {
+             fromAnotherWindow([] {
+                 platform::press("Form4.Command3");
+                 platform::press("Form4.Command2");
+             });
+         },
+         [] { ledgerSave(); }, "Form4.Command1", "保険料控除のファイル"},
+        {"dependants", 2, [] { chooseAndOpenDependants(); }, [] { ledgerSave(); }, "Form5.Command3",
+         "扶養控除等のファイル"},
+        {"spouse and housing", 5,
+         [] {
+             fromAnotherWindow([] {
+                 platform::press("Form16.Command10");
+                 platform::press("Form16.Command5");
+             });
+         },
+         [] { fromAnotherWindow([] { platform::press("Form16.Command3"); }); }, "Form16.Command3",
+         "配偶者特別控除・住宅取得控除のファイル"},
+    };
+    // Employee 2's declarations as the program stores them: a total of
+    // 760,000 and more that would pass for employee 1's.
+    drive.writeRecord(yearFile(102, 2), declarationLines(kHeldFile));
+    drive.writeRecord(yearFile(102, 1), std::vector<std::string>(75, "50000"));
+    drive.writeRecord(yearFile(102, 5), std::vector<std::string>(22, "30000"));
+    const struct {
+        const char* what;
+        bool link;
+        const char* cause;
+    } shapes[] = {
+        {"120 empty lines", false, "空の行や空白だけで、記録が入っていません。"},
+        {"a link to employee 2's", true, "ファイルではなく、別の場所へのリンクです。"},
+    };
+    for (const auto& d : declarations) {
+        for (const auto& s : shapes) {
+            SCOPED_TRACE(std::string(d.what) + ", " + s.what);
+            const std::string file = yearFile(101, d.suffix), other = yearFile(102, d.suffix);
+            const fs::path path = drive.root() / file;
+            fs::remove(path);
+            if (s.link)
+                fs::create_symlink(path.parent_path() / fs::path(other).filename(), path);
+            else
+                drive.writeRecord(file, std::vector<std::string>(120, ""));
+            const std::string standing = drive.readBytes(file), otherBytes = drive.readBytes(other);
+            const auto unchanged = [&] {
+                EXPECT_EQ(fs::is_symlink(path), s.link);
+                EXPECT_EQ(drive.readBytes(file), standing);
+                EXPECT_EQ(drive.readBytes(other), otherBytes);
+            };
+            const std::string name = "H18\\" + path.filename().string();
+
+            d.load();
+            auto ev = events();
+            ASSERT_EQ(ev.size(), 1u);
+            EXPECT_NE(
+                ev[0].find(std::string(d.kind) + "を読み取れません。" + s.cause + "\\n" + name),
+                std::string::npos)
+                << ev[0];
+            // Nothing of it, nor of employee 2, stands in the window.
+            if (d.suffix == 2) {
+                EXPECT_EQ(get("Form5.Text23").find("円"), std::string::npos);
+                EXPECT_EQ(get("Form5.Text13"), "");
+            }
+            for (int month = 1; month <= 3; ++month)
+                d.store();
+            EXPECT_EQ(count(events(), "を読み取れなかったため、登録していません。"), 1u);
+            unchanged();
+
+            // The operator's own press asks first; cancelled, nothing changes.
+            drive.host().queueReply(platform::Reply::Cancel);
+            platform::press(d.ownSave);
+            EXPECT_EQ(count(events(), "置き換えますか。\\n" + name), 1u);
+            unchanged();
+            // Answered OK, a file of his own takes the place; employee 2's
+            // stays his.
+            platform::press(d.ownSave);
+            events();
+            EXPECT_FALSE(fs::is_symlink(path));
+            EXPECT_NE(drive.readBytes(file), standing);
+            EXPECT_GT(lines(file).size(), 20u);
+            EXPECT_EQ(drive.readBytes(other), otherBytes);
+            fs::remove(path);
+        }
+    }
 }

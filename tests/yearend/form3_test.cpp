@@ -276,22 +276,50 @@ TEST_F(YearEndWindow, ADamagedRecordIsNamedAndNothingIsStored)
 
 TEST_F(YearEndWindow, WhatStandsInAFilesPlaceIsToldAsWhatItIs)
 {
+    using records::YearFile;
     struct Case {
         const char* what;
+        YearFile file;
         std::function<void(const std::filesystem::path&)> make;
         const char* told;
     } cases[] = {
-        {"a folder", [](const auto& p) { std::filesystem::create_directory(p); },
+        {"a folder", YearFile::Ledger, [](const auto& p) { std::filesystem::create_directory(p); },
          "H18\\1010.txt: 同じ名前のフォルダーがあります。"},
-        {"a named pipe", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+        {"a named pipe", YearFile::Ledger,
+         [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
          "H18\\1010.txt: ファイルではありません（名前付きパイプなど）。"},
+        // Read field by field, empty lines would be a deduction of 0 where
+        // the declaration held 760,000.
+        {"a dependants declaration of empty lines", YearFile::Dependants,
+         [](const auto& p) {
+             std::ofstream f(p, std::ios::binary);
+             for (int i = 0; i < 120; ++i)
+                 f << "\r\n";
+         },
+         "H18\\1012.txt: 空の行や空白だけで、記録が入っていません。"},
+        {"a dependants declaration of blanks", YearFile::Dependants,
+         [](const auto& p) { std::ofstream(p, std::ios::binary) << "   \r\n \r\n"; },
+         "H18\\1012.txt: 空の行や空白だけで、記録が入っていません。"},
+        // Another employee's declarations, sound, are not his.
+        {"a dependants declaration that links to another's", YearFile::Dependants,
+         [this](const auto& p) {
+             storeDependants(102, 760'000);
+             std::filesystem::create_symlink(path(102, YearFile::Dependants).filename(), p);
+         },
+         "H18\\1012.txt: ファイルではなく、別の場所へのリンクです。"},
+        {"an insurance declaration that links to another's", YearFile::Insurance,
+         [this](const auto& p) {
+             storeInsurance(102, 50'000, 3'000);
+             std::filesystem::create_symlink(path(102, YearFile::Insurance), p);
+         },
+         "H18\\1011.txt: ファイルではなく、別の場所へのリンクです。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         storeWorkedCase();
-        const auto ledger = path(101, records::YearFile::Ledger);
-        std::filesystem::remove(ledger);
-        c.make(ledger);
+        const auto file = path(101, c.file);
+        std::filesystem::remove(file);
+        c.make(file);
         select("1", "1");
         f3->Command1.press();
         auto events = drive.host().takeEvents();
@@ -302,7 +330,7 @@ TEST_F(YearEndWindow, WhatStandsInAFilesPlaceIsToldAsWhatItIs)
                   std::string::npos)
             << events[0];
         EXPECT_FALSE(anyResultStored());
-        std::filesystem::remove(ledger);
+        std::filesystem::remove(file);
     }
 }
 
