@@ -124,6 +124,16 @@ TEST_F(EmployeeWindow, ReRegisteringOverARecordThatDoesNotReadSaysSoBeforeReplac
          kDamaged},
         {"a named pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
          platform::notAFileDescription()},
+        // Employee 1's sound record, which would otherwise be told by its
+        // code.
+        {"a link to employee 1's record",
+         [&] {
+             auto l = sound;
+             l[0] = "1";
+             drive.writeRecord(employeePath(101), l);
+             fs::create_symlink("101.txt", path);
+         },
+         platform::linkDescription()},
     };
     for (const Case& c : cases) {
         for (platform::Reply reply : {platform::Reply::Cancel, platform::Reply::OK}) {
@@ -132,8 +142,9 @@ TEST_F(EmployeeWindow, ReRegisteringOverARecordThatDoesNotReadSaysSoBeforeReplac
             fs::create_directories(path.parent_path());
             fs::remove(path);
             c.damage();
-            const bool pipe = fs::is_fifo(path);
+            const bool pipe = fs::is_fifo(path), link = fs::is_symlink(path);
             const std::string before = pipe ? "" : drive.readBytes(employeePath(103));
+            const std::string first = drive.readBytes(employeePath(101));
             events();
             fillRealisticEmployee("3");
             drive.host().queueReply(platform::Reply::OK);
@@ -158,6 +169,11 @@ TEST_F(EmployeeWindow, ReRegisteringOverARecordThatDoesNotReadSaysSoBeforeReplac
                     EXPECT_EQ(drive.readBytes(employeePath(103)), before);
                 EXPECT_EQ(w->Text7.text(), QStringLiteral("佐藤　花子"));
             }
+            // The link itself goes, if anything; what it led to stays.
+            EXPECT_EQ(fs::is_symlink(path), link && !ok);
+            EXPECT_EQ(drive.readBytes(employeePath(101)), first);
+            fs::remove(path);
+            fs::remove(drive.root() / employeePath(101));
         }
     }
 }

@@ -322,15 +322,18 @@ TEST_F(YearEndWindow, WhatStandsInAFilesPlaceIsToldAsWhatItIs)
         c.make(file);
         select("1", "1");
         f3->Command1.press();
+        // Nothing is computed, with a deduction of 0 or another's.
+        EXPECT_FALSE(anyResultStored());
+        EXPECT_EQ(get("Form3.Text38"), "");
         auto events = drive.host().takeEvents();
+        std::filesystem::remove(file);
+        std::filesystem::remove(path(101, records::YearFile::YearEndResult));
         ASSERT_EQ(events.size(), 1u);
         EXPECT_NE(events[0].find(std::string("text=次のファイルを読み取れないため、年末調整は計算も"
                                              "登録もしません。\\n") +
                                  c.told + " buttons="),
                   std::string::npos)
             << events[0];
-        EXPECT_FALSE(anyResultStored());
-        std::filesystem::remove(file);
     }
 }
 
