@@ -263,6 +263,10 @@ TEST(Files, FilesSavedAsOneAreReplacedAllOrNone)
         {FaultPoint::Rename, "a.txt", "「a.txt」と「b.txt」と「c.txt」"},
         {FaultPoint::Rename, "b.txt", "「a.txt」と「b.txt」と「c.txt」"},
         {FaultPoint::Rename, "c.txt", "「a.txt」と「b.txt」と「c.txt」"},
+        // The old file's second name, made under the name the save's record
+        // holds: its failure is told as it is, for the file it keeps.
+        {FaultPoint::Keep, "a.txt", "「a.txt」と「b.txt」と「c.txt」"},
+        {FaultPoint::Keep, "c.txt", "「a.txt」と「b.txt」と「c.txt」"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.file) + " " + std::to_string(static_cast<int>(k.point)));
