@@ -243,7 +243,7 @@ std::string recoveryText(const SaveRecovery& r, const FileNamer& name)
                     break;
                 case SavedFile::Holds::NewOldKept:
                     s += f.kept.empty()
-                             ? "は新しい内容です。元の内容はありません。"
+                             ? "は新しい内容です。元の内容は残っていません。"
                              : "は新しい内容です。元の内容は" + quoted(f.kept) + "にあります。";
                     break;
                 }

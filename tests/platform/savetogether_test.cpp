@@ -359,3 +359,39 @@ TEST_F(SaveAcrossFolders, SecondNamesThatEarlierBuildsLeftAreToldAndKept)
     EXPECT_EQ(readWhole(stray), "an old ledger");
     EXPECT_EQ(start().strayKept, std::vector<stdfs::path>{stray});
 }
+
+TEST_F(SaveAcrossFolders, ASaveThatCanBeNeitherUndoneNorCompletedIsLeftAsItStandsAndToldOnce)
+{
+    // Killed between two moves: a stands new, b and c are still to come.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int renames = 0;
+        injectedFault() = [&](FaultPoint at, const stdfs::path&) {
+            if (at == FaultPoint::Rename && renames++ == 1)
+                ::raise(SIGKILL);
+            return 0;
+        };
+        save();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    // Then a's old content and b's new one go, by another hand.
+    for (const auto& folder : {people, year})
+        for (const auto& e : stdfs::directory_iterator(folder)) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("101.txt.kept-", 0) == 0 || name.rfind(".1010.txt.", 0) == 0)
+                stdfs::remove(e.path());
+        }
+    EXPECT_EQ(
+        recoveryText(start(), byName),
+        "前回、保存の途中でプログラムが止まりました。\n"
+        "元に戻すことも、最後まで済ませることもできませんでした。ファイルはそのままにして"
+        "います。\n「個人名\\101.txt」は新しい内容です。元の内容は残っていません。\n"
+        "「H18年末調整\\1010.txt」は元のままです。\n「H18年末調整\\1014.txt」は元のままです。");
+    EXPECT_EQ(readWhole(a), "new a");
+    EXPECT_EQ(readWhole(c), "old c");
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    EXPECT_TRUE(start().saves.empty());
+}
