@@ -4,9 +4,12 @@
 #include "ledger/forms.h"
 #include "payroll/forms.h"
 #include "platform/core/files.h"
+#include "platform/core/host.h"
+#include "platform/core/savetogether.h"
 #include "platform/form.h"
 #include "platform/printers.h"
 #include "printing/forms.h"
+#include "records/damage.h"
 #include "records/paths.h"
 #include "registry/forms.h"
 #include "yearend/forms.h"
@@ -28,6 +31,17 @@ void registerAllForms()
 
 namespace
 {
+// A save of several files that a kill or a power cut cut short is undone or
+// completed before any window reads the data tree, and told once: its
+// record goes with the recovery.
+void recoverSaves()
+{
+    const auto recovery = platform::recoverInterruptedSaves(records::dataRoot());
+    const std::string text = platform::recoveryText(recovery, records::fileName);
+    if (!text.empty())
+        platform::warning(text, "前回の保存");
+}
+
 // Temporary files that a write cut short by a crash left in the data tree,
 // and a PDF cut short in the print folder.
 void sweepTemporaries()
@@ -45,6 +59,7 @@ void sweepTemporaries()
 
 void startProgram()
 {
+    recoverSaves();
     sweepTemporaries();
     // Loading the main window runs the start-up sequence, which creates
     // every work window hidden before the main window first shows.

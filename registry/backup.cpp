@@ -1,12 +1,15 @@
 #include "registry/backup.h"
 
 #include "platform/core/files.h"
+#include "platform/core/savetogether.h"
 #include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
 #include "registry/maintenance.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 
 namespace registry
@@ -88,7 +91,8 @@ CopySummary copyCompanyData(CopyDirection direction, const fs::path& volume,
 {
     const fs::path tree = volumeTree(volume);
     const fs::path data = records::dataRoot();
-    const Trees t = direction == CopyDirection::Backup ? Trees{data, tree} : Trees{tree, data};
+    const bool restore = direction == CopyDirection::Restore;
+    const Trees t = restore ? Trees{tree, data} : Trees{data, tree};
     CopySummary s;
     auto fail = [&](const fs::path& p, const std::string& description) {
         s.ok = false;
@@ -96,40 +100,26 @@ CopySummary copyCompanyData(CopyDirection direction, const fs::path& volume,
         s.description = description;
         return s;
     };
-    if (auto r = createTargetFolders(t.to, yearCode); !r)
-        return fail(r.file.empty() ? t.to : r.file, records::failureText(r));
 
-    // Copies one file of the data tree's layout; false only on a real
-    // failure. A source that cannot be read is told as a read, by what the
-    // file holds and its own name; a copy that cannot be written names the
-    // copy.
-    auto copy = [&](const fs::path& dataPath, bool& copied) {
-        const fs::path from = under(t.from, dataPath), to = under(t.to, dataPath);
-        copied = false;
-        if (!stands(from))
-            return true;
-        if (auto r = platform::copyFile(from, to); !r) {
-            if (r.file == from)
-                fail(from, records::unreadableFile(records::recordKind(dataPath), r.description,
-                                                   records::fileName(from)));
-            else
-                fail(r.file.empty() ? to : r.file, records::failureText(r));
-            return false;
-        }
-        copied = true;
-        ++s.files;
-        return true;
+    // The files the copy holds, in the order of the run: the company record,
+    // then each employee's record and year files. Whatever stands in a
+    // file's place counts: what cannot be copied is told, never passed over
+    // as a file that is not there.
+    struct Planned {
+        fs::path dataPath;
+        int employee = 0; // 0 for the company record
+        int step = 1;
+        std::string bytes;
     };
-
-    bool copied = false;
+    std::vector<Planned> planned;
     const fs::path companyRecord = records::companyRecordPath(companyCode);
-    if (!copy(companyRecord, copied))
-        return s;
-    if (!copied) {
+    if (!stands(under(t.from, companyRecord))) {
         const fs::path from = under(t.from, companyRecord);
         return fail(from, platform::missingFileDescription() + "\n" + records::fileName(from));
     }
-
+    planned.push_back({companyRecord, 0, 1, {}});
+    int employees = 0, skipped = 0;
+    std::vector<int> missingOf(static_cast<std::size_t>(records::kMaxEmployee) + 1, 0);
     for (int n = records::kMinEmployee; n <= records::kMaxEmployee; ++n) {
         auto key = records::personKey(companyCode, n);
         if (!key)
@@ -137,26 +127,95 @@ CopySummary copyCompanyData(CopyDirection direction, const fs::path& volume,
         std::vector<fs::path> files{records::employeeRecordPath(*key)};
         for (const auto& p : yearFilePaths(yearCode, *key))
             files.push_back(p);
-        // Whatever stands in a file's place counts: what cannot be copied
-        // is told, never passed over as a file that is not there.
         bool any = false;
         for (const auto& f : files)
             any = any || stands(under(t.from, f));
         if (!any)
             continue;
-        if (progress)
-            progress(n, 1);
-        int missing = 0;
+        ++employees;
         for (std::size_t i = 0; i < files.size(); ++i) {
-            if (!copy(files[i], copied))
-                return s;
-            missing += copied ? 0 : 1;
-            if (progress)
-                progress(n, static_cast<int>(i) + 2);
+            if (stands(under(t.from, files[i])))
+                planned.push_back({files[i], n, static_cast<int>(i) + 2, {}});
+            else
+                ++missingOf[static_cast<std::size_t>(n)];
         }
-        ++s.employees;
-        s.skippedFiles += missing;
+        skipped += missingOf[static_cast<std::size_t>(n)];
     }
+
+    // A source that does not read stops the run; it is told as a read, by
+    // what the file holds and its own name. A restore reads every source
+    // before it replaces anything.
+    auto readSource = [&](Planned& f) {
+        const fs::path from = under(t.from, f.dataPath);
+        platform::FileResult r;
+        auto bytes = platform::readWhole(from, &r);
+        if (!bytes) {
+            fail(from, records::unreadableFile(records::recordKind(f.dataPath), r.description,
+                                               records::fileName(from)));
+            return false;
+        }
+        f.bytes = std::move(*bytes);
+        return true;
+    };
+    if (restore)
+        for (Planned& f : planned)
+            if (!readSource(f))
+                return s;
+    if (auto r = createTargetFolders(t.to, yearCode); !r)
+        return fail(r.file.empty() ? t.to : r.file, records::failureText(r));
+
+    // A restore replaces the company's files of the data tree as one save:
+    // a failure, a kill or a power cut leaves them all as they were or all
+    // from the copy. A backup writes each file of the copy on its own.
+    std::optional<platform::SaveTogether> together;
+    if (restore)
+        together.emplace(under(t.to, planned.back().dataPath));
+    // Each employee's eight steps are shown, those of the files he does not
+    // have included.
+    int lastEmployee = 0, lastStep = 0;
+    auto stepsUpTo = [&](int step) {
+        for (; lastStep < step; ++lastStep)
+            if (progress)
+                progress(lastEmployee, lastStep + 1);
+    };
+    for (Planned& f : planned) {
+        const fs::path to = under(t.to, f.dataPath);
+        if (f.employee != lastEmployee) {
+            // The employee before is copied whole.
+            if (lastEmployee > 0) {
+                stepsUpTo(8);
+                ++s.employees;
+                s.skippedFiles += missingOf[static_cast<std::size_t>(lastEmployee)];
+            }
+            lastEmployee = f.employee;
+            lastStep = 0;
+            stepsUpTo(1);
+        }
+        if (!restore && !readSource(f))
+            return s;
+        if (auto r = platform::writeWhole(to, f.bytes); !r) {
+            if (restore)
+                s = CopySummary{};
+            // Every file of a restore is as it was: the one that failed is
+            // named, not each of the company's files.
+            const bool allOld =
+                std::all_of(r.together.begin(), r.together.end(), [](const auto& saved) {
+                    return saved.holds == platform::SavedFile::Holds::Old;
+                });
+            if (allOld)
+                r.together.clear();
+            return fail(r.file.empty() ? to : r.file, records::failureText(r));
+        }
+        if (!restore)
+            ++s.files;
+        if (f.employee > 0)
+            stepsUpTo(f.step);
+    }
+    if (lastEmployee > 0)
+        stepsUpTo(8);
+    s.files = static_cast<int>(planned.size());
+    s.employees = employees;
+    s.skippedFiles = skipped;
     return s;
 }
 

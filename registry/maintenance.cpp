@@ -1,6 +1,7 @@
 #include "registry/maintenance.h"
 
 #include "platform/core/files.h"
+#include "platform/core/savetogether.h"
 #include "records/damage.h"
 #include "records/paths.h"
 #include "registry/employeerecord.h"
@@ -258,20 +259,23 @@ NumberChange changeEmployeeNumber(const std::string& yearCode, int companyCode, 
         return result;
     }
 
-    std::vector<fs::path> made;
     auto fail = [&](const fs::path& p, const std::string& description) {
-        for (const auto& m : made)
-            platform::removeFile(m);
         result.outcome = Outcome::Failed;
         result.path = p;
         result.description = description;
         return result;
     };
+    // The copies and the record are one save: a failure, a kill or a power
+    // cut leaves either every file under the new number or none.
+    platform::SaveTogether together(newRecord);
     for (std::size_t i = 0; i < sources.size(); ++i) {
         // A source that cannot be read is named, not the copy.
-        if (auto r = platform::copyFile(sources[i], targets[i]); !r)
+        platform::FileResult read;
+        const auto bytes = platform::readWhole(sources[i], &read);
+        if (!bytes)
+            return fail(sources[i], read.description);
+        if (auto r = platform::createWhole(targets[i], *bytes); !r)
             return fail(r.file.empty() ? targets[i] : r.file, r.description);
-        made.push_back(targets[i]);
     }
     // The record last: an employee listed under the new number has all its files.
     if (auto r = record->writeTo(newRecord); !r)

@@ -110,8 +110,9 @@ struct NumberChange {
 NumberChange checkNumberChange(const std::string& yearCode, int companyCode, int from, int to);
 // Copies the employee's year files and record to a new number of the same
 // company, the record with its first line changed. Nothing is copied when
-// the target has any file or the source lacks one; a copy that fails part
-// way removes what it had made under the new number.
+// the target has any file or the source lacks one; the copies and the
+// record are one save, so that a failure or a kill part way leaves nothing
+// under the new number.
 NumberChange changeEmployeeNumber(const std::string& yearCode, int companyCode, int from, int to);
 
 } // namespace registry

@@ -92,7 +92,10 @@ FileResult createWhole(const fs::path& p, const std::string& bytes);
 std::vector<std::string> folderEntries(const fs::path& folder);
 // Removes the temporary files (".NAME.XXXXXX") that an interrupted write
 // left in the folder; returns how many. Each write sweeps its folder the
-// first time this process writes there.
+// first time this process writes there. What the record of an unfinished
+// save of several files names is kept, and while a save of several files
+// runs on the same data tree (this program's or another running copy's)
+// nothing is swept.
 int removeStaleTemporaries(const fs::path& folder);
 // Lets the next write in every folder sweep it again (tests).
 void forgetSweptFolders();
@@ -101,8 +104,24 @@ void forgetSweptFolders();
 // to fail the step with, 0 to let it run. Written comes when the
 // temporary file stands whole, before it takes the file's place: a test
 // may stop the process there as a crash would. PutBack is the rename that
-// puts a file back after a failed save of several files.
-enum class FaultPoint { Write, Sync, Written, Rename, PutBack };
+// puts a file back after a failed save of several files. The rest are the
+// other file calls of a save of several files and of its recovery: a
+// folder's sync (the path is the folder), the old file's second name made
+// (Keep, the path is the file), a name removed (Remove, the path is what
+// goes), and the steps of the save's record (the record's path).
+enum class FaultPoint {
+    Write,
+    Sync,
+    Written,
+    Rename,
+    PutBack,
+    SyncFolder,
+    Keep,
+    Remove,
+    RecordWrite,
+    RecordSync,
+    RecordPlace
+};
 std::function<int(FaultPoint, const fs::path&)>& injectedFault();
 
 // The whole content; std::nullopt with the failure when it cannot be read,

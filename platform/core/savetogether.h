@@ -6,11 +6,18 @@
 
 #include "platform/core/files.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace platform
 {
+
+namespace saverecord
+{
+class TreeLock;
+}
 
 // While one is open in this thread, each whole write (writeWhole) only
 // prepares its file: written whole into its temporary file and flushed to
@@ -20,6 +27,12 @@ namespace platform
 // createWhole joins the save as well. Closed without the committing write
 // (a refusal, an exception), it replaces nothing. The writes that follow
 // the committing one are saves of their own.
+//
+// A kill or a power cut cannot leave it half done: before the first file
+// moves, a record of the save (each file's place, temporary and whether it
+// stood; the rule that names the old files' second names) stands synced
+// beside the data tree, and the next start undoes or completes the save
+// from it (recoverInterruptedSaves) before anything reads the tree.
 class SaveTogether
 {
   public:
@@ -44,7 +57,9 @@ class SaveTogether
     struct Prepared {
         fs::path path;
         std::string temporary;
-        std::string backup; // the old file's second name while the save runs
+        fs::path backup; // the old file's second name while the save runs
+        std::uint64_t size = 0;
+        std::uint64_t hash = 0;
         bool mustBeNew = false;
         bool existed = false;
         bool moved = false;    // the temporary stands in the file's place
@@ -55,10 +70,39 @@ class SaveTogether
     void discard();
 
     fs::path committing_;
+    std::unique_ptr<saverecord::TreeLock> lock_;
     std::vector<Prepared> prepared_;
     SaveTogether* outer_;
     bool done_ = false;
     bool committed_ = false;
 };
+
+// A save of several files that an earlier run left unfinished, and what
+// the start did with it.
+struct InterruptedSave {
+    enum class Outcome {
+        Undone,    // every file holds what it held before the save
+        Completed, // every file holds the save's content
+        Left       // neither could be done: each file as it stands
+    };
+    Outcome outcome = Outcome::Undone;
+    // Each file of the save; for Left, what each holds now.
+    std::vector<SavedFile> files;
+};
+struct SaveRecovery {
+    // Another running copy of the program is saving: nothing was looked at.
+    bool busy = false;
+    std::vector<InterruptedSave> saves; // oldest first
+    // Second names of old files ("NAME.kept-…") that no record names, as
+    // earlier builds left them: told, never removed.
+    std::vector<fs::path> strayKept;
+};
+// Undoes or completes, each as a whole and oldest first, the saves of
+// several files whose records stand in the data tree's root, then looks in
+// the root and its folders for second names no record names. Run before
+// anything reads the tree; a kill part way leaves it to be done again.
+SaveRecovery recoverInterruptedSaves(const fs::path& root);
+// What the clerk is told of it; empty when there is nothing to tell.
+std::string recoveryText(const SaveRecovery& r, const FileNamer& name);
 
 } // namespace platform

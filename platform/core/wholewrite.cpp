@@ -5,12 +5,14 @@
 
 #include "platform/core/wholewrite.h"
 
+#include "platform/core/saverecord.h"
 #include "platform/core/savetogether.h"
 
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,10 +71,39 @@ std::set<std::string>& sweptFolders()
     return swept;
 }
 
+// The temporaries removed; none when a save of several files is under way
+// on the folder's data tree, whose temporaries must stay.
+std::optional<int> sweep(const fs::path& folder)
+{
+    const fs::path recordFolder = saverecord::recordFolderFor(folder / "x");
+    const saverecord::TreeLock lock(recordFolder, saverecord::TreeLock::Mode::Exclusive);
+    if (!lock.held())
+        return std::nullopt;
+    // A save cut short keeps its temporaries for the recovery.
+    std::set<std::string> named;
+    for (const fs::path& record : saverecord::recordsIn(recordFolder))
+        if (auto r = saverecord::read(record))
+            for (const saverecord::Entry& e : r->entries)
+                named.insert(e.temporary.native());
+    int removed = 0;
+    for (const std::string& name : folderEntries(folder)) {
+        if (!isTemporaryName(name))
+            continue;
+        const fs::path path = folder / name;
+        if (named.count(path.native()))
+            continue;
+        struct stat st {
+        };
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
 void sweepOnce(const fs::path& folder)
 {
-    if (sweptFolders().insert(folder.native()).second)
-        removeStaleTemporaries(folder);
+    if (sweptFolders().count(folder.native()) == 0 && sweep(folder))
+        sweptFolders().insert(folder.native());
 }
 
 } // namespace
@@ -83,18 +114,6 @@ namespace wholewrite
 int injected(FaultPoint point, const fs::path& p)
 {
     return injectedFault() ? injectedFault()(point, p) : 0;
-}
-
-std::string keptTemplate(const fs::path& p)
-{
-    // No temporary's name: where putting the old file back fails, the
-    // warning sends the operator to it, and the sweep of stale temporaries
-    // must leave it.
-    std::string name;
-    name.reserve(p.filename().native().size() + 12);
-    name.append(p.filename().native());
-    name.append(".kept-XXXXXX");
-    return (p.parent_path() / name).native();
 }
 
 FileResult writeTemporary(const fs::path& p, const std::string& bytes, std::string& tmpl)
@@ -158,17 +177,7 @@ std::function<int(FaultPoint, const fs::path&)>& injectedFault()
 
 int removeStaleTemporaries(const fs::path& folder)
 {
-    int removed = 0;
-    for (const std::string& name : folderEntries(folder)) {
-        if (!isTemporaryName(name))
-            continue;
-        const fs::path path = folder / name;
-        struct stat st {
-        };
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0)
-            ++removed;
-    }
-    return removed;
+    return sweep(folder).value_or(0);
 }
 
 void forgetSweptFolders()

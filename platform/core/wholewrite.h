@@ -22,8 +22,4 @@ int moveIntoPlace(const std::string& tmpl, const fs::path& p);
 // caller's to remove.
 int moveIntoEmptyPlace(const std::string& tmpl, const fs::path& p);
 
-// The old file's second name while a save of several files runs
-// ("NAME.kept-XXXXXX", a template for mkstemp).
-std::string keptTemplate(const fs::path& p);
-
 } // namespace platform::wholewrite

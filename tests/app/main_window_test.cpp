@@ -1,11 +1,14 @@
 #include "app/form1.h"
 #include "app/startup.h"
 #include "platform/core/files.h"
+#include "platform/core/savetogether.h"
 #include "tests/support/captionfit.h"
 #include "tests/support/tempdrive.h"
 
+#include <csignal>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -71,6 +74,49 @@ TEST_F(MainWindow, StartUpRemovesWhatACrashLeftHalfWritten)
             EXPECT_TRUE(drive.exists(f)) << f;
         unloadAllForms();
     }
+}
+
+TEST_F(MainWindow, StartUpUndoesASaveAKillCutShortAndTellsItOnceBeforeAnyWindowReads)
+{
+    const std::string ledger = "年末調整/H18年末調整/1010.txt";
+    const std::string payslip = "年末調整/H18年末調整/1010001.txt";
+    drive.writeRecord(ledger, {"old ledger"});
+    drive.writeRecord(payslip, {"old payslip"});
+    const std::string ledgerBefore = drive.readBytes(ledger);
+    const std::string payslipBefore = drive.readBytes(payslip);
+    // A posting killed between its two moves: the payslip new, the ledger old.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int renames = 0;
+        injectedFault() = [&](FaultPoint at, const std::filesystem::path&) {
+            if (at == FaultPoint::Rename && renames++ == 1)
+                ::raise(SIGKILL);
+            return 0;
+        };
+        SaveTogether together(drive.root() / ledger);
+        writeWhole(drive.root() / payslip, "new payslip");
+        writeWhole(drive.root() / ledger, "new ledger");
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(drive.readBytes(payslip), "new payslip");
+
+    start();
+    const auto events = drive.host().takeEvents();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(),
+              "box title=前回の保存 text=前回、保存の途中でプログラムが止まりました。\\n"
+              "「H18\\1010001.txt」と「H18\\1010.txt」を、保存の前の内容に戻しました。 "
+              "buttons=OK icon=exclamation reply=OK");
+    EXPECT_EQ(drive.readBytes(payslip), payslipBefore);
+    EXPECT_EQ(drive.readBytes(ledger), ledgerBefore);
+    unloadAllForms();
+    // Told once: the next start has nothing to say of it.
+    start();
+    for (const auto& e : drive.host().takeEvents())
+        EXPECT_EQ(e.find("前回の保存"), std::string::npos) << e;
 }
 
 TEST_F(MainWindow, OnlyTheYearsThatSwitchCanBeChosen)

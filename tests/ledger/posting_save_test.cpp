@@ -6,8 +6,13 @@
 #include "ledger/form2_names.h"
 #include "ledger/monthlypay.h"
 #include "platform/core/files.h"
+#include "platform/core/savetogether.h"
 #include "tests/ledger/ledger_fixture.h"
 #include "tests/support/injectedfault.h"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace ledger_test;
 
@@ -81,6 +86,54 @@ TEST_F(PostingSave, AFailureAtAnyStepOfEitherFileSavesNeither)
     EXPECT_EQ(readLedgerFile(ledgerPath(101)).record.row.at(1, GrossPay), 310000);
     EXPECT_EQ(readMonthlyPayFile(records::monthlyPayPath("H18", 101, 1)).record.grossPay, 310000);
     EXPECT_EQ(get(cell(kMonthTotalBase)), "3,060,000");
+}
+
+TEST_F(PostingSave, AKillAtAnyFileCallLeavesBothFilesOldOrBothNewAndNothingBesideThem)
+{
+    const auto ledgerFile = ledgerPath(101);
+    const auto payslipFile = records::monthlyPayPath("H18", 101, 1);
+    // The posting in a child killed before its file call `at` (none when
+    // -1); the child's exit status is how many calls it made.
+    const auto postIn = [&](int at) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            int calls = 0;
+            platform::injectedFault() = [&](platform::FaultPoint, const std::filesystem::path&) {
+                if (calls++ == at)
+                    ::raise(SIGKILL);
+                return 0;
+            };
+            post();
+            ::_exit(calls);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return status;
+    };
+    const int status = postIn(-1);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int calls = WEXITSTATUS(status);
+    ASSERT_GT(calls, 10);
+    const std::string ledgerAfter = fileBytes(101);
+    ASSERT_NE(ledgerAfter, ledgerBefore);
+    for (int k = 0; k < calls; ++k) {
+        SCOPED_TRACE("killed at call " + std::to_string(k));
+        ASSERT_TRUE(platform::writeWhole(ledgerFile, ledgerBefore));
+        ASSERT_TRUE(platform::writeWhole(payslipFile, payslipBefore));
+        ASSERT_TRUE(WIFSIGNALED(postIn(k)));
+        // The next start.
+        platform::recoverInterruptedSaves(records::dataRoot());
+        for (const auto& folder : {records::dataRoot(), records::yearFolder("H18")})
+            platform::removeStaleTemporaries(folder);
+        const bool old = fileBytes(101) == ledgerBefore;
+        EXPECT_TRUE(old || fileBytes(101) == ledgerAfter);
+        EXPECT_EQ(drive.readBytes(kPayslip) == payslipBefore, old);
+        for (const auto& folder : {records::dataRoot(), records::yearFolder("H18")})
+            for (const auto& e : std::filesystem::directory_iterator(folder)) {
+                const std::string name = e.path().filename().string();
+                EXPECT_FALSE(name[0] == '.' || name.find(".kept-") != std::string::npos) << name;
+            }
+    }
 }
 
 TEST_F(PostingSave, APayslipThatCannotBePutBackIsNamedWithWhereItsOldTextIs)

@@ -263,6 +263,10 @@ TEST(Files, FilesSavedAsOneAreReplacedAllOrNone)
         {FaultPoint::Rename, "a.txt", "「a.txt」と「b.txt」と「c.txt」"},
         {FaultPoint::Rename, "b.txt", "「a.txt」と「b.txt」と「c.txt」"},
         {FaultPoint::Rename, "c.txt", "「a.txt」と「b.txt」と「c.txt」"},
+        // The old file's second name, made under the name the save's record
+        // holds: its failure is told as it is, for the file it keeps.
+        {FaultPoint::Keep, "a.txt", "「a.txt」と「b.txt」と「c.txt」"},
+        {FaultPoint::Keep, "c.txt", "「a.txt」と「b.txt」と「c.txt」"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.file) + " " + std::to_string(static_cast<int>(k.point)));
@@ -318,8 +322,14 @@ TEST(Files, ASaveOfSeveralFilesThatCannotBePutBackSaysWhichFileHoldsWhat)
     // that the warning gives; b.txt went again; c.txt was never replaced.
     EXPECT_EQ(readWhole(a), "new a.txt");
     EXPECT_EQ(readWhole(c), "old c");
-    const auto names = namesIn(folder);
-    ASSERT_EQ(names.size(), 3u);
+    // Beside them, the record of the save, which names the second name.
+    auto names = namesIn(folder);
+    ASSERT_EQ(names.size(), 4u);
+    const auto record = std::find_if(names.begin(), names.end(), [](const std::string& n) {
+        return n.rfind(".rakumore-save-", 0) == 0;
+    });
+    ASSERT_NE(record, names.end());
+    names.erase(record);
     const auto kept = std::find_if(names.begin(), names.end(), [](const std::string& n) {
         return n.rfind("a.txt.kept-", 0) == 0;
     });
@@ -334,6 +344,12 @@ TEST(Files, ASaveOfSeveralFilesThatCannotBePutBackSaysWhichFileHoldsWhat)
               "保存は途中で止まり、元に戻せなかったファイルがあります。\n"
               "「a.txt」は新しい内容です。元の内容は「" +
                   backup + "」にあります。\n「b.txt」は元のままです。\n「c.txt」は元のままです。");
+    // The next start puts it back from the record, and tells so.
+    const SaveRecovery recovery = recoverInterruptedSaves(folder);
+    ASSERT_EQ(recovery.saves.size(), 1u);
+    EXPECT_EQ(recovery.saves[0].outcome, InterruptedSave::Outcome::Undone);
+    EXPECT_EQ(readWhole(a), "old a");
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"a.txt", "c.txt"}));
 }
 
 TEST(Files, ASaveOfSeveralFilesClosedBeforeItsLastWriteReplacesNothing)

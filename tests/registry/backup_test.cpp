@@ -1,14 +1,18 @@
 #include "platform/core/files.h"
+#include "platform/core/savetogether.h"
 #include "records/paths.h"
 #include "registry/backup.h"
 #include "tests/registry/datafixture.h"
 #include "tests/support/unwritable.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace registry;
@@ -178,6 +182,13 @@ TEST_F(DriveCopy, WhatStandsInASourcesPlaceIsToldAsWhatItIsNamingTheSource)
                 const fs::path source = backup ? drive.root() / place.rel : usb() / place.rel;
                 fs::remove(source);
                 shape.make(source);
+                // A restore reads every source before it replaces anything:
+                // the data tree stays as it is, the files before the one that
+                // does not read included.
+                const std::string current = "\"今の台帳\"\r\n";
+                if (!backup) {
+                    ASSERT_TRUE(platform::writeWhole(drive.root() / yearRel(301, 0), current));
+                }
                 if (std::string(shape.what) == "a file it may not read" &&
                     ::faccessat(AT_FDCWD, source.c_str(), R_OK, AT_EACCESS) == 0) {
                     ADD_FAILURE() << "the modes do not bind this process";
@@ -190,9 +201,12 @@ TEST_F(DriveCopy, WhatStandsInASourcesPlaceIsToldAsWhatItIsNamingTheSource)
                 EXPECT_EQ(s.description, std::string(place.kind) + "を読み取れません。" +
                                              shape.cause + "\n" +
                                              (backup ? std::string(place.name) : source.string()));
-                EXPECT_EQ(s.files, place.copiedBefore);
-                EXPECT_EQ(s.employees, place.employeesBefore);
+                EXPECT_EQ(s.files, backup ? place.copiedBefore : 0);
+                EXPECT_EQ(s.employees, backup ? place.employeesBefore : 0);
                 EXPECT_EQ(s.skippedFiles, 0);
+                if (!backup) {
+                    EXPECT_EQ(drive.readBytes(yearRel(301, 0)), current);
+                }
                 // Readable again, so that the next lay can remove it.
                 std::error_code ec;
                 if (!fs::is_symlink(source))
@@ -200,4 +214,118 @@ TEST_F(DriveCopy, WhatStandsInASourcesPlaceIsToldAsWhatItIsNamingTheSource)
             }
         }
     }
+}
+
+namespace
+{
+// Every file of company 3 in the data tree, by its place.
+std::map<std::string, std::string> companyFiles(TempDrive& drive)
+{
+    std::map<std::string, std::string> out;
+    std::vector<std::string> rels = {companyRel(3)};
+    for (int key : {301, 302, 304}) {
+        rels.push_back(employeeRel(key));
+        for (int suffix : kAllSuffixes)
+            rels.push_back(yearRel(key, suffix));
+    }
+    for (const auto& rel : rels)
+        out[rel] = drive.exists(rel) ? drive.readBytes(rel) : "(none)";
+    return out;
+}
+
+// Names beside the records: temporaries, second names, records of saves.
+std::vector<std::string> leftovers(const std::filesystem::path& root)
+{
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string name = e.path().filename().string();
+        if (!e.is_directory() && (name[0] == '.' || name.find(".kept-") != std::string::npos))
+            out.push_back(name);
+    }
+    return out;
+}
+} // namespace
+
+TEST_F(DriveCopy, ARestoreReplacesTheCompanysFilesAllOrNoneWhereverItFailsOrIsKilled)
+{
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(copyCompanyData(CopyDirection::Backup, usb(), "H18", 3).ok);
+    const auto fromCopy = companyFiles(drive);
+    // The data tree moves on after the backup: employee 2 gains his spouse
+    // and housing file, which the copy does not hold and the restore keeps.
+    auto changeTree = [&] {
+        for (int key : {301, 302, 304})
+            for (int suffix : kAllSuffixes)
+                drive.writeRecord(yearRel(key, suffix), {"\"今\"", std::to_string(suffix)});
+    };
+    changeTree();
+    const auto current = companyFiles(drive);
+    auto expectedFromCopy = fromCopy;
+    expectedFromCopy[yearRel(302, 5)] = current.at(yearRel(302, 5));
+
+    // A failure at any step of any file: nothing is replaced.
+    using platform::FaultPoint;
+    const auto ledger4 = drive.root() / yearRel(304, 0);
+    const auto company = drive.root() / companyRel(3);
+    for (FaultPoint point : {FaultPoint::Write, FaultPoint::Sync, FaultPoint::Rename,
+                             FaultPoint::Keep, FaultPoint::RecordSync}) {
+        for (const fs::path& at : {company, ledger4}) {
+            SCOPED_TRACE(at.string() + " " + std::to_string(static_cast<int>(point)));
+            bool fired = false;
+            platform::injectedFault() = [&](FaultPoint p, const fs::path& file) {
+                const bool hit = p == point && (file == at || p == FaultPoint::RecordSync);
+                fired = fired || hit;
+                return hit ? EIO : 0;
+            };
+            const CopySummary s = copyCompanyData(CopyDirection::Restore, usb(), "H18", 3);
+            platform::injectedFault() = nullptr;
+            EXPECT_TRUE(fired);
+            EXPECT_FALSE(s.ok);
+            EXPECT_EQ(s.files, 0);
+            EXPECT_EQ(s.description.rfind("デバイスの入出力エラーです。\n", 0), 0u)
+                << s.description;
+            EXPECT_EQ(companyFiles(drive), current);
+            EXPECT_EQ(leftovers(records::dataRoot()), std::vector<std::string>{});
+        }
+    }
+
+    // Killed at each of its file calls, then started again.
+    int calls = 0;
+    platform::injectedFault() = [&](FaultPoint, const fs::path&) {
+        ++calls;
+        return 0;
+    };
+    ASSERT_TRUE(copyCompanyData(CopyDirection::Restore, usb(), "H18", 3).ok);
+    platform::injectedFault() = nullptr;
+    EXPECT_EQ(companyFiles(drive), expectedFromCopy);
+    ASSERT_GT(calls, 21 * 4);
+    int fromTheCopy = 0;
+    for (int k = 0; k < calls; ++k) {
+        SCOPED_TRACE("killed at call " + std::to_string(k));
+        changeTree();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            int n = 0;
+            platform::injectedFault() = [&](FaultPoint, const fs::path&) {
+                if (n++ == k)
+                    ::raise(SIGKILL);
+                return 0;
+            };
+            copyCompanyData(CopyDirection::Restore, usb(), "H18", 3);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        platform::recoverInterruptedSaves(records::dataRoot());
+        for (const auto& folder : {records::dataRoot(), records::companyFolder(),
+                                   records::employeeFolder(), records::yearFolder("H18")})
+            platform::removeStaleTemporaries(folder);
+        const auto now = companyFiles(drive);
+        EXPECT_TRUE(now == current || now == expectedFromCopy);
+        fromTheCopy += now == expectedFromCopy ? 1 : 0;
+        EXPECT_EQ(leftovers(records::dataRoot()), std::vector<std::string>{});
+    }
+    // Some kills came after the last move.
+    EXPECT_GT(fromTheCopy, 0);
 }

@@ -3,11 +3,17 @@
 
 #include "platform/core/files.h"
 #include "platform/core/host.h"
+#include "platform/core/savetogether.h"
+#include "records/paths.h"
 #include "tests/support/captionfit.h"
 #include "tests/support/injectedfault.h"
 #include "yearend/form5.h"
 
+#include <algorithm>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace form6_test;
 using Lines = std::vector<std::string>;
@@ -572,6 +578,89 @@ TEST_F(EmployeeWindow, ARegistrationFailingAtAnyStepOfEitherFileSavesNeither)
                 }
                 EXPECT_EQ(w->Text7.text(), QStringLiteral("佐藤　華子"));
             }
+        }
+    }
+}
+
+TEST_F(EmployeeWindow, ARegistrationKilledAtAnyFileCallLeavesTheRecordAndItsRemarksBothOldOrBothNew)
+{
+    namespace fs = std::filesystem;
+    fillRealisticEmployee("3");
+    w->Command3.press(); // a record and remarks to replace
+    const std::string recordBefore = drive.readBytes(employeePath(103));
+    const std::string remarksBefore = drive.readBytes(remarksPath(103));
+    events();
+    // The registration in a child killed before its file call `at` (none
+    // when -1); the child's exit status is how many calls it made.
+    const auto registerIn = [&](bool replacing, int at) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            int calls = 0;
+            platform::injectedFault() = [&](platform::FaultPoint, const fs::path&) {
+                if (calls++ == at)
+                    ::raise(SIGKILL);
+                return 0;
+            };
+            fillRealisticEmployee(replacing ? "3" : "4");
+            w->Text7.setText(QStringLiteral("佐藤　華子"));
+            w->Text20.setText(QStringLiteral("新しい特記事項"));
+            if (replacing) {
+                drive.host().queueReply(platform::Reply::OK);
+                drive.host().queueReply(platform::Reply::OK);
+            }
+            w->Command3.press();
+            ::_exit(std::min(calls, 255));
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return status;
+    };
+    const auto layBefore = [&] {
+        ASSERT_TRUE(platform::writeWhole(drive.root() / employeePath(103), recordBefore));
+        ASSERT_TRUE(platform::writeWhole(drive.root() / remarksPath(103), remarksBefore));
+        for (const auto& f : {employeePath(104), remarksPath(104)})
+            fs::remove(drive.root() / f);
+    };
+    for (bool replacing : {false, true}) {
+        const int key = replacing ? 103 : 104;
+        layBefore();
+        const int status = registerIn(replacing, -1);
+        ASSERT_TRUE(WIFEXITED(status));
+        const int calls = WEXITSTATUS(status);
+        ASSERT_GT(calls, 10);
+        ASSERT_LT(calls, 255);
+        const std::string recordAfter = drive.readBytes(employeePath(key));
+        const std::string remarksAfter = drive.readBytes(remarksPath(key));
+        ASSERT_NE(remarksAfter, remarksBefore);
+        for (int k = 0; k < calls; ++k) {
+            SCOPED_TRACE(std::string(replacing ? "replacing" : "new") + ", killed at call " +
+                         std::to_string(k));
+            layBefore();
+            ASSERT_TRUE(WIFSIGNALED(registerIn(replacing, k)));
+            // The next start.
+            platform::recoverInterruptedSaves(records::dataRoot());
+            const fs::path folders[] = {records::dataRoot(), records::employeeFolder(),
+                                        records::yearFolder("H18")};
+            for (const auto& folder : folders)
+                platform::removeStaleTemporaries(folder);
+            const bool recordNew = drive.exists(employeePath(key)) &&
+                                   drive.readBytes(employeePath(key)) == recordAfter;
+            const bool remarksNew =
+                drive.exists(remarksPath(key)) && drive.readBytes(remarksPath(key)) == remarksAfter;
+            EXPECT_EQ(recordNew, remarksNew);
+            if (!recordNew && replacing) {
+                EXPECT_EQ(drive.readBytes(employeePath(key)), recordBefore);
+                EXPECT_EQ(drive.readBytes(remarksPath(key)), remarksBefore);
+            } else if (!recordNew) {
+                EXPECT_FALSE(drive.exists(employeePath(key)));
+                EXPECT_FALSE(drive.exists(remarksPath(key)));
+            }
+            for (const auto& folder : folders)
+                for (const auto& e : fs::directory_iterator(folder)) {
+                    const std::string name = e.path().filename().string();
+                    EXPECT_FALSE(name[0] == '.' || name.find(".kept-") != std::string::npos)
+                        << name;
+                }
         }
     }
 }

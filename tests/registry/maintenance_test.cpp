@@ -1,10 +1,15 @@
+#include "platform/core/files.h"
+#include "platform/core/savetogether.h"
 #include "records/damage.h"
 #include "records/paths.h"
 #include "registry/maintenance.h"
 #include "tests/registry/datafixture.h"
 #include "tests/support/unwritable.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace registry;
 using namespace testing_support;
@@ -165,5 +170,90 @@ TEST_F(Maintenance, NumberChangeRefusals)
         }
         auto after = std::filesystem::directory_iterator(d.root() / "年末調整/H18年末調整");
         EXPECT_EQ(std::distance(begin(after), end(after)), count) << c.what << ": nothing copied";
+    }
+}
+
+TEST_F(Maintenance, ANumberChangeFailedOrKilledAtAnyFileCallLeavesEveryFileUnderTheNewNumberOrNone)
+{
+    namespace fs = std::filesystem;
+    using platform::FaultPoint;
+    addEmployee(drive, 3, 2, "山田");
+    std::vector<std::string> targets = {employeeRel(307)};
+    for (int s : kAllSuffixes)
+        targets.push_back(yearRel(307, s));
+    // "none", "all", or which files stand; and anything else beside them.
+    const auto state = [&] {
+        int standing = 0;
+        for (const auto& rel : targets)
+            standing += has(rel) ? 1 : 0;
+        std::string out = standing == 0                                  ? "none"
+                          : standing == static_cast<int>(targets.size()) ? "all"
+                                                                         : "part";
+        for (const auto& e : fs::recursive_directory_iterator(records::dataRoot())) {
+            const std::string name = e.path().filename().string();
+            if (name[0] == '.' || name.find(".kept-") != std::string::npos)
+                out += " " + name;
+        }
+        return out;
+    };
+    const auto clear = [&] {
+        for (const auto& rel : targets)
+            fs::remove(drive.root() / rel);
+    };
+    const auto startAgain = [&] {
+        platform::recoverInterruptedSaves(records::dataRoot());
+        for (const auto& folder :
+             {records::dataRoot(), records::employeeFolder(), records::yearFolder("H18")})
+            platform::removeStaleTemporaries(folder);
+    };
+
+    // A failure at a step of a copy or of the record.
+    for (FaultPoint point : {FaultPoint::Write, FaultPoint::Rename, FaultPoint::RecordSync}) {
+        for (const std::string& rel : {yearRel(307, 3), employeeRel(307)}) {
+            SCOPED_TRACE(rel + " " + std::to_string(static_cast<int>(point)));
+            clear();
+            platform::injectedFault() = [&](FaultPoint at, const fs::path& p) {
+                return at == point && (p == drive.root() / rel || at == FaultPoint::RecordSync)
+                           ? EIO
+                           : 0;
+            };
+            const auto result = changeEmployeeNumber("H18", 3, 2, 7);
+            platform::injectedFault() = nullptr;
+            EXPECT_EQ(result.outcome, NumberChange::Outcome::Failed);
+            EXPECT_EQ(result.description, "デバイスの入出力エラーです。");
+            EXPECT_EQ(state(), "none");
+        }
+    }
+
+    // Killed at each file call, then started again.
+    clear();
+    int calls = 0;
+    platform::injectedFault() = [&](FaultPoint, const fs::path&) {
+        ++calls;
+        return 0;
+    };
+    ASSERT_EQ(changeEmployeeNumber("H18", 3, 2, 7).outcome, NumberChange::Outcome::Done);
+    platform::injectedFault() = nullptr;
+    ASSERT_EQ(state(), "all");
+    for (int k = 0; k < calls; ++k) {
+        SCOPED_TRACE("killed at call " + std::to_string(k));
+        clear();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            int n = 0;
+            platform::injectedFault() = [&](FaultPoint, const fs::path&) {
+                if (n++ == k)
+                    ::raise(SIGKILL);
+                return 0;
+            };
+            changeEmployeeNumber("H18", 3, 2, 7);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        startAgain();
+        const std::string now = state();
+        EXPECT_TRUE(now == "none" || now == "all") << now;
     }
 }
