@@ -2,11 +2,13 @@
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/cups.h"
+#include "platform/form.h"
 #include "platform/qthost.h"
 
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
 int main(int argc, char** argv)
@@ -24,5 +26,9 @@ int main(int argc, char** argv)
     platform::setHost(std::make_unique<platform::QtHost>());
     app::registerAllForms();
     app::startProgram();
+    // A test of the program's own end (the leak check of a sanitizer build
+    // is made there) has the main window's 終了 pressed once it runs.
+    if (qEnvironmentVariableIsSet("RAKUMORE_PRESS_END"))
+        QTimer::singleShot(0, &a, [] { platform::press("Form1.Command8"); });
     return a.exec();
 }

@@ -3,6 +3,7 @@
 #include "platform/core/files.h"
 #include "platform/core/host.h"
 #include "platform/keytracker.h"
+#include "platform/leakcheck.h"
 #include "platform/qthost.h"
 
 #include <optional>
@@ -80,6 +81,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     // From the first key on, so that a key held down at any time is known.
     keyTracker();
+    loadFontsUnwatched();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

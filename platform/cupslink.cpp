@@ -113,7 +113,8 @@ Link::Link(Exchange& x) : x_(x)
     const auto left = std::chrono::duration_cast<milliseconds>(x.deadline - Clock::now());
     if (!addresses || x.handOff.stopped() || left.count() <= 0)
         throw NoAnswer{};
-    http_ = httpConnect2(host.c_str(), port, addresses.get(), AF_UNSPEC, cupsEncryption(), 1,
+    started_ = cupsEncryption();
+    http_ = httpConnect2(host.c_str(), port, addresses.get(), AF_UNSPEC, started_, 1,
                          static_cast<int>(left.count()), nullptr);
     if (!http_)
         throw NoAnswer{};
@@ -124,9 +125,12 @@ void Link::throwIfNoAnswer() const
 {
     // libcups tells a broken connection by the same status as a server's
     // internal error, and every HTTP error it has no name for as IPP's
-    // service unavailable, so the connection's HTTP status decides.
+    // service unavailable, so the connection's HTTP status decides: a
+    // status line the server sent is its answer, "service unavailable"
+    // (503) too. Only an answer of 200 whose IPP response broke off is no
+    // answer.
     const http_status_t http = httpGetStatus(http_);
-    if (x_.timedOut || !answered() || http == HTTP_STATUS_SERVICE_UNAVAILABLE ||
+    if (x_.timedOut || !answered() ||
         (http == HTTP_STATUS_OK && cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE))
         throw NoAnswer{};
 }
@@ -144,12 +148,15 @@ bool Link::asksPassword() const
 
 bool Link::upgradeFailed() const
 {
-    // What libcups leaves of the answer once its upgrade failed: the
-    // answer's fields, which it puts back after its own request to upgrade,
-    // and among them the Upgrade field that HTTP has every answer 426 carry.
-    // None of the program's requests sets that field.
-    const char* upgrade = httpGetField(http_, HTTP_FIELD_UPGRADE);
-    return httpGetStatus(http_) == HTTP_STATUS_ERROR && upgrade && *upgrade;
+    // libcups meets a server's "upgrade required" by connecting again with
+    // encryption required; when that fails, it closes the connection, and
+    // the server's status is gone with it. What stays is the encryption
+    // that the answer made libcups require, which the connection did not
+    // start with (with the Upgrade field that HTTP has every answer 426
+    // carry, when the server sent one).
+    return httpGetStatus(http_) == HTTP_STATUS_ERROR && !httpIsEncrypted(http_) &&
+           httpGetEncryption(http_) == HTTP_ENCRYPTION_REQUIRED &&
+           started_ != HTTP_ENCRYPTION_REQUIRED;
 }
 
 std::string Link::refusal(const std::string& what) const
@@ -196,10 +203,7 @@ ipp_status_t answerStatus(const Link& link, ipp_t* response, const std::string& 
         link.throwIfNoAnswer();
         throw PrintError(link.refusal(refused));
     }
-    const ipp_status_t status = ippGetStatusCode(response);
-    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
-        throw NoAnswer{};
-    return status;
+    return ippGetStatusCode(response);
 }
 
 } // namespace platform::cups

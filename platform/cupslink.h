@@ -5,9 +5,9 @@
 //
 // A failure is told as it is: "does not answer" only when nothing came back
 // (the connection refused or broken before a response was read, the
-// deadline, HTTP's or IPP's service unavailable); any other refusal in the
-// server's own words, a request for a password as such when the server
-// offers a way to give one.
+// deadline); a status the server sent, "service unavailable" included, is
+// a refusal told in the server's own words, a request for a password as
+// such when the server offers a way to give one.
 
 #include "platform/heldwait.h"
 #include "platform/jobhandoff.h"
@@ -23,8 +23,8 @@ namespace platform::cups
 {
 
 // Thrown inside an exchange when the server did not answer: it refused or
-// broke the connection before a response was read, kept silent past the
-// deadline, or said it cannot serve now. Also when the window has given up.
+// broke the connection before a response was read, or kept silent past the
+// deadline. Also when the window has given up.
 struct NoAnswer {
 };
 
@@ -73,8 +73,8 @@ class Link
     bool answered() const { return responseRead() || upgradeFailed(); }
 
     // After a call that failed: throws NoAnswer when the server gave no
-    // answer (kept silent, the connection broke before a response came, or
-    // it said the service is unavailable). Returns when the server refused.
+    // answer (kept silent, or the connection broke before a response came
+    // whole). Returns when the server refused.
     void throwIfNoAnswer() const;
 
     // The server refused with a request for a password that it offers a
@@ -100,13 +100,16 @@ class Link
   private:
     // A response's status line is the connection's status.
     bool responseRead() const { return httpGetStatus(http_) >= HTTP_STATUS_OK; }
-    // The server answered "upgrade required" (HTTP 426) and libcups's
-    // upgrade of the connection to TLS failed: libcups has closed the
-    // connection, and the server's status is gone with it.
+    // The server answered "upgrade required" (HTTP 426), with or without
+    // the Upgrade field, and libcups's upgrade of the connection to TLS
+    // failed: libcups has closed the connection, and the server's status is
+    // gone with it.
     bool upgradeFailed() const;
 
     Exchange& x_;
     http_t* http_ = nullptr;
+    // The encryption the connection was made with.
+    http_encryption_t started_ = HTTP_ENCRYPTION_IF_REQUESTED;
 };
 
 using IppOwner = std::unique_ptr<ipp_t, void (*)(ipp_t*)>;
@@ -118,7 +121,7 @@ inline IppOwner owned(ipp_t* ipp)
 
 // The IPP status of the server's answer to a request. No response is the
 // server's silence (NoAnswer) or its refusal, told as `refused` with what it
-// answered; IPP's "service unavailable" is silence too.
+// answered.
 ipp_status_t answerStatus(const Link& link, ipp_t* response, const std::string& refused);
 
 } // namespace platform::cups

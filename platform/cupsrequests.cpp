@@ -34,8 +34,6 @@ std::string whyNoQueue(const Link& link, const std::string& queue)
         return link.refusal(refused);
     }
     const ipp_status_t status = ippGetStatusCode(response.get());
-    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
-        throw NoAnswer{};
     if (status == IPP_STATUS_ERROR_NOT_FOUND)
         return queueMissing(queue);
     // Answered now, after the lookups before it were refused: the server's

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cups/cups.h>
+#include <cups/language.h>
 #include <iterator>
 
 namespace platform
@@ -19,12 +20,36 @@ bool libcupsNames(int status)
     return std::find(std::begin(kNamed), std::end(kNamed), status) != std::end(kNamed);
 }
 
+// The statuses a server (or a proxy in front of it) refuses a request with
+// that libcups has no name for, named as libcups names the others.
+struct OwnName {
+    int status;
+    const char* english;
+    const char* japanese;
+};
+constexpr OwnName kOwnNames[] = {
+    {405, "Method Not Allowed", "許可されていないメソッド"},
+    {502, "Bad Gateway", "不正なゲートウェイ"},
+    {504, "Gateway Timeout", "ゲートウェイのタイムアウト"},
+};
+
+// Whether libcups speaks Japanese on this thread: it takes its language
+// from the environment, as its own names follow it.
+bool libcupsSpeaksJapanese()
+{
+    const cups_lang_t* lang = cupsLangDefault();
+    return lang && std::string(lang->language).starts_with("ja");
+}
+
 } // namespace
 
 std::string httpStatusWords(int status)
 {
     if (libcupsNames(status))
         return httpStatus(static_cast<http_status_t>(status));
+    for (const OwnName& n : kOwnNames)
+        if (n.status == status)
+            return libcupsSpeaksJapanese() ? n.japanese : n.english;
     return "HTTP " + std::to_string(status);
 }
 

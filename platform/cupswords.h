@@ -21,8 +21,9 @@ std::string serverAsksPassword();
 std::string queueMissing(const std::string& queue);
 
 // The words in brackets after a refusal by HTTP: libcups's name for the
-// status, in the desktop's language ("Forbidden", "未許可"), or its number
-// ("HTTP 502") for one libcups has no name for.
+// status, in the desktop's language ("Forbidden", "未許可"), ours for the
+// refusals it has no name for (405, 502, 504) in the same language, or its
+// number ("HTTP 418") for any other.
 std::string httpStatusWords(int status);
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/application.h"
 #include "platform/core/host.h"
 #include "platform/form.h"
+#include "platform/leakcheck.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -12,17 +13,6 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define RAKUMORE_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RAKUMORE_LEAK_CHECK 1
-#endif
-#endif
-#ifdef RAKUMORE_LEAK_CHECK
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace platform
 {
@@ -324,11 +314,7 @@ void endDriver(int status)
 {
     std::cout.flush();
     std::fflush(nullptr);
-#ifdef RAKUMORE_LEAK_CHECK
-    // std::_Exit skips the check the sanitizer makes at exit: made here, it
-    // looks at what the program still holds as it ends.
-    __lsan_do_leak_check();
-#endif
+    checkLeaksAtTheEnd();
     std::_Exit(status);
 }
 

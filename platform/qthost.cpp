@@ -2,6 +2,7 @@
 
 #include "platform/cups.h"
 #include "platform/keytracker.h"
+#include "platform/leakcheck.h"
 #include "platform/printer.h"
 
 #include <QApplication>
@@ -150,6 +151,7 @@ void QtHost::endProgram(int code)
     // Every record is written whole and closed inside its handler, so there
     // is nothing left to flush but the standard streams.
     std::fflush(nullptr);
+    checkLeaksAtTheEnd();
     std::_Exit(code);
 }
 

@@ -95,7 +95,10 @@ void drawDependantsDeclaration(SheetWriter& w, const EmployeePrint& d)
                                          {230, 7, "所得の見積額"},
                                          {250, 8, "異動月日及び事由"}}};
     constexpr Column kElderly{128, 3, "老人"};
-    constexpr std::array<int, 7> rowY{0, 68, 77, 84, 91, 98, 105};
+    // The last row stands a millimetre higher in its box than the others:
+    // under it lies the frame, whose ink reaches further up than a rule's,
+    // and a comma of an amount would come within two printer dots of it.
+    constexpr std::array<int, 7> rowY{0, 68, 77, 84, 91, 98, 104};
     w.setOffsetX(kGridOffsetX);
     for (int row = 1; row <= G::kGridRows; ++row) {
         const std::string who =
@@ -211,8 +214,11 @@ void drawInsuranceDeclaration(SheetWriter& w, const EmployeePrint& d)
         amountCell(ins::kLifeDeductionLeft, ins::kLifeDeductionRight, "生命保険料の控除額"));
 
     // Non-life insurance. The relationship goes into the form's あなたとの
-    // 続柄 column (124.5 to 133.3 once moved), where "本人" fits whole.
-    constexpr std::array<int, 6> nonLifeX{31, 53, 74, 84, 106, 127};
+    // 続柄 column (124.5 to 133.3 once moved), where "本人" fits whole. The
+    // 保険期間 stands a millimetre into its column: a kanji such as 東
+    // inks the left edge of its box, which would come within two printer
+    // dots of the column's rule.
+    constexpr std::array<int, 6> nonLifeX{31, 53, 75, 84, 106, 127};
     constexpr std::array<int, 3> nonLifeY{0, 136, 141};
     const std::array<const char*, 6> nonLifeColumns{"保険会社等の名称", "保険等の種類",
                                                     "保険期間",         "保険等の契約者の氏名",

@@ -256,7 +256,10 @@ void drawCopyData(SheetWriter& w, const EmployeePrint& d, int copy, bool dataOnl
     const int birthX = dataOnly ? 125 : 126;
     w.number(birthX, 75, e.birthYear, kBirthYear);
     w.number(birthX + 6, 75, e.birthMonth, kBirthMonth);
-    w.number(birthX + 11, 75, e.birthDay, kBirthDay);
+    // The day at its cell's left edge on either sheet: a millimetre further
+    // right, a "2" at its end would come within two printer dots of the
+    // frame.
+    w.number(kBirthDay.left, 75, e.birthDay, kBirthDay);
 }
 
 // Between the upper and the lower copies, at sheet places moved by the shift.

@@ -664,24 +664,34 @@ TEST(CupsSession, TellsNoAnswerOnlyWhenNothingCameBackAndARefusalInTheServersWor
         // broke off may still print.
         {"the connection closed on the request", "", silent, Told::MayPrint,
          platform::jobMayStillPrint()},
-        {"HTTP's service unavailable", httpAnswer("503 Service Unavailable"), silent, Told::Silent,
-         silent},
-        {"IPP's service unavailable", ippAnswer(0x0502, "Not now."), silent, Told::Silent, silent},
+        // A server that says it cannot serve now has answered: nothing was
+        // taken, and the clerk is told what it said.
+        {"HTTP's service unavailable", httpAnswer("503 Service Unavailable"),
+         lookupRefused("Service Unavailable"), Told::Refused, jobRefused("Service Unavailable")},
+        {"IPP's service unavailable", ippAnswer(0x0502, "Not now."), lookupRefused("Not now."),
+         Told::Refused, jobRefused("Not now.")},
         // libcups gives every HTTP error it has no name for as IPP's
         // service unavailable: the server answered all the same.
         {"HTTP's internal server error", httpAnswer("500 Internal Server Error"),
          lookupRefused("Internal Server Error"), Told::Refused,
          jobRefused("Internal Server Error")},
-        {"HTTP's bad gateway", httpAnswer("502 Bad Gateway"), lookupRefused("HTTP 502"),
-         Told::Refused, jobRefused("HTTP 502")},
-        {"HTTP's gateway timeout", httpAnswer("504 Gateway Timeout"), lookupRefused("HTTP 504"),
-         Told::Refused, jobRefused("HTTP 504")},
+        {"HTTP's bad gateway", httpAnswer("502 Bad Gateway"), lookupRefused("Bad Gateway"),
+         Told::Refused, jobRefused("Bad Gateway")},
+        {"HTTP's gateway timeout", httpAnswer("504 Gateway Timeout"),
+         lookupRefused("Gateway Timeout"), Told::Refused, jobRefused("Gateway Timeout")},
+        {"HTTP's method not allowed", httpAnswer("405 Method Not Allowed"),
+         lookupRefused("Method Not Allowed"), Told::Refused, jobRefused("Method Not Allowed")},
+        {"an HTTP status no one names", httpAnswer("418 I'm a teapot"), lookupRefused("HTTP 418"),
+         Told::Refused, jobRefused("HTTP 418")},
         {"HTTP's forbidden", httpAnswer("403 Forbidden"), lookupRefused("Forbidden"), Told::Refused,
          jobRefused("Forbidden")},
         // An encrypted connection asked for, which libcups cannot set up here:
         // the server drops libcups's request to upgrade.
         {"HTTP's upgrade required", kUpgradeRequired, lookupRefused("Upgrade Required"),
          Told::Refused, jobRefused("Upgrade Required")},
+        // ...and one that leaves out the Upgrade field that HTTP asks for.
+        {"HTTP's upgrade required, no Upgrade field", httpAnswer("426 Upgrade Required"),
+         lookupRefused("Upgrade Required"), Told::Refused, jobRefused("Upgrade Required")},
         {"IPP's server busy", ippAnswer(0x0507, "The server is busy."),
          lookupRefused("The server is busy."), Told::Refused, jobRefused("The server is busy.")},
         // The status libcups also gives a broken connection: the server
@@ -856,14 +866,19 @@ template <class Check> void onThreadOfItsOwn(Check check)
 
 } // namespace
 
-TEST(HttpStatusWords, AreLibcupsNamesOrTheStatusNumber)
+TEST(HttpStatusWords, AreLibcupsNamesOursOrTheStatusNumber)
 {
-    // The statuses libcups names, in English on this test's locale.
-    onThreadOfItsOwn([] {
+    // The statuses libcups names, in English on this test's locale; the
+    // refusals it has no name for, ours.
+    const std::map<int, std::string> ours = {
+        {405, "Method Not Allowed"}, {502, "Bad Gateway"}, {504, "Gateway Timeout"}};
+    onThreadOfItsOwn([&] {
         for (int status = 300; status < 600; ++status) {
             const std::string name = httpStatus(static_cast<http_status_t>(status));
-            EXPECT_EQ(platform::httpStatusWords(status),
-                      name == "Unknown" ? "HTTP " + std::to_string(status) : name);
+            const std::string expected = ours.contains(status) ? ours.at(status)
+                                         : name == "Unknown"   ? "HTTP " + std::to_string(status)
+                                                               : name;
+            EXPECT_EQ(platform::httpStatusWords(status), expected) << status;
         }
     });
     // On a Japanese desktop libcups says "未知" for one it has no name for.
@@ -872,8 +887,14 @@ TEST(HttpStatusWords, AreLibcupsNamesOrTheStatusNumber)
         const struct {
             int status;
             const char* words;
-        } cases[] = {{401, "未許可"},   {403, "Forbidden"}, {500, "サーバー内部エラー"},
-                     {502, "HTTP 502"}, {504, "HTTP 504"},  {418, "HTTP 418"}};
+        } cases[] = {{401, "未許可"},
+                     {403, "Forbidden"},
+                     {500, "サーバー内部エラー"},
+                     {503, "利用できないサービス"},
+                     {405, "許可されていないメソッド"},
+                     {502, "不正なゲートウェイ"},
+                     {504, "ゲートウェイのタイムアウト"},
+                     {418, "HTTP 418"}};
         for (const auto& c : cases)
             EXPECT_EQ(platform::httpStatusWords(c.status), c.words) << c.status;
     });
@@ -886,12 +907,15 @@ TEST(CupsSession, ARefusalIsToldInTheWordsOfAJapaneseDesktop)
     const struct {
         std::string refusal;
         const char* words;
-    } refusals[] = {{httpAnswer("502 Bad Gateway"), "HTTP 502"},
-                    {httpAnswer("504 Gateway Timeout"), "HTTP 504"},
+    } refusals[] = {{httpAnswer("502 Bad Gateway"), "不正なゲートウェイ"},
+                    {httpAnswer("504 Gateway Timeout"), "ゲートウェイのタイムアウト"},
+                    {httpAnswer("405 Method Not Allowed"), "許可されていないメソッド"},
+                    {httpAnswer("503 Service Unavailable"), "利用できないサービス"},
                     {httpAnswer("401 Unauthorized"), "未許可"},
                     {httpAnswer("500 Internal Server Error"), "サーバー内部エラー"},
                     {httpAnswer("403 Forbidden"), "Forbidden"},
-                    {kUpgradeRequired, "アップグレードが必要です"}};
+                    {kUpgradeRequired, "アップグレードが必要です"},
+                    {httpAnswer("426 Upgrade Required"), "アップグレードが必要です"}};
     for (const auto& r : refusals) {
         const std::string& refusal = r.refusal;
         SCOPED_TRACE(refusal.substr(0, refusal.find('\r')));
@@ -974,20 +998,22 @@ TEST(CupsSession, TheChosenPrintersFirstLookupRefusedIsAskedAgainAndTheSheetPrin
 TEST(CupsSession, TheChosenPrinterRefusedThroughoutIsToldAsRefusedAndOneGoneAsMissing)
 {
     using namespace std::chrono_literals;
-    const std::string silent = platform::serverNotAnswering();
     const struct {
         const char* what;
         std::string refusal;
         std::string told; // what a print is told
     } cases[] = {
         {"HTTP's bad gateway", httpAnswer("502 Bad Gateway"),
-         "プリンタ「laser」を問い合わせられません。（HTTP 502）"},
+         "プリンタ「laser」を問い合わせられません。（Bad Gateway）"},
         {"HTTP's forbidden", httpAnswer("403 Forbidden"),
          "プリンタ「laser」を問い合わせられません。（Forbidden）"},
         {"IPP's internal error", ippAnswer(0x0500, "Spool full."),
          "プリンタ「laser」を問い合わせられません。（Spool full.）"},
         {"IPP's not found", ippAnswer(0x0406, "No such queue."), "プリンタ「laser」がありません。"},
-        {"HTTP's service unavailable", httpAnswer("503 Service Unavailable"), silent},
+        {"HTTP's service unavailable", httpAnswer("503 Service Unavailable"),
+         "プリンタ「laser」を問い合わせられません。（Service Unavailable）"},
+        {"IPP's service unavailable", ippAnswer(0x0502, "Not now."),
+         "プリンタ「laser」を問い合わせられません。（Not now.）"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -998,12 +1024,8 @@ TEST(CupsSession, TheChosenPrinterRefusedThroughoutIsToldAsRefusedAndOneGoneAsMi
         const testing_support::ScopedVariable chosen("LPDEST", "laser");
         platform::CupsSession session(3s);
         const CupsAnswer answer = session.askQueues(true);
-        if (c.told == silent) {
-            EXPECT_EQ(answer.failure, silent);
-            EXPECT_TRUE(session.lost());
-            continue;
-        }
         EXPECT_TRUE(answer.answered) << answer.failure;
+        EXPECT_FALSE(session.lost());
         try {
             session.page("laser");
             ADD_FAILURE() << "the queue's page was told";
@@ -1051,6 +1073,8 @@ class WindowAtItsDeadline
     bool heldToTheEnd() const { return stage_ == Stage::Done; }
     // When the window was let go on.
     Clock::time_point heldUntil() const { return heldUntil_; }
+    // The server held the document before the window's deadline passed.
+    bool stalledBeforeTheDeadline() const { return stalledInTime_; }
 
   private:
     enum class Stage { BeforeTheDeadline, PastTheDeadline, Done };
@@ -1061,6 +1085,7 @@ class WindowAtItsDeadline
         if (stage_ == Stage::BeforeTheDeadline) {
             while (!server_.stalledSince() && Clock::now() < giveUp)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            stalledInTime_ = server_.stalledSince() && *server_.stalledSince() < deadlinePassed_;
             std::this_thread::sleep_until(deadlinePassed_);
             stage_ = Stage::PastTheDeadline;
             // The window's tick (10 ms) is due; this timer does not fire
@@ -1093,6 +1118,7 @@ class WindowAtItsDeadline
     const Clock::time_point deadlinePassed_;
     QTimer timer_;
     Stage stage_ = Stage::BeforeTheDeadline;
+    bool stalledInTime_ = false;
     Clock::time_point heldUntil_{};
 };
 
@@ -1103,11 +1129,14 @@ class WindowAtItsDeadline
 // has its answer used. One that reads on only after the window gave up
 // never gets the document whole: the server has no job. The window is held
 // at its deadline for as long as the worker needs, so the machine's speed
-// decides nothing.
+// decides nothing there. The patience is a wall clock from the lookup on:
+// it lasts until the lookup is done and the document's first bytes are in,
+// which a machine busy with builds beside the test stretches to a second
+// and more.
 TEST(CupsSession, AnAnswerThatComesWhileTheDocumentIsGoingOutIsUsed)
 {
     using namespace std::chrono_literals;
-    constexpr auto kPatience = 1s;
+    constexpr auto kPatience = 4s;
     const struct {
         const char* what;
         bool readOn; // the server reads on while the window waits
@@ -1132,6 +1161,8 @@ TEST(CupsSession, AnAnswerThatComesWhileTheDocumentIsGoingOutIsUsed)
         const std::string document(1000000, 'x');
         const WindowAtItsDeadline window(server, lookup + kPatience + 10ms, c.readOn);
         const JobTold told = submit(session, document);
+        ASSERT_TRUE(window.stalledBeforeTheDeadline())
+            << "the document's first bytes reached the server only after the window's deadline";
         EXPECT_TRUE(window.heldToTheEnd());
         EXPECT_EQ(told.told, c.told) << told.warning;
         // Told at once once the worker has ended, not after a patience.

@@ -194,9 +194,9 @@ TEST_F(DeclarationSheets, DependantsHeaderGridAndMarksStandWhereTheFormHasThem)
     EXPECT_EQ(at("長谷川 花子"), (P{{56, 68}}));
     EXPECT_EQ(at("妻"), P{});
     // 老人 inside the elderly column, 特定 in the specific dependants column.
-    EXPECT_EQ(at("老人"), (P{{125, 98}, {125, 105}}));
+    EXPECT_EQ(at("老人"), (P{{125, 98}, {125, 104}}));
     EXPECT_EQ(at("特定"), (P{{140, 77}}));
-    EXPECT_EQ(at("H18.9.1 転入"), (P{{247, 105}}));
+    EXPECT_EQ(at("H18.9.1 転入"), (P{{247, 104}}));
 }
 
 TEST_F(DeclarationSheets, EveryItemOfTheInsuranceDeclarationLiesInsideItsBox)

@@ -89,19 +89,56 @@ void expectInkInItsCells(const std::vector<TextInk>& texts, const std::vector<Ru
     expectNone(overlaps(texts), "glyphs lie on another text");
 }
 
+// The digits of a date: a "1" or a "3" keeps a rule at its left at a
+// distance by its own bearing, where a "4" starts at its box's edge; a "2"
+// ends at the right edge of its box.
+struct Dates {
+    const char* changeMonth;
+    const char* changeDay;
+    int birthYear, birthMonth, birthDay;
+};
+
 // The longest employee with every mark of the statement that can stand
 // beside the others: every status, joined and left, the spouse's 老人.
-EmployeePrint markedEmployee()
+EmployeePrint markedEmployee(const Dates& dates)
 {
     EmployeePrint d = longestEmployee();
     for (int slot = 1; slot <= registry::kStatusSlots; ++slot)
         if (*registry::kStatusLiteral[slot])
             d.employee.status[std::size_t(slot)] = registry::kStatusLiteral[slot];
-    d.employee.status[registry::kChangeMonthSlot] = "12";
-    d.employee.status[registry::kChangeDaySlot] = "31";
+    d.employee.status[registry::kChangeMonthSlot] = dates.changeMonth;
+    d.employee.status[registry::kChangeDaySlot] = dates.changeDay;
+    d.employee.birthYear = dates.birthYear;
+    d.employee.birthMonth = dates.birthMonth;
+    d.employee.birthDay = dates.birthDay;
     yearend::DependantsRecord elderlySpouse = longestDeclaration();
     elderlySpouse.amounts[9] = 100000; // the spouse's 老人 〇
     d.dependants = dependantsPrintValues(elderlySpouse, ownConditionsOf(d.employee));
+    return d;
+}
+
+// The longest employee whose texts of the insurance policies each start
+// with 東, whose stroke reaches the left edge of its box, and whose
+// dependants' amounts start with a 4, which does too.
+EmployeePrint leftEdgeEmployee()
+{
+    EmployeePrint d = longestEmployee();
+    const auto startWithEast = [](std::string& text) {
+        if (text.size() >= 3)
+            text = "東" + text.substr(3);
+    };
+    for (std::string& t : d.insurance.lifeTexts)
+        startWithEast(t);
+    for (std::string& t : d.insurance.pensionTexts)
+        startWithEast(t);
+    for (std::string& t : d.insurance.nonLifeTexts)
+        startWithEast(t);
+    yearend::DependantsRecord declaration = longestDeclaration();
+    using G = DependantsPrintValues;
+    for (int r = 2; r <= G::kGridRows; ++r)
+        declaration.grid[std::size_t(G::cell(r, G::AnnualIncome))] = "44,444,444";
+    declaration.spouseIncome = 44444444;
+    d.dependants = dependantsPrintValues(declaration, ownConditionsOf(d.employee));
     return d;
 }
 
@@ -197,11 +234,18 @@ TEST_F(Ink, EveryTextOfTheStatementStaysInItsCell)
         expectInkInItsCells(form, rules);
     }
     const char* eras[] = {"明治", "大正", "昭和", "平成"};
+    const Dates dates[] = {{"12", "31", 63, 12, 31},
+                           {"4", "4", 4, 4, 4},
+                           {"4", "24", 44, 4, 12},
+                           {"11", "14", 47, 11, 24}};
     for (int i = 0; i < 4; ++i) {
-        EmployeePrint d = markedEmployee();
+        EmployeePrint d = markedEmployee(dates[i]);
         d.employee.birthEra = eras[i];
         d.spouseFlag = i % 2;
-        SCOPED_TRACE(std::string(eras[i]) + (d.spouseFlag ? ", a spouse" : ", no spouse"));
+        SCOPED_TRACE(std::string(eras[i]) + (d.spouseFlag ? ", a spouse" : ", no spouse") +
+                     ", changed " + dates[i].changeMonth + "/" + dates[i].changeDay + ", born " +
+                     std::to_string(dates[i].birthYear) + "." +
+                     std::to_string(dates[i].birthMonth) + "." + std::to_string(dates[i].birthDay));
         {
             SCOPED_TRACE(kStatementSheet);
             expectInkInItsCells(
@@ -240,15 +284,15 @@ TEST_F(Ink, EveryTextOfASheetOverAPaperFormStaysInItsCell)
     EmployeePrint settled = longestEmployee();
     settled.yearEnd.y[24] = 0;
     const EmployeePrint d = longestEmployee();
+    const EmployeePrint leftEdge = leftEdgeEmployee();
     struct Case {
         FormSheet sheet;
         const EmployeePrint& employee;
     };
     const Case cases[] = {
-        {kLedgerSheet, d},
-        {kLedgerSheet, settled},
-        {kDependantsSheet, d},
-        {kInsuranceSheet, d},
+        {kLedgerSheet, d},     {kLedgerSheet, settled},
+        {kDependantsSheet, d}, {kDependantsSheet, leftEdge},
+        {kInsuranceSheet, d},  {kInsuranceSheet, leftEdge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sheet.name);

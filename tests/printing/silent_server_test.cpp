@@ -116,10 +116,18 @@ void expectBoundedAndAlive(const Timed& t, std::chrono::milliseconds patience,
                            Clock::time_point waitFrom,
                            std::optional<Clock::time_point> patienceFrom = {})
 {
+    // A moment nobody noted is the clock's zero: no worker of the action
+    // reached the server (or its name), and nothing was waited for.
+    const Clock::time_point never{};
+    ASSERT_NE(waitFrom, never) << "no worker reached the server in " << seconds(t.elapsed)
+                               << " s of the action";
+    ASSERT_FALSE(patienceFrom == never)
+        << "the moment the patience began never came in " << seconds(t.elapsed) << " s";
+    ASSERT_GE(waitFrom, t.start) << "the server was last reached " << seconds(t.start - waitFrom)
+                                 << " s before the action began";
     const Clock::duration waited = t.end - patienceFrom.value_or(t.start);
-    EXPECT_GE(waited, patience * 9 / 10) << seconds(waited) << " s";
-    EXPECT_LT(waited, patience + kLate) << seconds(waited) << " s";
-    ASSERT_GE(waitFrom, t.start) << "the server was reached before the action";
+    EXPECT_GE(waited, patience * 9 / 10) << "waited " << seconds(waited) << " s";
+    EXPECT_LT(waited, patience + kLate) << "waited " << seconds(waited) << " s";
     Clock::time_point last = waitFrom, stillFrom = waitFrom;
     Clock::duration still{};
     const auto note = [&](Clock::time_point tick) {

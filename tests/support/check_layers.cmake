@@ -14,10 +14,25 @@ foreach(source ${sources})
   endif()
   get_filename_component(folder ${source} DIRECTORY)
   string(MAKE_C_IDENTIFIER "${folder}" id)
-  file(STRINGS ${TOP}/${source} lines REGEX "^#include \"[^\"]+/[^\"/]+\\.h\"")
+  # Every spelling the compiler takes: "#" and "include" apart, quotes or
+  # angle brackets, a path from the including file's folder ("../x/y.h",
+  # "sub/y.h") or from the top.
+  file(STRINGS ${TOP}/${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(line ${lines})
-    string(REGEX REPLACE "^#include \"([^\"]+)/[^\"/]+\\.h\".*" "\\1" included "${line}")
-    if(included STREQUAL folder OR included MATCHES "^tests")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*" "\\1" path
+                         "${line}")
+    set(header)
+    if(line MATCHES "include[ \t]*\"" AND EXISTS ${TOP}/${folder}/${path})
+      set(header ${folder}/${path})
+    elseif(EXISTS ${TOP}/${path})
+      set(header ${path})
+    else()
+      # A header of the system or of a library.
+      continue()
+    endif()
+    cmake_path(NORMAL_PATH header)
+    cmake_path(GET header PARENT_PATH included)
+    if(included STREQUAL "" OR included STREQUAL folder OR included MATCHES "^(tests|\\.\\.)")
       continue()
     endif()
     list(APPEND folders ${folder})

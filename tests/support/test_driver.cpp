@@ -3,6 +3,7 @@
 #include "platform/core/host.h"
 #include "platform/driver.h"
 #include "platform/form.h"
+#include "platform/leakcheck.h"
 #include "platform/printers.h"
 
 #include <QApplication>
@@ -111,6 +112,7 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication a(argc, argv);
+    platform::loadFontsUnwatched();
     auto owned = std::make_unique<platform::ScriptHost>();
     platform::ScriptHost& host = *owned;
     platform::setHost(std::move(owned));
