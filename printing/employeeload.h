@@ -5,6 +5,7 @@
 
 #include "printing/employeeprint.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ struct EmployeePrintLoad {
     // name and why ("H18\2012.txt: 壊れているか、途中で切れています。");
     // what they hold stays empty.
     std::vector<std::string> unreadable;
+    // The dependants declaration read, by its name, where the dependants
+    // window's opening holds it (yearend::openingHolds); else empty.
+    std::string heldDeclaration;
+    // The files behind `unreadable`, in its order.
+    std::vector<std::filesystem::path> unreadablePaths;
 };
 
 // Every record of the employee but the remarks, which are read apart

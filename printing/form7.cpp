@@ -5,6 +5,7 @@
 #include "printing/employeeload.h"
 #include "printing/statementpreview.h"
 #include "records/keys.h"
+#include "records/toldonce.h"
 
 #include <QFontMetrics>
 
@@ -74,8 +75,15 @@ void Form7::load()
     Command7.press();
     Text1.setText(qstr(loaded_.employee.name));
     Command3.press();
-    if (!result.unreadable.empty())
-        platform::warning(unreadableMessage(result.unreadable), kLoadTitle);
+    // Told once per file and content in a run, whichever window told it:
+    // stepping over the employee again repeats nothing.
+    std::vector<std::string> fresh;
+    for (std::size_t i = 0; i < result.unreadable.size(); ++i)
+        if (i >= result.unreadablePaths.size() ||
+            records::noteTelling(result.unreadablePaths[i], result.unreadable[i]))
+            fresh.push_back(result.unreadable[i]);
+    if (!fresh.empty())
+        platform::warning(unreadableMessage(fresh), kLoadTitle);
 }
 
 void Form7::fillPreview()

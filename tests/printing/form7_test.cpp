@@ -410,6 +410,35 @@ TEST_F(PrintWindow, DamagedRecordsAreReportedOnceAndStayEmpty)
     EXPECT_EQ(get("Form7.Text1"), "");
 }
 
+// Stepping back and forth over an employee whose dependants file did not
+// read tells it once per file and content in a run, as the other windows
+// do; a file that changed since is told again.
+TEST_F(PrintWindow, StepsOverADamagedFileTellItOncePerContent)
+{
+    store(employee(1, "山田 太郎"));
+    store(employee(2, "鈴木 次郎"));
+    drive.writeRecord("年末調整/H18年末調整/12022.txt", {"0", "0", "0"});
+    openFromMainWindow(1);
+    events();
+    auto told = [this] {
+        std::size_t n = 0;
+        for (const std::string& e : events())
+            n += e.find("12022.txt") != std::string::npos ? 1 : 0;
+        return n;
+    };
+    std::size_t boxes = 0;
+    for (int step = 0; step < 4; ++step) {
+        press("Form7.Command10");
+        boxes += told();
+        press("Form7.Command13");
+        boxes += told();
+    }
+    EXPECT_EQ(boxes, 1u);
+    drive.writeRecord("年末調整/H18年末調整/12022.txt", {"0", "0"});
+    press("Form7.Command10");
+    EXPECT_EQ(told(), 1u);
+}
+
 TEST_F(PrintWindow, LoadWithoutAnEmployeeShowsNothing)
 {
     store(employee(1, "山田 太郎"));
