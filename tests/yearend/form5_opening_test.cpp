@@ -760,6 +760,9 @@ TEST_F(DependantsOpening, HisOwnMarkCountsAsTheWindowShowsIt)
         if (c.pressed)
             press(c.pressed);
         EXPECT_EQ(events().size(), c.refused ? 1u : 0u);
+        // Shown as they count right after the press, not only after 計算実行.
+        EXPECT_EQ(caption(kOwnDisabledToggle), c.row1 ? "〇" : "");
+        EXPECT_EQ(caption(kOwnSpecialToggle), c.row2 ? "〇" : "");
         w->box(kHeadCountBox).setText("0");
         press(kComputeButton);
         const auto told = events();
