@@ -186,6 +186,13 @@ PrintRemarksLoad readPrintRemarks(const std::string& yearCode, std::int32_t pers
     return out;
 }
 
+std::string heldDeclarationMessage(const std::string& file)
+{
+    return "扶養控除等の申告は、画面で開くと記録された合計のまま保留されるファイルです。記録"
+           "のとおりに表示し、印刷します。扶養控除等の画面で確かめてください。\n" +
+           file;
+}
+
 std::string unreadableMessage(const std::vector<std::string>& files)
 {
     std::string text = "次のファイルが読み取れません。その内容は空のままです。";

@@ -38,6 +38,10 @@ struct PrintRemarksLoad {
 PrintRemarksLoad readPrintRemarks(const std::string& yearCode, std::int32_t personKey);
 
 // The warning that lists unreadable files, one a line after its lead-in.
+// What the print window says of a declaration the dependants window's
+// opening holds (its name as EmployeePrintLoad::heldDeclaration gives it).
+std::string heldDeclarationMessage(const std::string& file);
+
 std::string unreadableMessage(const std::vector<std::string>& files);
 
 } // namespace printing

@@ -5,6 +5,7 @@
 #include "printing/employeeload.h"
 #include "printing/statementpreview.h"
 #include "records/keys.h"
+#include "records/paths.h"
 #include "records/toldonce.h"
 
 #include <QFontMetrics>
@@ -84,6 +85,15 @@ void Form7::load()
             fresh.push_back(result.unreadable[i]);
     if (!fresh.empty())
         platform::warning(unreadableMessage(fresh), kLoadTitle);
+    // A declaration the dependants window's opening holds is shown and
+    // printed as stored; said once, unless its opening said it already.
+    if (!result.heldDeclaration.empty()) {
+        const std::string words = heldDeclarationMessage(result.heldDeclaration);
+        if (records::noteTelling(records::yearFilePath(yearCode.toStdString(), loaded_.personKey,
+                                                       records::YearFile::Dependants),
+                                 words))
+            platform::warning(words, kLoadTitle);
+    }
 }
 
 void Form7::fillPreview()

@@ -550,7 +550,10 @@ TEST_F(DependantsOpening, NoOpeningChangesTheStoredTotal)
         const std::string before = drive.readBytes(filePath());
         SCOPED_TRACE(f.shape());
         ++files;
+        // The print window, first in a run, tells a file the opening holds.
+        records::forgetTellings();
         const PrintedStatements unopened = printedStatements();
+        const bool toldByThePrint = !events().empty();
         // Each file as the first opening of a run: a file told before is
         // held without a word, and a random file may repeat one.
         records::forgetTellings();
@@ -563,6 +566,7 @@ TEST_F(DependantsOpening, NoOpeningChangesTheStoredTotal)
         EXPECT_EQ(line(17), lines[16]);
         // The print and the batch tell what the opening holds, as it holds it.
         EXPECT_EQ(printedUnopenedAsHeld(f.status), !ev.empty());
+        EXPECT_EQ(toldByThePrint, !ev.empty());
         if (!ev.empty()) {
             ++warnings;
             ++held;
