@@ -27,11 +27,8 @@ const QString kMarked = QStringLiteral("〇");
 // A load selects a condition's selector for a stored amount above 10 yen.
 // That is the window's own rule for restoring a selector, by which the files
 // of every earlier version load; every amount a selector sets lies far above
-// it. It is not whether an amount holds a condition (above 0, as
-// spouseConditionByAmount has it), by which the computation counts and the
-// statement reads: an amount of 1 to 10 yen, which no selector writes, stays
-// in the window as stored and counts as it did when it was written; only no
-// selector or 〇 stands for it.
+// it. An amount of 1 to 10 yen, which no selector writes, is no condition:
+// the reading sets it aside, and the opening holds the file that holds one.
 bool restoresSelector(std::int32_t amount)
 {
     return amount > 10;
@@ -138,30 +135,14 @@ void Form5::showOwnConditions()
         return;
     if (declaration_.keys() == keys)
         own_ = own.record;
-    struct Row {
-        int option;
-        const char* shown;
-        bool disabled, special;
+    static const char* const kShown[kOwnConditionCount + 1] = {
+        "", "特別障害者", "障害者", "老年者", "寡  婦", "特別寡婦", "寡  夫", "勤労学生",
     };
-    static const Row kRows[kOwnConditionCount + 1] = {
-        {},
-        {kOwnSpecialOption, "特別障害者", false, true},
-        {kOwnDisabledOption, "障害者", true, false},
-        {kOwnElderlyOption, "老年者", false, false},
-        {kOwnDisabledOption, "寡  婦", false, false},
-        {kOwnSpecialWidowOption, "特別寡婦", false, false},
-        {kOwnDisabledOption, "寡  夫", false, false},
-        {kOwnDisabledOption, "勤労学生", true, false},
-    };
-    const Row* registered = nullptr;
-    for (int s = 1; s <= kOwnConditionCount; ++s) {
-        if (!own.record.has(s))
-            continue;
-        registered = &kRows[s];
-        box(kOwnConditionBox).setText(QString::fromUtf8(registered->shown));
-    }
-    if (registered)
-        option(registered->option).setValue(true);
+    for (int s = 1; s <= kOwnConditionCount; ++s)
+        if (own.record.has(s))
+            box(kOwnConditionBox).setText(QString::fromUtf8(kShown[s]));
+    if (const int registered = registeredOption(own.record))
+        option(registered).setValue(true);
     showOwnMarks();
     // The opener shows the register right after the load: that is still the
     // opening, which never changes the stored total.
@@ -305,13 +286,10 @@ void Form5::restore(const DependantsRecord& record, bool previousYear)
 
 void Form5::restoreOwnMarks(bool fromFile, int ownMark)
 {
-    // The register's 〇 is his condition, held by its amount as after
-    // "表示": it counts the same yen as it would in its row, and a press of
-    // the 〇 cannot change what the next load gives back. Where an amount
-    // holds his condition already (above 0, as the computation takes it),
-    // the register's 〇 shows as it is.
-    // Every condition of the register is selected as "表示" selects it, so
-    // that the opening and the opener's "表示" store one total.
+    // The register's condition is selected, held by its amount, as "表示"
+    // selects it, whichever button loads the window: the opening and the
+    // opener's "表示" store one total, and a press of the 〇 cannot change
+    // what the next load gives back.
     if (const int registered = registeredOption(own_))
         option(registered).setValue(true);
     // His own 〇 is what a row counted for him beyond its typed dependants,
