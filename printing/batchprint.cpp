@@ -86,6 +86,18 @@ std::string batchRunMessage(const std::vector<BatchFailure>& failures,
     return text;
 }
 
+std::string batchHeldMessage(const std::vector<BatchFailure>& held)
+{
+    if (held.empty())
+        return {};
+    std::string text =
+        "次の人は、扶養控除等の申告を画面で開くと、記録された合計のまま保留されるファ"
+        "イルです。記録のとおりに印刷しました。扶養控除等の画面で確かめてください。";
+    for (const BatchFailure& h : held)
+        text.append("\n").append(std::to_string(h.employee)).append(" 人目: ").append(h.reason);
+    return text;
+}
+
 std::string batchStopMessage(const BatchStop& stop, const std::vector<BatchFailure>& failures,
                              const std::vector<BatchCut>& cuts)
 {

@@ -55,6 +55,11 @@ struct BatchCut {
 std::string batchRunMessage(const std::vector<BatchFailure>& failures,
                             const std::vector<BatchCut>& cuts);
 
+// The employees a run printed from a declaration that the dependants
+// window's opening holds (BatchFailure::reason names the file); appended
+// to the run's end, empty for none.
+std::string batchHeldMessage(const std::vector<BatchFailure>& held);
+
 // Where a run lost its printer (its print server does not answer), and why.
 struct BatchStop : BatchFailure {
     // The server fell silent with this employee's whole job: his sheet may

@@ -118,20 +118,25 @@ EmployeePrintLoad loadEmployeePrint(const std::string& yearCode, int company, in
 
     if (auto r = registry::readCompanyRecord(records::companyRecordPath(company)); r.ok())
         s.company = r.record;
-    else if (r.unreadable())
+    else if (r.unreadable()) {
         out.unreadable.push_back(
             records::unreadableLine(records::companyRecordName(company), r.failure));
+        out.unreadablePaths.push_back(records::companyRecordPath(company));
+    }
 
     if (auto r = registry::readEmployeeRecord(records::employeeRecordPath(s.personKey)); r.ok())
         s.employee = r.record;
-    else if (r.unreadable())
+    else if (r.unreadable()) {
         out.unreadable.push_back(
             records::unreadableLine(records::employeeRecordName(s.personKey), r.failure));
+        out.unreadablePaths.push_back(records::employeeRecordPath(s.personKey));
+    }
 
     using records::YearFile;
     const auto path = [&](YearFile f) { return records::yearFilePath(yearCode, s.personKey, f); };
     const auto unreadable = [&](YearFile f, records::ReadFailure why) {
         out.unreadable.push_back(yearFileLine(yearCode, s.personKey, f, why));
+        out.unreadablePaths.push_back(path(f));
     };
     if (auto r = ledger::readLedgerFile(path(YearFile::Ledger)); r.ok()) {
         s.ledger = r.record.row;
@@ -149,9 +154,12 @@ EmployeePrintLoad loadEmployeePrint(const std::string& yearCode, int company, in
     // above: every sheet prints from what this leaves.
     if (auto r = yearend::readDependantsFile(path(YearFile::Dependants),
                                              yearend::DependantsReader::WholeDeclaration);
-        r.ok())
+        r.ok()) {
         s.dependants = dependantsPrintValues(r.record, ownConditionsOf(s.employee));
-    else if (r.unreadable())
+        if (yearend::openingHolds(r.record, ownConditionsOf(s.employee)))
+            out.heldDeclaration =
+                records::yearFileName(yearCode, s.personKey, YearFile::Dependants);
+    } else if (r.unreadable())
         unreadable(YearFile::Dependants, r.failure);
 
     if (auto r = yearend::readYearEndResultFile(path(YearFile::YearEndResult)); r.ok())
@@ -176,6 +184,13 @@ PrintRemarksLoad readPrintRemarks(const std::string& yearCode, std::int32_t pers
         out.unreadable.push_back(
             yearFileLine(yearCode, personKey, records::YearFile::Remarks, r.failure));
     return out;
+}
+
+std::string heldDeclarationMessage(const std::string& file)
+{
+    return "扶養控除等の申告は、画面で開くと記録された合計のまま保留されるファイルです。記録"
+           "のとおりに表示し、印刷します。扶養控除等の画面で確かめてください。\n" +
+           file;
 }
 
 std::string unreadableMessage(const std::vector<std::string>& files)

@@ -5,6 +5,7 @@
 
 #include "printing/employeeprint.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ struct EmployeePrintLoad {
     // name and why ("H18\2012.txt: 壊れているか、途中で切れています。");
     // what they hold stays empty.
     std::vector<std::string> unreadable;
+    // The dependants declaration read, by its name, where the dependants
+    // window's opening holds it (yearend::openingHolds); else empty.
+    std::string heldDeclaration;
+    // The files behind `unreadable`, in its order.
+    std::vector<std::filesystem::path> unreadablePaths;
 };
 
 // Every record of the employee but the remarks, which are read apart
@@ -32,6 +38,10 @@ struct PrintRemarksLoad {
 PrintRemarksLoad readPrintRemarks(const std::string& yearCode, std::int32_t personKey);
 
 // The warning that lists unreadable files, one a line after its lead-in.
+// What the print window says of a declaration the dependants window's
+// opening holds (its name as EmployeePrintLoad::heldDeclaration gives it).
+std::string heldDeclarationMessage(const std::string& file);
+
 std::string unreadableMessage(const std::vector<std::string>& files);
 
 } // namespace printing

@@ -10,6 +10,7 @@ DependantsPrintValues dependantsPrintValues(const yearend::DependantsRecord& sto
     v.grid = stored.grid;
     v.spouseIncome = stored.spouseIncome;
     v.reading = yearend::interpretDeclaration(stored, own);
+    v.declared = true;
     return v;
 }
 
@@ -25,6 +26,12 @@ bool statusMarked(const EmployeePrint& e, int slot)
 {
     if (slot < 1 || slot > registry::kStatusSlots)
         return false;
+    // The conditions the deduction total counts are marked as the
+    // declaration counts them, whatever the register says today; his age
+    // (老年者) and the rest of the register stand as registered.
+    if (e.dependants.declared && slot <= yearend::kOwnConditionCount &&
+        slot != yearend::kOwnElderly)
+        return e.dependants.reading.ownConditions[std::size_t(slot)];
     if (e.employee.status[std::size_t(slot)] == registry::kStatusLiteral[std::size_t(slot)] &&
         *registry::kStatusLiteral[std::size_t(slot)] != '\0')
         return true;

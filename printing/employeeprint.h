@@ -91,6 +91,9 @@ struct DependantsPrintValues {
     // employee's register conditions first: read once by the load, and
     // what every statement counts and marks.
     yearend::DependantsReading reading;
+    // A declaration was read: its reading, not the register, says which of
+    // the employee's own conditions the statement marks.
+    bool declared = false;
 
     const std::string& spouseName() const { return grid[cell(1, Name)]; }
     // The statement declares a spouse (配偶者 有) by her name or by a
@@ -159,8 +162,9 @@ struct EmployeePrint {
 };
 
 // Whether the statement marks a status of the employee (slot 1–18 of the
-// register): his register holds its word, or, for his own conditions
-// (status 1–7), the dependants declaration counts it.
+// register): his register holds its word; but his own conditions that the
+// deduction counts (status 1, 2 and 4–7) are marked, where a dependants
+// declaration was read, exactly while it counts them.
 bool statusMarked(const EmployeePrint& e, int slot);
 
 // The dependants part of the state from the stored file: its values, and

@@ -225,6 +225,7 @@ void Form17::run(platform::CommandButton& runButton, const std::vector<int>& num
         return;
     failures_.clear();
     cuts_.clear();
+    held_.clear();
     stoppedAt_.reset();
     struct EndOfRun {
         Form17& f;
@@ -265,14 +266,19 @@ void Form17::run(platform::CommandButton& runButton, const std::vector<int>& num
             failures_.push_back({n, kUnreadableFiles + records::listed(loaded_.unreadable)});
             continue;
         }
+        // Printed as the one employee's print prints it, and told at the end.
+        if (!loaded_.heldDeclaration.empty())
+            held_.push_back({n, loaded_.heldDeclaration});
         printButton.press();
         if (stoppedAt_)
             break;
     }
     const std::unique_ptr<platform::Printer> printer = std::move(runPrinter_);
     try {
-        const std::string message = stoppedAt_ ? batchStopMessage(*stoppedAt_, failures_, cuts_)
-                                               : batchRunMessage(failures_, cuts_);
+        std::string message = stoppedAt_ ? batchStopMessage(*stoppedAt_, failures_, cuts_)
+                                         : batchRunMessage(failures_, cuts_);
+        if (const std::string held = batchHeldMessage(held_); !held.empty())
+            message += (message.empty() ? "" : "\n\n") + held;
         if (!message.empty())
             platform::warning(message, caption);
     } catch (...) {

@@ -5,6 +5,8 @@
 #include "printing/employeeload.h"
 #include "printing/statementpreview.h"
 #include "records/keys.h"
+#include "records/paths.h"
+#include "records/toldonce.h"
 
 #include <QFontMetrics>
 
@@ -74,8 +76,24 @@ void Form7::load()
     Command7.press();
     Text1.setText(qstr(loaded_.employee.name));
     Command3.press();
-    if (!result.unreadable.empty())
-        platform::warning(unreadableMessage(result.unreadable), kLoadTitle);
+    // Told once per file and content in a run, whichever window told it:
+    // stepping over the employee again repeats nothing.
+    std::vector<std::string> fresh;
+    for (std::size_t i = 0; i < result.unreadable.size(); ++i)
+        if (i >= result.unreadablePaths.size() ||
+            records::noteTelling(result.unreadablePaths[i], result.unreadable[i]))
+            fresh.push_back(result.unreadable[i]);
+    if (!fresh.empty())
+        platform::warning(unreadableMessage(fresh), kLoadTitle);
+    // A declaration the dependants window's opening holds is shown and
+    // printed as stored; said once, unless its opening said it already.
+    if (!result.heldDeclaration.empty()) {
+        const std::string words = heldDeclarationMessage(result.heldDeclaration);
+        if (records::noteTelling(records::yearFilePath(yearCode.toStdString(), loaded_.personKey,
+                                                       records::YearFile::Dependants),
+                                 words))
+            platform::warning(words, kLoadTitle);
+    }
 }
 
 void Form7::fillPreview()

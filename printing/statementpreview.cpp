@@ -36,7 +36,12 @@ std::string ownConditionWords(const EmployeePrint& e)
             registered = s;
     std::string words;
     for (int s = 1; s <= yearend::kOwnConditionCount; ++s) {
-        if (s != registered && !e.dependants.reading.ownConditions[std::size_t(s)])
+        const bool counted = e.dependants.reading.ownConditions[std::size_t(s)];
+        // As the statement marks them: a declaration says which it counts.
+        const bool shown = e.dependants.declared && s != yearend::kOwnElderly
+                               ? counted
+                               : s == registered || counted;
+        if (!shown)
             continue;
         if (!words.empty())
             words += "・";

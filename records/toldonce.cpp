@@ -53,6 +53,17 @@ bool warnOnce(const fs::path& p, const std::string& words, const std::string& ti
     return true;
 }
 
+bool noteTelling(const fs::path& p, const std::string& words)
+{
+    const std::string file = p.lexically_normal().string();
+    const std::string content = contentOf(p);
+    for (const Telling& t : tellings())
+        if (std::get<0>(t) == file && std::get<1>(t) == content)
+            return false;
+    tellings().emplace(file, content, words);
+    return true;
+}
+
 void forgetTellings()
 {
     tellings().clear();

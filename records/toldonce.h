@@ -20,6 +20,11 @@ namespace fs = std::filesystem;
 // true when they are shown now.
 bool warnOnce(const fs::path& p, const std::string& words, const std::string& title);
 
+// Notes that `words` are told about the file at p, as it holds now; false
+// when the file, so holding, was told about already in this run, in any
+// words (the caller then leaves it out of what it shows).
+bool noteTelling(const fs::path& p, const std::string& words);
+
 // Forgets every telling, as a new run of the program starts: for tests that
 // stand for many runs in one process.
 void forgetTellings();

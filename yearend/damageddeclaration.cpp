@@ -99,6 +99,16 @@ bool DamagedDeclaration::mayReplace(bool byOperator)
                             "を読み取れなかったため、登録していません。\n" + fileName());
         return false;
     }
+    // A folder or another node that is no file is not replaced by a store:
+    // no question whose yes could only fail.
+    if (*damaged_ == records::ReadFailure::Folder || *damaged_ == records::ReadFailure::NotAFile) {
+        platform::warning(records::damagedYearFile(
+                              keys_->yearCode, *records::personKey(keys_->company, keys_->employee),
+                              words_.file, *damaged_) +
+                              "\n置き換えられないため、登録していません。",
+                          words_.storeTitle);
+        return false;
+    }
     return cleared_ ||
            platform::askOkCancel(records::yearFileKind(words_.file) +
                                      "は読み取れなかったままです。表示中の内容でこのファイルを"

@@ -144,6 +144,7 @@ void Form5::emptyWindow()
 {
     storedTotal_.reset();
     heldByOpening_ = false;
+    setAsideWords_.clear();
     own_ = {};
     spouseWorkingStudent_ = false;
     // Her selectors stand for her amounts, which go.
@@ -316,6 +317,13 @@ void Form5::dropSpouseCondition()
 void Form5::pressToggle(int pressed)
 {
     const Toggle& t = toggleOf(pressed);
+    if (!t.spouse && t.button == kOwnDisabledToggle && own_.has(kOwnSpecialDisabled)) {
+        // His disability grade is the register's to change.
+        platform::warning("社員登録では本人は特別障害者です。障害者の〇は付けられません。\n"
+                          "区分を変えるときは、社員登録で直してください。",
+                          "扶養控除等");
+        return;
+    }
     const int n = advanced(textOf(t.counter));
     box(t.counter).setText(QString::number(n));
     const bool marked = n % 2 == 1;
@@ -328,6 +336,7 @@ void Form5::pressToggle(int pressed)
             }
         button(t.button).setCaption(marked ? kMarked : QString());
         box(t.flag).setText(marked ? QStringLiteral("1") : QStringLiteral("0"));
+        showOwnMarks();
         return;
     }
     // The spouse's 〇 is the amount of the condition it marks, and no 〇 no

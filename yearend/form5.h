@@ -93,6 +93,8 @@ class Form5 : public platform::Form
     // `fromFile` false when there is no file).
     void restoreOwnMarks(bool fromFile, int ownMark);
     void restoreSpouseCondition();
+    // His 〇s as they count: after every press, computation and load.
+    void showOwnMarks();
     void showTotalCaption(const QString& caption);
 
     std::optional<platform::Holding> keysInBoxes() const;
@@ -115,6 +117,9 @@ class Form5 : public platform::Form
     // wrote); whether that opening holds it against another window's press.
     std::optional<std::int32_t> storedTotal_;
     bool heldByOpening_ = false;
+    // What the last opening could not show of the file, in the words that
+    // hold it; empty for nothing.
+    std::string setAsideWords_;
 };
 
 // The grid's boxes: the box of each cell 1–48 ((row − 1) × 8 + column),

@@ -128,8 +128,8 @@ void Form5::holdIfTheTotalWouldChange(const std::string& title)
     std::optional<DependantsResult> r;
     if (input)
         r = computeDependants(input->first);
-    if (!heldByOpening_ && r && r->status == DependantsResult::Status::Ok &&
-        r->amounts[kTotalAmount] == *storedTotal_)
+    if (!heldByOpening_ && setAsideWords_.empty() && r &&
+        r->status == DependantsResult::Status::Ok && r->amounts[kTotalAmount] == *storedTotal_)
         return;
     heldByOpening_ = true;
     box(kTotalBox).setRightAligned(true);
@@ -148,7 +148,7 @@ void Form5::holdIfTheTotalWouldChange(const std::string& title)
     // would store, for the total named first would be wrong.
     records::warnOnce(declaration_.path(),
                       "記録されている扶養控除額合計 " + yen(*storedTotal_) +
-                          " のままにしています。\n" + instead,
+                          " のままにしています。\n" + setAsideWords_ + instead,
                       title);
 }
 
@@ -205,6 +205,11 @@ void Form5::compute()
         return;
 
     amounts = r.amounts;
+    // The register's 障害者 stays selected behind his special 〇: it counts
+    // again if he takes the 〇 back.
+    if (r.disabledRaisedBySpecialMark)
+        amounts[kEmployeeDisabled] = in.selectorAmounts[kEmployeeDisabled];
+    showOwnMarks();
     for (int row = 1; row <= kConditionRows; ++row)
         box(form5::kConditionTable[row - 1].total).setText(platform::amountText(r.rowTotals[row]));
     box(kGrandCountBox).setText(r.grandCount ? QString::number(r.grandCount) : QString());
@@ -221,8 +226,17 @@ void Form5::compute()
         return;
     declaration_.replaced();
     storedTotal_ = r.amounts[kTotalAmount];
-    if (!automatic)
+    if (!automatic) {
         heldByOpening_ = false;
+        setAsideWords_.clear();
+    }
+    // Stored as his 特別障害者, while the register still says 障害者: the
+    // clerk is to correct the register.
+    if (r.disabledRaisedBySpecialMark && own_.has(kOwnDisabled) && !automatic)
+        records::warnOnce(path,
+                          "本人を特別障害者として登録しました。社員登録では障害者です。\n"
+                          "社員登録の本人の条件を特別障害者に直してください。",
+                          kTitle);
     keptSpouseIncome = record.spouseIncome;
     platform::Form& print = platform::form("Form7");
     if (auto* label = dynamic_cast<platform::Label*>(print.control("Label25")))

@@ -10,6 +10,7 @@
 
 #include "platform/boxtext.h"
 #include "platform/core/host.h"
+#include "records/amounts.h"
 #include "records/damage.h"
 #include "records/paths.h"
 
@@ -26,11 +27,8 @@ const QString kMarked = QStringLiteral("〇");
 // A load selects a condition's selector for a stored amount above 10 yen.
 // That is the window's own rule for restoring a selector, by which the files
 // of every earlier version load; every amount a selector sets lies far above
-// it. It is not whether an amount holds a condition (above 0, as
-// spouseConditionByAmount has it), by which the computation counts and the
-// statement reads: an amount of 1 to 10 yen, which no selector writes, stays
-// in the window as stored and counts as it did when it was written; only no
-// selector or 〇 stands for it.
+// it. An amount of 1 to 10 yen, which no selector writes, is no condition:
+// the reading sets it aside, and the opening holds the file that holds one.
 bool restoresSelector(std::int32_t amount)
 {
     return amount > 10;
@@ -51,7 +49,78 @@ std::optional<std::string> previousYear(const std::string& yearCode)
     return std::string(out);
 }
 
+// The selector of the register's condition, as "表示" chooses it (of
+// several the last); 0 for none.
+int registeredOption(const OwnConditions& own)
+{
+    static const int kOptions[kOwnConditionCount + 1] = {
+        0,
+        kOwnSpecialOption,
+        kOwnDisabledOption,
+        kOwnElderlyOption,
+        kOwnDisabledOption,
+        kOwnSpecialWidowOption,
+        kOwnDisabledOption,
+        kOwnDisabledOption,
+    };
+    int chosen = 0;
+    for (int s = 1; s <= kOwnConditionCount; ++s)
+        if (own.has(s))
+            chosen = kOptions[s];
+    return chosen;
+}
+
+std::string registerWords(const OwnConditions& own)
+{
+    std::string words;
+    for (int s = 1; s <= kOwnConditionCount; ++s)
+        if (own.has(s))
+            words += (words.empty() ? "" : "・") + std::string(kOwnConditionWords[std::size_t(s)]);
+    return words.empty() ? "なし" : words;
+}
+
+// Why the opening cannot show an amount of the file: the words name it by
+// its line and say what differs.
+std::string setAsideWords(const std::vector<DependantsReading::SetAside>& setAside,
+                          const OwnConditions& own)
+{
+    std::string words;
+    for (const auto& a : setAside) {
+        const bool his = a.index < kSpouseDisabled;
+        words += std::string(his ? "本人" : "配偶者") + "の控除額（" + std::to_string(a.index) +
+                 "行目）" + records::formatAmount(a.amount) + "円は、";
+        if (a.amount <= kLeastConditionAmount)
+            words += "どの条件の金額でもなく、画面に表せません。\n";
+        else
+            words += "いまの社員登録の本人の条件（" + registerWords(own) +
+                     "）では何の控除か分かりません。社員登録の条件が、この申告を登録した"
+                     "ときと違います。\n";
+    }
+    return words;
+}
+
 } // namespace
+
+void Form5::showOwnMarks()
+{
+    // Each 〇 of his rows shows exactly while it counts: by the register's
+    // amount, or as his own 〇 beside it.
+    const EmployeeAmountKind kind = employeeAmountKind(own_);
+    auto flagged = [this](int flag) {
+        return records::tryParseWhole(textOf(flag)).value_or(0) > 0;
+    };
+    const bool disabledCounts =
+        flagged(kOwnDisabledFlag) && employeeMarkCounts(amounts, kind, kRowDisabled);
+    const bool specialCounts =
+        flagged(kOwnSpecialFlag) && employeeMarkCounts(amounts, kind, kRowSpecialDisabled);
+    // Amount 2 holds a 障害者 or a 勤労学生 in row 1, unless his special 〇 replaces it.
+    const bool disabledByAmount = amounts[kEmployeeDisabled] > 0 &&
+                                  kind != EmployeeAmountKind::Widowhood &&
+                                  !(specialCounts && kind == EmployeeAmountKind::Disability);
+    button(kOwnDisabledToggle).setCaption(disabledCounts || disabledByAmount ? kMarked : QString());
+    button(kOwnSpecialToggle)
+        .setCaption(specialCounts || amounts[kEmployeeSpecialDisabled] > 0 ? kMarked : QString());
+}
 
 void Form5::showOwnConditions()
 {
@@ -66,43 +135,15 @@ void Form5::showOwnConditions()
         return;
     if (declaration_.keys() == keys)
         own_ = own.record;
-    struct Row {
-        int option;
-        const char* shown;
-        bool disabled, special;
+    static const char* const kShown[kOwnConditionCount + 1] = {
+        "", "特別障害者", "障害者", "老年者", "寡  婦", "特別寡婦", "寡  夫", "勤労学生",
     };
-    static const Row kRows[kOwnConditionCount + 1] = {
-        {},
-        {kOwnSpecialOption, "特別障害者", false, true},
-        {kOwnDisabledOption, "障害者", true, false},
-        {kOwnElderlyOption, "老年者", false, false},
-        {kOwnDisabledOption, "寡  婦", false, false},
-        {kOwnSpecialWidowOption, "特別寡婦", false, false},
-        {kOwnDisabledOption, "寡  夫", false, false},
-        {kOwnDisabledOption, "勤労学生", true, false},
-    };
-    const Row* registered = nullptr;
-    for (int s = 1; s <= kOwnConditionCount; ++s) {
-        if (!own.record.has(s))
-            continue;
-        registered = &kRows[s];
-        option(registered->option).setValue(true);
-        box(kOwnConditionBox).setText(QString::fromUtf8(registered->shown));
-    }
-    // His 〇 is shown exactly while it counts: the register's, which its
-    // amount now holds, and a stored one that counts beside it (his
-    // 特別障害者 beside his 勤労学生, his 障害者 beside his 寡婦).
-    if (registered) {
-        const EmployeeAmountKind kind = employeeAmountKind(own.record);
-        for (int row : {kRowDisabled, kRowSpecialDisabled}) {
-            const bool byRegister =
-                row == kRowDisabled ? registered->disabled : registered->special;
-            const int flag = row == kRowDisabled ? kOwnDisabledFlag : kOwnSpecialFlag;
-            const bool counts = textOf(flag) == "1" && employeeMarkCounts(amounts, kind, row);
-            button(row == kRowDisabled ? kOwnDisabledToggle : kOwnSpecialToggle)
-                .setCaption(byRegister || counts ? kMarked : QString());
-        }
-    }
+    for (int s = 1; s <= kOwnConditionCount; ++s)
+        if (own.record.has(s))
+            box(kOwnConditionBox).setText(QString::fromUtf8(kShown[s]));
+    if (const int registered = registeredOption(own.record))
+        option(registered).setValue(true);
+    showOwnMarks();
     // The opener shows the register right after the load: that is still the
     // opening, which never changes the stored total.
     holdIfTheTotalWouldChange("扶養控除等");
@@ -186,6 +227,7 @@ bool Form5::load(const std::string& fileYear, const std::string& title)
     own_ = own.record;
     if (!stored.ok()) {
         restoreOwnMarks(false, 0);
+        showOwnMarks();
         return false;
     }
     restore(stored.record, previous);
@@ -200,6 +242,9 @@ void Form5::restore(const DependantsRecord& record, bool previousYear)
     // typed dependants with the person who holds it.
     const DependantsReading reading = interpretDeclaration(record, own_);
     amounts = reading.amounts;
+    // What the window cannot show holds the opening, in words that say why.
+    if (!previousYear)
+        setAsideWords_ = setAsideWords(reading.unexplained, own_);
     keptSpouseIncome = record.spouseIncome;
     keptZero = record.keptZero;
     for (int cell = 1; cell <= kGridCells; ++cell)
@@ -236,19 +281,17 @@ void Form5::restore(const DependantsRecord& record, bool previousYear)
     for (const auto& t : kToggles)
         box(t.flag).setText(button(t.button).caption() == kMarked ? QStringLiteral("1")
                                                                   : QStringLiteral("0"));
+    showOwnMarks();
 }
 
 void Form5::restoreOwnMarks(bool fromFile, int ownMark)
 {
-    // The register's 〇 is his condition, held by its amount as after
-    // "表示": it counts the same yen as it would in its row, and a press of
-    // the 〇 cannot change what the next load gives back. Where an amount
-    // holds his condition already (above 0, as the computation takes it),
-    // the register's 〇 shows as it is.
-    const bool disabledMark = button(kOwnDisabledToggle).caption() == kMarked;
-    const bool specialMark = button(kOwnSpecialToggle).caption() == kMarked;
-    if ((disabledMark || specialMark) && !employeeConditionByAmount(amounts))
-        option(specialMark ? kOwnSpecialOption : kOwnDisabledOption).setValue(true);
+    // The register's condition is selected, held by its amount, as "表示"
+    // selects it, whichever button loads the window: the opening and the
+    // opener's "表示" store one total, and a press of the 〇 cannot change
+    // what the next load gives back.
+    if (const int registered = registeredOption(own_))
+        option(registered).setValue(true);
     // His own 〇 is what a row counted for him beyond its typed dependants,
     // as it has always been stored, and it shows beside the register's: a
     // 〇 is on the screen exactly while it counts.

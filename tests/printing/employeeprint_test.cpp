@@ -36,11 +36,15 @@ TEST(StatusMarks, TheRegisterAndTheDeclarationBoth)
         std::vector<int> marked;
     } cases[] = {
         {"nothing", {}, {}, {}},
-        {"the register alone", {2, 11}, {}, {2, 11}},
+        // A declaration that counts nothing of his: his disability is not
+        // marked, his other statuses are (the statement prints what line 17
+        // counts).
+        {"the register alone beside a declaration", {2, 11}, {}, {11}},
         {"his own 〇 alone", {}, {{10, 270000}}, {2}},
         {"寡婦 and his 〇", {4}, {{2, 270000}, {10, 270000}}, {2, 4}},
         {"特別寡婦 and his 〇", {5}, {{5, 350000}, {10, 270000}}, {2, 5}},
-        {"an amount the register no longer names", {}, {{3, 400000}}, {1}},
+        {"an amount the register no longer names", {}, {{3, 400000}}, {}},
+        {"the register's 老年者 stands beside a declaration", {3}, {}, {3}},
         {"the register's word and the declaration's the same", {7}, {{2, 270000}}, {7}},
         {"a status beyond the own conditions is the register's alone", {8}, {}, {8}},
     };
@@ -59,4 +63,13 @@ TEST(StatusMarks, TheRegisterAndTheDeclarationBoth)
                 marked.push_back(s);
         EXPECT_EQ(marked, c.marked);
     }
+    // With no declaration read, the register's marks print as they are.
+    EmployeePrint e;
+    for (int s : {2, 4, 11})
+        e.employee.status[std::size_t(s)] = registry::kStatusLiteral[std::size_t(s)];
+    std::vector<int> marked;
+    for (int s = 1; s <= registry::kStatusSlots; ++s)
+        if (statusMarked(e, s))
+            marked.push_back(s);
+    EXPECT_EQ(marked, (std::vector<int>{2, 4, 11}));
 }

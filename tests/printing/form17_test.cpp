@@ -6,6 +6,8 @@
 #include "platform/form.h"
 #include "printing/batchprint.h"
 #include "printing/form17.h"
+#include "records/paths.h"
+#include "records/registration.h"
 #include "tests/support/tempdrive.h"
 #include "yearend/rules/dependantsfile.h"
 
@@ -202,6 +204,36 @@ TEST_F(BatchWindow, DamagedRecordsAreNamedAtTheEndAndTheRunGoesOn)
                     "壊れているか、途中で切れています。 buttons=OK icon=exclamation reply=OK");
 }
 
+// A declaration that the dependants window's opening holds (here a 寡婦's
+// amount 2 under a register that names no condition) prints as the one
+// employee's print prints it, and the end of the run names him and his
+// file.
+TEST_F(BatchWindow, AHeldDeclarationIsNamedAtTheEndAndPrints)
+{
+    yearend::DependantsRecord held;
+    held.amounts[2] = 270000;
+    held.amounts[16] = 380000;
+    held.amounts[17] = 650000;
+    ASSERT_TRUE(
+        records::saveRecord(records::yearFilePath("H18", 1202, records::YearFile::Dependants),
+                            yearend::dependantsRecord(held), "test"));
+    openBatchWindow();
+    setText("Form17.Text1", "1");
+    setText("Form17.Text3", "5");
+    press("Form17.Command9");
+    const auto sheets = jobs();
+    EXPECT_EQ(sheets.size(), 4u);
+    const auto e = events();
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_NE(e[0].find("保留"), std::string::npos) << e[0];
+    EXPECT_NE(e[0].find("\\n2 人目: H18\\12022.txt"), std::string::npos) << e[0];
+    EXPECT_EQ(e[0].find("1 人目"), std::string::npos) << e[0];
+    // The same run again names him again: each run tells its own.
+    press("Form17.Command9");
+    jobs();
+    EXPECT_NE(events()[0].find("2 人目: H18\\12022.txt"), std::string::npos);
+}
+
 TEST_F(BatchWindow, ItemsCutToFitAreNamedAtTheEndAndEverySheetPrints)
 {
     // Employee 4's name is far longer than any box of the sheet takes.
@@ -236,6 +268,12 @@ TEST_F(BatchWindow, AnItemCutInEveryCopyOfTheStatementIsNamedOnceInTheEmployeesL
     yearend::DependantsRecord d;
     d.grid[1] = "長谷川部左衛門太郎兵衛之助五郎丸八幡";
     d.grid[9] = "長谷川部左衛門太郎兵衛之助五郎丸八郎";
+    // Both of the head count, and his registered 特別障害者, as the window
+    // stores them.
+    d.categoryCounts[yearend::kHeadCountCategory] = 2;
+    d.amounts[yearend::kEmployeeSpecialDisabled] = 400000;
+    d.amounts[yearend::kBasicAmount] = 3 * 380000;
+    d.amounts[yearend::kTotalAmount] = 3 * 380000 + 400000;
     ASSERT_TRUE(
         yearend::dependantsRecord(d).writeTo(drive.root() / "年末調整/H18年末調整/12012.txt"));
     openBatchWindow();

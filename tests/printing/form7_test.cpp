@@ -100,6 +100,9 @@ class PrintWindow : public ::testing::Test
         d.categoryCounts[7] = 3;
         d.categoryCounts[4] = 1;
         d.dependantCounts[yearend::kRowSpecific] = 1; // as the dependants window stores it
+        d.amounts[13] = 250000;                       // the 特定 row
+        d.amounts[16] = 4 * 380000;
+        d.amounts[17] = 4 * 380000 + 250000;
         ASSERT_TRUE(yearend::dependantsRecord(d).writeTo(
             records::yearFilePath("H18", key, records::YearFile::Dependants)));
         yearend::SpouseHousingRecord h;
@@ -373,6 +376,8 @@ TEST_F(PrintWindow, ASpouseMarkedDisabledIsCountedOnTheStatement)
     d.categoryCounts[1] = 2;
     d.categoryCounts[7] = 2;
     d.dependantCounts[yearend::kRowDisabled] = 1;
+    d.amounts[10] = 270000;
+    d.amounts[17] = 3 * 380000 + 270000 + 270000;
     ASSERT_TRUE(yearend::dependantsRecord(d).writeTo(path));
     press("Form7.Command5");
     EXPECT_EQ(get("Form7.Label19"), "");
@@ -408,6 +413,72 @@ TEST_F(PrintWindow, DamagedRecordsAreReportedOnceAndStayEmpty)
     EXPECT_NE(e[0].find("1202.txt"), std::string::npos);
     EXPECT_NE(e[0].find("12020.txt"), std::string::npos);
     EXPECT_EQ(get("Form7.Text1"), "");
+}
+
+// Stepping back and forth over an employee whose dependants file did not
+// read tells it once per file and content in a run, as the other windows
+// do; a file that changed since is told again.
+TEST_F(PrintWindow, StepsOverADamagedFileTellItOncePerContent)
+{
+    store(employee(1, "山田 太郎"));
+    store(employee(2, "鈴木 次郎"));
+    drive.writeRecord("年末調整/H18年末調整/12022.txt", {"0", "0", "0"});
+    openFromMainWindow(1);
+    events();
+    auto told = [this] {
+        std::size_t n = 0;
+        for (const std::string& e : events())
+            n += e.find("12022.txt") != std::string::npos ? 1 : 0;
+        return n;
+    };
+    std::size_t boxes = 0;
+    for (int step = 0; step < 4; ++step) {
+        press("Form7.Command10");
+        boxes += told();
+        press("Form7.Command13");
+        boxes += told();
+    }
+    EXPECT_EQ(boxes, 1u);
+    drive.writeRecord("年末調整/H18年末調整/12022.txt", {"0", "0"});
+    press("Form7.Command10");
+    EXPECT_EQ(told(), 1u);
+}
+
+// A declaration the dependants window's opening would hold (a 寡婦's amount
+// under a register that names no condition) is shown and printed as stored,
+// and said once per content as the print window steps onto it.
+TEST_F(PrintWindow, StepsOntoAHeldDeclarationTellItOncePerContent)
+{
+    store(employee(1, "山田 太郎"));
+    store(employee(2, "鈴木 次郎"));
+    yearend::DependantsRecord held;
+    held.amounts[2] = 270000;
+    held.amounts[16] = 380000;
+    held.amounts[17] = 650000;
+    const auto path = records::yearFilePath("H18", 1202, records::YearFile::Dependants);
+    ASSERT_TRUE(yearend::dependantsRecord(held).writeTo(path));
+    openFromMainWindow(1);
+    events();
+    auto told = [this] {
+        std::size_t n = 0;
+        for (const std::string& e : events())
+            n += e.find("保留") != std::string::npos &&
+                 e.find("H18\\12022.txt") != std::string::npos;
+        return n;
+    };
+    std::size_t boxes = 0;
+    for (int step = 0; step < 3; ++step) {
+        press("Form7.Command10");
+        boxes += told();
+        press("Form7.Command13");
+        boxes += told();
+    }
+    EXPECT_EQ(boxes, 1u);
+    held.amounts[2] = 350000;
+    held.amounts[17] = 730000;
+    ASSERT_TRUE(yearend::dependantsRecord(held).writeTo(path));
+    press("Form7.Command10");
+    EXPECT_EQ(told(), 1u);
 }
 
 TEST_F(PrintWindow, LoadWithoutAnEmployeeShowsNothing)

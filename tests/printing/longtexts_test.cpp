@@ -421,6 +421,8 @@ TEST_F(LongTexts, EveryMarkIsDataThatAPrinterMustPrintWhole)
         marked.employee.status[std::size_t(slot)] = registry::kStatusLiteral[slot];
     yearend::DependantsRecord elderlySpouse = longestDeclaration();
     elderlySpouse.amounts[9] = 100000; // the spouse's 老人 〇
+    // His registered 特別障害者, which the declaration counts: its 〇 prints.
+    elderlySpouse.amounts[3] = 400000;
     marked.dependants = dependantsPrintValues(elderlySpouse, ownConditionsOf(marked.employee));
     struct Case {
         Sheet sheet;

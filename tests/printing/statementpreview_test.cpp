@@ -185,7 +185,13 @@ TEST(StatementPreview, OwnConditionsOfTheDeclarationAndItsSpouse)
         {"his 〇 alone", 0, {{10, 270000}}, "障害者", false},
         {"特別寡婦 and his 〇", 5, {{5, 350000}, {10, 270000}}, "障害者・特別寡婦", false},
         {"the register's 障害者 held by his amount", 2, {{2, 270000}}, "障害者", false},
-        {"an amount the register no longer names", 0, {{3, 400000}}, "特別障害者", false},
+        // The file cannot say what the amount held: nothing is shown for it.
+        {"an amount the register no longer names", 0, {{3, 400000}}, "", false},
+        // A 寡婦 file with his 〇, opened under 特別障害者: never both grades;
+        // the amount and the row no condition of today's explains show
+        // nothing (the opening holds the file).
+        {"寡婦 and his 〇 under a register 特別障害者", 1, {{2, 270000}, {10, 270000}}, "", false},
+        {"the register's 障害者 raised by his special 〇", 2, {{11, 400000}}, "特別障害者", false},
         {"a spouse declared by her condition", 0, {{6, 270000}}, "", true},
         {"a spouse declared by her age", 0, {{9, 100000}}, "", true},
     };

@@ -396,3 +396,27 @@ TEST_F(ToldDeclarations, EmptyLinesOrALinkAreToldAndReplacedOnlyAsTheOperatorDec
         }
     }
 }
+
+// A folder in the declaration's place cannot be replaced: the clerk's
+// 計算実行, before and after his own clear, is one warning that names it,
+// never a question whose yes could only fail.
+TEST_F(ToldDeclarations, AFolderInTheDeclarationsPlaceIsNamedNotOffered)
+{
+    std::filesystem::create_directories(drive.root() / dependantsFile());
+    chooseAndOpenDependants();
+    events();
+    for (bool cleared : {false, true}) {
+        SCOPED_TRACE(cleared ? "after his own clear" : "as opened");
+        if (cleared)
+            platform::press("Form5.Command10");
+        set("Form5.Text48", "1");
+        platform::press("Form5.Command3");
+        const auto ev = events();
+        ASSERT_EQ(ev.size(), 1u);
+        EXPECT_NE(ev[0].find("同じ名前のフォルダーがあります。"), std::string::npos) << ev[0];
+        EXPECT_NE(ev[0].find("H18\\1012.txt"), std::string::npos) << ev[0];
+        EXPECT_EQ(ev[0].find("置き換えますか"), std::string::npos) << ev[0];
+        EXPECT_EQ(ev[0].find("reply=Cancel"), std::string::npos) << ev[0];
+        EXPECT_TRUE(std::filesystem::is_directory(drive.root() / dependantsFile()));
+    }
+}

@@ -12,12 +12,15 @@ namespace
 {
 
 // A stored declaration: head count 1 unless given, `amounts` by line (1–17),
-// the category counts by line (18–23) and the typed counts by line (75–80).
+// the category counts by line (18–23) and the typed counts by line (75–80);
+// line 26, the spouse's name, holds a name where it is not 0.
 DependantsRecord stored(std::map<int, std::int32_t> lines)
 {
     DependantsRecord r;
     for (auto [line, v] : lines) {
-        if (line <= 17)
+        if (line == 26)
+            r.grid[std::size_t(gridCell(1, 1))] = v ? "花子" : "";
+        else if (line <= 17)
             r.amounts[std::size_t(line)] = v;
         else if (line <= 25)
             r.categoryCounts[std::size_t(line - 17)] = v;
@@ -76,18 +79,29 @@ TEST(DependantsReading, ARowsShareGoesToThePersonWhoCanHoldIt)
          {},
          0},
         {"障害者 row beside his 寡婦", 4, {{2, 270000}, {10, 270000}}, {}, 1},
-        {"障害者 row for a registered 特別障害者 goes to the spouse",
+        {"障害者 row for a registered 特別障害者 goes to the named spouse",
          1,
-         {{10, 270000}},
+         {{10, 270000}, {26, 1}},
          {{6, 270000}, {10, 0}},
          0},
-        {"two in the 障害者 row: the employee, then the spouse",
+        {"two in the 障害者 row: the employee, then the named spouse",
          0,
-         {{10, 540000}},
+         {{10, 540000}, {26, 1}},
          {{6, 270000}, {10, 270000}},
          1},
         {"同居特別障害者 row: the spouse", 0, {{12, 750000}}, {{8, 750000}, {12, 0}}, 0},
         {"老人扶養 row: the spouse", 0, {{14, 100000}}, {{9, 100000}, {14, 0}}, 0},
+        // No spouse declared (no name, no condition of hers): a share of
+        // the rows his 〇 may hold that he cannot stays in its row.
+        {"障害者 row for a registered 特別障害者, no spouse", 1, {{10, 270000}}, {}, 0},
+        {"two in the 障害者 row, no spouse: the employee's alone", 0, {{10, 540000}}, {}, 1},
+        // His special 〇 beside a 障害者 the register names raises it.
+        {"特別障害者 row for a registered 障害者: his own 〇", 2, {{11, 400000}}, {}, 2},
+        {"特別障害者 row for a registered 障害者 beside his amount 2",
+         2,
+         {{2, 270000}, {11, 400000}},
+         {},
+         2},
         {"老人扶養 row beside her elderly amount stays", 0, {{9, 100000}, {14, 100000}}, {}, 0},
         {"同居特別障害者 row beside her 障害者 amount stays",
          0,
@@ -123,6 +137,7 @@ TEST(DependantsReading, ARowsShareGoesToThePersonWhoCanHoldIt)
             expected[std::size_t(index)] = v;
         EXPECT_EQ(reading.amounts, expected);
         EXPECT_EQ(reading.employeeMark, c.employeeMark);
+        EXPECT_TRUE(reading.unexplained.empty());
         // Amounts only move: the total they make is the stored one.
         std::int64_t before = 0, after = 0;
         for (int i = 1; i <= 16; ++i)
@@ -157,8 +172,17 @@ TEST(DependantsReading, TheEmployeesOwnConditionsAsTheDeclarationCountsThem)
         {"nothing", 0, {}, {}},
         {"his 〇 in the 障害者 row, no register", 0, {{10, 270000}}, {kOwnDisabled}},
         {"his 〇 in the 特別障害者 row", 0, {{11, 400000}}, {kOwnSpecialDisabled}},
-        {"amount 2 with no register: a disability", 0, {{2, 270000}}, {kOwnDisabled}},
-        {"amount 3 with no register", 0, {{3, 400000}}, {kOwnSpecialDisabled}},
+        // The file does not say what amounts 2 and 3 hold: with no register
+        // condition to say it, nothing of his is marked (the opening holds it).
+        {"amount 2 with no register", 0, {{2, 270000}}, {}},
+        {"amount 3 with no register", 0, {{3, 400000}}, {}},
+        {"amount 2 of a registered 障害者", 2, {{2, 270000}}, {kOwnDisabled}},
+        {"amount 3 of a registered 特別障害者", 1, {{3, 400000}}, {kOwnSpecialDisabled}},
+        {"his special 〇 beside a registered 障害者", 2, {{11, 400000}}, {kOwnSpecialDisabled}},
+        {"his special 〇 beside the amount 2 of a registered 障害者",
+         2,
+         {{2, 270000}, {11, 400000}},
+         {kOwnSpecialDisabled}},
         {"amount 2 of a registered 寡婦", 4, {{2, 270000}}, {kOwnWidow}},
         {"amount 2 of a registered 寡夫", 6, {{2, 270000}}, {kOwnWidower}},
         {"amount 2 of a registered 勤労学生", 7, {{2, 270000}}, {kOwnWorkingStudent}},
@@ -412,5 +436,114 @@ TEST(DependantsReading, TheStatementCountsEveryDependantByAgeAndByDisabilityTheS
         EXPECT_EQ(without.specialDisabled + without.otherDisabled,
                   std::int64_t{reading.typed[1]} + reading.typed[2] + reading.typed[3]);
         EXPECT_FALSE(spouseElderlyMark(reading, false));
+    }
+}
+
+// An amount of his that today's register does not explain (the register
+// changed after the declaration was stored), and an own or spouse amount of
+// 1 to 10 yen, is given to no condition and no person: it is set aside, so
+// that nothing prints for it and the opening holds the file.
+TEST(DependantsReading, AnAmountNoConditionExplainsIsSetAside)
+{
+    struct Case {
+        const char* what;
+        int status;
+        std::map<int, std::int32_t> lines;
+        std::vector<int> setAside; // amount indexes
+        std::vector<int> marked;   // register statuses
+        bool spouse;               // declaresSpouse
+        int employeeMark;
+    } cases[] = {
+        {"a 寡婦's amount 2, register emptied", 0, {{2, 270000}}, {2}, {}, false, 0},
+        {"a 寡婦's amount 2, register 特別障害者", 1, {{2, 270000}}, {2}, {}, false, 0},
+        {"a 寡婦's amount 2, register 老年者", 3, {{2, 270000}}, {2}, {}, false, 0},
+        {"a 寡婦's amount 2, register 特別寡婦", 5, {{2, 270000}}, {2}, {}, false, 0},
+        {"a 障害者's amount 2 under 寡夫 reads as 寡夫",
+         6,
+         {{2, 270000}},
+         {},
+         {kOwnWidower},
+         false,
+         0},
+        {"a 特別障害者's amount 3, register 障害者", 2, {{3, 400000}}, {3}, {}, false, 0},
+        {"a 特別寡婦's amount 5, register emptied", 0, {{5, 350000}}, {5}, {}, false, 0},
+        // His own 〇 is his, not a spouse's nobody declared.
+        {"a 寡婦 with his own 障害者 〇, register emptied",
+         0,
+         {{2, 270000}, {10, 270000}},
+         {2},
+         {kOwnDisabled},
+         false,
+         1},
+        {"a 寡婦 with his own 障害者 〇 and a named spouse, register emptied",
+         0,
+         {{2, 270000}, {10, 270000}, {26, 1}},
+         {2},
+         {kOwnDisabled},
+         true,
+         1},
+        {"his amount 2 of 5 yen", 2, {{2, 5}}, {2}, {}, false, 0},
+        {"her elderly amount of 3 yen", 0, {{9, 3}}, {9}, {}, false, 0},
+        {"her disability amount of 10 yen", 0, {{6, 10}}, {6}, {}, false, 0},
+        {"her disability amount of 11 yen stays hers", 0, {{6, 11}}, {}, {}, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DependantsRecord r = stored(c.lines);
+        const DependantsReading reading = interpretDeclaration(r, registered(c.status));
+        std::vector<int> setAside;
+        for (const auto& a : reading.unexplained) {
+            setAside.push_back(a.index);
+            EXPECT_EQ(a.amount, r.amounts[std::size_t(a.index)]);
+            EXPECT_EQ(reading.amounts[std::size_t(a.index)], 0);
+        }
+        EXPECT_EQ(setAside, c.setAside);
+        std::vector<int> marked;
+        for (int s = 1; s <= kOwnConditionCount; ++s)
+            if (reading.ownConditions[std::size_t(s)])
+                marked.push_back(s);
+        EXPECT_EQ(marked, c.marked);
+        EXPECT_EQ(declaresSpouse(reading), c.spouse);
+        EXPECT_EQ(reading.employeeMark, c.employeeMark);
+        if (!c.setAside.empty()) {
+            EXPECT_TRUE(openingHolds(r, registered(c.status)));
+        }
+    }
+}
+
+// Whether the window's opening holds a file, told where it is printed
+// unopened: the file it stores itself is not held; one whose register
+// changed, or whose total another computation wrote, is.
+TEST(DependantsReading, TheOpeningHoldsWhatItCannotStoreAsStored)
+{
+    struct Case {
+        const char* what;
+        int status;
+        std::map<int, std::int32_t> lines;
+        bool held;
+    } cases[] = {
+        {"nothing of his", 0, {{16, 380000}, {17, 380000}, {24, 0}}, false},
+        {"a registered 障害者 by his amount",
+         2,
+         {{2, 270000}, {16, 380000}, {17, 650000}, {24, 0}},
+         false},
+        {"a registered 障害者 raised by his special 〇",
+         2,
+         {{11, 400000}, {19, 1}, {16, 380000}, {17, 780000}, {24, 0}},
+         false},
+        {"a registered 障害者 beside his special 〇, both counted",
+         2,
+         {{2, 270000}, {11, 400000}, {19, 1}, {16, 380000}, {17, 1050000}, {24, 0}},
+         true},
+        {"a 寡婦, register emptied", 0, {{2, 270000}, {16, 380000}, {17, 650000}, {24, 0}}, true},
+        {"a registered 寡婦 with nothing stored for her",
+         4,
+         {{16, 380000}, {17, 380000}, {24, 0}},
+         true},
+        {"a total that the rows do not make", 0, {{16, 380000}, {17, 400000}, {24, 0}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(openingHolds(stored(c.lines), registered(c.status)), c.held);
     }
 }

@@ -8,6 +8,8 @@
 #include "tests/yearend/form5_fixture.h"
 #include "tests/yearend/printedstatement.h"
 #include "yearend/form5_names.h"
+#include "yearend/rules/dependantsfile.h"
+#include "yearend/rules/dependantsreading.h"
 
 #include <algorithm>
 #include <iostream>
@@ -19,6 +21,14 @@
 using namespace form5_test;
 using namespace yearend::form5;
 
+namespace
+{
+// Of the 1,500 random files of earlier builds, those at least that open as
+// they are and price to their line 17 (723 when this was written); of the
+// 600 opened under another register, 89.
+constexpr int kLeastPriced = 700, kLeastPricedUnderAnotherRegister = 80;
+} // namespace
+
 class DependantsOpening : public DependantsWindow
 {
   protected:
@@ -29,6 +39,52 @@ class DependantsOpening : public DependantsWindow
         press(kTotalLabelButton);
     }
     std::string line(int n) { return fileLines()[std::size_t(n - 1)]; }
+
+    static yearend::OwnConditions registered(int status)
+    {
+        yearend::OwnConditions own;
+        if (status)
+            own.status[std::size_t(status)] = yearend::kOwnConditionWords[std::size_t(status)];
+        return own;
+    }
+    yearend::DependantsRecord storedRecord()
+    {
+        const auto stored = yearend::readDependantsFile(
+            drive.root() / filePath(), yearend::DependantsReader::WholeDeclaration);
+        EXPECT_TRUE(stored.ok());
+        return stored.record;
+    }
+    // The stored file and the register as the print and the batch read them.
+    bool printedUnopenedAsHeld(int status)
+    {
+        return yearend::openingHolds(storedRecord(), registered(status));
+    }
+
+    // A hold is for its reason: its words say what the clerk's own
+    // "計算実行" stores (or that it cannot store), that press stores just
+    // that, and what it stores prints at its worth by the tax rules. False
+    // where the statements do not price (told by their failures).
+    bool heldForItsReason(const std::string& words, const std::string& before, bool price = true)
+    {
+        const std::string key = "「計算実行」を押すと ";
+        const auto at = words.find(key);
+        if (at == std::string::npos) {
+            EXPECT_NE(words.find("「計算実行」では登録できません"), std::string::npos) << words;
+            press(kComputeButton);
+            EXPECT_EQ(drive.readBytes(filePath()), before) << "a refusal stores nothing";
+            events();
+            return true;
+        }
+        std::string total;
+        const std::size_t from = at + key.size();
+        for (char c : words.substr(from, words.find("円", from) - from))
+            if (c != ',')
+                total += c;
+        press(kComputeButton);
+        events();
+        EXPECT_EQ(line(17), total) << words;
+        return !price || eachStatementPrices(printedStatements(), fileLines());
+    }
 };
 
 // Files earlier builds wrote, which an opening used to change.
@@ -241,6 +297,7 @@ TEST_F(DependantsOpening, TheEmployeesOwnConditionsShowWhileTheyCountAndPrint)
         std::map<int, std::string> stored; // head count 0
         bool disabledMark, specialMark;    // Command1 and Command2 after the opening
         std::vector<int> printed;          // his conditions on the statements
+        const char* heldAt = nullptr;      // the amount the opening's hold names
     } cases[] = {
         {"特別寡婦 and his 〇 in the 障害者 row",
          kOwnSpecialWidow,
@@ -266,14 +323,18 @@ TEST_F(DependantsOpening, TheEmployeesOwnConditionsShowWhileTheyCountAndPrint)
          true,
          false,
          {kOwnDisabled}},
-        // The register no longer names the condition his amount holds.
-        {"amount 2, no register", 0, {{2, "270000"}, {17, "650000"}}, false, false, {kOwnDisabled}},
-        {"amount 3, no register",
-         0,
-         {{3, "400000"}, {17, "780000"}},
+        // The register no longer names the condition his amount holds: the
+        // file cannot say which it was, so nothing of it is shown or printed,
+        // and the opening holds the file, naming the amount.
+        {"amount 2, no register", 0, {{2, "270000"}, {17, "650000"}}, false, false, {}, "2行目"},
+        {"amount 3, no register", 0, {{3, "400000"}, {17, "780000"}}, false, false, {}, "3行目"},
+        {"a 寡婦's amount 2 under a register 特別障害者",
+         1,
+         {{2, "270000"}, {17, "650000"}},
          false,
-         false,
-         {kOwnSpecialDisabled}},
+         true,
+         {},
+         "2行目"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -282,11 +343,20 @@ TEST_F(DependantsOpening, TheEmployeesOwnConditionsShowWhileTheyCountAndPrint)
         stored[16] = "380000";
         writeDeclaration(101, "H18", stored);
         openAsTheMainWindowDoes();
-        EXPECT_TRUE(events().empty());
+        const auto told = events();
+        EXPECT_EQ(told.size(), c.heldAt ? 1u : 0u);
+        if (c.heldAt && !told.empty()) {
+            EXPECT_NE(told[0].find(c.heldAt), std::string::npos) << told[0];
+            EXPECT_NE(told[0].find("社員登録の条件が、この申告を登録したときと違います"),
+                      std::string::npos)
+                << told[0];
+        }
         EXPECT_EQ(caption(kOwnDisabledToggle), c.disabledMark ? "〇" : "");
         EXPECT_EQ(caption(kOwnSpecialToggle), c.specialMark ? "〇" : "");
         ledgerSave();
-        press(kComputeButton);
+        EXPECT_EQ(line(17), stored[17]);
+        if (!c.heldAt)
+            press(kComputeButton);
         EXPECT_TRUE(events().empty());
         EXPECT_EQ(line(17), stored[17]);
         const PrintedStatements printed = printedStatements();
@@ -297,7 +367,9 @@ TEST_F(DependantsOpening, TheEmployeesOwnConditionsShowWhileTheyCountAndPrint)
                     own.push_back(s);
             EXPECT_EQ(own, c.printed);
         }
-        EXPECT_TRUE(eachStatementPrices(printed, fileLines()));
+        if (!c.heldAt) {
+            EXPECT_TRUE(eachStatementPrices(printed, fileLines()));
+        }
     }
 }
 
@@ -469,7 +541,7 @@ TEST_F(DependantsOpening, NoOpeningChangesTheStoredTotal)
 {
     std::mt19937 random(20061231);
     std::map<std::string, int> warned, reasons;
-    int files = 0, warnings = 0, held = 0, priced = 0;
+    int files = 0, warnings = 0, held = 0, priced = 0, repriced = 0;
     for (int i = 0; i < 1500; ++i) {
         const EarlierFile f = randomEarlierFile(random);
         const Lines lines = f.lines();
@@ -478,7 +550,10 @@ TEST_F(DependantsOpening, NoOpeningChangesTheStoredTotal)
         const std::string before = drive.readBytes(filePath());
         SCOPED_TRACE(f.shape());
         ++files;
+        // The print window, first in a run, tells a file the opening holds.
+        records::forgetTellings();
         const PrintedStatements unopened = printedStatements();
+        const bool toldByThePrint = !events().empty();
         // Each file as the first opening of a run: a file told before is
         // held without a word, and a random file may repeat one.
         records::forgetTellings();
@@ -489,6 +564,9 @@ TEST_F(DependantsOpening, NoOpeningChangesTheStoredTotal)
         auto ev = events();
         ASSERT_LE(ev.size(), 1u);
         EXPECT_EQ(line(17), lines[16]);
+        // The print and the batch tell what the opening holds, as it holds it.
+        EXPECT_EQ(printedUnopenedAsHeld(f.status), !ev.empty());
+        EXPECT_EQ(toldByThePrint, !ev.empty());
         if (!ev.empty()) {
             ++warnings;
             ++held;
@@ -499,6 +577,8 @@ TEST_F(DependantsOpening, NoOpeningChangesTheStoredTotal)
             if (!refused)
                 ++warned[f.shape().substr(0, f.shape().find("typed"))];
             EXPECT_EQ(drive.readBytes(filePath()), before);
+            if (heldForItsReason(ev[0], before))
+                ++repriced;
             continue;
         }
         const std::string opened = drive.readBytes(filePath());
@@ -535,6 +615,185 @@ TEST_F(DependantsOpening, NoOpeningChangesTheStoredTotal)
     for (std::size_t i = 0; i < shapes.size() && i < 12; ++i)
         std::cout << "  " << shapes[i].first << "  " << shapes[i].second << "\n";
     std::cout << "statements: " << priced << " files priced to their line 17, " << held
-              << " held by the opening\n";
+              << " held by the opening, " << repriced
+              << " of them priced to what the clerk's own press stored\n";
     EXPECT_EQ(priced + held, files);
+    EXPECT_EQ(repriced, held);
+    // Most files of earlier builds open as they are: a rule that prices them
+    // otherwise (a rate, a class) holds many more than these.
+    EXPECT_GE(priced, kLeastPriced);
+}
+
+// Declarations stored under one register condition and opened under
+// another (or none): each opens as it is and prices to its line 17, every
+// disability of his that the statement marks shown by his 〇 in the window;
+// or it is held, once, in words that name an amount the register no longer
+// explains, and the clerk's own press stores what the words say.
+TEST_F(DependantsOpening, AnotherRegisterPricesOrHoldsInItsWords)
+{
+    std::mt19937 random(20070101);
+    constexpr int kFiles = 600;
+    int priced = 0, held = 0, named = 0;
+    for (int i = 0; i < kFiles; ++i) {
+        const EarlierFile f = randomEarlierFile(random);
+        int today = std::uniform_int_distribution<int>(0, 6)(random);
+        if (today >= f.status)
+            ++today;
+        const Lines lines = f.lines();
+        writeEmployee(101, today);
+        drive.writeRecord(filePath(), lines);
+        const std::string before = drive.readBytes(filePath());
+        SCOPED_TRACE(f.shape() + ", opened under " +
+                     (today ? yearend::kOwnConditionWords[std::size_t(today)] : "no condition"));
+        records::forgetTellings();
+        // The main window's choice: "データ呼出", the opener's "表示", a ledger save.
+        w->box(kEmployeeBox).setText("1");
+        press(kLoadButton);
+        press(kOwnConditionsButton);
+        ledgerSave();
+        const auto ev = events();
+        ASSERT_LE(ev.size(), 1u) << "one total per file: " << (ev.empty() ? "" : ev[1]);
+        EXPECT_EQ(line(17), lines[16]);
+        EXPECT_EQ(printedUnopenedAsHeld(today), !ev.empty());
+        const auto reading = yearend::interpretDeclaration(storedRecord(), registered(today));
+        if (!ev.empty()) {
+            ++held;
+            EXPECT_EQ(drive.readBytes(filePath()), before);
+            if (!reading.unexplained.empty()) {
+                ++named;
+                EXPECT_NE(ev[0].find("行目）"), std::string::npos) << ev[0];
+            }
+            // His own 障害者 〇 beside 勤労学生 prints as it did.
+            heldForItsReason(ev[0], before, !(today == 7 && f.ownMark == 1));
+            continue;
+        }
+        EXPECT_TRUE(reading.unexplained.empty());
+        const PrintedStatements printed = printedStatements();
+        if (eachStatementPrices(printed, fileLines()))
+            ++priced;
+        const auto& own = printed.complete.own;
+        EXPECT_EQ(own[yearend::kOwnDisabled] || own[yearend::kOwnWorkingStudent],
+                  caption(kOwnDisabledToggle) == "〇");
+        EXPECT_EQ(own[yearend::kOwnSpecialDisabled], caption(kOwnSpecialToggle) == "〇");
+    }
+    std::cout << "under another register: " << priced << " priced, " << held << " held, " << named
+              << " of them naming an amount the register does not explain\n";
+    EXPECT_EQ(priced + held, kFiles);
+    EXPECT_GE(priced, kLeastPricedUnderAnotherRegister);
+    EXPECT_GT(named, 0);
+}
+
+// His own 〇 beside the register's condition: what the window shows is
+// what counts, is stored, prints and comes back.
+TEST_F(DependantsOpening, HisOwnMarkCountsAsTheWindowShowsIt)
+{
+    struct Case {
+        const char* what;
+        int status;               // the register's
+        int pressed;              // his toggle, 0 for none
+        bool refused;             // the press is refused with words
+        const char* total;        // after 計算実行
+        bool row1, row2;          // his 〇s shown after it
+        bool toldRegister;        // 計算実行 says the register's 障害者 differs
+        std::vector<int> printed; // his conditions the statement marks
+    } cases[] = {
+        {"特別障害者 〇 beside a register 障害者",
+         2,
+         kOwnSpecialToggle,
+         false,
+         "780,000円",
+         false,
+         true,
+         true,
+         {yearend::kOwnSpecialDisabled}},
+        {"障害者 〇 beside a register 特別障害者",
+         1,
+         kOwnDisabledToggle,
+         true,
+         "780,000円",
+         false,
+         true,
+         false,
+         {yearend::kOwnSpecialDisabled}},
+        {"特別障害者 〇 beside a register 勤労学生",
+         7,
+         kOwnSpecialToggle,
+         false,
+         "1,050,000円",
+         true,
+         true,
+         false,
+         {yearend::kOwnSpecialDisabled, yearend::kOwnWorkingStudent}},
+        {"a register 寡婦 and no file",
+         4,
+         0,
+         false,
+         "650,000円",
+         false,
+         false,
+         false,
+         {yearend::kOwnWidow}},
+        {"a register 特別寡婦 and no file",
+         5,
+         0,
+         false,
+         "730,000円",
+         false,
+         false,
+         false,
+         {yearend::kOwnSpecialWidow}},
+        {"a register 寡夫 and no file",
+         6,
+         0,
+         false,
+         "650,000円",
+         false,
+         false,
+         false,
+         {yearend::kOwnWidower}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeEmployee(101, c.status);
+        std::filesystem::remove(drive.root() / filePath());
+        records::forgetTellings();
+        w->box(kEmployeeBox).setText("1");
+        press(kClearButton);
+        press(kLoadButton);
+        events();
+        if (c.pressed)
+            press(c.pressed);
+        EXPECT_EQ(events().size(), c.refused ? 1u : 0u);
+        // Shown as they count right after the press, not only after 計算実行.
+        EXPECT_EQ(caption(kOwnDisabledToggle), c.row1 ? "〇" : "");
+        EXPECT_EQ(caption(kOwnSpecialToggle), c.row2 ? "〇" : "");
+        w->box(kHeadCountBox).setText("0");
+        press(kComputeButton);
+        const auto told = events();
+        EXPECT_EQ(told.size(), c.toldRegister ? 1u : 0u);
+        if (c.toldRegister && !told.empty()) {
+            EXPECT_NE(told[0].find("社員登録では障害者です"), std::string::npos) << told[0];
+        }
+        EXPECT_EQ(text(kTotalBox), c.total);
+        EXPECT_EQ(caption(kOwnDisabledToggle), c.row1 ? "〇" : "");
+        EXPECT_EQ(caption(kOwnSpecialToggle), c.row2 ? "〇" : "");
+        const PrintedStatements printed = printedStatements();
+        for (const PrintedStatement* p : {&printed.complete, &printed.dataOnly, &printed.batch}) {
+            std::vector<int> marked;
+            for (int s : {1, 2, 4, 5, 6, 7})
+                if (p->own[std::size_t(s)])
+                    marked.push_back(s);
+            EXPECT_EQ(marked, c.printed) << describe(*p);
+        }
+        EXPECT_TRUE(eachStatementPrices(printed, fileLines()));
+        // Opened again under the same register: the same 〇s and total, no hold.
+        const std::string stored = drive.readBytes(filePath());
+        openAsTheMainWindowDoes();
+        ledgerSave();
+        EXPECT_TRUE(events().empty());
+        EXPECT_EQ(text(kTotalBox), c.total);
+        EXPECT_EQ(caption(kOwnDisabledToggle), c.row1 ? "〇" : "");
+        EXPECT_EQ(caption(kOwnSpecialToggle), c.row2 ? "〇" : "");
+        EXPECT_EQ(drive.readBytes(filePath()), stored);
+    }
 }

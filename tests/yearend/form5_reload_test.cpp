@@ -391,15 +391,27 @@ TEST_F(DependantsReload, RandomSequencesComeBackWhole)
                 w->box(n).setText(QString::fromUtf8(typed));
             }
         }
+        // His special 〇 beside the register's 障害者 is stored, with a word
+        // that the register is to be corrected; nothing else is said.
+        auto refusals = [this] {
+            auto ev = events();
+            ev.erase(std::remove_if(ev.begin(), ev.end(),
+                                    [](const std::string& e) {
+                                        return e.find("社員登録では障害者です") !=
+                                               std::string::npos;
+                                    }),
+                     ev.end());
+            return ev;
+        };
         events();
         press(3);
-        if (!events().empty()) {
+        if (!refusals().empty()) {
             // More conditions than persons: a head count that holds them all.
             w->box(48).setText("30");
             steps << " Text48=\"30\" 3";
             press(3);
         }
-        ASSERT_TRUE(events().empty()) << steps.str();
+        ASSERT_TRUE(refusals().empty()) << steps.str();
         const std::string before = shown(!registered, key);
         const std::string stored = drive.readBytes(filePath(key));
         press(9);
@@ -429,4 +441,7 @@ TEST_F(DependantsReload, RandomSequencesComeBackWhole)
     std::cout << "statements: " << priced << " stored declarations priced to their line 17, "
               << held << " held by the opening\n";
     EXPECT_EQ(priced + held, kSequences);
+    // A declaration the window stored itself opens as it is, under the same
+    // register: none is held.
+    EXPECT_EQ(priced, kSequences);
 }

@@ -65,7 +65,8 @@ bool employeeMarkCounts(const Amounts& amounts, EmployeeAmountKind kind, int row
     case EmployeeAmountKind::WorkingStudent:
         return row == kRowSpecialDisabled;
     case EmployeeAmountKind::Disability:
-        break;
+        // His 特別障害者 〇 raises the register's 障害者: one grade, the higher.
+        return row == kRowSpecialDisabled;
     }
     return false;
 }
@@ -93,6 +94,15 @@ DependantsResult computeDependants(const DependantsInput& in)
     const bool spouseElderlyByAmount = spouseConditionByAmount(amounts, kRowElderly);
     bool spouseByCondition = spouseDisabledByAmount || spouseElderlyByAmount;
 
+    // His 特別障害者 〇 beside the 障害者 his amount 2 holds: the special
+    // grade counts, in its row, and the 障害者 goes, as one person holds
+    // one disability.
+    if (in.employeeAmountKind == EmployeeAmountKind::Disability && amounts[kEmployeeDisabled] > 0 &&
+        amounts[kEmployeeSpecialDisabled] <= 0 && present(in.employeeMarks[kRowSpecialDisabled])) {
+        amounts[kEmployeeDisabled] = 0;
+        out.disabledRaisedBySpecialMark = true;
+    }
+
     std::array<std::int64_t, kConditionRows + 1> totals{};
     for (int row = 1; row <= kConditionRows; ++row) {
         const std::int64_t typed = std::max<std::int64_t>(0, in.dependantCounts[row]);
@@ -102,7 +112,7 @@ DependantsResult computeDependants(const DependantsInput& in)
         totals[row] = typed;
     }
     for (int row : {kRowDisabled, kRowSpecialDisabled})
-        if (employeeMarkCounts(amounts, in.employeeAmountKind, row))
+        if (employeeMarkCounts(in.selectorAmounts, in.employeeAmountKind, row))
             totals[row] += present(in.employeeMarks[row]);
     for (int row = kRowDisabled; row <= kRowElderly; ++row) {
         if (row == kRowDisabled && in.spouseWorkingStudent)

@@ -79,8 +79,9 @@ enum class EmployeeAmountKind { Disability, Widowhood, WorkingStudent };
 
 // Whether the employee's own 〇 in row 1 (障害者/勤労学生) or 2 (特別障害者)
 // counts in its row beside his amounts: not where his amount holds the
-// same condition or another disability (one disability class a person),
-// but beside his 寡婦, 寡夫 or 特別寡婦, and his 勤労学生 beside a 特別障害者 〇.
+// same condition or the special grade (one disability class a person),
+// but beside his 寡婦, 寡夫 or 特別寡婦, and a 特別障害者 〇 beside his
+// 勤労学生 or beside his 障害者, which it then replaces.
 bool employeeMarkCounts(const Amounts& amounts, EmployeeAmountKind kind, int row);
 
 struct DependantsInput {
@@ -122,6 +123,8 @@ struct DependantsResult {
     bool spouseCounted = false;
     // She is counted by her name alone: no condition of hers counts.
     bool spouseByNameAlone = false;
+    // His 特別障害者 〇 replaced the 障害者 his amount 2 held (amount 2 is 0).
+    bool disabledRaisedBySpecialMark = false;
     std::int64_t dependantsBesideSpouse() const { return headCount - (spouseCounted ? 1 : 0); }
 };
 

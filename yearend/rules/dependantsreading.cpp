@@ -32,7 +32,31 @@ DependantsReading interpretDeclaration(const DependantsRecord& stored, const Own
     Amounts& a = out.amounts;
     a = stored.amounts;
     const EmployeeAmountKind kind = employeeAmountKind(own);
-    auto employeeDisabled = [&] {
+    auto setAside = [&](int index) {
+        out.unexplained.push_back({index, a[std::size_t(index)]});
+        a[std::size_t(index)] = 0;
+    };
+    // No selector writes 1 to 10 yen, and the window shows no condition for
+    // it: such an amount (a file edited by hand) is no one's condition.
+    for (int i :
+         {kEmployeeDisabled, kEmployeeSpecialDisabled, kEmployeeSpecialWidow, kSpouseDisabled,
+          kSpouseSpecialDisabled, kSpouseLivingSpecialDisabled, kSpouseElderly})
+        if (a[std::size_t(i)] > 0 && a[std::size_t(i)] <= kLeastConditionAmount)
+            setAside(i);
+    // The file does not say which condition his amount 2, 3 or 5 holds;
+    // today's register does, or nothing does.
+    if (a[kEmployeeDisabled] > 0 && !own.has(kOwnDisabled) && !own.has(kOwnWidow) &&
+        !own.has(kOwnWidower) && !own.has(kOwnWorkingStudent))
+        setAside(kEmployeeDisabled);
+    if (a[kEmployeeSpecialDisabled] > 0 && !own.has(kOwnSpecialDisabled))
+        setAside(kEmployeeSpecialDisabled);
+    if (a[kEmployeeSpecialWidow] > 0 && !own.has(kOwnSpecialWidow))
+        setAside(kEmployeeSpecialWidow);
+
+    auto employeeDisabled = [&](int row) {
+        // His 特別障害者 〇 may raise a 障害者 the register names.
+        if (row == kRowSpecialDisabled)
+            return out.employeeMark != 0 || a[kEmployeeSpecialDisabled] > 0;
         return out.employeeMark != 0 || a[kEmployeeSpecialDisabled] > 0 ||
                (a[kEmployeeDisabled] > 0 && kind == EmployeeAmountKind::Disability) ||
                own.has(kOwnSpecialDisabled) || own.has(kOwnDisabled);
@@ -45,6 +69,11 @@ DependantsReading interpretDeclaration(const DependantsRecord& stored, const Own
                 return true;
         return false;
     };
+    // Rows 1 and 2 hold his 〇 as well as hers: a share he cannot hold there
+    // is the spouse's only where the file declares her, by her name or by a
+    // condition of hers. Rows 3 and 4 hold no 〇 but hers.
+    const bool spouseDeclared =
+        !stored.grid[std::size_t(gridCell(1, 1))].empty() || spouseConditionByAmount(a);
 
     // The special row before the other, so that of two the employee is
     // 特別障害者, as the register has it.
@@ -65,14 +94,16 @@ DependantsReading interpretDeclaration(const DependantsRecord& stored, const Own
                     a[amountIndex] -= rate;
                 }
                 --beyond;
-            } else if (!employeeDisabled()) {
+            } else if (!employeeDisabled(row)) {
                 out.employeeMark = row;
                 --beyond;
             }
         }
         static_assert(kSpouseElderly - kSpouseDisabled == kRowElderly - kRowDisabled);
         const int spouseAmount = kSpouseDisabled + row - kRowDisabled;
-        if (beyond > 0 && !spouseHolds(row) && a[spouseAmount] == 0) {
+        const bool sharedRow = row == kRowDisabled || row == kRowSpecialDisabled;
+        if (beyond > 0 && (spouseDeclared || !sharedRow) && !spouseHolds(row) &&
+            a[spouseAmount] == 0) {
             a[spouseAmount] = rate;
             a[amountIndex] -= rate;
         }
@@ -98,11 +129,89 @@ DependantsReading interpretDeclaration(const DependantsRecord& stored, const Own
             marked[own.has(kOwnWidow) ? kOwnWidow : kOwnWidower] = true;
             break;
         case EmployeeAmountKind::Disability:
-            marked[kOwnDisabled] = true;
+            // One disability a person: his special 〇 is the grade that counts.
+            marked[kOwnDisabled] = !marked[kOwnSpecialDisabled];
             break;
         }
     }
     return out;
+}
+
+DependantsInput openingInput(const DependantsRecord& stored, const OwnConditions& own)
+{
+    const DependantsReading reading = interpretDeclaration(stored, own);
+    DependantsInput in;
+    Amounts& a = in.selectorAmounts;
+    a = reading.amounts;
+    // His selectors: each restored one leaves its amount alone, the last
+    // standing; then the register's, as "表示" chooses it.
+    auto selectOwn = [&a](int index) {
+        static constexpr std::int32_t kWrites[6] = {
+            0, 0, kDisabledAmount, kSpecialDisabledAmount, 0, kSpecialWidowAmount};
+        for (int i : kEmployeeAmounts)
+            a[std::size_t(i)] = 0;
+        a[std::size_t(index)] = kWrites[index];
+    };
+    for (int i : {kEmployeeDisabled, kEmployeeSpecialDisabled, kEmployeeSpecialWidow})
+        if (reading.amounts[std::size_t(i)] > kLeastConditionAmount)
+            selectOwn(i);
+    static constexpr int kSelects[kOwnConditionCount + 1] = {0,
+                                                             kEmployeeSpecialDisabled,
+                                                             kEmployeeDisabled,
+                                                             kEmployeeElderly,
+                                                             kEmployeeDisabled,
+                                                             kEmployeeSpecialWidow,
+                                                             kEmployeeDisabled,
+                                                             kEmployeeDisabled};
+    int registered = 0;
+    for (int s = 1; s <= kOwnConditionCount; ++s)
+        if (own.has(s))
+            registered = kSelects[s];
+    if (registered)
+        selectOwn(registered);
+    // His 〇s: the register's disability, and the one the file gives back.
+    if (own.has(kOwnSpecialDisabled))
+        in.employeeMarks[kRowSpecialDisabled] = 1;
+    else if (own.has(kOwnDisabled) || own.has(kOwnWorkingStudent))
+        in.employeeMarks[kRowDisabled] = 1;
+    if (reading.employeeMark != 0)
+        in.employeeMarks[std::size_t(reading.employeeMark)] = 1;
+
+    // Her selectors: of her disabilities the last, her age beside it, each
+    // at the amount its selector writes; their 〇s restored.
+    static constexpr std::int32_t kSpouseWrites[4] = {kDisabledAmount, kSpecialDisabledAmount,
+                                                      kLivingSpecialDisabledAmount,
+                                                      kElderlySpouseAmount};
+    int disability = -1;
+    for (int i = 0; i < 3; ++i)
+        if (reading.amounts[std::size_t(kSpouseDisabled + i)] > kLeastConditionAmount)
+            disability = i;
+    if (reading.amounts[kSpouseElderly] > kLeastConditionAmount) {
+        a[kSpouseElderly] = kSpouseWrites[3];
+        in.spouseMarks[kRowElderly] = in.restoredSpouseMarks[kRowElderly] = 1;
+    }
+    if (disability >= 0) {
+        for (int i = 0; i < 3; ++i)
+            a[std::size_t(kSpouseDisabled + i)] = 0;
+        a[std::size_t(kSpouseDisabled + disability)] = kSpouseWrites[disability];
+        in.spouseMarks[std::size_t(disability + 1)] = 1;
+        in.restoredSpouseMarks[std::size_t(disability + 1)] = 1;
+    }
+    for (int row = 1; row <= kConditionRows; ++row)
+        in.dependantCounts[std::size_t(row)] = stored.dependantCounts[std::size_t(row)];
+    in.headCount = stored.categoryCounts[kHeadCountCategory];
+    in.employeeAmountKind = employeeAmountKind(own);
+    in.spouseNamed = !stored.grid[std::size_t(gridCell(1, 1))].empty();
+    return in;
+}
+
+bool openingHolds(const DependantsRecord& stored, const OwnConditions& own)
+{
+    if (!interpretDeclaration(stored, own).unexplained.empty())
+        return true;
+    const DependantsResult r = computeDependants(openingInput(stored, own));
+    return r.status != DependantsResult::Status::Ok ||
+           r.amounts[kTotalAmount] != stored.amounts[kTotalAmount];
 }
 
 bool declaresSpouse(const DependantsReading& reading)

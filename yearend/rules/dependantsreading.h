@@ -8,6 +8,8 @@
 #include "yearend/rules/dependantsfile.h"
 #include "yearend/rules/employeeconditions.h"
 
+#include <vector>
+
 namespace yearend
 {
 
@@ -21,6 +23,16 @@ struct DependantsReading {
     // The row (1 or 2) of the employee's own 〇 that a share gives back,
     // 0 for none.
     int employeeMark = 0;
+    // The stored amounts (index, yen) that no condition of today's declaration
+    // holds, 0 in `amounts`: his amount 2, 3 or 5 that the register does not
+    // explain (it was changed after the declaration was stored), and an own
+    // or spouse amount of 1 to 10 yen, which no selector writes.
+    struct SetAside {
+        int index = 0;
+        std::int32_t amount = 0;
+        bool operator==(const SetAside&) const = default;
+    };
+    std::vector<SetAside> unexplained;
 
     // What the statement counts besides: the dependants typed on each row
     // (1–6, none below 0), the head count (none below 0), and whether the
@@ -37,18 +49,40 @@ struct DependantsReading {
     bool operator==(const DependantsReading&) const = default;
 };
 
+// The least amount that holds a condition: what a selector writes lies far
+// above it, and the window restores no selector for an amount up to it.
+inline constexpr std::int32_t kLeastConditionAmount = 10;
+
 // A row's amount (lines 10–15) divided by its rate is how many the row
 // counted; what it counted beyond the typed dependants (lines 75–80) goes
 // to a person who can hold it and holds no amount of that kind. Rows 1 and
 // 2: first the employee, to his amount 2 or 3 where the register names the
 // row's condition (if that amount is not 0, the share is not given back),
-// else as his own 〇 where he holds no disability; a further share the
-// spouse. Rows 3 and 4: the spouse. A share moves only into an amount that
+// else as his own 〇 where he holds no disability (his 特別障害者 〇 beside
+// a 障害者 he holds raises it); a further share the spouse, where the file
+// declares her (her name, a condition of hers), for his 〇 may stand in
+// these rows too. Rows 3 and 4, which hold no 〇 of his: the spouse.
+// His amounts 2 and 3 are read first, as `unexplained` says. A share moves only into an amount that
 // is 0, the spouse's as the employee's: one stored below 0 (only a file
 // edited by hand holds one) stays as it is, and the share with its row. So
 // lines 1–16 change only by a share moving, and what no amount backs (a
 // mark, a count) or no one can hold is not given back.
 DependantsReading interpretDeclaration(const DependantsRecord& stored, const OwnConditions& own);
+
+// What the dependants window computes from right after it opened the
+// stored declaration of its year, with the register's condition selected
+// as "表示" selects it: the amounts as its selectors restore them (each
+// at the amount its selector writes), the marks its 〇s show, the typed
+// counts, the head count and the spouse's name.
+DependantsInput openingInput(const DependantsRecord& stored, const OwnConditions& own);
+
+// Whether opening the declaration holds it: the window shows the stored
+// total and stores nothing until the clerk's own "計算実行", because it
+// cannot show an amount of the file (`unexplained`), or its computation
+// would refuse the file or store another total. What prints of such a
+// file is its reading all the same; where it is printed unopened, it is
+// told.
+bool openingHolds(const DependantsRecord& stored, const OwnConditions& own);
 
 // The spouse the statement counts (配偶者 有): the declaration gives her
 // name, or holds a condition of hers that counts (an amount 6–9 above 0 as
