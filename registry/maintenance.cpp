@@ -21,16 +21,18 @@ std::vector<fs::path> yearFilePaths(const std::string& yearCode, std::int32_t pe
 
 records::Load<EmployeeHeading> readEmployeeHeading(std::int32_t personKey)
 {
-    return records::readRecordFile<EmployeeHeading>(
-        records::employeeRecordPath(personKey), [&](records::RecordReader& in, EmployeeHeading& h) {
-            h.number = in.number();
-            in.text(); // furigana
-            h.name = in.text();
-            // A record that names another employee is not this number's:
-            // listed or chosen under this number it would open the other one.
-            if (h.number != personKey % 100)
-                in.refuse();
-        });
+    // The heading is read from the whole record: a record cut short or
+    // damaged past its name would be listed and offered as sound, only to be
+    // refused once it is chosen. The whole read also refuses a record that
+    // names another employee, which listed or chosen under this number would
+    // open the other one.
+    const auto whole = readEmployeeRecord(records::employeeRecordPath(personKey));
+    records::Load<EmployeeHeading> out;
+    out.status = whole.status;
+    out.failure = whole.failure;
+    if (whole.ok())
+        out.record = {whole.record.employeeNumber, whole.record.name};
+    return out;
 }
 
 records::Load<CompanyHeading> readCompanyHeading(const fs::path& companyRecord)

@@ -26,7 +26,7 @@ inline constexpr records::YearFile kYearFileOrder[] = {
 
 std::vector<fs::path> yearFilePaths(const std::string& yearCode, std::int32_t personKey);
 
-// Lines 1 to 3 of an employee record: what the lists and questions show.
+// An employee record's number and name: what the lists and questions show.
 struct EmployeeHeading {
     std::int32_t number = 0;
     std::string name;

@@ -2,6 +2,7 @@
 // seen through stand-in windows that record every press.
 #include "app/form1.h"
 #include "app/startup.h"
+#include "tests/registry/datafixture.h"
 #include "tests/support/tempdrive.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +75,7 @@ class Broadcast : public ::testing::Test
                           {"2", "0", "0", "0", "0", "0", "0", "0", "\"フ\"", "\"B\""});
         for (int n : {1, 2, 3})
             drive.writeRecord("年末調整/個人名/20" + std::to_string(n) + ".txt",
-                              {std::to_string(n), "\"フ\"", "\"社員" + std::to_string(n) + "\""});
+                              testing_support::employeeLines(n, "社員" + std::to_string(n)));
         app::startProgram();
         f1 = &formAs<app::Form1>("Form1");
         f1->Option1.setValue(true); // every press below must carry H13

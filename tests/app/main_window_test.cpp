@@ -2,6 +2,7 @@
 #include "app/startup.h"
 #include "platform/core/files.h"
 #include "platform/core/savetogether.h"
+#include "tests/registry/datafixture.h"
 #include "tests/support/captionfit.h"
 #include "tests/support/tempdrive.h"
 
@@ -201,9 +202,12 @@ TEST_F(MainWindow, ADamagedEmployeeRecordIsReportedAndTheOthersListed)
     drive.writeRecord("年末調整/年調法人名/2.txt",
                       {"2", "0", "0", "0", "0", "0", "0", "0", "\"フ\"", "\"B\""});
     const fs::path second = drive.root() / "年末調整/個人名/202.txt";
+    // A whole record of employee 2's but for its number line.
     auto record = [&](const std::string& number) {
         return [&, number] {
-            drive.writeRecord("年末調整/個人名/202.txt", {number, "\"フ\"", "\"社員2\""});
+            auto lines = testing_support::employeeLines(2, "社員2");
+            lines[0] = number;
+            drive.writeRecord("年末調整/個人名/202.txt", lines);
         };
     };
     constexpr const char* kDamaged = "壊れているか、途中で切れています。";
@@ -215,6 +219,15 @@ TEST_F(MainWindow, ADamagedEmployeeRecordIsReportedAndTheOthersListed)
         {"short",
          [&] {
              drive.writeRecord("年末調整/個人名/202.txt", {"2", "\"フ\""});
+         },
+         kDamaged},
+        // Its number and name stand, the rest is cut off: listed, it would
+        // be offered only to be refused once chosen.
+        {"cut short after 5 lines",
+         [&] {
+             auto lines = testing_support::employeeLines(2, "社員2");
+             lines.resize(5);
+             drive.writeRecord("年末調整/個人名/202.txt", lines);
          },
          kDamaged},
         {"text for its number", record("二"), kDamaged},
@@ -245,7 +258,7 @@ TEST_F(MainWindow, ADamagedEmployeeRecordIsReportedAndTheOthersListed)
         SCOPED_TRACE(c.what);
         for (int n : {1, 3})
             drive.writeRecord("年末調整/個人名/20" + std::to_string(n) + ".txt",
-                              {std::to_string(n), "\"フ\"", "\"社員" + std::to_string(n) + "\""});
+                              testing_support::employeeLines(n, "社員" + std::to_string(n)));
         fs::remove_all(second);
         c.make();
         if (std::string(c.what) == "unreadable" && ::access(second.c_str(), R_OK) == 0)

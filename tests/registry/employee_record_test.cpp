@@ -108,8 +108,9 @@ TEST(EmployeeRecordFile, MissingAndShortRecordsAreTold)
 TEST(EmployeeRecordFile, ANumberLineThatHoldsNoNumberIsDamage)
 {
     using records::RecordReader;
-    // Each reader of the record: the lists' heading reads lines 1 to 3, the
-    // dependants window's conditions lines 1 to 26, registration 1 to 32.
+    // Each reader of the record: the lists' heading, the dependants
+    // window's conditions and registration. The heading reads the whole
+    // record, so that a list never offers one that cannot be chosen.
     struct Case {
         int line;
         const char* text;
@@ -117,9 +118,9 @@ TEST(EmployeeRecordFile, ANumberLineThatHoldsNoNumberIsDamage)
     } cases[] = {
         {1, "三", false, false},
         {1, "99999999999999999999", false, false},
-        {6, "S45", true, false},
+        {6, "S45", false, false},
         {7, "", true, true}, // an empty line is 0
-        {8, "1日", true, false},
+        {8, "1日", false, false},
         // Another employee's number, none, a negative one or blanks: the
         // record is not this file's, for every reader.
         {1, "4", false, false},
