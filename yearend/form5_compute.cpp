@@ -67,9 +67,11 @@ std::string refusalText(const DependantsResult& r)
 
 const std::string kOverflow = "オーバーフローしました。人数が扱える範囲を超えています。";
 
+// The box's format leaves a total of 0 blank, which in a sentence would read
+// as "合計 円": the words name it.
 std::string yen(std::int64_t v)
 {
-    return records::formatAmount(v) + "円";
+    return (v == 0 ? std::string("0") : records::formatAmount(v)) + "円";
 }
 
 } // namespace
@@ -133,7 +135,7 @@ void Form5::holdIfTheTotalWouldChange(const std::string& title)
         return;
     heldByOpening_ = true;
     box(kTotalBox).setRightAligned(true);
-    box(kTotalBox).setText(platform::amountText(*storedTotal_) + QStringLiteral("円"));
+    box(kTotalBox).setText(QString::fromStdString(yen(*storedTotal_)));
     std::string instead;
     if (!r)
         instead = "「計算実行」では登録できません。数字でない人数があります。";

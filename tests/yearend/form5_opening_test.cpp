@@ -185,6 +185,12 @@ TEST_F(DependantsOpening, AnOpeningThatWouldChangeTheTotalStoresNothing)
          {{5, "350000"}, {16, "760000"}, {17, "1110000"}, {24, "1"}},
          "「計算実行」を押すと 1,030,000円 で登録します。",
          "1,030,000円"},
+        // A total of 0 is named, not left blank as the box's format would.
+        {"a stored total of 0",
+         0,
+         {{17, "0"}, {26, "\"\""}},
+         "「計算実行」を押すと 380,000円 で登録します。",
+         "380,000円"},
         {"two disability amounts of the spouse",
          0,
          {{6, "270000"}, {7, "400000"}, {16, "760000"}, {17, "1430000"}, {24, "1"}},
@@ -250,13 +256,14 @@ TEST_F(DependantsOpening, AnOpeningThatWouldChangeTheTotalStoresNothing)
         auto ev = events();
         ASSERT_GE(ev.size(), 1u);
         ASSERT_LE(ev.size(), 2u);
-        EXPECT_NE(ev.back().find("記録されている扶養控除額合計 " +
-                                 records::formatAmount(std::stoi(stored[17])) +
-                                 "円 のままにしています。"),
-                  std::string::npos)
+        const std::string storedTotal =
+            stored[17] == "0" ? "0円" : records::formatAmount(std::stoi(stored[17])) + "円";
+        EXPECT_NE(
+            ev.back().find("記録されている扶養控除額合計 " + storedTotal + " のままにしています。"),
+            std::string::npos)
             << ev.back();
         EXPECT_NE(ev.back().find(c.told), std::string::npos) << ev.back();
-        EXPECT_EQ(text(kTotalBox), records::formatAmount(std::stoi(stored[17])) + "円");
+        EXPECT_EQ(text(kTotalBox), storedTotal);
         EXPECT_EQ(drive.readBytes(filePath()), before);
         ledgerSave();
         ledgerSave();
