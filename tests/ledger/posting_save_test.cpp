@@ -9,6 +9,7 @@
 #include "platform/core/savetogether.h"
 #include "tests/ledger/ledger_fixture.h"
 #include "tests/support/injectedfault.h"
+#include "tests/support/killedchild.h"
 
 #include <csignal>
 #include <sys/wait.h>
@@ -93,34 +94,22 @@ TEST_F(PostingSave, AKillAtAnyFileCallLeavesBothFilesOldOrBothNewAndNothingBesid
     const auto ledgerFile = ledgerPath(101);
     const auto payslipFile = records::monthlyPayPath("H18", 101, 1);
     // The posting in a child killed before its file call `at` (none when
-    // -1); the child's exit status is how many calls it made.
+    // -1).
     const auto postIn = [&](int at) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            int calls = 0;
-            platform::injectedFault() = [&](platform::FaultPoint, const std::filesystem::path&) {
-                if (calls++ == at)
-                    ::raise(SIGKILL);
-                return 0;
-            };
-            post();
-            ::_exit(calls);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return status;
+        return testing_support::runInChildKilledAt(at, [this] { post(); });
     };
-    const int status = postIn(-1);
-    ASSERT_TRUE(WIFEXITED(status));
-    const int calls = WEXITSTATUS(status);
+    const auto whole = postIn(-1);
+    ASSERT_TRUE(whole.finished);
+    const int calls = whole.fileCalls;
     ASSERT_GT(calls, 10);
+    ASSERT_LT(calls, 255);
     const std::string ledgerAfter = fileBytes(101);
     ASSERT_NE(ledgerAfter, ledgerBefore);
     for (int k = 0; k < calls; ++k) {
         SCOPED_TRACE("killed at call " + std::to_string(k));
         ASSERT_TRUE(platform::writeWhole(ledgerFile, ledgerBefore));
         ASSERT_TRUE(platform::writeWhole(payslipFile, payslipBefore));
-        ASSERT_TRUE(WIFSIGNALED(postIn(k)));
+        ASSERT_FALSE(postIn(k).finished);
         // The next start.
         platform::recoverInterruptedSaves(records::dataRoot());
         for (const auto& folder : {records::dataRoot(), records::yearFolder("H18")})

@@ -6,6 +6,7 @@
 
 #include "platform/core/files.h"
 #include "platform/core/savetogether.h"
+#include "tests/support/killedchild.h"
 #include "tests/support/tempdrive.h"
 
 #include <algorithm>
@@ -101,24 +102,11 @@ class SaveAcrossFolders : public ::testing::Test
         return false;
     }
 
-    // Runs the work in a child that is killed before its file call number
-    // `at` (0 the first); whether the child reached its end instead.
+    // Whether the work, in a child killed before its file call `at` (0 the
+    // first), reached its end instead.
     template <class Work> bool killedAt(int at, Work work)
     {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            auto calls = std::make_shared<int>(0);
-            injectedFault() = [calls, at](FaultPoint, const stdfs::path&) {
-                if ((*calls)++ == at)
-                    ::raise(SIGKILL);
-                return 0;
-            };
-            work();
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFEXITED(status);
+        return testing_support::runInChildKilledAt(at, work).finished;
     }
 
     // The file calls the work makes with nothing failing.

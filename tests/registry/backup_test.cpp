@@ -3,6 +3,7 @@
 #include "records/paths.h"
 #include "registry/backup.h"
 #include "tests/registry/datafixture.h"
+#include "tests/support/killedchild.h"
 #include "tests/support/unwritable.h"
 
 #include <csignal>
@@ -303,20 +304,9 @@ TEST_F(DriveCopy, ARestoreReplacesTheCompanysFilesAllOrNoneWhereverItFailsOrIsKi
     for (int k = 0; k < calls; ++k) {
         SCOPED_TRACE("killed at call " + std::to_string(k));
         changeTree();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            int n = 0;
-            platform::injectedFault() = [&](FaultPoint, const fs::path&) {
-                if (n++ == k)
-                    ::raise(SIGKILL);
-                return 0;
-            };
-            copyCompanyData(CopyDirection::Restore, usb(), "H18", 3);
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_FALSE(testing_support::runInChildKilledAt(k, [&] {
+                         copyCompanyData(CopyDirection::Restore, usb(), "H18", 3);
+                     }).finished);
         platform::recoverInterruptedSaves(records::dataRoot());
         for (const auto& folder : {records::dataRoot(), records::companyFolder(),
                                    records::employeeFolder(), records::yearFolder("H18")})

@@ -7,6 +7,7 @@
 #include "records/paths.h"
 #include "tests/support/captionfit.h"
 #include "tests/support/injectedfault.h"
+#include "tests/support/killedchild.h"
 #include "yearend/form5.h"
 
 #include <algorithm>
@@ -591,16 +592,9 @@ TEST_F(EmployeeWindow, ARegistrationKilledAtAnyFileCallLeavesTheRecordAndItsRema
     const std::string remarksBefore = drive.readBytes(remarksPath(103));
     events();
     // The registration in a child killed before its file call `at` (none
-    // when -1); the child's exit status is how many calls it made.
+    // when -1).
     const auto registerIn = [&](bool replacing, int at) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            int calls = 0;
-            platform::injectedFault() = [&](platform::FaultPoint, const fs::path&) {
-                if (calls++ == at)
-                    ::raise(SIGKILL);
-                return 0;
-            };
+        return testing_support::runInChildKilledAt(at, [&] {
             fillRealisticEmployee(replacing ? "3" : "4");
             w->Text7.setText(QStringLiteral("佐藤　華子"));
             w->Text20.setText(QStringLiteral("新しい特記事項"));
@@ -609,11 +603,7 @@ TEST_F(EmployeeWindow, ARegistrationKilledAtAnyFileCallLeavesTheRecordAndItsRema
                 drive.host().queueReply(platform::Reply::OK);
             }
             w->Command3.press();
-            ::_exit(std::min(calls, 255));
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return status;
+        });
     };
     const auto layBefore = [&] {
         ASSERT_TRUE(platform::writeWhole(drive.root() / employeePath(103), recordBefore));
@@ -624,9 +614,9 @@ TEST_F(EmployeeWindow, ARegistrationKilledAtAnyFileCallLeavesTheRecordAndItsRema
     for (bool replacing : {false, true}) {
         const int key = replacing ? 103 : 104;
         layBefore();
-        const int status = registerIn(replacing, -1);
-        ASSERT_TRUE(WIFEXITED(status));
-        const int calls = WEXITSTATUS(status);
+        const auto whole = registerIn(replacing, -1);
+        ASSERT_TRUE(whole.finished);
+        const int calls = whole.fileCalls;
         ASSERT_GT(calls, 10);
         ASSERT_LT(calls, 255);
         const std::string recordAfter = drive.readBytes(employeePath(key));
@@ -636,7 +626,7 @@ TEST_F(EmployeeWindow, ARegistrationKilledAtAnyFileCallLeavesTheRecordAndItsRema
             SCOPED_TRACE(std::string(replacing ? "replacing" : "new") + ", killed at call " +
                          std::to_string(k));
             layBefore();
-            ASSERT_TRUE(WIFSIGNALED(registerIn(replacing, k)));
+            ASSERT_FALSE(registerIn(replacing, k).finished);
             // The next start.
             platform::recoverInterruptedSaves(records::dataRoot());
             const fs::path folders[] = {records::dataRoot(), records::employeeFolder(),

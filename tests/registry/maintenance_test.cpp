@@ -4,6 +4,7 @@
 #include "records/paths.h"
 #include "registry/maintenance.h"
 #include "tests/registry/datafixture.h"
+#include "tests/support/killedchild.h"
 #include "tests/support/unwritable.h"
 
 #include <csignal>
@@ -238,20 +239,9 @@ TEST_F(Maintenance, ANumberChangeFailedOrKilledAtAnyFileCallLeavesEveryFileUnder
     for (int k = 0; k < calls; ++k) {
         SCOPED_TRACE("killed at call " + std::to_string(k));
         clear();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            int n = 0;
-            platform::injectedFault() = [&](FaultPoint, const fs::path&) {
-                if (n++ == k)
-                    ::raise(SIGKILL);
-                return 0;
-            };
-            changeEmployeeNumber("H18", 3, 2, 7);
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_FALSE(testing_support::runInChildKilledAt(k, [] {
+                         changeEmployeeNumber("H18", 3, 2, 7);
+                     }).finished);
         startAgain();
         const std::string now = state();
         EXPECT_TRUE(now == "none" || now == "all") << now;
