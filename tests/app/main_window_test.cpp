@@ -4,6 +4,7 @@
 #include "platform/core/savetogether.h"
 #include "tests/registry/datafixture.h"
 #include "tests/support/captionfit.h"
+#include "tests/support/killedchild.h"
 #include "tests/support/tempdrive.h"
 
 #include <csignal>
@@ -86,22 +87,11 @@ TEST_F(MainWindow, StartUpUndoesASaveAKillCutShortAndTellsItOnceBeforeAnyWindowR
     const std::string ledgerBefore = drive.readBytes(ledger);
     const std::string payslipBefore = drive.readBytes(payslip);
     // A posting killed between its two moves: the payslip new, the ledger old.
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int renames = 0;
-        injectedFault() = [&](FaultPoint at, const std::filesystem::path&) {
-            if (at == FaultPoint::Rename && renames++ == 1)
-                ::raise(SIGKILL);
-            return 0;
-        };
-        SaveTogether together(drive.root() / ledger);
-        writeWhole(drive.root() / payslip, "new payslip");
-        writeWhole(drive.root() / ledger, "new ledger");
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_FALSE(testing_support::runInChildKilledAtPoint(FaultPoint::Rename, 1, [&] {
+                     SaveTogether together(drive.root() / ledger);
+                     writeWhole(drive.root() / payslip, "new payslip");
+                     writeWhole(drive.root() / ledger, "new ledger");
+                 }).finished);
     ASSERT_EQ(drive.readBytes(payslip), "new payslip");
 
     start();

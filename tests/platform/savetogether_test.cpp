@@ -257,22 +257,8 @@ TEST_F(SaveAcrossFolders, AnInterruptedSavesFilesOutliveTheSweepAndTheClerkIsTol
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         lay();
-        const FaultPoint point = k.killAt;
-        const int nth = k.nth;
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            int seen = 0;
-            injectedFault() = [&](FaultPoint at, const stdfs::path&) {
-                if (at == point && seen++ == nth)
-                    ::raise(SIGKILL);
-                return 0;
-            };
-            save();
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_FALSE(
+            testing_support::runInChildKilledAtPoint(k.killAt, k.nth, [&] { save(); }).finished);
         ASSERT_TRUE(recordStands());
         // The sweep of a write in the meantime leaves the temporaries the
         // record names.
@@ -351,20 +337,8 @@ TEST_F(SaveAcrossFolders, SecondNamesThatEarlierBuildsLeftAreToldAndKept)
 TEST_F(SaveAcrossFolders, ASaveThatCanBeNeitherUndoneNorCompletedIsLeftAsItStandsAndToldOnce)
 {
     // Killed between two moves: a stands new, b and c are still to come.
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int renames = 0;
-        injectedFault() = [&](FaultPoint at, const stdfs::path&) {
-            if (at == FaultPoint::Rename && renames++ == 1)
-                ::raise(SIGKILL);
-            return 0;
-        };
-        save();
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_FALSE(
+        testing_support::runInChildKilledAtPoint(FaultPoint::Rename, 1, [&] { save(); }).finished);
     // Then a's old content and b's new one go, by another hand.
     for (const auto& folder : {people, year})
         for (const auto& e : stdfs::directory_iterator(folder)) {
