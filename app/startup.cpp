@@ -5,7 +5,7 @@
 #include "payroll/forms.h"
 #include "platform/core/files.h"
 #include "platform/core/host.h"
-#include "platform/core/savetogether.h"
+#include "platform/core/saverecovery.h"
 #include "platform/form.h"
 #include "platform/printers.h"
 #include "printing/forms.h"
@@ -32,35 +32,35 @@ void registerAllForms()
 namespace
 {
 // A save of several files that a kill or a power cut cut short is undone or
-// completed before any window reads the data tree, and told once: its
-// record goes with the recovery.
+// completed before any window reads the data tree, and the temporaries that
+// interrupted writes left there go; the clerk is told, and the words stay
+// beside the data until the box is answered. While another running copy
+// saves, the start waits and says so.
 void recoverSaves()
 {
-    const auto recovery = platform::recoverInterruptedSaves(records::dataRoot());
-    const std::string text = platform::recoveryText(recovery, records::fileName);
-    if (!text.empty())
-        platform::warning(text, "前回の保存");
-}
-
-// Temporary files that a write cut short by a crash left in the data tree,
-// and a PDF cut short in the print folder.
-void sweepTemporaries()
-{
-    platform::removeStaleTemporaries(platform::pdfFolder());
-    const auto root = records::dataRoot();
-    if (!platform::folderExists(root))
+    const platform::SaveTree tree = records::dataTree();
+    for (;;) {
+        const platform::SaveRecovery recovery = platform::recoverInterruptedSaves(tree);
+        if (recovery.busy) {
+            platform::warning(platform::busyTreeDescription() +
+                                  "\n保存が終わってから「OK」を押してください。",
+                              "データの保存中");
+            continue;
+        }
+        const std::string text = platform::recoveryText(recovery, records::fileName);
+        if (!text.empty())
+            platform::warning(text, "前回の保存");
+        platform::forgetToldNotes(recovery);
         return;
-    platform::removeStaleTemporaries(root);
-    for (const std::string& name : platform::folderEntries(root))
-        if (platform::folderExists(root / name))
-            platform::removeStaleTemporaries(root / name);
+    }
 }
 } // namespace
 
 void startProgram()
 {
     recoverSaves();
-    sweepTemporaries();
+    // A PDF cut short in the print folder.
+    platform::removeStaleTemporaries(platform::pdfFolder());
     // Loading the main window runs the start-up sequence, which creates
     // every work window hidden before the main window first shows.
     platform::showForm("Form1");

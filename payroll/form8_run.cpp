@@ -11,6 +11,7 @@
 #include "platform/core/savetogether.h"
 #include "platform/holding.h"
 #include "records/amounts.h"
+#include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
 #include "records/registration.h"
@@ -147,6 +148,8 @@ void Form8::runAutomatic(bool withNursingCare)
     // ledger file, and that write commits both files, or neither, and tells
     // the clerk which.
     platform::SaveTogether together(
+        records::dataTree(),
+        records::employeeSave(target->personKey, std::to_string(target->month) + "月分の給与計算"),
         records::yearFilePath(target->yearCode, target->personKey, records::YearFile::Ledger));
     if (!records::saveRecord(monthlyPayFilePath(target->yearCode, target->personKey, target->month),
                              monthlyPayFileRecord(payslip), kTitle))

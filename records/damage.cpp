@@ -102,6 +102,17 @@ std::string fileName(const fs::path& p)
     return p.string();
 }
 
+std::string employeeSave(std::int32_t key, const std::string& kind)
+{
+    return "会社コード " + std::to_string(key / 100) + "、個人コード " + std::to_string(key % 100) +
+           " の" + kind;
+}
+
+std::string companySave(int code, const std::string& kind)
+{
+    return "会社コード " + std::to_string(code) + " の" + kind;
+}
+
 std::string failureText(const platform::FileResult& r)
 {
     return platform::failureText(r, fileName);

@@ -33,7 +33,7 @@ std::string monthlyPayFileName(const std::string& yearCode, std::int32_t key,
 // The one name of any file: a record of the data tree by its kind's name
 // above, anything else under the data tree by its path below it
 // (個人名\202.txt.kept-Ab12Cd, H18\2012.txt.kept-Ab12Cd), a file
-// elsewhere by its whole path.
+// elsewhere (a folder of the tree too) by its whole path.
 std::string fileName(const fs::path& p);
 // A failed write, read or copy as a warning tells it, every file by its one
 // name.
@@ -60,6 +60,11 @@ std::string unreadableFile(const std::string& kind, const std::string& cause,
 // call it: "会社のデータ", "個人のデータ", "保険料控除のファイル",
 // "4月分の給与のファイル"; "ファイル" for anything else.
 std::string recordKind(const fs::path& p);
+// What a save of several files is called when the clerk is told it was cut
+// short: "会社コード 1、個人コード 1 の" and the kind of save, or for a
+// company's save "会社コード 3 の" and its kind.
+std::string employeeSave(std::int32_t key, const std::string& kind);
+std::string companySave(int code, const std::string& kind);
 // One line of a list of records that did not read: "<name>: <cause>".
 std::string unreadableLine(const std::string& name, ReadFailure why);
 // A register's record that did not read: its employee number or company

@@ -48,6 +48,17 @@ bool saveRecord(const fs::path& path, const RecordWriter& record, const TitleOfF
     return true;
 }
 
+bool commitSave(platform::SaveTogether& save, const TitleOfFile& titleOf)
+{
+    if (save.failed())
+        return false;
+    if (auto r = save.commit(); !r) {
+        platform::warning(failureText(r), titleOf(r.file));
+        return false;
+    }
+    return true;
+}
+
 bool saveRecordIfChanged(const fs::path& path, const RecordWriter& record,
                          const std::string& actionTitle)
 {

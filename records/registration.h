@@ -2,6 +2,7 @@
 // Storing a register record over an existing one, and creating the data
 // tree on the first registration.
 
+#include "platform/core/savetogether.h"
 #include "records/recordtext.h"
 
 #include <functional>
@@ -45,6 +46,10 @@ bool saveRecord(const fs::path& path, const RecordWriter& record, const std::str
 // of its files.
 using TitleOfFile = std::function<std::string(const fs::path&)>;
 bool saveRecord(const fs::path& path, const RecordWriter& record, const TitleOfFile& titleOf);
+// Commits a save of several files, warning under the title of the file that
+// failed; a save whose write failed was told by that write. True when the
+// files were replaced, or left to the save it joined.
+bool commitSave(platform::SaveTogether& save, const TitleOfFile& titleOf);
 // As saveRecord, but a file that already holds exactly these bytes is left
 // as it stands: for the stores that follow a load, which mostly write back
 // what they have just read.

@@ -164,12 +164,25 @@ CopySummary copyCompanyData(CopyDirection direction, const fs::path& volume,
     if (auto r = createTargetFolders(t.to, yearCode); !r)
         return fail(r.file.empty() ? t.to : r.file, records::failureText(r));
 
+    // A restore that failed has copied nothing. Where every file of it is as
+    // it was, the one that failed is named, not each of the company's files.
+    auto failRestore = [&](platform::FileResult r) {
+        s = CopySummary{};
+        const bool allOld =
+            std::all_of(r.together.begin(), r.together.end(), [](const auto& saved) {
+                return saved.holds == platform::SavedFile::Holds::Old;
+            });
+        if (allOld)
+            r.together.clear();
+        return fail(r.file.empty() ? records::dataRoot() : r.file, records::failureText(r));
+    };
     // A restore replaces the company's files of the data tree as one save:
     // a failure, a kill or a power cut leaves them all as they were or all
     // from the copy. A backup writes each file of the copy on its own.
     std::optional<platform::SaveTogether> together;
     if (restore)
-        together.emplace(under(t.to, planned.back().dataPath));
+        together.emplace(records::dataTree(),
+                         records::companySave(companyCode, "ドライブからのリストア"));
     // Each employee's eight steps are shown, those of the files he does not
     // have included.
     int lastEmployee = 0, lastStep = 0;
@@ -194,22 +207,18 @@ CopySummary copyCompanyData(CopyDirection direction, const fs::path& volume,
         if (!restore && !readSource(f))
             return s;
         if (auto r = platform::writeWhole(to, f.bytes); !r) {
-            if (restore)
-                s = CopySummary{};
-            // Every file of a restore is as it was: the one that failed is
-            // named, not each of the company's files.
-            const bool allOld =
-                std::all_of(r.together.begin(), r.together.end(), [](const auto& saved) {
-                    return saved.holds == platform::SavedFile::Holds::Old;
-                });
-            if (allOld)
-                r.together.clear();
-            return fail(r.file.empty() ? to : r.file, records::failureText(r));
+            if (!restore)
+                return fail(r.file.empty() ? to : r.file, records::failureText(r));
+            return failRestore(r);
         }
         if (!restore)
             ++s.files;
         if (f.employee > 0)
             stepsUpTo(f.step);
+    }
+    if (together) {
+        if (auto r = together->commit(); !r)
+            return failRestore(r);
     }
     if (lastEmployee > 0)
         stepsUpTo(8);

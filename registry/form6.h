@@ -146,11 +146,15 @@ class Form6 : public platform::Form
     void recallEmployee();
     void showRecord(const EmployeeRecord& r);
     void saveRemarks();
-    // The remarks of the employee being registered, saved with his record.
-    void saveRemarksOf(std::int32_t key);
+    // The remarks of the employee being registered, saved with his record;
+    // whether they were written.
+    bool saveRemarksOf(std::int32_t key);
+    // The title of a registration's warning about one of its files.
+    static std::string registrationTitleOf(const records::fs::path& file, std::int32_t key);
     // Asks first where the file there did not read (see unreadRemarks_);
-    // titled by the action, whose Cancel onCancel says.
-    void storeRemarks(std::int32_t key, const std::string& title, const std::string& onCancel);
+    // titled by the action, whose Cancel onCancel says. Whether they were
+    // written.
+    bool storeRemarks(std::int32_t key, const std::string& title, const std::string& onCancel);
     bool mayReplaceRemarks(std::int32_t key, const std::string& title, const std::string& onCancel);
     void loadRemarks();
     void clearRemarks();

@@ -83,10 +83,10 @@ void Form6::registerEmployee()
     const auto path = records::employeeRecordPath(key);
     const bool replacing = platform::fileExists(path);
     {
-        // The record and its remarks are one save: the remarks' write puts
-        // both in place, or neither, and a failure keeps what was typed.
-        platform::SaveTogether together(
-            records::yearFilePath(taxYear(), key, records::YearFile::Remarks));
+        // The record and its remarks are one save: both in place, or
+        // neither, and a failure keeps what was typed.
+        platform::SaveTogether together(records::dataTree(),
+                                        records::employeeSave(key, "個人登録"));
         const auto damage = [&]() -> std::optional<records::DamagedRecord> {
             const auto standing = readEmployeeRecord(path);
             if (!standing.unreadable())
@@ -96,8 +96,9 @@ void Form6::registerEmployee()
         };
         if (!records::registrationWrite(path, record, kRegisterTitle, damage))
             return;
-        saveRemarksOf(key);
-        if (!together.committed())
+        if (!saveRemarksOf(key) || !records::commitSave(together, [&](const records::fs::path& f) {
+                return registrationTitleOf(f, key);
+            }))
             return;
     }
     if (replacing)

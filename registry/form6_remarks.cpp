@@ -50,9 +50,14 @@ void Form6::saveRemarks()
         storeRemarks(*key, kRemarksTitle, "「キャンセル」を押すと、このファイルはそのままです。");
 }
 
-void Form6::saveRemarksOf(std::int32_t key)
+bool Form6::saveRemarksOf(std::int32_t key)
 {
-    storeRemarks(key, kRegisterTitle, "「キャンセル」を押すと、何も登録しません。");
+    return storeRemarks(key, kRegisterTitle, "「キャンセル」を押すと、何も登録しません。");
+}
+
+std::string Form6::registrationTitleOf(const records::fs::path& file, std::int32_t key)
+{
+    return file == records::employeeRecordPath(key) ? kRegisterTitle : kRemarksTitle;
 }
 
 bool Form6::mayReplaceRemarks(std::int32_t key, const std::string& title,
@@ -73,20 +78,20 @@ bool Form6::mayReplaceRemarks(std::int32_t key, const std::string& title,
         title);
 }
 
-void Form6::storeRemarks(std::int32_t key, const std::string& title, const std::string& onCancel)
+bool Form6::storeRemarks(std::int32_t key, const std::string& title, const std::string& onCancel)
 {
     const auto writer = remarksWriter({Text20.text().toStdString(), Text21.text().toStdString()});
     if (!records::checkRecordTexts(writer, kRemarksTitle) ||
         !mayReplaceRemarks(key, title, onCancel))
-        return;
+        return false;
     // Saved with the record, the failure may be the record's: the warning
     // is titled by the file that failed.
-    const auto record = records::employeeRecordPath(key);
     if (!records::saveRecord(remarksPath(taxYear(), key), writer, [&](const records::fs::path& f) {
-            return f == record ? kRegisterTitle : kRemarksTitle;
+            return registrationTitleOf(f, key);
         }))
-        return;
+        return false;
     unreadRemarks_.reset();
+    return true;
 }
 
 void Form6::loadRemarks()

@@ -269,7 +269,9 @@ NumberChange changeEmployeeNumber(const std::string& yearCode, int companyCode, 
     };
     // The copies and the record are one save: a failure, a kill or a power
     // cut leaves either every file under the new number or none.
-    platform::SaveTogether together(newRecord);
+    platform::SaveTogether together(
+        records::dataTree(),
+        records::employeeSave(oldKey, "個人コードの変更（" + std::to_string(to) + " へ）"));
     for (std::size_t i = 0; i < sources.size(); ++i) {
         // A source that cannot be read is named, not the copy.
         platform::FileResult read;
@@ -282,6 +284,8 @@ NumberChange changeEmployeeNumber(const std::string& yearCode, int companyCode, 
     // The record last: an employee listed under the new number has all its files.
     if (auto r = record->writeTo(newRecord); !r)
         return fail(newRecord, r.description);
+    if (auto r = together.commit(); !r)
+        return fail(r.file.empty() || r.folder ? newRecord : r.file, r.description);
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/core/files.h"
 
+#include "platform/core/wholewrite.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
@@ -58,6 +60,14 @@ FileResult createFolder(const fs::path& p)
 {
     if (::mkdir(p.c_str(), 0700) != 0)
         return FileResult::failure(errno, p);
+    // A file saved into the folder is only as durable as the folder's own
+    // name in its parent.
+    const fs::path parent = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    if (const int err = wholewrite::syncFolder(parent)) {
+        FileResult r = FileResult::failure(err, parent);
+        r.folder = true;
+        return r;
+    }
     return FileResult::success();
 }
 

@@ -25,10 +25,16 @@ fs::path mapPath(const std::string& windowsPath);
 
 // What one file of a save of several files that failed holds now.
 struct SavedFile {
-    enum class Holds { Old, NewWhereNoneWas, NewOldKept };
+    enum class Holds {
+        Old,
+        NewWhereNoneWas,
+        NewOldKept, // the new content; the old one under `kept`, or lost where empty
+        Missing,    // no file; the old content under `kept` where it is not empty
+        Unknown     // its state could not be learnt
+    };
     fs::path path;
     Holds holds = Holds::Old;
-    fs::path kept; // where the old content is, for NewOldKept
+    fs::path kept; // where the old content is
 };
 
 // The outcome of a file operation: ok, or what failed and where.
@@ -38,8 +44,10 @@ struct FileResult {
     // Why it failed, in the program's words; it names no file.
     std::string description;
     // The file the failure concerns: the one written, read, made or
-    // removed; of a copy, the side that failed.
+    // removed; of a copy, the side that failed. A folder where the folder
+    // itself failed (its sync), told as a folder.
     fs::path file;
+    bool folder = false;
     // A failed save of several files: each of its files in the order of its
     // writes, and what each holds now.
     std::vector<SavedFile> together;
@@ -72,15 +80,23 @@ using FileNamer = std::function<std::string(const fs::path&)>;
 // it, and for a save of several files whether anything was saved and what
 // each file holds now.
 std::string failureText(const FileResult& r, const FileNamer& name);
+// What one file of a save holds now, as a sentence after its name:
+// 「H18\2010.txt」は元のままです。
+std::string holdingText(const SavedFile& f, const FileNamer& name);
 
 bool folderExists(const fs::path& p);
 bool fileExists(const fs::path& p);
-// One level only; the parent must exist. Mode 0700.
+// One level only; the parent must exist. Mode 0700. The new folder's name
+// is synced in its parent, so that the files saved into it stay.
 FileResult createFolder(const fs::path& p);
 // Creates an empty file, failing when it exists (EEXIST). Mode 0600.
 FileResult createNew(const fs::path& p);
 // Writes the bytes through a temporary file in the same folder and a rename,
-// so a failed write leaves the old file as it was. Mode 0600.
+// so a failed write leaves the old file as it was, and syncs the folder
+// before it is told done. Mode 0600. A record file of a tree (treeOfFile)
+// is written under the tree's lock, after any save a kill left half done
+// over it is settled; while a save of several files is open in this thread
+// (platform/core/savetogether.h), a record file of its tree joins it.
 FileResult writeWhole(const fs::path& p, const std::string& bytes);
 // As writeWhole for a file that must not exist yet: fails with EEXIST when
 // it does, and never leaves an empty or partial file under its name.
@@ -91,24 +107,19 @@ FileResult createWhole(const fs::path& p, const std::string& bytes);
 // allocation would end the program.
 std::vector<std::string> folderEntries(const fs::path& folder);
 // Removes the temporary files (".NAME.XXXXXX") that an interrupted write
-// left in the folder; returns how many. Each write sweeps its folder the
-// first time this process writes there. What the record of an unfinished
-// save of several files names is kept, and while a save of several files
-// runs on the same data tree (this program's or another running copy's)
-// nothing is swept.
+// left in a folder of no tree (the print folder); returns how many. A
+// tree's folders are swept with its recovery (saverecovery.h).
 int removeStaleTemporaries(const fs::path& folder);
-// Lets the next write in every folder sweep it again (tests).
-void forgetSweptFolders();
 
-// Test hook, called at each step of a whole write of the file: an errno
-// to fail the step with, 0 to let it run. Written comes when the
-// temporary file stands whole, before it takes the file's place: a test
-// may stop the process there as a crash would. PutBack is the rename that
-// puts a file back after a failed save of several files. The rest are the
-// other file calls of a save of several files and of its recovery: a
-// folder's sync (the path is the folder), the old file's second name made
-// (Keep, the path is the file), a name removed (Remove, the path is what
-// goes), and the steps of the save's record (the record's path).
+// Test hook, called before each file call of a write, a save of several
+// files and its recovery: an errno to fail the call with, 0 to let it run.
+// Written comes when the temporary file stands whole, before it takes the
+// file's place: a test may stop the process there as a crash would.
+// PutBack is the rename that puts an old file back. The rest: a folder's
+// sync (the path is the folder), the old file's kept name made (Keep, the
+// path is the file), a name removed (Remove, the path is what goes), the
+// steps of the save's record (the record's path), its undo mark (Mark), the
+// note of what the clerk is told (Note) and a record set aside (SetAside).
 enum class FaultPoint {
     Write,
     Sync,
@@ -120,7 +131,10 @@ enum class FaultPoint {
     Remove,
     RecordWrite,
     RecordSync,
-    RecordPlace
+    RecordPlace,
+    Mark,
+    Note,
+    SetAside
 };
 std::function<int(FaultPoint, const fs::path&)>& injectedFault();
 

@@ -126,11 +126,32 @@ std::string tooLargeDescription()
     return "ファイルが大きすぎます。";
 }
 
+std::string holdingText(const SavedFile& f, const FileNamer& name)
+{
+    auto quoted = [&](const fs::path& p) { return "「" + name(p) + "」"; };
+    const std::string kept =
+        f.kept.empty() ? std::string() : "元の内容は" + quoted(f.kept) + "にあります。";
+    switch (f.holds) {
+    case SavedFile::Holds::Old:
+        return quoted(f.path) + "は元のままです。";
+    case SavedFile::Holds::NewWhereNoneWas:
+        return quoted(f.path) + "は新しい内容です（前はありませんでした）。";
+    case SavedFile::Holds::NewOldKept:
+        return quoted(f.path) + "は新しい内容です。" +
+               (kept.empty() ? "元の内容は残っていません。" : kept);
+    case SavedFile::Holds::Missing:
+        return quoted(f.path) + "はありません。" + kept;
+    case SavedFile::Holds::Unknown:
+        break;
+    }
+    return quoted(f.path) + "は、どうなっているか確かめられませんでした。";
+}
+
 std::string failureText(const FileResult& r, const FileNamer& name)
 {
     std::string text = r.description;
     if (!r.file.empty())
-        text += "\n" + name(r.file);
+        text += "\n" + (r.folder ? "フォルダー「" + name(r.file) + "」" : name(r.file));
     if (r.together.empty())
         return text;
     auto quoted = [&](const fs::path& p) { return "「" + name(p) + "」"; };
@@ -144,20 +165,8 @@ std::string failureText(const FileResult& r, const FileNamer& name)
         return text + "\n何も保存していません。" + names + "は元のままです。";
     }
     text += "\n保存は途中で止まり、元に戻せなかったファイルがあります。";
-    for (const SavedFile& f : r.together) {
-        text += "\n" + quoted(f.path);
-        switch (f.holds) {
-        case SavedFile::Holds::Old:
-            text += "は元のままです。";
-            break;
-        case SavedFile::Holds::NewWhereNoneWas:
-            text += "は新しい内容です（前はありませんでした）。";
-            break;
-        case SavedFile::Holds::NewOldKept:
-            text += "は新しい内容です。元の内容は" + quoted(f.kept) + "にあります。";
-            break;
-        }
-    }
+    for (const SavedFile& f : r.together)
+        text += "\n" + holdingText(f, name);
     return text;
 }
 

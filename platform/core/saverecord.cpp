@@ -3,15 +3,13 @@
 #include "platform/core/wholewrite.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
-#include <fcntl.h>
-#include <sstream>
-#include <sys/file.h>
-#include <sys/stat.h>
+#include <set>
 #include <unistd.h>
 
 namespace platform::saverecord
@@ -23,23 +21,180 @@ namespace
 // A hidden name that no listing of the data tree takes for a record file,
 // and that no sweep takes for a temporary (its seventh character from the
 // end is never a dot). The time comes first, so that names sort oldest
-// first.
+// first. The names beside it add a suffix that no record has.
 const std::string kRecordPrefix = ".rakumore-save-";
-const std::string kHeading = "rakumore save of several files 1";
+const std::string kUndoMark = "-undo";
+const std::string kNote = "-told";
+const std::string kSetAside = "-set-aside";
+const std::string kKept = ".kept-";
+const std::string kHeading = "rakumore save of several files 2";
+// The build before named each file by its whole path.
+const std::string kHeadingOfPaths = "rakumore save of several files 1";
 
-int writeAll(int fd, const std::string& bytes)
+bool isTag(std::string_view s)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        done += static_cast<std::size_t>(n);
+    return s.size() == 6 && std::all_of(s.begin(), s.end(), [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c)) != 0;
+           });
+}
+
+bool endsWith(std::string_view s, std::string_view end)
+{
+    return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+bool isRecordName(std::string_view name)
+{
+    if (name.size() <= kRecordPrefix.size() ||
+        name.substr(0, kRecordPrefix.size()) != kRecordPrefix)
+        return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kRecordPrefix.size()), name.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
+}
+
+// A text that a line of the record holds as it is: no line end or other
+// control character.
+bool isLineText(std::string_view s)
+{
+    return std::none_of(s.begin(), s.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7F;
+    });
+}
+
+// The record's lines, as many as it has up to `most`; more than that is
+// no record a save wrote.
+std::optional<std::vector<std::string_view>> linesOf(std::string_view text, std::size_t most)
+{
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        if (lines.size() == most)
+            return std::nullopt;
+        const std::size_t end = text.find('\n');
+        lines.push_back(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     }
-    return 0;
+    return lines;
+}
+
+// Checks one entry against the tree: a record file of the tree's own
+// folders, a temporary of the form a save makes beside it, names the system
+// takes. The problem, or none.
+std::optional<std::string> problemOf(const Entry& e, const std::string& tag, const SaveTree& tree)
+{
+    if (e.folder.empty() || e.file.empty() || e.folder == "." || e.folder == ".." ||
+        e.file == "." || e.file == ".." || !tree.layout->isFolder(e.folder) ||
+        !tree.layout->isRecordFile(e.folder, e.file))
+        return "データのフォルダーのファイルではないものを指しています。";
+    if (!wholewrite::isTemporaryOf(e.temporary, e.file))
+        return "保存が使う名前ではないものを指しています。";
+    if (tree.pathOf(e.folder, keptName(e.file, tag)).native().size() >= PATH_MAX ||
+        keptName(e.file, tag).size() > NAME_MAX || e.temporary.size() > NAME_MAX)
+        return "名前が長すぎます。";
+    return std::nullopt;
+}
+
+// A path of the build before, under the tree's root: its folder and file.
+std::optional<std::pair<std::string, std::string>> underRoot(std::string_view path,
+                                                             const SaveTree& tree)
+{
+    const fs::path p{std::string(path)};
+    if (!p.is_absolute())
+        return std::nullopt;
+    for (const fs::path& part : p.relative_path())
+        if (part.empty() || part == "." || part == "..")
+            return std::nullopt;
+    fs::path root = tree.root;
+    if (!root.has_filename())
+        root = root.parent_path();
+    if (p.parent_path().parent_path() != root)
+        return std::nullopt;
+    return std::pair{p.parent_path().filename().native(), p.filename().native()};
+}
+
+// A record of the build before: every file and temporary by its whole path,
+// with the new content's size and hash, which nothing uses now. Read only
+// where every path lies under this tree's root.
+Reading parseOfPaths(const std::vector<std::string_view>& lines, const SaveTree& tree)
+{
+    Reading out;
+    std::size_t count = 0;
+    if (lines.size() < 4 || lines[1].substr(0, 4) != "tag " || !isTag(lines[1].substr(4)) ||
+        std::from_chars(lines[2].data(), lines[2].data() + lines[2].size(), count).ptr !=
+            lines[2].data() + lines[2].size()) {
+        out.problem = "記録の形になっていません。";
+        return out;
+    }
+    Record r;
+    r.tag = std::string(lines[1].substr(4));
+    for (std::size_t i = 0; i < count && 3 + 5 * i < lines.size(); ++i)
+        out.named.emplace_back(lines[3 + 5 * i]);
+    if (count == 0 || count > kMaxEntries || lines.size() != 4 + 5 * count ||
+        lines.back() != "end") {
+        out.problem = "記録の形になっていません。";
+        return out;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = 3 + 5 * i;
+        const auto place = underRoot(lines[at], tree);
+        const auto temporary = underRoot(lines[at + 1], tree);
+        if (!place || !temporary || temporary->first != place->first ||
+            (lines[at + 2] != "0" && lines[at + 2] != "1")) {
+            out.problem = "データのフォルダーの外のファイルを指しています。";
+            return out;
+        }
+        r.entries.push_back({place->first, place->second, temporary->second, lines[at + 2] == "1"});
+    }
+    out.record = std::move(r);
+    return out;
+}
+
+} // namespace
+
+std::string keptName(std::string_view file, std::string_view tag)
+{
+    std::string name(file);
+    name.append(kKept);
+    name.append(tag);
+    return name;
+}
+
+std::optional<std::string> tagOfKeptName(std::string_view name)
+{
+    const std::size_t at = name.rfind(kKept);
+    if (at == std::string_view::npos || at == 0)
+        return std::nullopt;
+    return std::string(name.substr(at + kKept.size()));
+}
+
+fs::path pathOf(const SaveTree& tree, const Entry& e)
+{
+    return tree.pathOf(e.folder, e.file);
+}
+
+fs::path temporaryOf(const SaveTree& tree, const Entry& e)
+{
+    return tree.pathOf(e.folder, e.temporary);
+}
+
+fs::path keptOf(const SaveTree& tree, const Entry& e, const std::string& tag)
+{
+    return tree.pathOf(e.folder, keptName(e.file, tag));
+}
+
+Name kindOf(std::string_view name)
+{
+    if (isRecordName(name))
+        return Name::Record;
+    if (endsWith(name, kUndoMark) && isRecordName(name.substr(0, name.size() - kUndoMark.size())))
+        return Name::UndoMark;
+    if (endsWith(name, kNote) && isRecordName(name.substr(0, name.size() - kNote.size())))
+        return Name::Note;
+    // A second record set aside under the same name takes a number after it.
+    const std::size_t aside = name.find(kSetAside);
+    if (aside != std::string_view::npos && isRecordName(name.substr(0, aside)))
+        return Name::SetAside;
+    return Name::Other;
 }
 
 std::string newRecordName()
@@ -52,195 +207,112 @@ std::string newRecordName()
     return kRecordPrefix + stamp + "-" + std::to_string(::getpid());
 }
 
-template <class Number> bool parseNumber(const std::string& s, Number& out)
+std::string undoMarkOf(const std::string& record)
 {
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
+    return record + kUndoMark;
 }
 
-} // namespace
-
-std::uint64_t contentHash(const std::string& bytes)
+std::string noteOf(const std::string& record)
 {
-    std::uint64_t h = 14695981039346656037ULL;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ULL;
-    }
-    return h;
+    return record + kNote;
 }
 
-fs::path backupOf(const fs::path& p, const std::string& tag)
+std::string setAsideOf(const std::string& record)
 {
-    std::string name = p.filename().native();
-    name.append(".kept-");
-    name.append(tag);
-    return p.parent_path() / name;
-}
-
-fs::path recordFolderFor(const fs::path& p)
-{
-    const fs::path root = mapPath("c:\\年末調整").lexically_normal();
-    const fs::path rel = p.lexically_normal().lexically_relative(root);
-    if (!rel.empty() && rel != "." && *rel.begin() != "..")
-        return root;
-    return p.parent_path();
-}
-
-bool isRecordName(const std::string& name)
-{
-    if (name.rfind(kRecordPrefix, 0) != 0)
-        return false;
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kRecordPrefix.size()), name.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
-}
-
-std::vector<fs::path> recordsIn(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const std::string& name : folderEntries(folder))
-        if (isRecordName(name))
-            names.push_back(name);
-    std::sort(names.begin(), names.end());
-    std::vector<fs::path> out;
-    for (const std::string& name : names)
-        out.push_back(folder / name);
-    return out;
+    return record + kSetAside;
 }
 
 std::string serialize(const Record& r)
 {
-    std::string out =
-        kHeading + "\n" + "tag " + r.tag + "\n" + std::to_string(r.entries.size()) + "\n";
-    for (const Entry& e : r.entries) {
-        out += e.path.native() + "\n" + e.temporary.native() + "\n" + (e.existed ? "1" : "0") +
-               "\n" + std::to_string(e.size) + "\n" + std::to_string(e.hash) + "\n";
-    }
+    std::string out = kHeading + "\ntag " + r.tag + "\nwhat " + r.what + "\ncount " +
+                      std::to_string(r.entries.size()) + "\n";
+    for (const Entry& e : r.entries)
+        out += e.folder + "/" + e.file + "\n" + e.temporary + "\n" + (e.existed ? "1" : "0") + "\n";
     out += "end\n";
     return out;
 }
 
-std::optional<Record> parse(const std::string& text)
+namespace
 {
-    std::istringstream in(text);
-    std::string line;
-    auto next = [&] { return static_cast<bool>(std::getline(in, line)); };
-    Record r;
-    if (!next() || line != kHeading || !next() || line.rfind("tag ", 0) != 0)
-        return std::nullopt;
-    r.tag = line.substr(4);
+
+Reading parseLines(const std::string& text, const SaveTree& tree)
+{
+    Reading out;
+    const auto lines = linesOf(text, 6 + 5 * kMaxEntries);
+    if (!lines || lines->empty()) {
+        out.problem = "記録の形になっていません。";
+        return out;
+    }
+    if ((*lines)[0] == kHeadingOfPaths)
+        return parseOfPaths(*lines, tree);
+    const std::vector<std::string_view>& l = *lines;
     std::size_t count = 0;
-    if (r.tag.empty() || !next() || !parseNumber(line, count) || count > 10000)
-        return std::nullopt;
+    const bool head = l[0] == kHeading && l.size() >= 5 && l[1].substr(0, 4) == "tag " &&
+                      isTag(l[1].substr(4)) && l[2].substr(0, 5) == "what " &&
+                      l[2].size() <= 5 + kMaxWhat && isLineText(l[2]) &&
+                      l[3].substr(0, 6) == "count " &&
+                      std::from_chars(l[3].data() + 6, l[3].data() + l[3].size(), count).ptr ==
+                          l[3].data() + l[3].size();
+    for (std::size_t i = 0; head && i < count && 4 + 3 * i < l.size(); ++i)
+        out.named.emplace_back(l[4 + 3 * i]);
+    if (!head || count == 0 || count > kMaxEntries || l.size() != 5 + 3 * count ||
+        l.back() != "end") {
+        out.problem = "記録の形になっていません。";
+        return out;
+    }
+    Record r;
+    r.tag = std::string(l[1].substr(4));
+    r.what = std::string(l[2].substr(5));
     for (std::size_t i = 0; i < count; ++i) {
-        Entry e;
-        if (!next() || line.empty())
-            return std::nullopt;
-        e.path = line;
-        if (!next() || line.empty())
-            return std::nullopt;
-        e.temporary = line;
-        if (!next() || (line != "0" && line != "1"))
-            return std::nullopt;
-        e.existed = line == "1";
-        if (!next() || !parseNumber(line, e.size) || !next() || !parseNumber(line, e.hash))
-            return std::nullopt;
-        r.entries.push_back(std::move(e));
+        const std::string_view place = l[4 + 3 * i];
+        const std::size_t slash = place.find('/');
+        const std::string_view existed = l[6 + 3 * i];
+        if (slash == std::string_view::npos || (existed != "0" && existed != "1")) {
+            out.problem = "記録の形になっていません。";
+            return out;
+        }
+        r.entries.push_back({std::string(place.substr(0, slash)),
+                             std::string(place.substr(slash + 1)), std::string(l[5 + 3 * i]),
+                             existed == "1"});
     }
-    if (!next() || line != "end")
-        return std::nullopt;
-    return r;
+    out.record = std::move(r);
+    return out;
 }
 
-std::optional<Record> read(const fs::path& record)
+} // namespace
+
+Reading parse(const std::string& text, const SaveTree& tree)
 {
-    auto text = readWhole(record, nullptr, 16u << 20);
-    if (!text)
-        return std::nullopt;
-    return parse(*text);
+    Reading out = parseLines(text, tree);
+    if (!out.record)
+        return out;
+    std::set<std::string> files, temporaries;
+    for (const Entry& e : out.record->entries) {
+        auto problem = problemOf(e, out.record->tag, tree);
+        if (!problem && (!files.insert(e.folder + "/" + e.file).second ||
+                         !temporaries.insert(e.folder + "/" + e.temporary).second))
+            problem = "同じファイルを二度指しています。";
+        if (problem) {
+            out.problem = *problem;
+            out.record.reset();
+            return out;
+        }
+    }
+    return out;
 }
 
-int write(const fs::path& folder, const std::string& bytes, fs::path& written)
+int write(const fs::path& root, const fs::path& record, const std::string& bytes)
 {
-    const fs::path record = folder / newRecordName();
-    std::string tmpl = record.native() + ".XXXXXX";
-    const int fd = ::mkstemp(tmpl.data());
-    if (fd < 0)
-        return errno;
-    ::fchmod(fd, 0600);
-    int err = wholewrite::injected(FaultPoint::RecordWrite, record);
-    if (!err)
-        err = writeAll(fd, bytes);
-    if (!err)
-        err = wholewrite::injected(FaultPoint::RecordSync, record);
-    if (!err && ::fsync(fd) != 0)
-        err = errno;
-    if (::close(fd) != 0 && !err)
-        err = errno;
-    if (!err)
-        err = wholewrite::injected(FaultPoint::RecordPlace, record);
-    if (!err && ::rename(tmpl.c_str(), record.c_str()) != 0)
-        err = errno;
-    if (err) {
-        ::unlink(tmpl.c_str());
+    int err = wholewrite::writeSmallFile(
+        record, bytes, {FaultPoint::RecordWrite, FaultPoint::RecordSync, FaultPoint::RecordPlace});
+    if (err)
         return err;
-    }
-    if ((err = syncFolder(folder)) != 0) {
+    if ((err = wholewrite::syncFolder(root)) != 0) {
         // Nothing has moved yet: the save fails whole, and its record goes.
-        ::unlink(record.c_str());
+        wholewrite::removeName(record);
         return err;
     }
-    written = record;
     return 0;
-}
-
-int syncFolder(const fs::path& folder)
-{
-    if (const int err = wholewrite::injected(FaultPoint::SyncFolder, folder))
-        return err;
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    int err = ::fsync(fd) == 0 ? 0 : errno;
-    // A file system that cannot sync a folder keeps its names by its own rule.
-    if (err == EINVAL)
-        err = 0;
-    ::close(fd);
-    return err;
-}
-
-int keep(const fs::path& p, const fs::path& backup)
-{
-    if (const int err = wholewrite::injected(FaultPoint::Keep, p))
-        return err;
-    return ::link(p.c_str(), backup.c_str()) == 0 ? 0 : errno;
-}
-
-int removeName(const fs::path& p)
-{
-    if (const int err = wholewrite::injected(FaultPoint::Remove, p))
-        return err;
-    if (::unlink(p.c_str()) == 0 || errno == ENOENT)
-        return 0;
-    return errno;
-}
-
-TreeLock::TreeLock(const fs::path& folder, Mode mode)
-{
-    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0)
-        return;
-    int r;
-    do {
-        r = ::flock(fd_, mode == Mode::Shared ? LOCK_SH : LOCK_EX | LOCK_NB);
-    } while (r != 0 && errno == EINTR);
-    held_ = r == 0;
-}
-
-TreeLock::~TreeLock()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
 }
 
 } // namespace platform::saverecord

@@ -1,78 +1,81 @@
 #pragma once
-// The record a save of several files writes before its first move, so that
-// a save cut short by a kill or a power cut can be undone or completed as a
-// whole at the next start; and the lock that keeps a recovery or a sweep
-// off a save that is under way. For platform's own files only.
+// The record a save of several files writes in its tree's root before its
+// first move, so that a save cut short by a kill or a power cut can be undone
+// or completed as a whole at the next start; and the names that stand beside
+// it. A record names its files by their folder and name in the tree, never by
+// a path outside it, and is read as input that a clerk's copy of the tree,
+// a damaged disk or another hand may have changed: what it names is checked
+// against the tree's layout before anything is touched. For platform's own
+// files only.
 
-#include "platform/core/files.h"
+#include "platform/core/savetree.h"
 
-#include <cstdint>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::saverecord
 {
 
 struct Entry {
-    fs::path path;
-    fs::path temporary;
-    bool existed = false;
-    // What the new content is, so that a file already moved is told from
-    // one that holds something else.
-    std::uint64_t size = 0;
-    std::uint64_t hash = 0;
+    std::string folder, file; // below the tree's root
+    std::string temporary;    // the new content's name beside the file
+    bool existed = false;     // a file stood there when the save began
 };
 
 struct Record {
-    // The old files' second names are "NAME.kept-" and this tag.
+    // The old files' kept names are "NAME.kept-" and this tag.
     std::string tag;
+    // What was being saved, in the clerk's words ("会社コード 1、個人コード
+    // 1 の 1月分の給与の記帳"); empty when the save gave none.
+    std::string what;
     std::vector<Entry> entries;
 };
 
-std::uint64_t contentHash(const std::string& bytes);
-fs::path backupOf(const fs::path& p, const std::string& tag);
+// A whole company's restore saves its record and 99 employees' seven files
+// each: 694 entries. A record beyond these bounds is none a save wrote, and
+// is not read whole.
+inline constexpr std::size_t kMaxEntries = 2000;
+inline constexpr std::size_t kMaxBytes = 1 << 20;
+// The longest description a record holds.
+inline constexpr std::size_t kMaxWhat = 1000;
 
-// Where the records of a save whose committing file is p are kept: the
-// data tree's root for a file under it (a save spans its folders), else the
-// file's own folder.
-fs::path recordFolderFor(const fs::path& p);
-// Whether a name in a record folder is a record.
-bool isRecordName(const std::string& name);
-// The records standing in the folder, oldest first.
-std::vector<fs::path> recordsIn(const fs::path& folder);
+// The name an old file keeps while the files move: "NAME.kept-TAG".
+std::string keptName(std::string_view file, std::string_view tag);
+// Whether the name looks like a kept name, and its tag.
+std::optional<std::string> tagOfKeptName(std::string_view name);
+fs::path pathOf(const SaveTree& tree, const Entry& e);
+fs::path temporaryOf(const SaveTree& tree, const Entry& e);
+fs::path keptOf(const SaveTree& tree, const Entry& e, const std::string& tag);
+
+// The names beside a record: a record (".rakumore-save-TIME-PID"), its undo
+// mark, the note of what the clerk is to be told, and a record set aside as
+// one no start recovers from.
+enum class Name { Record, UndoMark, Note, SetAside, Other };
+Name kindOf(std::string_view name);
+std::string newRecordName();
+std::string undoMarkOf(const std::string& record);
+std::string noteOf(const std::string& record);
+std::string setAsideOf(const std::string& record);
 
 std::string serialize(const Record& r);
-std::optional<Record> parse(const std::string& text);
-std::optional<Record> read(const fs::path& record);
 
-// Writes the record whole and durable under a new name in the folder: its
-// temporary synced, moved into place, the folder synced. The errno of a
-// failure, which leaves no record behind.
-int write(const fs::path& folder, const std::string& bytes, fs::path& written);
-
-// The file calls of a save and its recovery, each with its test hook.
-int syncFolder(const fs::path& folder);
-int keep(const fs::path& p, const fs::path& backup);
-// A name that is already gone counts as removed.
-int removeName(const fs::path& p);
-
-// An advisory lock on a data tree's record folder. A save holds it shared
-// for as long as it is open; a recovery or a sweep takes it exclusive, and
-// only when no save holds it, in this process or in another.
-class TreeLock
-{
-  public:
-    enum class Mode { Shared, Exclusive };
-    TreeLock(const fs::path& folder, Mode mode);
-    ~TreeLock();
-    TreeLock(const TreeLock&) = delete;
-    TreeLock& operator=(const TreeLock&) = delete;
-    bool held() const { return held_; }
-
-  private:
-    int fd_ = -1;
-    bool held_ = false;
+// What a record's bytes say, checked against the tree: the record, or why
+// it is none the program wrote for this tree, with the names it holds as
+// far as they can be told.
+struct Reading {
+    std::optional<Record> record;
+    std::string problem;
+    std::vector<std::string> named;
 };
+Reading parse(const std::string& text, const SaveTree& tree);
+
+// Writes the record's bytes whole and durable at `record` in the tree's
+// root: through a temporary synced, then the root synced. The errno of a
+// failure, which leaves no record behind; nothing allocates once the record
+// stands.
+int write(const fs::path& root, const fs::path& record, const std::string& bytes);
 
 } // namespace platform::saverecord

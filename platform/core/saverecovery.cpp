@@ -1,13 +1,10 @@
-// The next start's part of a save of several files: what a kill or a power
-// cut left half done is undone or completed as a whole from its record.
+#include "platform/core/saverecovery.h"
 
-#include "platform/core/saverecord.h"
-#include "platform/core/savetogether.h"
+#include "platform/core/host.h"
 #include "platform/core/wholewrite.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <set>
 #include <sys/stat.h>
 
 namespace platform
@@ -19,6 +16,568 @@ namespace
 using saverecord::Entry;
 using saverecord::Record;
 
+// What the tree shows of one file of a save: whether its temporary, the
+// file and its kept name stand, and whether the file and its kept name are
+// still one file (a kept name made by a link, the file not moved yet).
+struct Seen {
+    bool temporary = false, file = false, kept = false, same = false;
+    bool unknown = false; // one of the names could not be looked at
+};
+
+struct Observation {
+    std::vector<Seen> seen;
+    bool marked = false; // the save had begun to be put back
+    int error = 0;
+    fs::path failed;
+};
+
+fs::path markOf(const fs::path& record)
+{
+    return record.parent_path() / saverecord::undoMarkOf(record.filename().native());
+}
+
+fs::path noteOf(const fs::path& record, const SaveTree& tree)
+{
+    return tree.root / saverecord::noteOf(record.filename().native());
+}
+
+// Looks at the names as they stand now, with lstat: never at a file's
+// bytes, nor at anything recorded of the tree as it was.
+Observation observe(const SaveTree& tree, const fs::path& recordPath, const Record& r)
+{
+    Observation o;
+    auto look = [&](const fs::path& p, struct stat& st, bool& unknown) {
+        if (::lstat(p.c_str(), &st) == 0)
+            return true;
+        if (errno != ENOENT) {
+            unknown = true;
+            if (!o.error) {
+                o.error = errno;
+                o.failed = p;
+            }
+        }
+        return false;
+    };
+    for (const Entry& e : r.entries) {
+        Seen s;
+        struct stat file {
+        }, kept{}, temporary{};
+        s.temporary = look(saverecord::temporaryOf(tree, e), temporary, s.unknown);
+        s.file = look(saverecord::pathOf(tree, e), file, s.unknown);
+        if (e.existed) {
+            s.kept = look(saverecord::keptOf(tree, e, r.tag), kept, s.unknown);
+            s.same = s.file && s.kept && file.st_dev == kept.st_dev && file.st_ino == kept.st_ino;
+        }
+        o.seen.push_back(s);
+    }
+    struct stat mark {
+    };
+    bool unknownMark = false;
+    o.marked = look(markOf(recordPath), mark, unknownMark);
+    return o;
+}
+
+// The new content took the file's place: its temporary is gone, and the
+// file is no longer one with the old file's kept name.
+bool moved(const Entry& e, const Seen& s)
+{
+    return !s.temporary && s.file && !(e.existed && s.same);
+}
+
+// Whether the file's old content can be had back: from the file itself
+// while its temporary stands (a copy of the tree that did not keep the hard
+// link holds it twice), from its kept name once the new content moved in.
+bool undoable(const Entry& e, const Seen& s, bool marked)
+{
+    if (!e.existed)
+        return true;
+    // Put back already, where the save was being undone.
+    if (s.temporary || marked)
+        return s.file || s.kept;
+    return moved(e, s) ? s.kept : s.file || s.kept;
+}
+
+bool completable(const Entry& e, const Seen& s)
+{
+    if (moved(e, s))
+        return true;
+    return s.temporary && (e.existed || !s.file);
+}
+
+enum class Plan { Finish, Undo, Complete, Leave };
+
+Plan decide(const Record& r, const Observation& o)
+{
+    bool allMoved = true, canUndo = true, canComplete = true;
+    for (std::size_t i = 0; i < r.entries.size(); ++i) {
+        allMoved = allMoved && moved(r.entries[i], o.seen[i]);
+        canUndo = canUndo && undoable(r.entries[i], o.seen[i], o.marked);
+        canComplete = canComplete && completable(r.entries[i], o.seen[i]);
+    }
+    // A save that had begun to go back ends undone.
+    if (o.marked)
+        return canUndo ? Plan::Undo : Plan::Leave;
+    // Every file stands new: the save was done but for its tidying.
+    if (allMoved)
+        return Plan::Finish;
+    if (canUndo)
+        return Plan::Undo;
+    if (canComplete)
+        return Plan::Complete;
+    return Plan::Leave;
+}
+
+// What each file holds as the tree shows it.
+std::vector<SavedFile> holdings(const SaveTree& tree, const Record& r, const Observation& o)
+{
+    std::vector<SavedFile> out;
+    for (std::size_t i = 0; i < r.entries.size(); ++i) {
+        const Entry& e = r.entries[i];
+        const Seen& s = o.seen[i];
+        SavedFile f{saverecord::pathOf(tree, e), SavedFile::Holds::Old, {}};
+        const fs::path kept = e.existed && s.kept ? saverecord::keptOf(tree, e, r.tag) : fs::path();
+        if (s.unknown) {
+            f.holds = SavedFile::Holds::Unknown;
+        } else if (!e.existed) {
+            if (moved(e, s))
+                f.holds = SavedFile::Holds::NewWhereNoneWas;
+        } else if (!s.file) {
+            f.holds = SavedFile::Holds::Missing;
+            f.kept = kept;
+        } else if (moved(e, s) && !(o.marked && !s.kept)) {
+            f.holds = SavedFile::Holds::NewOldKept;
+            f.kept = kept;
+        }
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
+// The steps of one recovery: the first that fails stops the rest.
+struct Steps {
+    int error = 0;
+    fs::path failed;
+    void run(const fs::path& p, const std::function<int()>& step)
+    {
+        if (error)
+            return;
+        if (const int err = step()) {
+            error = err;
+            failed = p;
+        }
+    }
+};
+
+int putBack(const fs::path& kept, const fs::path& file)
+{
+    if (const int err = wholewrite::injected(FaultPoint::PutBack, file))
+        return err;
+    return ::rename(kept.c_str(), file.c_str()) == 0 ? 0 : errno;
+}
+
+// The save's folders synced: before a kept name or the record goes, the
+// names the dead process moved are on the disk.
+void syncFolders(const SaveTree& tree, const Record& r, Steps& steps)
+{
+    std::vector<std::string> done;
+    for (const Entry& e : r.entries) {
+        if (std::find(done.begin(), done.end(), e.folder) != done.end())
+            continue;
+        done.push_back(e.folder);
+        const fs::path folder = tree.root / e.folder;
+        steps.run(folder, [&] { return wholewrite::syncFolder(folder); });
+    }
+}
+
+void tidy(const SaveTree& tree, const Record& r, Steps& steps)
+{
+    for (const Entry& e : r.entries)
+        if (e.existed) {
+            const fs::path kept = saverecord::keptOf(tree, e, r.tag);
+            steps.run(kept, [&] { return wholewrite::removeName(kept); });
+        }
+}
+
+void undoFiles(const SaveTree& tree, const fs::path& recordPath, const Record& r,
+               const Observation& o, Steps& steps)
+{
+    if (!o.marked) {
+        // On the disk before the first file goes back: from here on,
+        // whatever stops it, the save ends undone.
+        const fs::path mark = markOf(recordPath);
+        steps.run(mark, [&] { return wholewrite::markUndo(mark); });
+        steps.run(tree.root, [&] { return wholewrite::syncFolder(tree.root); });
+    }
+    for (std::size_t i = r.entries.size(); i-- > 0;) {
+        const Entry& e = r.entries[i];
+        const Seen& s = o.seen[i];
+        const fs::path file = saverecord::pathOf(tree, e);
+        const fs::path temporary = saverecord::temporaryOf(tree, e);
+        if (s.temporary)
+            steps.run(temporary, [&] { return wholewrite::removeName(temporary); });
+        if (e.existed && s.kept) {
+            const fs::path kept = saverecord::keptOf(tree, e, r.tag);
+            if (s.file && (s.same || s.temporary))
+                steps.run(kept, [&] { return wholewrite::removeName(kept); });
+            else
+                steps.run(file, [&] { return putBack(kept, file); });
+        } else if (!e.existed && !s.temporary && s.file) {
+            steps.run(file, [&] { return wholewrite::removeName(file); });
+        }
+    }
+    syncFolders(tree, r, steps);
+}
+
+void completeFiles(const SaveTree& tree, const Record& r, const Observation& o, Steps& steps)
+{
+    for (std::size_t i = 0; i < r.entries.size(); ++i) {
+        const Entry& e = r.entries[i];
+        if (moved(e, o.seen[i]))
+            continue;
+        const std::string temporary = saverecord::temporaryOf(tree, e).native();
+        const fs::path file = saverecord::pathOf(tree, e);
+        steps.run(file, [&] {
+            return e.existed ? wholewrite::moveIntoPlace(temporary, file)
+                             : wholewrite::moveIntoEmptyPlace(temporary, file);
+        });
+    }
+    syncFolders(tree, r, steps);
+    tidy(tree, r, steps);
+}
+
+// A name beside the record, under which no start recovers from it again.
+fs::path asideName(const fs::path& record)
+{
+    const std::string base = saverecord::setAsideOf(record.filename().native());
+    fs::path aside = record.parent_path() / base;
+    for (int n = 2; n <= 100; ++n) {
+        struct stat st {
+        };
+        if (::lstat(aside.c_str(), &st) != 0)
+            break;
+        aside = record.parent_path() / (base + "-" + std::to_string(n));
+    }
+    return aside;
+}
+
+int setAside(const fs::path& record, const fs::path& aside)
+{
+    if (const int err = wholewrite::injected(FaultPoint::SetAside, record))
+        return err;
+    return ::rename(record.c_str(), aside.c_str()) == 0 ? 0 : errno;
+}
+
+// ---- The words ----
+
+std::string quoted(const SaveTree& tree, const fs::path& p)
+{
+    return "「" + tree.layout->name(p) + "」";
+}
+
+std::string heading(const std::string& what)
+{
+    return what.empty() ? "前回、保存の途中でプログラムが止まりました。"
+                        : "前回、" + what + "を保存する途中で、プログラムが止まりました。";
+}
+
+std::string namesOf(const SaveTree& tree, const std::vector<SavedFile>& files)
+{
+    std::string names;
+    for (const SavedFile& f : files)
+        names += (names.empty() ? "" : "と") + quoted(tree, f.path);
+    return names;
+}
+
+std::string wordsOf(const SaveTree& tree, const InterruptedSave& s, bool looked)
+{
+    using Outcome = InterruptedSave::Outcome;
+    const std::string head = heading(s.what) + "\n";
+    switch (s.outcome) {
+    case Outcome::Finished:
+        if (!s.error)
+            return {};
+        return "前回の" + (s.what.empty() ? std::string() : s.what + "の") +
+               "保存は済んでいますが、保存の途中で使った" + quoted(tree, s.failed) +
+               "を扱えませんでした。" + errorDescription(s.error) +
+               "\n次に起動したときに、もう一度試します。";
+    case Outcome::Undone:
+        return head + namesOf(tree, s.files) +
+               "を、保存の前の内容に戻しました。この保存はされていないので、もう一度入力して保"
+               "存してください。";
+    case Outcome::Completed:
+        return head + namesOf(tree, s.files) + "の保存を、最後まで済ませました。";
+    case Outcome::Left: {
+        std::string text =
+            head + "元に戻すことも、最後まで済ませることもできませんでした。ファイルはそのまま"
+                   "にしています。";
+        FileNamer name = tree.layout->name;
+        for (const SavedFile& f : s.files)
+            text += "\n" + holdingText(f, name);
+        return text + "\n内容を確かめて、違っていれば入力し直してください。この保存の記録は" +
+               quoted(tree, s.setAside) + "として残しています。";
+    }
+    case Outcome::Unsettled:
+        return head + quoted(tree, s.failed) +
+               (looked ? "を確かめられませんでした。" : "を扱えませんでした。") +
+               errorDescription(s.error) + "\nこの保存の" + namesOf(tree, s.files) +
+               "は、そのままにしています。次に起動したときに、もう一度試します。";
+    case Outcome::Damaged:
+    case Outcome::Unreadable:
+        break;
+    }
+    return {};
+}
+
+// A name a record holds, as it may be shown: no control characters, and
+// no longer than a line of the box.
+std::string shown(std::string_view raw)
+{
+    std::string out;
+    for (std::size_t i = 0; i < raw.size() && out.size() < 200; ++i) {
+        const auto c = static_cast<unsigned char>(raw[i]);
+        out.push_back(c < 0x20 || c == 0x7F ? '?' : raw[i]);
+    }
+    // Not cut inside a character.
+    while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80)
+        out.pop_back();
+    if (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0xC0)
+        out.pop_back();
+    return out.size() < raw.size() ? out + "…" : out;
+}
+
+std::string damagedWords(const SaveTree& tree, const InterruptedSave& s, const std::string& problem,
+                         const std::vector<std::string>& named)
+{
+    std::string text = "保存の記録" + quoted(tree, s.record) +
+                       "は、このデータの記録として読めないため、使いませんでした。" + problem +
+                       "\n記録が指すファイルには、手を付けていません。記録は" +
+                       quoted(tree, s.setAside) + "として残しています。";
+    if (!named.empty())
+        text += "\n記録にある名前:";
+    for (std::size_t i = 0; i < named.size() && i < 10; ++i)
+        text += "\n" + shown(named[i]);
+    if (named.size() > 10)
+        text += "\nほか " + std::to_string(named.size() - 10) + " 件";
+    return text;
+}
+
+// ---- One record ----
+
+// Writes what the clerk is to hear beside the record, before the record
+// goes: a kill after this still tells it at the next start.
+bool writeNote(const SaveTree& tree, InterruptedSave& s, Steps& steps)
+{
+    if (s.text.empty())
+        return true;
+    const fs::path note = noteOf(s.record, tree);
+    steps.run(note, [&] {
+        return wholewrite::writeSmallFile(note, s.text,
+                                          {FaultPoint::Note, FaultPoint::Note, FaultPoint::Note});
+    });
+    steps.run(tree.root, [&] { return wholewrite::syncFolder(tree.root); });
+    return steps.error == 0;
+}
+
+InterruptedSave settle(const SaveTree& tree, const fs::path& recordPath, const Record& r)
+{
+    using Outcome = InterruptedSave::Outcome;
+    InterruptedSave out;
+    out.record = recordPath;
+    out.what = r.what;
+    const Observation o = observe(tree, recordPath, r);
+    if (o.error) {
+        out.outcome = Outcome::Unsettled;
+        out.error = o.error;
+        out.failed = o.failed;
+        out.files = holdings(tree, r, o);
+        out.text = wordsOf(tree, out, true);
+        return out;
+    }
+    const Plan plan = decide(r, o);
+    Steps steps;
+    switch (plan) {
+    case Plan::Finish:
+        syncFolders(tree, r, steps);
+        tidy(tree, r, steps);
+        break;
+    case Plan::Undo:
+        undoFiles(tree, recordPath, r, o, steps);
+        break;
+    case Plan::Complete:
+        completeFiles(tree, r, o, steps);
+        break;
+    case Plan::Leave:
+        break;
+    }
+    if (steps.error) {
+        // The save stands as the failed step left it; its record and its
+        // mark stay for the next start.
+        out.outcome = plan == Plan::Finish ? Outcome::Finished : Outcome::Unsettled;
+        out.error = steps.error;
+        out.failed = steps.failed;
+        out.files = holdings(tree, r, observe(tree, recordPath, r));
+        out.text = wordsOf(tree, out, false);
+        return out;
+    }
+    out.outcome = plan == Plan::Finish     ? Outcome::Finished
+                  : plan == Plan::Undo     ? Outcome::Undone
+                  : plan == Plan::Complete ? Outcome::Completed
+                                           : Outcome::Left;
+    if (plan == Plan::Leave) {
+        out.files = holdings(tree, r, o);
+        out.setAside = asideName(recordPath);
+    } else {
+        for (const Entry& e : r.entries)
+            out.files.push_back({saverecord::pathOf(tree, e), SavedFile::Holds::Old, {}});
+    }
+    out.text = wordsOf(tree, out, false);
+    // Told now, and again from the record at the next start, where the
+    // words could not be written beside it.
+    if (!writeNote(tree, out, steps))
+        return out;
+    out.noted = !out.text.empty();
+    if (plan == Plan::Leave)
+        steps.run(recordPath, [&] { return setAside(recordPath, out.setAside); });
+    else
+        steps.run(recordPath, [&] { return wholewrite::removeName(recordPath); });
+    if (o.marked || plan == Plan::Undo) {
+        const fs::path mark = markOf(recordPath);
+        steps.run(mark, [&] { return wholewrite::removeName(mark); });
+    }
+    return out;
+}
+
+// ---- The start ----
+
+// The bytes of every record and record set aside that stands: a temporary
+// whose name they hold is never swept, nor is a kept name whose tag they
+// hold told as a stray. A file too large to read, or that does not read,
+// keeps every temporary.
+struct Protected {
+    std::vector<std::string> bytes;
+    bool everything = false;
+    void add(std::string text) { bytes.push_back(std::move(text)); }
+    void scan(const fs::path& p)
+    {
+        FileResult r;
+        if (auto text = readWhole(p, &r, saverecord::kMaxBytes))
+            add(std::move(*text));
+        else if (r.error != ELOOP && r.error != EISDIR && r.error != EINVAL)
+            everything = true;
+    }
+    bool holds(const std::string& name) const
+    {
+        return everything || std::any_of(bytes.begin(), bytes.end(), [&](const std::string& b) {
+                   return b.find(name) != std::string::npos;
+               });
+    }
+};
+
+// The root and each of the tree's own folders, each read once.
+struct Listing {
+    std::vector<fs::path> records, marks, notes, asides, temporaries, kept, misplaced;
+};
+
+Listing list(const SaveTree& tree)
+{
+    using saverecord::Name;
+    Listing l;
+    std::vector<fs::path> folders;
+    for (const std::string& name : folderEntries(tree.root)) {
+        const fs::path p = tree.root / name;
+        switch (saverecord::kindOf(name)) {
+        case Name::Record:
+            l.records.push_back(p);
+            break;
+        case Name::UndoMark:
+            l.marks.push_back(p);
+            break;
+        case Name::Note:
+            l.notes.push_back(p);
+            break;
+        case Name::SetAside:
+            l.asides.push_back(p);
+            break;
+        case Name::Other:
+            if (wholewrite::isTemporaryName(name))
+                l.temporaries.push_back(p);
+            else if (tree.layout->isFolder(name) && folderExists(p))
+                folders.push_back(p);
+            break;
+        }
+    }
+    for (const fs::path& folder : folders)
+        for (const std::string& name : folderEntries(folder)) {
+            const fs::path p = folder / name;
+            const auto kind = saverecord::kindOf(name);
+            if (kind == Name::Record)
+                l.misplaced.push_back(p);
+            else if (kind == Name::SetAside)
+                l.asides.push_back(p);
+            else if (wholewrite::isTemporaryName(name))
+                l.temporaries.push_back(p);
+            else if (saverecord::tagOfKeptName(name))
+                l.kept.push_back(p);
+        }
+    for (auto* names : {&l.records, &l.notes, &l.kept, &l.misplaced})
+        std::sort(names->begin(), names->end());
+    return l;
+}
+
+// A record that is none of the program's for this tree: set aside, and
+// told once with what it names; nothing it names is touched.
+InterruptedSave setAsideDamaged(const SaveTree& tree, const fs::path& record,
+                                const std::string& problem, const std::vector<std::string>& named)
+{
+    InterruptedSave out;
+    out.outcome = InterruptedSave::Outcome::Damaged;
+    out.record = record;
+    out.setAside = asideName(record);
+    out.text = damagedWords(tree, out, problem, named);
+    Steps steps;
+    if (!writeNote(tree, out, steps))
+        return out;
+    out.noted = true;
+    steps.run(record, [&] { return setAside(record, out.setAside); });
+    return out;
+}
+
+InterruptedSave recoverRecord(const SaveTree& tree, const fs::path& record, Protected& protect)
+{
+    FileResult read;
+    auto text = readWhole(record, &read, saverecord::kMaxBytes);
+    if (!text) {
+        if (read.error == EFBIG) {
+            // Never read whole; whatever it names stays.
+            protect.everything = true;
+            return setAsideDamaged(tree, record, "記録としては大きすぎます。", {});
+        }
+        if (read.error == ELOOP || read.error == EISDIR || read.error == EINVAL)
+            return setAsideDamaged(tree, record, "ファイルではありません。", {});
+        protect.everything = true;
+        InterruptedSave out;
+        out.outcome = InterruptedSave::Outcome::Unreadable;
+        out.record = record;
+        out.error = read.error;
+        out.failed = record;
+        out.text = "保存の記録" + quoted(tree, record) + "を読み取れませんでした。" +
+                   readErrorDescription(read.error) +
+                   "\n次に起動したときに、もう一度読み取ります。";
+        return out;
+    }
+    saverecord::Reading reading = saverecord::parse(*text, tree);
+    if (!reading.record) {
+        protect.add(std::move(*text));
+        return setAsideDamaged(tree, record, reading.problem, reading.named);
+    }
+    InterruptedSave out = settle(tree, record, *reading.record);
+    using Outcome = InterruptedSave::Outcome;
+    if (out.outcome == Outcome::Left || out.outcome == Outcome::Unsettled ||
+        (out.outcome == Outcome::Finished && out.error))
+        protect.add(std::move(*text));
+    return out;
+}
+
 bool standsAsFile(const fs::path& p)
 {
     struct stat st {
@@ -26,239 +585,158 @@ bool standsAsFile(const fs::path& p)
     return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool standsAtAll(const fs::path& p)
+// The longest note that is shown: a whole company's restore told file by
+// file stays far below it.
+constexpr std::uintmax_t kMaxNote = 256 * 1024;
+
+// A note's text as the box may show it: its lines, with no other control
+// character.
+std::string noteText(std::string text)
 {
-    struct stat st {
-    };
-    return ::lstat(p.c_str(), &st) == 0;
-}
-
-// Whether the file holds the save's content.
-bool holdsNew(const Entry& e)
-{
-    struct stat st {
-    };
-    if (::lstat(e.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<std::uint64_t>(st.st_size) != e.size)
-        return false;
-    const auto bytes = readWhole(e.path, nullptr, e.size);
-    return bytes && saverecord::contentHash(*bytes) == e.hash;
-}
-
-struct State {
-    bool moved = false; // the temporary took the file's place
-    bool temporary = false;
-    bool backup = false;
-    bool file = false;
-};
-
-InterruptedSave recover(const Record& record, bool& finished)
-{
-    std::vector<State> states;
-    for (const Entry& e : record.entries) {
-        State s;
-        s.temporary = standsAsFile(e.temporary);
-        // A rename takes the temporary's name away in the same step as it
-        // gives the file the new content.
-        s.moved = !s.temporary && holdsNew(e);
-        s.backup = standsAsFile(saverecord::backupOf(e.path, record.tag));
-        s.file = standsAtAll(e.path);
-        states.push_back(s);
+    for (char& c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\n') || u == 0x7F)
+            c = '?';
     }
-    bool allMoved = true, undoable = true, completable = true;
-    for (std::size_t i = 0; i < states.size(); ++i) {
-        const Entry& e = record.entries[i];
-        const State& s = states[i];
-        allMoved = allMoved && s.moved;
-        if (e.existed && (s.moved || !s.file) && !s.backup)
-            undoable = false;
-        if (!s.moved && (!s.temporary || (!e.existed && s.file)))
-            completable = false;
-    }
-
-    InterruptedSave out;
-    using Outcome = InterruptedSave::Outcome;
-    // A save whose every file moved was done but for its tidying; one
-    // caught between moves goes back to what the clerk had before it.
-    if (allMoved && completable)
-        out.outcome = Outcome::Completed;
-    else if (undoable)
-        out.outcome = Outcome::Undone;
-    else if (completable)
-        out.outcome = Outcome::Completed;
-    else
-        out.outcome = Outcome::Left;
-
-    int err = 0;
-    std::vector<fs::path> folders;
-    for (std::size_t i = 0; i < states.size() && !err; ++i) {
-        const Entry& e = record.entries[i];
-        const State& s = states[i];
-        const fs::path backup = saverecord::backupOf(e.path, record.tag);
-        const fs::path folder = e.path.parent_path();
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
-            folders.push_back(folder);
-        switch (out.outcome) {
-        case Outcome::Undone:
-            if (s.moved && e.existed) {
-                err = wholewrite::injected(FaultPoint::PutBack, e.path);
-                if (!err && ::rename(backup.c_str(), e.path.c_str()) != 0)
-                    err = errno;
-            } else if (s.moved) {
-                err = saverecord::removeName(e.path);
-            } else {
-                err = saverecord::removeName(e.temporary);
-                if (!err && e.existed && s.backup) {
-                    if (s.file) {
-                        err = saverecord::removeName(backup);
-                    } else {
-                        err = wholewrite::injected(FaultPoint::PutBack, e.path);
-                        if (!err && ::rename(backup.c_str(), e.path.c_str()) != 0)
-                            err = errno;
-                    }
-                }
-            }
-            break;
-        case Outcome::Completed:
-            if (!s.moved)
-                err = e.existed ? wholewrite::moveIntoPlace(e.temporary.native(), e.path)
-                                : wholewrite::moveIntoEmptyPlace(e.temporary.native(), e.path);
-            break;
-        case Outcome::Left:
-            break;
-        }
-    }
-    // The second names go once every file holds the save's content.
-    if (!err && out.outcome == Outcome::Completed)
-        for (const Entry& e : record.entries)
-            if (e.existed &&
-                (err = saverecord::removeName(saverecord::backupOf(e.path, record.tag))) != 0)
-                break;
-    for (std::size_t i = 0; i < folders.size() && !err; ++i)
-        err = saverecord::syncFolder(folders[i]);
-
-    if (err || out.outcome == Outcome::Left) {
-        // Each file as it stands now, for the clerk to look at.
-        if (err)
-            out.outcome = Outcome::Left;
-        for (const Entry& e : record.entries) {
-            SavedFile f{e.path, SavedFile::Holds::Old, {}};
-            const fs::path backup = saverecord::backupOf(e.path, record.tag);
-            if (!standsAsFile(e.temporary) && holdsNew(e)) {
-                f.holds =
-                    e.existed ? SavedFile::Holds::NewOldKept : SavedFile::Holds::NewWhereNoneWas;
-                if (e.existed)
-                    f.kept = standsAsFile(backup) ? backup : fs::path();
-            }
-            out.files.push_back(std::move(f));
-        }
-    } else {
-        for (const Entry& e : record.entries)
-            out.files.push_back(SavedFile{e.path, SavedFile::Holds::Old, {}});
-    }
-    // A recovery whose step failed is tried again at the next start; one
-    // that can do nothing is told once, and its record goes.
-    finished = !err;
-    return out;
+    return text;
 }
 
 } // namespace
 
-SaveRecovery recoverInterruptedSaves(const fs::path& root)
+SaveRecovery recoverInterruptedSaves(const SaveTree& tree)
 {
     SaveRecovery out;
-    if (!folderExists(root))
+    if (!folderExists(tree.root))
         return out;
-    const saverecord::TreeLock lock(root, saverecord::TreeLock::Mode::Exclusive);
+    const TreeLock lock(tree.root);
     if (!lock.held()) {
-        out.busy = true;
+        out.busy = lock.error() == EWOULDBLOCK;
         return out;
     }
-    std::set<std::string> named;
-    for (const fs::path& recordPath : saverecord::recordsIn(root)) {
-        const auto record = saverecord::read(recordPath);
-        if (!record) {
-            // Not one of ours, or damaged outside the program: left alone.
-            continue;
-        }
-        bool finished = false;
-        InterruptedSave save = recover(*record, finished);
-        for (const SavedFile& f : save.files)
-            if (!f.kept.empty())
-                named.insert(f.kept.native());
-        // Removed last, and not synced after: a kill before this leaves the
-        // whole recovery to be done again, and told then.
-        if (finished && saverecord::removeName(recordPath) != 0)
-            finished = false;
-        if (!finished)
-            for (const Entry& e : record->entries)
-                named.insert(saverecord::backupOf(e.path, record->tag).native());
-        out.saves.push_back(std::move(save));
+    const Listing l = list(tree);
+    Protected protect;
+    for (auto record = l.records.rbegin(); record != l.records.rend(); ++record)
+        out.saves.push_back(recoverRecord(tree, *record, protect));
+    for (const fs::path& record : l.misplaced) {
+        protect.scan(record);
+        out.saves.push_back(setAsideDamaged(
+            tree, record, "記録は、データのフォルダーのいちばん上にしか置きません。", {}));
     }
-    std::vector<fs::path> folders{root};
-    for (const std::string& name : folderEntries(root))
-        if (folderExists(root / name))
-            folders.push_back(root / name);
-    for (const fs::path& folder : folders) {
-        std::vector<std::string> names = folderEntries(folder);
-        std::sort(names.begin(), names.end());
-        for (const std::string& name : names) {
-            const fs::path p = folder / name;
-            if (name.find(".kept-") != std::string::npos && !named.count(p.native()) &&
-                standsAsFile(p))
-                out.strayKept.push_back(p);
-        }
+    for (const fs::path& aside : l.asides)
+        protect.scan(aside);
+
+    // The sweep: what an interrupted write left, that no record names.
+    for (const fs::path& temporary : l.temporaries)
+        if (!protect.holds(temporary.filename().native()) && standsAsFile(temporary))
+            wholewrite::removeName(temporary);
+    for (const fs::path& mark : l.marks) {
+        const std::string name = mark.filename().native();
+        const fs::path record = tree.root / name.substr(0, name.size() - 5);
+        struct stat st {
+        };
+        if (::lstat(record.c_str(), &st) != 0 && errno == ENOENT)
+            wholewrite::removeName(mark);
     }
+    for (const fs::path& kept : l.kept)
+        if (!protect.holds(*saverecord::tagOfKeptName(kept.filename().native())) &&
+            standsAsFile(kept))
+            out.strayKept.push_back(kept);
+
+    std::vector<fs::path> notes = l.notes;
+    for (const InterruptedSave& s : out.saves)
+        if (s.noted)
+            notes.push_back(noteOf(s.record, tree));
+    std::sort(notes.begin(), notes.end());
+    notes.erase(std::unique(notes.begin(), notes.end()), notes.end());
+    for (const fs::path& note : notes)
+        if (auto text = readWhole(note, nullptr, kMaxNote)) {
+            out.notes.push_back(note);
+            out.noteTexts.push_back(noteText(std::move(*text)));
+        }
     return out;
 }
 
 std::string recoveryText(const SaveRecovery& r, const FileNamer& name)
 {
-    auto quoted = [&](const fs::path& p) { return "「" + name(p) + "」"; };
     std::string text;
     auto block = [&](const std::string& s) { text += (text.empty() ? "" : "\n\n") + s; };
-    for (const InterruptedSave& save : r.saves) {
-        std::string s = "前回、保存の途中でプログラムが止まりました。";
-        std::string names;
-        for (const SavedFile& f : save.files)
-            names += (names.empty() ? "" : "と") + quoted(f.path);
-        switch (save.outcome) {
-        case InterruptedSave::Outcome::Undone:
-            s += "\n" + names + "を、保存の前の内容に戻しました。";
-            break;
-        case InterruptedSave::Outcome::Completed:
-            s += "\n" + names + "の保存を、最後まで済ませました。";
-            break;
-        case InterruptedSave::Outcome::Left:
-            s += "\n元に戻すことも、最後まで済ませることもできませんでした。ファイルはそのままに"
-                 "しています。";
-            for (const SavedFile& f : save.files) {
-                s += "\n" + quoted(f.path);
-                switch (f.holds) {
-                case SavedFile::Holds::Old:
-                    s += "は元のままです。";
-                    break;
-                case SavedFile::Holds::NewWhereNoneWas:
-                    s += "は新しい内容です（前はありませんでした）。";
-                    break;
-                case SavedFile::Holds::NewOldKept:
-                    s += f.kept.empty()
-                             ? "は新しい内容です。元の内容は残っていません。"
-                             : "は新しい内容です。元の内容は" + quoted(f.kept) + "にあります。";
-                    break;
-                }
-            }
-            break;
-        }
-        block(s);
-    }
+    for (const std::string& note : r.noteTexts)
+        block(note);
+    for (const InterruptedSave& save : r.saves)
+        if (!save.noted && !save.text.empty())
+            block(save.text);
     if (!r.strayKept.empty()) {
         std::string s = "以前の保存で残ったファイルがあります。消さずに残しています。";
         for (const fs::path& p : r.strayKept)
-            s += "\n" + quoted(p);
-        block(s);
+            s += "\n「" + name(p) + "」";
+        block(s + "\nどれも、名前の「.kept-」より前の部分が同じファイルの、前の内容です。要らなけれ"
+                  "ば消してかまいません。その内容に戻すときは、そのファイルと入れ替えてください"
+                  "。");
     }
     return text;
 }
+
+void forgetToldNotes(const SaveRecovery& r)
+{
+    for (const fs::path& note : r.notes)
+        wholewrite::removeName(note);
+}
+
+namespace recovery
+{
+
+std::vector<Standing> standingRecords(const SaveTree& tree)
+{
+    std::vector<Standing> out;
+    std::vector<std::string> names;
+    for (const std::string& name : folderEntries(tree.root))
+        if (saverecord::kindOf(name) == saverecord::Name::Record)
+            names.push_back(name);
+    std::sort(names.begin(), names.end(), std::greater<>());
+    for (const std::string& name : names) {
+        const fs::path p = tree.root / name;
+        if (auto text = readWhole(p, nullptr, saverecord::kMaxBytes))
+            if (auto reading = saverecord::parse(*text, tree); reading.record)
+                out.push_back({p, std::move(*reading.record)});
+    }
+    return out;
+}
+
+std::optional<FileResult> settleRecordsNaming(const SaveTree& tree, std::vector<Standing>& standing,
+                                              const fs::path& p)
+{
+    const auto place = tree.placeOf(p);
+    if (!place)
+        return std::nullopt;
+    for (auto it = standing.begin(); it != standing.end();) {
+        const bool names =
+            std::any_of(it->record.entries.begin(), it->record.entries.end(), [&](const Entry& e) {
+                return e.folder == place->folder && e.file == place->file;
+            });
+        if (!names) {
+            ++it;
+            continue;
+        }
+        const InterruptedSave s = settle(tree, it->path, it->record);
+        using Outcome = InterruptedSave::Outcome;
+        // A save found finished needs no word: its files stand as it left
+        // them, and a tidying that fails again is tried at the next start.
+        if (s.outcome != Outcome::Finished && !s.text.empty()) {
+            warning(s.text, "前回の保存");
+            if (s.noted)
+                wholewrite::removeName(noteOf(s.record, tree));
+        }
+        if (s.outcome == Outcome::Unsettled) {
+            FileResult refused = FileResult::failure(s.error, p);
+            refused.description = "前回止まった保存を、元に戻すことも最後まで済ませることもできてい"
+                                  "ないため、保存できませんでした。";
+            return refused;
+        }
+        it = standing.erase(it);
+    }
+    return std::nullopt;
+}
+
+} // namespace recovery
 
 } // namespace platform

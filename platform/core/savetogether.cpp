@@ -1,11 +1,10 @@
 #include "platform/core/savetogether.h"
 
-#include "platform/core/saverecord.h"
+#include "platform/core/host.h"
 #include "platform/core/wholewrite.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,78 +15,45 @@ namespace platform
 
 namespace
 {
-// The save of several files open in this thread, innermost first.
+
+// The save of several files opened last in this thread.
 thread_local SaveTogether* openSave = nullptr;
-} // namespace
 
-// The lock is held while the save is open: no recovery or sweep of another
-// running copy takes the temporaries or the record of this one. Taken
-// before the save is open, so that a failed allocation leaves none open.
-SaveTogether::SaveTogether(fs::path committing)
-    : committing_(std::move(committing)),
-      lock_(std::make_unique<saverecord::TreeLock>(saverecord::recordFolderFor(committing_),
-                                                   saverecord::TreeLock::Mode::Shared)),
-      outer_(openSave)
+// A write refused because the tree's lock could not be had.
+FileResult lockFailure(int err, const fs::path& p)
 {
-    openSave = this;
+    FileResult r = FileResult::failure(err, p);
+    if (err == EWOULDBLOCK)
+        r.description = busyTreeDescription() + "保存できませんでした。";
+    return r;
 }
 
-SaveTogether::~SaveTogether()
+// One record file written on its own: under its tree's lock, once any save
+// a kill left half done over it is settled.
+FileResult writeAlone(const fs::path& p, const std::string& bytes, bool mustBeNew)
 {
-    openSave = outer_;
-    if (!done_)
-        discard();
+    const auto tree = treeOfFile() ? treeOfFile()(p) : std::nullopt;
+    if (!tree)
+        return wholewrite::writeFile(p, bytes, mustBeNew);
+    const TreeLock lock(tree->root);
+    if (!lock.held())
+        return lockFailure(lock.error(), p);
+    std::vector<recovery::Standing> standing = recovery::standingRecords(*tree);
+    if (auto refused = recovery::settleRecordsNaming(*tree, standing, p))
+        return *refused;
+    return wholewrite::writeFile(p, bytes, mustBeNew);
 }
 
-SaveTogether* SaveTogether::takingWrites()
-{
-    return openSave && !openSave->done_ ? openSave : nullptr;
-}
-
-void SaveTogether::discard()
-{
-    for (const Prepared& f : prepared_)
-        if (!f.moved)
-            ::unlink(f.temporary.c_str());
-    done_ = true;
-}
-
-FileResult SaveTogether::write(const fs::path& p, const std::string& bytes, bool mustBeNew)
+bool standsAt(const fs::path& p)
 {
     struct stat st {
     };
-    const bool stands = ::lstat(p.c_str(), &st) == 0;
-    if (mustBeNew && stands)
-        return FileResult::failure(EEXIST, p);
-    // A folder cannot be replaced by a file, nor kept under a second name
-    // by a hard link: told as a single write tells it, before anything is
-    // written.
-    if (stands && S_ISDIR(st.st_mode)) {
-        discard();
-        return failed(FileResult::failure(EISDIR), p);
-    }
-    // Everything that allocates comes first: a failed allocation leaves no
-    // temporary file behind, and none comes while files are being replaced.
-    prepared_.reserve(prepared_.size() + 1);
-    Prepared file{p,         {},    {},    bytes.size(), saverecord::contentHash(bytes),
-                  mustBeNew, false, false, false};
-    FileResult r = wholewrite::writeTemporary(p, bytes, file.temporary);
-    if (!r) {
-        discard();
-        return failed(r, p);
-    }
-    prepared_.push_back(std::move(file));
-    if (p != committing_)
-        return r;
-    return replaceAll();
+    return ::lstat(p.c_str(), &st) == 0;
 }
 
-namespace
-{
-
-// Six letters and digits for the second names of one save's old files,
+// Six letters and digits for the kept names of one save's old files,
 // chosen so that none of them stands yet.
-std::string freeTag(const std::vector<fs::path>& paths)
+std::string freeTag(const std::vector<fs::path>& kept)
 {
     static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     timespec now{};
@@ -101,10 +67,12 @@ std::string freeTag(const std::vector<fs::path>& paths)
         std::uint64_t v = seed >> 16;
         for (int i = 0; i < 6; ++i, v /= 62)
             tag.push_back(digits[v % 62]);
-        const bool free = std::none_of(paths.begin(), paths.end(), [&](const fs::path& p) {
+        const bool free = std::none_of(kept.begin(), kept.end(), [&](const fs::path& file) {
             struct stat st {
             };
-            return ::lstat(saverecord::backupOf(p, tag).c_str(), &st) == 0;
+            const fs::path name =
+                file.parent_path() / saverecord::keptName(file.filename().native(), tag);
+            return ::lstat(name.c_str(), &st) == 0;
         });
         if (free)
             return tag;
@@ -112,142 +80,373 @@ std::string freeTag(const std::vector<fs::path>& paths)
     return {};
 }
 
-} // namespace
-
-FileResult SaveTogether::replaceAll()
+// The old file keeps its kept name until every new one stands: a hard link
+// where the file system makes one, else the old file itself renamed (FAT,
+// some shares), which leaves no file under its own name until the new one
+// moves in.
+int keep(const fs::path& file, const fs::path& kept)
 {
-    // What allocates comes before the first move: the folders, the second
-    // names and the record. Until the record stands, a failed allocation
-    // leaves the save open, and closing it removes its temporaries.
-    std::vector<fs::path> folders;
-    std::vector<fs::path> paths;
-    saverecord::Record record;
-    for (Prepared& f : prepared_) {
-        struct stat st {
-        };
-        f.existed = !f.mustBeNew && ::lstat(f.path.c_str(), &st) == 0;
-        if (f.existed && S_ISDIR(st.st_mode)) {
-            discard();
-            return failed(FileResult::failure(EISDIR), f.path);
-        }
-        const fs::path folder = f.path.parent_path();
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
-            folders.push_back(folder);
-        paths.push_back(f.path);
-        record.entries.push_back({f.path, f.temporary, f.existed, f.size, f.hash});
-    }
-    record.tag = freeTag(paths);
-    if (record.tag.empty()) {
-        discard();
-        return failed(FileResult::failure(EEXIST), committing_);
-    }
-    for (Prepared& f : prepared_)
-        f.backup = saverecord::backupOf(f.path, record.tag);
-    const fs::path recordFolder = saverecord::recordFolderFor(committing_);
-    const std::string recordText = saverecord::serialize(record);
-
-    // The temporaries' names are on the disk before the record that names
-    // them, and the record before the first move.
-    fs::path recordPath;
-    int err = 0;
-    fs::path failing = committing_;
-    for (const fs::path& folder : folders)
-        if ((err = saverecord::syncFolder(folder)) != 0) {
-            failing = folder;
-            break;
-        }
-    if (!err && (err = saverecord::write(recordFolder, recordText, recordPath)) != 0)
-        failing = recordFolder;
-    if (err) {
-        discard();
-        return failed(FileResult::failure(err), failing);
-    }
-    done_ = true;
-
-    // Each old file keeps a second name (its backup) until every new one
-    // stands, so that a failure can put it back by a rename.
-    std::size_t at = 0;
-    for (; at < prepared_.size(); ++at) {
-        Prepared& f = prepared_[at];
-        if (f.existed && (err = saverecord::keep(f.path, f.backup)) != 0)
-            break;
-        err = f.mustBeNew ? wholewrite::moveIntoEmptyPlace(f.temporary, f.path)
-                          : wholewrite::moveIntoPlace(f.temporary, f.path);
-        if (err)
-            break;
-        f.moved = true;
-    }
-    if (!err)
-        for (const fs::path& folder : folders)
-            if ((err = saverecord::syncFolder(folder)) != 0)
-                break;
-    if (!err) {
-        committed_ = true;
-        // The second names go while the record still names them, and the
-        // record last. One that does not go leaves the record, and the
-        // next start's recovery removes it.
-        bool clean = true;
-        for (const Prepared& f : prepared_)
-            if (f.existed && saverecord::removeName(f.backup) != 0)
-                clean = false;
-        for (const fs::path& folder : folders)
-            if (clean && saverecord::syncFolder(folder) != 0)
-                clean = false;
-        if (clean && saverecord::removeName(recordPath) == 0)
-            saverecord::syncFolder(recordFolder);
-        return FileResult::success();
-    }
-    const fs::path failedPath = at < prepared_.size() ? prepared_[at].path : committing_;
-
-    // Put back, the last replaced first; what was not moved goes.
-    bool allBack = true;
-    for (auto f = prepared_.rbegin(); f != prepared_.rend(); ++f) {
-        if (!f->moved) {
-            ::unlink(f->temporary.c_str());
-            if (f->existed)
-                saverecord::removeName(f->backup);
-            continue;
-        }
-        int back = wholewrite::injected(FaultPoint::PutBack, f->path);
-        if (!back && f->existed && ::rename(f->backup.c_str(), f->path.c_str()) != 0)
-            back = errno;
-        if (!back && !f->existed && ::unlink(f->path.c_str()) != 0)
-            back = errno;
-        f->restored = back == 0;
-        allBack = allBack && f->restored;
-    }
-    // What could not be put back stays named by the record: the next start
-    // puts it back.
-    if (allBack) {
-        for (const fs::path& folder : folders)
-            saverecord::syncFolder(folder);
-        if (saverecord::removeName(recordPath) == 0)
-            saverecord::syncFolder(recordFolder);
-    }
-    return failed(FileResult::failure(err), failedPath);
+    if (const int err = wholewrite::injected(FaultPoint::Keep, file))
+        return err;
+    if (::link(file.c_str(), kept.c_str()) == 0)
+        return 0;
+    const int err = errno;
+    if (err != EPERM && err != EOPNOTSUPP && err != ENOSYS && err != EMLINK)
+        return err;
+    return ::rename(file.c_str(), kept.c_str()) == 0 ? 0 : errno;
 }
 
-FileResult SaveTogether::failed(const FileResult& cause, const fs::path& where)
+} // namespace
+
+SaveTogether::SaveTogether(SaveTree tree, std::string what, fs::path commitsWith)
+    : tree_(std::move(tree)), what_(std::move(what)), commitsWith_(std::move(commitsWith)),
+      previous_(openSave), outer_(nullptr)
+{
+    if (SaveTogether* open = takingWrites(); open && open->tree_.root == tree_.root)
+        outer_ = open;
+    openSave = this;
+}
+
+SaveTogether::~SaveTogether()
+{
+    openSave = previous_;
+    if (!outer_ && state_ == State::Open)
+        discard();
+}
+
+SaveTogether& SaveTogether::outermost()
+{
+    return outer_ ? *outer_ : *this;
+}
+
+const SaveTogether& SaveTogether::outermost() const
+{
+    return outer_ ? *outer_ : *this;
+}
+
+bool SaveTogether::failed() const
+{
+    return outermost().state_ == State::Failed;
+}
+
+SaveTogether* SaveTogether::takingWrites()
+{
+    if (!openSave)
+        return nullptr;
+    SaveTogether& save = openSave->outermost();
+    return save.state_ == State::Committed ? nullptr : &save;
+}
+
+void SaveTogether::discard()
+{
+    for (const Prepared& f : prepared_)
+        ::unlink(f.temporary.c_str());
+    prepared_.clear();
+    lock_.reset();
+    standing_.clear();
+}
+
+FileResult SaveTogether::fail(const FileResult& cause, const fs::path& where,
+                              std::vector<SavedFile> files)
 {
     FileResult r = FileResult::failure(cause.error, where);
     r.description = cause.description;
+    r.folder = cause.folder;
     // Every file of the save in the order of its writes: those prepared,
-    // the one whose write failed, the committing one.
-    for (const Prepared& f : prepared_) {
-        SavedFile saved{f.path, SavedFile::Holds::Old, {}};
-        if (f.moved && !f.restored) {
-            saved.holds =
-                f.existed ? SavedFile::Holds::NewOldKept : SavedFile::Holds::NewWhereNoneWas;
-            if (f.existed)
-                saved.kept = f.backup;
-        }
-        r.together.push_back(std::move(saved));
-    }
-    for (const fs::path* p : {&where, &std::as_const(committing_)})
-        if (std::none_of(r.together.begin(), r.together.end(),
+    // the one whose write failed, the one that commits.
+    if (files.empty())
+        for (const Prepared& f : prepared_)
+            files.push_back({f.path, SavedFile::Holds::Old, {}});
+    r.together = std::move(files);
+    for (const fs::path* p : {&where, &std::as_const(commitsWith_)})
+        if (!p->empty() && !(r.folder && p == &where) && tree_.placeOf(*p) &&
+            std::none_of(r.together.begin(), r.together.end(),
                          [&](const SavedFile& f) { return f.path == *p; }))
             r.together.push_back(SavedFile{*p, SavedFile::Holds::Old, {}});
+    discard();
+    state_ = State::Failed;
+    failure_ = r;
     return r;
+}
+
+FileResult SaveTogether::write(const fs::path& p, const std::string& bytes, bool mustBeNew)
+{
+    if (outer_)
+        return outer_->write(p, bytes, mustBeNew);
+    if (state_ == State::Failed)
+        return failure_;
+    const auto place = tree_.placeOf(p);
+    if (!place || state_ == State::Committed)
+        return writeAlone(p, bytes, mustBeNew);
+    if (!lock_) {
+        auto lock = std::make_unique<TreeLock>(tree_.root);
+        if (!lock->held())
+            return fail(lockFailure(lock->error(), p), p);
+        lock_ = std::move(lock);
+        standing_ = recovery::standingRecords(tree_);
+    }
+    if (auto refused = recovery::settleRecordsNaming(tree_, standing_, p))
+        return fail(*refused, p);
+    struct stat st {
+    };
+    const bool stands = ::lstat(p.c_str(), &st) == 0;
+    if (mustBeNew && stands) {
+        // The save stays open for what the caller does next; a box it shows
+        // meanwhile holds no lock while nothing is prepared.
+        if (prepared_.empty()) {
+            lock_.reset();
+            standing_.clear();
+        }
+        return FileResult::failure(EEXIST, p);
+    }
+    // A folder cannot be replaced by a file, nor kept under a kept name:
+    // told as a single write tells it, before anything is written.
+    if (stands && S_ISDIR(st.st_mode))
+        return fail(FileResult::failure(EISDIR, p), p);
+    // Everything that allocates comes first: a failed allocation leaves no
+    // temporary file behind, and none comes while files are being replaced.
+    prepared_.reserve(prepared_.size() + 1);
+    Prepared file{p, {}, place->folder, place->file, mustBeNew};
+    FileResult r = wholewrite::writeTemporary(p, bytes, file.temporary);
+    if (!r)
+        return fail(r, p);
+    const auto same = std::find_if(prepared_.begin(), prepared_.end(),
+                                   [&](const Prepared& f) { return f.path == p; });
+    if (same != prepared_.end()) {
+        ::unlink(same->temporary.c_str());
+        *same = std::move(file);
+    } else {
+        prepared_.push_back(std::move(file));
+    }
+    if (!commitsWith_.empty() && p == commitsWith_)
+        return commit();
+    return r;
+}
+
+FileResult SaveTogether::commit()
+{
+    if (outer_)
+        return outer_->state_ == State::Failed ? outer_->failure_ : FileResult::success();
+    if (state_ == State::Failed)
+        return failure_;
+    if (state_ == State::Committed)
+        return FileResult::success();
+    FileResult r = prepared_.empty() ? FileResult::success() : replaceAll();
+    if (r)
+        state_ = State::Committed;
+    lock_.reset();
+    standing_.clear();
+    return r;
+}
+
+struct SaveTogether::Plan {
+    saverecord::Record record;
+    fs::path recordPath, mark;
+    std::string recordBytes;
+    std::vector<fs::path> temporaries;
+    std::vector<fs::path> kept;    // each file's kept name (of a file that stood)
+    std::vector<fs::path> folders; // each folder once
+    std::vector<char> moved, keptMade, restored;
+    // Where it failed: a file's move, else a folder's sync.
+    std::size_t failedFile = 0, failedFolder = 0;
+    bool folderFailed = false;
+};
+
+FileResult SaveTogether::replaceAll()
+{
+    // What stands now decides each file's part.
+    Plan plan;
+    plan.record.what = what_;
+    std::vector<fs::path> standing;
+    for (const Prepared& f : prepared_) {
+        struct stat st {
+        };
+        const bool stands = ::lstat(f.path.c_str(), &st) == 0;
+        if (stands && (f.mustBeNew || S_ISDIR(st.st_mode)))
+            return fail(FileResult::failure(f.mustBeNew ? EEXIST : EISDIR, f.path), f.path);
+        if (stands)
+            standing.push_back(f.path);
+        plan.temporaries.emplace_back(f.temporary);
+        plan.record.entries.push_back(
+            {f.folder, f.file, plan.temporaries.back().filename().native(), stands});
+        const fs::path folder = f.path.parent_path();
+        if (std::find(plan.folders.begin(), plan.folders.end(), folder) == plan.folders.end())
+            plan.folders.push_back(folder);
+    }
+    plan.record.tag = freeTag(standing);
+    if (plan.record.tag.empty())
+        return fail(FileResult::failure(EEXIST, prepared_.back().path), prepared_.back().path);
+    for (const saverecord::Entry& e : plan.record.entries)
+        plan.kept.push_back(saverecord::keptOf(tree_, e, plan.record.tag));
+    const std::string name = saverecord::newRecordName();
+    plan.recordPath = tree_.root / name;
+    plan.mark = tree_.root / saverecord::undoMarkOf(name);
+    plan.recordBytes = saverecord::serialize(plan.record);
+    plan.moved.assign(prepared_.size(), 0);
+    plan.keptMade.assign(prepared_.size(), 0);
+    plan.restored.assign(prepared_.size(), 0);
+
+    // The temporaries' names are on the disk before the record that names
+    // them, and the record before the first move.
+    for (const fs::path& folder : plan.folders)
+        if (const int err = wholewrite::syncFolder(folder)) {
+            FileResult cause = FileResult::failure(err, folder);
+            cause.folder = true;
+            return fail(cause, folder);
+        }
+    if (const int err = saverecord::write(tree_.root, plan.recordPath, plan.recordBytes)) {
+        FileResult cause = FileResult::failure(err, tree_.root);
+        cause.folder = true;
+        return fail(cause, tree_.root);
+    }
+
+    int err = moveAll(plan);
+    // Once the moved names are on the disk the save is finished: whatever
+    // comes after never undoes it.
+    for (std::size_t i = 0; !err && i < plan.folders.size(); ++i)
+        if ((err = wholewrite::syncFolder(plan.folders[i])) != 0) {
+            plan.failedFolder = i;
+            plan.folderFailed = true;
+        }
+    if (!err) {
+        state_ = State::Committed;
+        tidy(plan);
+        return FileResult::success();
+    }
+
+    // Put back; what cannot be put back stays named by the record, marked
+    // as being undone, for the next start. Only then is anything told.
+    putBack(plan);
+    std::vector<SavedFile> files;
+    for (std::size_t i = 0; i < prepared_.size(); ++i) {
+        SavedFile f{prepared_[i].path, SavedFile::Holds::Old, {}};
+        const bool existed = plan.record.entries[i].existed;
+        if (plan.moved[i] && !plan.restored[i]) {
+            f.holds = existed ? SavedFile::Holds::NewOldKept : SavedFile::Holds::NewWhereNoneWas;
+            f.kept = existed ? plan.kept[i] : fs::path();
+        } else if (plan.keptMade[i] && !plan.restored[i] && !standsAt(prepared_[i].path)) {
+            f.holds = SavedFile::Holds::Missing;
+            f.kept = plan.kept[i];
+        }
+        files.push_back(std::move(f));
+    }
+    const fs::path at =
+        plan.folderFailed ? plan.folders[plan.failedFolder] : prepared_[plan.failedFile].path;
+    FileResult cause = FileResult::failure(err, at);
+    cause.folder = plan.folderFailed;
+    // The temporaries are gone with the put back, or named by the record.
+    prepared_.clear();
+    return fail(cause, at, std::move(files));
+}
+
+int SaveTogether::moveAll(Plan& plan)
+{
+    for (std::size_t i = 0; i < prepared_.size(); ++i) {
+        plan.failedFile = i;
+        const Prepared& f = prepared_[i];
+        const bool existed = plan.record.entries[i].existed;
+        if (existed) {
+            if (const int err = keep(f.path, plan.kept[i]))
+                return err;
+            plan.keptMade[i] = 1;
+        }
+        if (const int err = existed ? wholewrite::moveIntoPlace(f.temporary, f.path)
+                                    : wholewrite::moveIntoEmptyPlace(f.temporary, f.path))
+            return err;
+        plan.moved[i] = 1;
+    }
+    return 0;
+}
+
+namespace
+{
+
+// An old file back under its own name.
+int putBackFile(const fs::path& kept, const fs::path& file)
+{
+    if (const int err = wholewrite::injected(FaultPoint::PutBack, file))
+        return err;
+    return ::rename(kept.c_str(), file.c_str()) == 0 ? 0 : errno;
+}
+
+} // namespace
+
+bool SaveTogether::putBack(Plan& plan)
+{
+    // Marked on the disk before the first file goes back: whatever stops
+    // the put back, the save ends undone.
+    if (wholewrite::markUndo(plan.mark) || wholewrite::syncFolder(tree_.root))
+        return false;
+    for (std::size_t i = prepared_.size(); i-- > 0;) {
+        const fs::path& file = prepared_[i].path;
+        const fs::path& kept = plan.kept[i];
+        int err = 0;
+        if (plan.moved[i] && plan.record.entries[i].existed) {
+            err = putBackFile(kept, file);
+        } else if (plan.moved[i]) {
+            err = wholewrite::removeName(file);
+        } else {
+            err = wholewrite::removeName(plan.temporaries[i]);
+            // Kept by a link, the file still stands; kept by a rename, it
+            // goes back.
+            if (!err && plan.keptMade[i])
+                err = standsAt(file) ? wholewrite::removeName(kept) : putBackFile(kept, file);
+        }
+        if (err)
+            return false;
+        plan.restored[i] = 1;
+    }
+    for (const fs::path& folder : plan.folders)
+        if (wholewrite::syncFolder(folder))
+            return false;
+    return wholewrite::removeName(plan.recordPath) == 0 && wholewrite::removeName(plan.mark) == 0;
+}
+
+void SaveTogether::tidy(const Plan& plan)
+{
+    // The kept names go while the record still names them, and the record
+    // last, with no sync: a power cut that loses this leaves a finished
+    // save, which the next start tidies without a word.
+    int err = 0;
+    const fs::path* at = nullptr;
+    for (std::size_t i = 0; i < prepared_.size(); ++i) {
+        if (!plan.record.entries[i].existed)
+            continue;
+        if (const int failed = wholewrite::removeName(plan.kept[i]); failed && !err) {
+            err = failed;
+            at = &plan.kept[i];
+        }
+    }
+    if (!err && (err = wholewrite::removeName(plan.recordPath)) != 0)
+        at = &plan.recordPath;
+    prepared_.clear();
+    if (err)
+        warning("保存しました。\nただ、保存の途中で使った「" + tree_.layout->name(*at) +
+                    "」を消せませんでした。" + errorDescription(err) +
+                    "\n次にこのファイルを保存するときか、次に起動したときに、もう一度消します。",
+                "保存");
+}
+
+namespace
+{
+
+FileResult wholeWrite(const fs::path& p, const std::string& bytes, bool mustBeNew)
+{
+    if (SaveTogether* save = SaveTogether::takingWrites())
+        return save->write(p, bytes, mustBeNew);
+    return writeAlone(p, bytes, mustBeNew);
+}
+
+} // namespace
+
+FileResult writeWhole(const fs::path& p, const std::string& bytes)
+{
+    return wholeWrite(p, bytes, false);
+}
+
+FileResult createWhole(const fs::path& p, const std::string& bytes)
+{
+    return wholeWrite(p, bytes, true);
 }
 
 } // namespace platform

@@ -1,12 +1,24 @@
 #pragma once
 // Files saved as one: the payslip and the ledger of a monthly posting, an
-// employee's record and remarks. Each file is written whole as it comes;
-// the write of the one file named when the save opens commits them all,
-// or none.
+// employee's record and remarks, a number change, a restore. Each record
+// file written while the save is open only prepares its file: written
+// whole into its temporary and flushed to the disk. The commit replaces
+// every file, or none: a failure puts back each file already replaced, and
+// tells what each file holds. Closed without its commit (a refusal, an
+// exception), it replaces nothing.
+//
+// A kill or a power cut cannot leave it half done: before the first file
+// moves, a record of the save (each file's place, temporary and whether it
+// stood; the tag of the old files' kept names; what was being saved) stands
+// synced in the tree's root, and the next start, or the next save over its
+// files, undoes or completes it (saverecovery.h). The save holds the tree's
+// lock from its first write to its end, so that no other running copy of
+// the program writes, recovers or sweeps meanwhile.
 
 #include "platform/core/files.h"
+#include "platform/core/saverecovery.h"
+#include "platform/core/savetree.h"
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,35 +26,33 @@
 namespace platform
 {
 
-namespace saverecord
-{
-class TreeLock;
-}
-
-// While one is open in this thread, each whole write (writeWhole) only
-// prepares its file: written whole into its temporary file and flushed to
-// the disk. The write of the committing file, the last of the save,
-// prepares it too and then replaces every file, or none: a failure puts
-// back each file already replaced, and tells what each file holds. A
-// createWhole joins the save as well. Closed without the committing write
-// (a refusal, an exception), it replaces nothing. The writes that follow
-// the committing one are saves of their own.
-//
-// A kill or a power cut cannot leave it half done: before the first file
-// moves, a record of the save (each file's place, temporary and whether it
-// stood; the rule that names the old files' second names) stands synced
-// beside the data tree, and the next start undoes or completes the save
-// from it (recoverInterruptedSaves) before anything reads the tree.
 class SaveTogether
 {
   public:
-    explicit SaveTogether(fs::path committing);
+    // A save of record files of the tree. `what` names it to the clerk
+    // should it be cut short ("会社コード 1、個人コード 1 の個人登録").
+    // Opened while a save of the same tree is open in this thread, it joins
+    // that one, which alone commits. `commitsWith`, where given, is the
+    // save's last file: its write commits the save, for a save whose last
+    // write is made by code the opener does not reach into (a posting's
+    // ledger, saved by the ledger's own window), and the writes after it
+    // are saves of their own.
+    SaveTogether(SaveTree tree, std::string what, fs::path commitsWith = {});
     ~SaveTogether();
     SaveTogether(const SaveTogether&) = delete;
     SaveTogether& operator=(const SaveTogether&) = delete;
 
-    // Whether the committing write replaced every file with its own.
-    bool committed() const { return committed_; }
+    // Replaces every file written into the save with its new content, or
+    // none, and tells what each file holds when it fails. A save that
+    // joined another leaves that to the other; a save whose write failed
+    // replaces nothing and returns that failure, which its writer told.
+    FileResult commit();
+    // Whether this save's own commit replaced its files.
+    bool committed() const { return state_ == State::Committed; }
+    // Whether a write into the save (or the save it joined) failed: its
+    // writer told it, and the commit replaces nothing.
+    bool failed() const;
+    bool joined() const { return outer_ != nullptr; }
 
     // The save that takes the whole writes of this thread now; none when
     // each write stands alone.
@@ -50,59 +60,42 @@ class SaveTogether
     // A whole write while this save is open (writeWhole calls it; and
     // createWhole, for a file that must be new: refused with EEXIST when it
     // stands, which leaves the save open, and put in place only where none
-    // stands).
+    // stands). A file that is no record file of the save's tree is written
+    // on its own. A second write of one file replaces the first.
     FileResult write(const fs::path& p, const std::string& bytes, bool mustBeNew = false);
 
   private:
     struct Prepared {
         fs::path path;
-        std::string temporary;
-        fs::path backup; // the old file's second name while the save runs
-        std::uint64_t size = 0;
-        std::uint64_t hash = 0;
+        std::string temporary; // its whole path
+        std::string folder, file;
         bool mustBeNew = false;
-        bool existed = false;
-        bool moved = false;    // the temporary stands in the file's place
-        bool restored = false; // and the old file went back
     };
+    // Every name the commit uses from its record on, made beforehand: from
+    // the record's write to the last move, and through a put back, nothing
+    // allocates, so that no failed allocation leaves the files half moved.
+    struct Plan;
+    enum class State { Open, Committed, Failed };
+    SaveTogether& outermost();
+    const SaveTogether& outermost() const;
     FileResult replaceAll();
-    FileResult failed(const FileResult& cause, const fs::path& where);
+    int moveAll(Plan& plan);
+    bool putBack(Plan& plan);
+    void tidy(const Plan& plan);
+    FileResult fail(const FileResult& cause, const fs::path& where,
+                    std::vector<SavedFile> files = {});
     void discard();
 
-    fs::path committing_;
-    std::unique_ptr<saverecord::TreeLock> lock_;
+    SaveTree tree_;
+    std::string what_;
+    fs::path commitsWith_;
+    std::unique_ptr<TreeLock> lock_;
+    std::vector<recovery::Standing> standing_;
     std::vector<Prepared> prepared_;
+    SaveTogether* previous_;
     SaveTogether* outer_;
-    bool done_ = false;
-    bool committed_ = false;
+    State state_ = State::Open;
+    FileResult failure_;
 };
-
-// A save of several files that an earlier run left unfinished, and what
-// the start did with it.
-struct InterruptedSave {
-    enum class Outcome {
-        Undone,    // every file holds what it held before the save
-        Completed, // every file holds the save's content
-        Left       // neither could be done: each file as it stands
-    };
-    Outcome outcome = Outcome::Undone;
-    // Each file of the save; for Left, what each holds now.
-    std::vector<SavedFile> files;
-};
-struct SaveRecovery {
-    // Another running copy of the program is saving: nothing was looked at.
-    bool busy = false;
-    std::vector<InterruptedSave> saves; // oldest first
-    // Second names of old files ("NAME.kept-…") that no record names, as
-    // earlier builds left them: told, never removed.
-    std::vector<fs::path> strayKept;
-};
-// Undoes or completes, each as a whole and oldest first, the saves of
-// several files whose records stand in the data tree's root, then looks in
-// the root and its folders for second names no record names. Run before
-// anything reads the tree; a kill part way leaves it to be done again.
-SaveRecovery recoverInterruptedSaves(const fs::path& root);
-// What the clerk is told of it; empty when there is nothing to tell.
-std::string recoveryText(const SaveRecovery& r, const FileNamer& name);
 
 } // namespace platform

@@ -5,41 +5,23 @@
 
 #include "platform/core/wholewrite.h"
 
-#include "platform/core/saverecord.h"
-#include "platform/core/savetogether.h"
-
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <optional>
-#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform
 {
 
+namespace wholewrite
+{
+
 namespace
 {
 
-// The errno of a failed write; 0 when every byte went out.
-int writeAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return 0;
-}
-
-// ".NAME.XXXXXX": the temporary file a whole write goes through.
+// ".NAME.XXXXXX": the template of the temporary a whole write goes through.
 std::string temporaryTemplate(const fs::path& p)
 {
     // Built by appends: GCC 12 at -O3 warns falsely (-Wrestrict) about the
@@ -52,73 +34,54 @@ std::string temporaryTemplate(const fs::path& p)
     return (p.parent_path() / name).native();
 }
 
-bool isTemporaryName(const std::string& name)
+// mkstemp's six characters are letters and digits.
+bool isMkstempSuffix(std::string_view s)
 {
-    // mkstemp's six characters are letters and digits.
-    if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.')
+    if (s.size() != 6)
         return false;
-    for (std::size_t i = name.size() - 6; i < name.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+    for (char c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
             return false;
     return true;
 }
 
-// Folders already rid of stale temporary files by this process; a write of
-// this process never leaves one behind, so once per folder is enough.
-std::set<std::string>& sweptFolders()
-{
-    static std::set<std::string> swept;
-    return swept;
-}
-
-// The temporaries removed; none when a save of several files is under way
-// on the folder's data tree, whose temporaries must stay.
-std::optional<int> sweep(const fs::path& folder)
-{
-    const fs::path recordFolder = saverecord::recordFolderFor(folder / "x");
-    const saverecord::TreeLock lock(recordFolder, saverecord::TreeLock::Mode::Exclusive);
-    if (!lock.held())
-        return std::nullopt;
-    // A save cut short keeps its temporaries for the recovery.
-    std::set<std::string> named;
-    for (const fs::path& record : saverecord::recordsIn(recordFolder))
-        if (auto r = saverecord::read(record))
-            for (const saverecord::Entry& e : r->entries)
-                named.insert(e.temporary.native());
-    int removed = 0;
-    for (const std::string& name : folderEntries(folder)) {
-        if (!isTemporaryName(name))
-            continue;
-        const fs::path path = folder / name;
-        if (named.count(path.native()))
-            continue;
-        struct stat st {
-        };
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0)
-            ++removed;
-    }
-    return removed;
-}
-
-void sweepOnce(const fs::path& folder)
-{
-    if (sweptFolders().count(folder.native()) == 0 && sweep(folder))
-        sweptFolders().insert(folder.native());
-}
-
 } // namespace
-
-namespace wholewrite
-{
 
 int injected(FaultPoint point, const fs::path& p)
 {
     return injectedFault() ? injectedFault()(point, p) : 0;
 }
 
+int writeAll(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+bool isTemporaryName(std::string_view name)
+{
+    return name.size() >= 9 && name[0] == '.' && name[name.size() - 7] == '.' &&
+           isMkstempSuffix(name.substr(name.size() - 6));
+}
+
+bool isTemporaryOf(std::string_view name, std::string_view file)
+{
+    return name.size() == file.size() + 8 && name[0] == '.' &&
+           name.substr(1, file.size()) == file && name[file.size() + 1] == '.' &&
+           isMkstempSuffix(name.substr(file.size() + 2));
+}
+
 FileResult writeTemporary(const fs::path& p, const std::string& bytes, std::string& tmpl)
 {
-    sweepOnce(p.parent_path());
     tmpl = temporaryTemplate(p);
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0)
@@ -158,13 +121,98 @@ int moveIntoEmptyPlace(const std::string& tmpl, const fs::path& p)
     if (::renameat2(AT_FDCWD, tmpl.c_str(), AT_FDCWD, p.c_str(), RENAME_NOREPLACE) == 0)
         return 0;
     const int err = errno;
-    // File systems without the flag still offer a hard link, which also
-    // fails on an existing name.
-    if (err != EINVAL && err != ENOSYS && err != ENOTSUP)
+    if (err != EINVAL && err != ENOSYS && err != ENOTSUP && err != EOPNOTSUPP)
         return err;
-    const int linked = ::link(tmpl.c_str(), p.c_str()) == 0 ? 0 : errno;
-    ::unlink(tmpl.c_str());
-    return linked;
+    // Never a link and an unlink: a kill between them leaves the new file
+    // under both names, which no recovery can read as moved or not.
+    struct stat st {
+    };
+    if (::lstat(p.c_str(), &st) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    return ::rename(tmpl.c_str(), p.c_str()) == 0 ? 0 : errno;
+}
+
+int syncFolder(const fs::path& folder)
+{
+    if (const int err = injected(FaultPoint::SyncFolder, folder))
+        return err;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int err = ::fsync(fd) == 0 ? 0 : errno;
+    // A file system that cannot sync a folder keeps its names by its own rule.
+    if (err == EINVAL)
+        err = 0;
+    ::close(fd);
+    return err;
+}
+
+int removeName(const fs::path& p)
+{
+    if (const int err = injected(FaultPoint::Remove, p))
+        return err;
+    if (::unlink(p.c_str()) == 0 || errno == ENOENT)
+        return 0;
+    return errno;
+}
+
+int writeSmallFile(const fs::path& target, const std::string& bytes, SmallFileSteps steps)
+{
+    std::string tmpl = temporaryTemplate(target);
+    const int fd = ::mkstemp(tmpl.data());
+    if (fd < 0)
+        return errno;
+    ::fchmod(fd, 0600);
+    int err = injected(steps.write, target);
+    if (!err)
+        err = writeAll(fd, bytes);
+    if (!err)
+        err = injected(steps.sync, target);
+    if (!err && ::fsync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && !err)
+        err = errno;
+    if (!err)
+        err = injected(steps.place, target);
+    if (!err && ::rename(tmpl.c_str(), target.c_str()) != 0)
+        err = errno;
+    if (err)
+        ::unlink(tmpl.c_str());
+    return err;
+}
+
+int markUndo(const fs::path& mark)
+{
+    if (const int err = injected(FaultPoint::Mark, mark))
+        return err;
+    const int fd = ::open(mark.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno == EEXIST ? 0 : errno;
+    return ::close(fd) == 0 ? 0 : errno;
+}
+
+FileResult writeFile(const fs::path& p, const std::string& bytes, bool mustBeNew)
+{
+    // What allocates comes before the temporary: a failed allocation leaves
+    // none behind.
+    const fs::path folder = p.parent_path();
+    std::string tmpl;
+    FileResult r = writeTemporary(p, bytes, tmpl);
+    if (!r)
+        return r;
+    int err = mustBeNew ? moveIntoEmptyPlace(tmpl, p) : moveIntoPlace(tmpl, p);
+    if (err) {
+        ::unlink(tmpl.c_str());
+        return FileResult::failure(err, p);
+    }
+    // Told done only once the new name is on the disk.
+    if ((err = syncFolder(folder)) != 0) {
+        r = FileResult::failure(err, folder);
+        r.folder = true;
+    }
+    return r;
 }
 
 } // namespace wholewrite
@@ -177,47 +225,17 @@ std::function<int(FaultPoint, const fs::path&)>& injectedFault()
 
 int removeStaleTemporaries(const fs::path& folder)
 {
-    return sweep(folder).value_or(0);
-}
-
-void forgetSweptFolders()
-{
-    sweptFolders().clear();
-}
-
-namespace
-{
-
-// A whole write of one file, or its part in the save of several files open
-// now. A file that must be new moves into place only where no file stands:
-// it appears whole or not at all, and an existing one is never replaced.
-FileResult wholeWrite(const fs::path& p, const std::string& bytes, bool mustBeNew)
-{
-    if (SaveTogether* save = SaveTogether::takingWrites())
-        return save->write(p, bytes, mustBeNew);
-    std::string tmpl;
-    FileResult r = wholewrite::writeTemporary(p, bytes, tmpl);
-    if (!r)
-        return r;
-    const int err =
-        mustBeNew ? wholewrite::moveIntoEmptyPlace(tmpl, p) : wholewrite::moveIntoPlace(tmpl, p);
-    if (err) {
-        ::unlink(tmpl.c_str());
-        return FileResult::failure(err, p);
+    int removed = 0;
+    for (const std::string& name : folderEntries(folder)) {
+        if (!wholewrite::isTemporaryName(name))
+            continue;
+        const fs::path path = folder / name;
+        struct stat st {
+        };
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0)
+            ++removed;
     }
-    return r;
-}
-
-} // namespace
-
-FileResult writeWhole(const fs::path& p, const std::string& bytes)
-{
-    return wholeWrite(p, bytes, false);
-}
-
-FileResult createWhole(const fs::path& p, const std::string& bytes)
-{
-    return wholeWrite(p, bytes, true);
+    return removed;
 }
 
 } // namespace platform

@@ -109,8 +109,6 @@ TEST_F(OutOfMemory, APostingIsSavedWholeOrNotAtAllAndTold)
                         .writeTo(payslipPath));
         load("1", "1");
         set("Form2.Text12", "310,000");
-        // Each run sweeps the folder for what an interrupted write left.
-        platform::forgetSweptFolders();
         platform::press("Form2.Command1");
     };
     const auto check = [&](bool failed, const std::vector<std::string>& events) {

@@ -2,6 +2,7 @@
 #include "app/startup.h"
 #include "platform/core/files.h"
 #include "platform/core/savetogether.h"
+#include "records/paths.h"
 #include "tests/registry/datafixture.h"
 #include "tests/support/captionfit.h"
 #include "tests/support/killedchild.h"
@@ -88,9 +89,11 @@ TEST_F(MainWindow, StartUpUndoesASaveAKillCutShortAndTellsItOnceBeforeAnyWindowR
     const std::string payslipBefore = drive.readBytes(payslip);
     // A posting killed between its two moves: the payslip new, the ledger old.
     ASSERT_FALSE(testing_support::runInChildKilledAtPoint(FaultPoint::Rename, 1, [&] {
-                     SaveTogether together(drive.root() / ledger);
+                     SaveTogether together(records::dataTree(),
+                                           "会社コード 1、個人コード 1 の1月分の給与計算");
                      writeWhole(drive.root() / payslip, "new payslip");
                      writeWhole(drive.root() / ledger, "new ledger");
+                     together.commit();
                  }).finished);
     ASSERT_EQ(drive.readBytes(payslip), "new payslip");
 
@@ -98,9 +101,10 @@ TEST_F(MainWindow, StartUpUndoesASaveAKillCutShortAndTellsItOnceBeforeAnyWindowR
     const auto events = drive.host().takeEvents();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.front(),
-              "box title=前回の保存 text=前回、保存の途中でプログラムが止まりました。\\n"
-              "「H18\\1010001.txt」と「H18\\1010.txt」を、保存の前の内容に戻しました。 "
-              "buttons=OK icon=exclamation reply=OK");
+              "box title=前回の保存 text=前回、会社コード 1、個人コード 1 の1月分の給与計算を保存す"
+              "る途中で、プログラムが止まりました。\\n「H18\\1010001.txt」と「H18\\1010.txt」を"
+              "、保存の前の内容に戻しました。この保存はされていないので、もう一度入力して保存してく"
+              "ださい。 buttons=OK icon=exclamation reply=OK");
     EXPECT_EQ(drive.readBytes(payslip), payslipBefore);
     EXPECT_EQ(drive.readBytes(ledger), ledgerBefore);
     unloadAllForms();

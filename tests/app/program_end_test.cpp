@@ -1,14 +1,23 @@
 // The program itself, `rakumore`, started as the clerk starts it (on a
 // drive C of the test's own) and ended by its main window's 終了: it ends
 // with 0, and in a sanitizer build it looks for leaks as it ends, though
-// it ends by std::_Exit, and fails on one.
+// it ends by std::_Exit, and fails on one. And killed while its start's box
+// about a save cut short stands: the next start shows the box again.
 
+#include "platform/core/files.h"
+#include "platform/core/savetogether.h"
 #include "platform/leakcheck.h"
+#include "records/paths.h"
+#include "tests/support/killedchild.h"
+#include "tests/support/scopedvariable.h"
 #include "tests/support/tempfolder.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 TEST(TheProgram, EndsByItsEndButtonWithItsLeakCheck)
 {
@@ -44,4 +53,88 @@ TEST(TheProgram, EndsByItsEndButtonWithItsLeakCheck)
         << "no leak check as the program ended:\n"
         << errors;
 #endif
+}
+
+namespace
+{
+
+// The program or its driver, started on the drive as the clerk starts it.
+QProcessEnvironment environmentOn(const QString& root)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("RAKUMORE_DRIVE_C"), root);
+    env.insert(QStringLiteral("HOME"), root);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("CUPS_SERVER"), root + QStringLiteral("/no-server.sock"));
+    return env;
+}
+
+// The boxes the driver's start showed titled 前回の保存.
+std::vector<std::string> startBoxes(const QString& root)
+{
+    QProcess driver;
+    driver.setProcessEnvironment(environmentOn(root));
+    driver.start(QStringLiteral(RAKUMORE_DRIVER), {});
+    if (!driver.waitForStarted(30000))
+        return {"the driver did not start"};
+    driver.write("events\n");
+    driver.closeWriteChannel();
+    if (!driver.waitForFinished(240000))
+        return {"the driver did not end"};
+    std::vector<std::string> boxes;
+    for (const QByteArray& line : driver.readAllStandardOutput().split('\n'))
+        if (line.startsWith("box title=前回の保存 "))
+            boxes.push_back(line.toStdString());
+    return boxes;
+}
+
+} // namespace
+
+TEST(TheProgram, ShowsASaveCutShortAgainAfterAKillWhileItsBoxStandsAndNotOnceAnswered)
+{
+    const testing_support::TempFolder drive("rakumore-box-drive");
+    ASSERT_FALSE(drive.path().empty());
+    const QString root = QString::fromStdString(drive.path().string());
+    // A posting killed between its two moves.
+    {
+        testing_support::ScopedVariable driveC("RAKUMORE_DRIVE_C", drive.path().string());
+        const std::filesystem::path year = records::yearFolder("H18");
+        std::filesystem::create_directories(year);
+        ASSERT_TRUE(platform::writeWhole(year / "1010.txt", "old ledger"));
+        ASSERT_TRUE(platform::writeWhole(year / "1010001.txt", "old payslip"));
+        ASSERT_FALSE(testing_support::runInChildKilledAtPoint(platform::FaultPoint::Rename, 1, [&] {
+                         platform::SaveTogether together(
+                             records::dataTree(), "会社コード 1、個人コード 1 の1月分の給与計算");
+                         platform::writeWhole(year / "1010001.txt", "new payslip");
+                         platform::writeWhole(year / "1010.txt", "new ledger");
+                         together.commit();
+                     }).finished);
+    }
+    // The program shows its box, and is killed while the box stands.
+    QProcess program;
+    program.setProcessEnvironment(environmentOn(root));
+    program.start(QStringLiteral(RAKUMORE_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(30000)) << "rakumore did not start";
+    const auto told = [&] {
+        for (const auto& e : std::filesystem::directory_iterator(drive.path() / "年末調整"))
+            if (e.path().filename().string().ends_with("-told"))
+                return true;
+        return false;
+    };
+    for (int waited = 0; waited < 2400 && !told(); ++waited)
+        program.waitForFinished(100);
+    ASSERT_TRUE(told()) << "no words stood beside the data tree";
+    // The box stands until it is answered: give it time to show.
+    program.waitForFinished(2000);
+    ASSERT_EQ(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished(30000);
+    const std::string words =
+        "box title=前回の保存 text=前回、会社コード 1、個人コード 1 の1月分の給与計算を保存する途"
+        "中で、プログラムが止まりました。\\n「H18\\1010001.txt」と「H18\\1010.txt」を、保存の前の"
+        "内容に戻しました。この保存はされていないので、もう一度入力して保存してください。 "
+        "buttons=OK icon=exclamation reply=OK";
+    EXPECT_EQ(startBoxes(root), std::vector<std::string>{words});
+    EXPECT_EQ(startBoxes(root), std::vector<std::string>{});
 }

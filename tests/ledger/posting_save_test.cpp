@@ -7,9 +7,11 @@
 #include "ledger/monthlypay.h"
 #include "platform/core/files.h"
 #include "platform/core/savetogether.h"
+#include "records/paths.h"
 #include "tests/ledger/ledger_fixture.h"
 #include "tests/support/injectedfault.h"
 #include "tests/support/killedchild.h"
+#include "tests/support/startagain.h"
 
 #include <csignal>
 #include <sys/wait.h>
@@ -104,25 +106,36 @@ TEST_F(PostingSave, AKillAtAnyFileCallLeavesBothFilesOldOrBothNewAndNothingBesid
     ASSERT_GT(calls, 10);
     ASSERT_LT(calls, 255);
     const std::string ledgerAfter = fileBytes(101);
+    const std::string payslipAfter = drive.readBytes(kPayslip);
     ASSERT_NE(ledgerAfter, ledgerBefore);
+    ASSERT_NE(payslipAfter, payslipBefore);
+    int undone = 0, done = 0;
     for (int k = 0; k < calls; ++k) {
         SCOPED_TRACE("killed at call " + std::to_string(k));
         ASSERT_TRUE(platform::writeWhole(ledgerFile, ledgerBefore));
         ASSERT_TRUE(platform::writeWhole(payslipFile, payslipBefore));
         ASSERT_FALSE(postIn(k).finished);
+        const bool bothNew =
+            fileBytes(101) == ledgerAfter && drive.readBytes(kPayslip) == payslipAfter;
+        const bool interrupted = testing_support::recordStands(records::dataTree()) && !bothNew;
         // The next start.
-        platform::recoverInterruptedSaves(records::dataRoot());
-        for (const auto& folder : {records::dataRoot(), records::yearFolder("H18")})
-            platform::removeStaleTemporaries(folder);
-        const bool old = fileBytes(101) == ledgerBefore;
-        EXPECT_TRUE(old || fileBytes(101) == ledgerAfter);
-        EXPECT_EQ(drive.readBytes(kPayslip) == payslipBefore, old);
-        for (const auto& folder : {records::dataRoot(), records::yearFolder("H18")})
-            for (const auto& e : std::filesystem::directory_iterator(folder)) {
-                const std::string name = e.path().filename().string();
-                EXPECT_FALSE(name[0] == '.' || name.find(".kept-") != std::string::npos) << name;
-            }
+        const std::string told = testing_support::startAgain(records::dataTree());
+        const bool old =
+            fileBytes(101) == ledgerBefore && drive.readBytes(kPayslip) == payslipBefore;
+        EXPECT_TRUE(old ||
+                    (fileBytes(101) == ledgerAfter && drive.readBytes(kPayslip) == payslipAfter));
+        EXPECT_EQ(told, interrupted ? "前回、会社コード 1、個人コード 1 の1月分の給与計算を保存する"
+                                      "途中で、プログラムが止まりました。\n「H18\\1010001.txt」と"
+                                      "「H18\\1010.txt」を、保存の前の内容に戻しました。この保存は"
+                                      "されていないので、もう一度入力して保存してください。"
+                                    : "");
+        EXPECT_EQ(testing_support::startAgain(records::dataTree()), "");
+        EXPECT_EQ(testing_support::namesLeftUnder(records::dataRoot()), std::vector<std::string>{});
+        undone += interrupted ? 1 : 0;
+        done += old ? 0 : 1;
     }
+    EXPECT_GT(undone, 0);
+    EXPECT_GT(done, 0);
 }
 
 TEST_F(PostingSave, APayslipThatCannotBePutBackIsNamedWithWhereItsOldTextIs)

@@ -1,7 +1,10 @@
 #include "platform/core/files.h"
+#include "platform/core/saverecord.h"
+#include "platform/core/saverecovery.h"
 #include "platform/core/savetogether.h"
 #include "tests/support/injectedfault.h"
 #include "tests/support/tempdrive.h"
+#include "tests/support/testtree.h"
 #include "tests/support/unwritable.h"
 
 #include <algorithm>
@@ -108,8 +111,8 @@ TEST(Files, ANewFileKilledHalfWayIsAbsentNeverEmpty)
     auto p = drive.root() / "101.txt";
     crashDuring([&] { createWhole(p, "record"); });
     EXPECT_FALSE(std::filesystem::exists(p));
-    // The next write in the folder clears what the crash left behind.
-    forgetSweptFolders();
+    // The next start's sweep clears what the crash left behind.
+    EXPECT_EQ(removeStaleTemporaries(drive.root()), 1);
     ASSERT_TRUE(createWhole(p, "record"));
     EXPECT_EQ(namesIn(drive.root()), std::vector<std::string>{"101.txt"});
     EXPECT_EQ(readWhole(p), "record");
@@ -134,7 +137,7 @@ TEST(Files, CreateWholeNeverReplacesAFile)
     EXPECT_EQ(createWhole(drive.root() / "none" / "a.txt", "x").error, ENOENT);
 }
 
-TEST(Files, StaleTemporariesGoWithTheNextWriteInTheirFolder)
+TEST(Files, StaleTemporariesGoWithTheSweepAndNotWithAWrite)
 {
     testing_support::TempDrive drive;
     auto folder = drive.root() / "H18";
@@ -144,8 +147,11 @@ TEST(Files, StaleTemporariesGoWithTheNextWriteInTheirFolder)
     // Names that only look alike stay.
     for (const char* name : {".hidden", "1010.txt.Ab12Cd", ".x.txt.ab-123"})
         ASSERT_TRUE(writeWhole(folder / name, "keep"));
-    forgetSweptFolders();
+    // A write sweeps nothing: a save under way in another running copy may
+    // hold a temporary there.
     ASSERT_TRUE(writeWhole(folder / "1010.txt", "ledger"));
+    EXPECT_EQ(namesIn(folder).size(), 6u);
+    EXPECT_EQ(removeStaleTemporaries(folder), 2);
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{".hidden", ".x.txt.ab-123", "1010.txt",
                                                          "1010.txt.Ab12Cd"}));
 }
@@ -223,10 +229,11 @@ TEST(Files, WhatIsNotAFileIsRefusedAtOnceNeverWaitedOn)
 namespace
 {
 // Three files saved as one, c.txt the last: a.txt and c.txt stand before,
-// b.txt is new. Stops at the first failed write, as a save does.
+// b.txt is new. Stops at the first failed write, as a save does. The folder
+// is one of a tree whose root is its parent.
 FileResult saveThree(const std::filesystem::path& folder, bool* replaced = nullptr)
 {
-    SaveTogether together(folder / "c.txt");
+    SaveTogether together(testing_support::testTree(folder.parent_path()), {}, folder / "c.txt");
     FileResult r;
     for (const char* name : {"a.txt", "b.txt", "c.txt"})
         if (!(r = writeWhole(folder / name, std::string("new ") + name)))
@@ -263,7 +270,7 @@ TEST(Files, FilesSavedAsOneAreReplacedAllOrNone)
         {FaultPoint::Rename, "a.txt", "「a.txt」と「b.txt」と「c.txt」"},
         {FaultPoint::Rename, "b.txt", "「a.txt」と「b.txt」と「c.txt」"},
         {FaultPoint::Rename, "c.txt", "「a.txt」と「b.txt」と「c.txt」"},
-        // The old file's second name, made under the name the save's record
+        // The old file's kept name, made under the name the save's record
         // holds: its failure is told as it is, for the file it keeps.
         {FaultPoint::Keep, "a.txt", "「a.txt」と「b.txt」と「c.txt」"},
         {FaultPoint::Keep, "c.txt", "「a.txt」と「b.txt」と「c.txt」"},
@@ -284,7 +291,7 @@ TEST(Files, FilesSavedAsOneAreReplacedAllOrNone)
                                                   "は元のままです。");
         EXPECT_EQ(readWhole(a), "old a");
         EXPECT_EQ(readWhole(c), "old c");
-        // No new file, no temporary, no second name of an old file.
+        // No new file, no temporary, no kept name of an old file.
         EXPECT_EQ(namesIn(folder), before);
     }
 
@@ -318,56 +325,56 @@ TEST(Files, ASaveOfSeveralFilesThatCannotBePutBackSaysWhichFileHoldsWhat)
     injectedFault() = nullptr;
     ASSERT_FALSE(r);
     EXPECT_GT(calls, 0);
-    // a.txt holds the new text, its old one is kept under a second name
+    // a.txt holds the new text, its old one under its kept name
     // that the warning gives; b.txt went again; c.txt was never replaced.
     EXPECT_EQ(readWhole(a), "new a.txt");
     EXPECT_EQ(readWhole(c), "old c");
-    // Beside them, the record of the save, which names the second name.
+    // Beside them the old a under its kept name, and in the tree's root the
+    // record of the save, which names it, marked as being undone.
     auto names = namesIn(folder);
-    ASSERT_EQ(names.size(), 4u);
-    const auto record = std::find_if(names.begin(), names.end(), [](const std::string& n) {
-        return n.rfind(".rakumore-save-", 0) == 0;
-    });
-    ASSERT_NE(record, names.end());
-    names.erase(record);
-    const auto kept = std::find_if(names.begin(), names.end(), [](const std::string& n) {
-        return n.rfind("a.txt.kept-", 0) == 0;
-    });
-    ASSERT_NE(kept, names.end());
-    const std::string backup = *kept;
+    ASSERT_EQ(names.size(), 3u);
+    const std::string backup = names[1];
+    EXPECT_EQ(backup.rfind("a.txt.kept-", 0), 0u);
     EXPECT_EQ(readWhole(folder / backup), "old a");
-    // The only copy of the old text outlives the next start's sweep.
-    platform::removeStaleTemporaries(folder);
-    EXPECT_EQ(readWhole(folder / backup), "old a");
+    std::vector<saverecord::Name> beside;
+    for (const std::string& name : namesIn(drive.root()))
+        if (name != "d")
+            beside.push_back(saverecord::kindOf(name));
+    EXPECT_EQ(beside, (std::vector<saverecord::Name>{saverecord::Name::Record,
+                                                     saverecord::Name::UndoMark}));
     EXPECT_EQ(failureText(r, byFileName),
               "デバイスの入出力エラーです。\nc.txt\n"
               "保存は途中で止まり、元に戻せなかったファイルがあります。\n"
               "「a.txt」は新しい内容です。元の内容は「" +
                   backup + "」にあります。\n「b.txt」は元のままです。\n「c.txt」は元のままです。");
     // The next start puts it back from the record, and tells so.
-    const SaveRecovery recovery = recoverInterruptedSaves(folder);
+    const SaveRecovery recovery = recoverInterruptedSaves(testing_support::testTree(drive.root()));
     ASSERT_EQ(recovery.saves.size(), 1u);
     EXPECT_EQ(recovery.saves[0].outcome, InterruptedSave::Outcome::Undone);
+    forgetToldNotes(recovery);
     EXPECT_EQ(readWhole(a), "old a");
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"a.txt", "c.txt"}));
+    EXPECT_EQ(namesIn(drive.root()), std::vector<std::string>{"d"});
 }
 
 TEST(Files, ASaveOfSeveralFilesClosedBeforeItsLastWriteReplacesNothing)
 {
     testing_support::TempDrive drive;
-    const auto a = drive.root() / "a.txt", c = drive.root() / "c.txt";
+    const auto tree = testing_support::testTree(drive.root());
+    ASSERT_TRUE(createFolder(drive.root() / "d"));
+    const auto a = drive.root() / "d" / "a.txt", c = drive.root() / "d" / "c.txt";
     ASSERT_TRUE(writeWhole(a, "old a"));
     {
-        SaveTogether together(c);
+        SaveTogether together(tree, {}, c);
         ASSERT_TRUE(writeWhole(a, "new a"));
         EXPECT_EQ(readWhole(a), "old a"); // only prepared
         EXPECT_FALSE(together.committed());
     }
     EXPECT_EQ(readWhole(a), "old a");
-    EXPECT_EQ(namesIn(drive.root()), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(namesIn(drive.root() / "d"), std::vector<std::string>{"a.txt"});
     // The writes after the closing one are saves of their own.
     {
-        SaveTogether together(c);
+        SaveTogether together(tree, {}, c);
         ASSERT_TRUE(writeWhole(c, "new c"));
         EXPECT_TRUE(together.committed());
         ASSERT_TRUE(writeWhole(a, "later a"));
@@ -417,7 +424,7 @@ TEST(Files, AFolderInAFilesPlaceIsToldAsOneInASaveOfOneFileOrOfSeveral)
         const char* told;
     };
     const auto saveAC = [&](const std::function<void()>& between = {}) {
-        SaveTogether together(c);
+        SaveTogether together(testing_support::testTree(drive.root()), {}, c);
         FileResult r = writeWhole(a, "new a");
         if (!r)
             return r;
@@ -432,7 +439,7 @@ TEST(Files, AFolderInAFilesPlaceIsToldAsOneInASaveOfOneFileOrOfSeveral)
         {"several, at the committing file", "c.txt", [&] { return saveAC(); },
          "c.txt\n何も保存していません。「a.txt」と「c.txt」は元のままです。"},
         // Made after the first file was prepared: met as the files are
-        // replaced, where keeping the folder under a second name fails.
+        // replaced, where keeping the folder under a kept name fails.
         {"several, made while the save runs", nullptr,
          [&] { return saveAC([&] { std::filesystem::create_directory(c); }); },
          "c.txt\n何も保存していません。「a.txt」と「c.txt」は元のままです。"},
@@ -529,7 +536,7 @@ TEST(Files, ALinkInAFilesPlaceIsNotFollowedAndALinkedFolderServes)
     }
     {
         // Saved as one with another file, as a posting saves.
-        SaveTogether together(own);
+        SaveTogether together(testing_support::testTree(drive.root()), {}, own);
         ASSERT_TRUE(writeWhole(linked / "2010004.txt", "payslip"));
         ASSERT_TRUE(writeWhole(own, "own"));
         ASSERT_TRUE(together.committed());

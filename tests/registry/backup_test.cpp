@@ -4,6 +4,7 @@
 #include "registry/backup.h"
 #include "tests/registry/datafixture.h"
 #include "tests/support/killedchild.h"
+#include "tests/support/startagain.h"
 #include "tests/support/unwritable.h"
 
 #include <csignal>
@@ -234,7 +235,7 @@ std::map<std::string, std::string> companyFiles(TempDrive& drive)
     return out;
 }
 
-// Names beside the records: temporaries, second names, records of saves.
+// Names beside the records: temporaries, kept names, records of saves.
 std::vector<std::string> leftovers(const std::filesystem::path& root)
 {
     std::vector<std::string> out;
@@ -300,22 +301,41 @@ TEST_F(DriveCopy, ARestoreReplacesTheCompanysFilesAllOrNoneWhereverItFailsOrIsKi
     platform::injectedFault() = nullptr;
     EXPECT_EQ(companyFiles(drive), expectedFromCopy);
     ASSERT_GT(calls, 21 * 4);
-    int fromTheCopy = 0;
+    int fromTheCopy = 0, undone = 0;
     for (int k = 0; k < calls; ++k) {
         SCOPED_TRACE("killed at call " + std::to_string(k));
         changeTree();
         ASSERT_FALSE(testing_support::runInChildKilledAt(k, [&] {
                          copyCompanyData(CopyDirection::Restore, usb(), "H18", 3);
                      }).finished);
-        platform::recoverInterruptedSaves(records::dataRoot());
-        for (const auto& folder : {records::dataRoot(), records::companyFolder(),
-                                   records::employeeFolder(), records::yearFolder("H18")})
-            platform::removeStaleTemporaries(folder);
+        const bool interrupted = testing_support::recordStands(records::dataTree()) &&
+                                 companyFiles(drive) != expectedFromCopy;
+        // The next start.
+        const std::string told = testing_support::startAgain(records::dataTree());
         const auto now = companyFiles(drive);
         EXPECT_TRUE(now == current || now == expectedFromCopy);
         fromTheCopy += now == expectedFromCopy ? 1 : 0;
+        undone += interrupted ? 1 : 0;
+        // Told once, that the restore was undone, naming each of its files.
+        if (interrupted) {
+            EXPECT_EQ(now, current);
+            EXPECT_EQ(told.rfind("前回、会社コード 3 のドライブからのリストアを保存する途中で、プロ"
+                                 "グラムが止まりました。\n「会社コード 3 (3.txt)」と「個人コード 1 "
+                                 "(301.txt)」と",
+                                 0),
+                      0u)
+                << told;
+            const std::string end = "を、保存の前の内容に戻しました。この保存はされていないので、"
+                                    "もう一度入力して保存してください。";
+            EXPECT_EQ(told.find(end), told.size() - end.size()) << told;
+            EXPECT_EQ(told.find("前回"), told.rfind("前回")) << told;
+        } else {
+            EXPECT_EQ(told, "");
+        }
+        EXPECT_EQ(testing_support::startAgain(records::dataTree()), "");
         EXPECT_EQ(leftovers(records::dataRoot()), std::vector<std::string>{});
     }
-    // Some kills came after the last move.
+    // Some kills came after the last move, some between the moves.
     EXPECT_GT(fromTheCopy, 0);
+    EXPECT_GT(undone, 0);
 }

@@ -8,6 +8,7 @@
 #include "tests/support/captionfit.h"
 #include "tests/support/injectedfault.h"
 #include "tests/support/killedchild.h"
+#include "tests/support/startagain.h"
 #include "yearend/form5.h"
 
 #include <algorithm>
@@ -613,6 +614,7 @@ TEST_F(EmployeeWindow, ARegistrationKilledAtAnyFileCallLeavesTheRecordAndItsRema
     };
     for (bool replacing : {false, true}) {
         const int key = replacing ? 103 : 104;
+        int undone = 0, done = 0;
         layBefore();
         const auto whole = registerIn(replacing, -1);
         ASSERT_TRUE(whole.finished);
@@ -627,31 +629,39 @@ TEST_F(EmployeeWindow, ARegistrationKilledAtAnyFileCallLeavesTheRecordAndItsRema
                          std::to_string(k));
             layBefore();
             ASSERT_FALSE(registerIn(replacing, k).finished);
+            const auto holdsNew = [&] {
+                return drive.exists(employeePath(key)) &&
+                       drive.readBytes(employeePath(key)) == recordAfter &&
+                       drive.exists(remarksPath(key)) &&
+                       drive.readBytes(remarksPath(key)) == remarksAfter;
+            };
+            const bool interrupted =
+                testing_support::recordStands(records::dataTree()) && !holdsNew();
             // The next start.
-            platform::recoverInterruptedSaves(records::dataRoot());
-            const fs::path folders[] = {records::dataRoot(), records::employeeFolder(),
-                                        records::yearFolder("H18")};
-            for (const auto& folder : folders)
-                platform::removeStaleTemporaries(folder);
-            const bool recordNew = drive.exists(employeePath(key)) &&
-                                   drive.readBytes(employeePath(key)) == recordAfter;
-            const bool remarksNew =
-                drive.exists(remarksPath(key)) && drive.readBytes(remarksPath(key)) == remarksAfter;
-            EXPECT_EQ(recordNew, remarksNew);
-            if (!recordNew && replacing) {
+            const std::string told = testing_support::startAgain(records::dataTree());
+            if (!holdsNew() && replacing) {
                 EXPECT_EQ(drive.readBytes(employeePath(key)), recordBefore);
                 EXPECT_EQ(drive.readBytes(remarksPath(key)), remarksBefore);
-            } else if (!recordNew) {
+            } else if (!holdsNew()) {
                 EXPECT_FALSE(drive.exists(employeePath(key)));
                 EXPECT_FALSE(drive.exists(remarksPath(key)));
             }
-            for (const auto& folder : folders)
-                for (const auto& e : fs::directory_iterator(folder)) {
-                    const std::string name = e.path().filename().string();
-                    EXPECT_FALSE(name[0] == '.' || name.find(".kept-") != std::string::npos)
-                        << name;
-                }
+            const std::string n = std::to_string(key % 100);
+            EXPECT_EQ(told, interrupted ? "前回、会社コード 1、個人コード " + n +
+                                              " の個人登録を保存する途中で、プログラムが止まりまし"
+                                              "た。\n「個人コード " +
+                                              n + " (10" + n + ".txt)」と「H18\\10" + n +
+                                              "4.txt」を、保存の前の内容に戻しました。この保存はさ"
+                                              "れていないので、もう一度入力して保存してください。"
+                                        : "");
+            EXPECT_EQ(testing_support::startAgain(records::dataTree()), "");
+            EXPECT_EQ(testing_support::namesLeftUnder(records::dataRoot()),
+                      std::vector<std::string>{});
+            undone += interrupted ? 1 : 0;
+            done += holdsNew() ? 1 : 0;
         }
+        EXPECT_GT(undone, 0);
+        EXPECT_GT(done, 0);
     }
 }
 

@@ -5,10 +5,12 @@
 #include "registry/maintenance.h"
 #include "tests/registry/datafixture.h"
 #include "tests/support/killedchild.h"
+#include "tests/support/startagain.h"
 #include "tests/support/unwritable.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -201,12 +203,6 @@ TEST_F(Maintenance, ANumberChangeFailedOrKilledAtAnyFileCallLeavesEveryFileUnder
         for (const auto& rel : targets)
             fs::remove(drive.root() / rel);
     };
-    const auto startAgain = [&] {
-        platform::recoverInterruptedSaves(records::dataRoot());
-        for (const auto& folder :
-             {records::dataRoot(), records::employeeFolder(), records::yearFolder("H18")})
-            platform::removeStaleTemporaries(folder);
-    };
 
     // A failure at a step of a copy or of the record.
     for (FaultPoint point : {FaultPoint::Write, FaultPoint::Rename, FaultPoint::RecordSync}) {
@@ -236,14 +232,45 @@ TEST_F(Maintenance, ANumberChangeFailedOrKilledAtAnyFileCallLeavesEveryFileUnder
     ASSERT_EQ(changeEmployeeNumber("H18", 3, 2, 7).outcome, NumberChange::Outcome::Done);
     platform::injectedFault() = nullptr;
     ASSERT_EQ(state(), "all");
+    // What each file under the new number holds after the change: the
+    // copy of the old number's, and the record renumbered.
+    std::map<std::string, std::string> after;
+    for (const auto& rel : targets)
+        after[rel] = drive.readBytes(rel);
+    const auto holdsAll = [&] {
+        for (const auto& rel : targets)
+            if (!has(rel) || drive.readBytes(rel) != after[rel])
+                return false;
+        return true;
+    };
+    int undone = 0, done = 0;
     for (int k = 0; k < calls; ++k) {
         SCOPED_TRACE("killed at call " + std::to_string(k));
         clear();
         ASSERT_FALSE(testing_support::runInChildKilledAt(k, [] {
                          changeEmployeeNumber("H18", 3, 2, 7);
                      }).finished);
-        startAgain();
+        const bool interrupted = testing_support::recordStands(records::dataTree()) && !holdsAll();
+        const std::string told = testing_support::startAgain(records::dataTree());
         const std::string now = state();
-        EXPECT_TRUE(now == "none" || now == "all") << now;
+        EXPECT_TRUE(now == "none" || (now == "all" && holdsAll())) << now;
+        if (interrupted) {
+            EXPECT_EQ(now, "none");
+            EXPECT_EQ(told.rfind("前回、会社コード 3、個人コード 2 の個人コードの変更（7 へ）を保存"
+                                 "する途中で、プログラムが止まりました。\n「H18\\3070.txt」と",
+                                 0),
+                      0u)
+                << told;
+            const std::string end = "と「個人コード 7 (307.txt)」を、保存の前の内容に戻しました。こ"
+                                    "の保存はされていないので、もう一度入力して保存してください。";
+            EXPECT_EQ(told.find(end), told.size() - end.size()) << told;
+        } else {
+            EXPECT_EQ(told, "");
+        }
+        EXPECT_EQ(testing_support::startAgain(records::dataTree()), "");
+        undone += interrupted ? 1 : 0;
+        done += now == "all" ? 1 : 0;
     }
+    EXPECT_GT(undone, 0);
+    EXPECT_GT(done, 0);
 }

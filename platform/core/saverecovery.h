@@ -1,0 +1,96 @@
+#pragma once
+// The part of a save of several files that runs after it: what a kill or a
+// power cut left half done is undone or completed as a whole from its
+// record, at the next start or at the next save over its files. It trusts
+// nothing it reads: a record that names anything but the tree's own record
+// files is set aside untouched; whether a file moved is learnt from the
+// tree's names as they stand (never from a file's bytes, nor from anything
+// recorded of the tree as it was, which a copy of the tree does not keep);
+// what cannot be learnt is left as it stands and tried again; a save whose
+// files all moved is never undone. What the clerk is told is written beside
+// the record before the record goes, and goes once the clerk has seen it.
+
+#include "platform/core/files.h"
+#include "platform/core/saverecord.h"
+#include "platform/core/savetree.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform
+{
+
+// A record of a save of several files that a start or a save found, and
+// what became of it.
+struct InterruptedSave {
+    enum class Outcome {
+        Finished,   // every file had moved; only its tidying was left
+        Undone,     // every file holds what it held before the save
+        Completed,  // every file holds the save's content
+        Left,       // neither could be done: each file as it stands, the record set aside
+        Unsettled,  // a file could not be looked at or moved: tried again at the next start
+        Damaged,    // no record of the program's for this tree: set aside, nothing touched
+        Unreadable, // the record could not be read: tried again at the next start
+    };
+    Outcome outcome = Outcome::Undone;
+    fs::path record;
+    std::string what;
+    // Each file of the save; for Left and Unsettled, what each holds now.
+    std::vector<SavedFile> files;
+    // Of Unsettled, Unreadable and a Finished save whose tidying failed: the
+    // name that failed and its errno.
+    fs::path failed;
+    int error = 0;
+    // Where the record went, for Left and Damaged.
+    fs::path setAside;
+    // What the clerk is told of it; empty for a save finished and tidied.
+    std::string text;
+    // The text stands in a note beside the record, which the box shows.
+    bool noted = false;
+};
+
+struct SaveRecovery {
+    // Another running copy of the program is saving: nothing was looked at.
+    bool busy = false;
+    // The records found, newest first.
+    std::vector<InterruptedSave> saves;
+    // What the clerk is to be told, as the notes beside the records hold it
+    // (this start's, and those of a start that ended before its box was
+    // answered), oldest first.
+    std::vector<fs::path> notes;
+    std::vector<std::string> noteTexts;
+    // Kept names of old files ("NAME.kept-…") that no record names, as an
+    // earlier build could leave them: told, never removed.
+    std::vector<fs::path> strayKept;
+};
+
+// Undoes or completes the saves of several files whose records stand in
+// the tree's root, newest first, then removes the temporaries that no
+// record names: each folder of the tree read once. Holds the tree's lock
+// throughout, and finds the tree busy when another running copy holds it
+// past the patience. Run before anything reads the tree; a kill part way
+// leaves it to be done again, and told once.
+SaveRecovery recoverInterruptedSaves(const SaveTree& tree);
+// What the clerk is told of it; empty when there is nothing to tell.
+std::string recoveryText(const SaveRecovery& r, const FileNamer& name);
+// Once the clerk has answered the box: its notes go.
+void forgetToldNotes(const SaveRecovery& r);
+
+namespace recovery
+{
+
+// A record standing in a tree's root, as a save under the lock finds it.
+struct Standing {
+    fs::path path;
+    saverecord::Record record;
+};
+std::vector<Standing> standingRecords(const SaveTree& tree);
+// Settles each standing record that names p before a save writes it, and
+// tells the clerk what was done; the failure that refuses the write when
+// one cannot be settled. A settled record leaves the list.
+std::optional<FileResult> settleRecordsNaming(const SaveTree& tree, std::vector<Standing>& standing,
+                                              const fs::path& p);
+} // namespace recovery
+
+} // namespace platform
