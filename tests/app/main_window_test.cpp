@@ -8,6 +8,8 @@
 #include "tests/support/killedchild.h"
 #include "tests/support/tempdrive.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <sys/stat.h>
@@ -112,6 +114,61 @@ TEST_F(MainWindow, StartUpUndoesASaveAKillCutShortAndTellsItOnceBeforeAnyWindowR
     start();
     for (const auto& e : drive.host().takeEvents())
         EXPECT_EQ(e.find("前回の保存"), std::string::npos) << e;
+}
+
+TEST_F(MainWindow, AStartWhileAnotherCopySavesSaysSoAndRecoversOnceTheOtherIsDone)
+{
+    const std::string ledger = "年末調整/H18年末調整/1010.txt";
+    const std::string payslip = "年末調整/H18年末調整/1010001.txt";
+    drive.writeRecord(ledger, {"old ledger"});
+    drive.writeRecord(payslip, {"old payslip"});
+    const std::string payslipBefore = drive.readBytes(payslip);
+    // A posting killed between its two moves, and another running copy
+    // that holds the data tree for a while.
+    ASSERT_FALSE(testing_support::runInChildKilledAtPoint(FaultPoint::Rename, 1, [&] {
+                     SaveTogether together(records::dataTree(),
+                                           "会社コード 1、個人コード 1 の保存");
+                     writeWhole(drive.root() / payslip, "new payslip");
+                     writeWhole(drive.root() / ledger, "new ledger");
+                     together.commit();
+                 }).finished);
+    const auto patience = treeLockPatience();
+    treeLockPatience() = std::chrono::milliseconds(200);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        const TreeLock lock(records::dataRoot());
+        const char held = lock.held() ? 1 : 0;
+        if (::write(ready[1], &held, 1) != 1)
+            ::_exit(1);
+        ::usleep(1200 * 1000);
+        ::_exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ASSERT_EQ(held, 1);
+    start();
+    int status = 0;
+    ::waitpid(other, &status, 0);
+    treeLockPatience() = patience;
+    ::close(ready[0]);
+    ::close(ready[1]);
+    // Told, and asked again after each OK until the other copy was done;
+    // then the start recovered the posting.
+    const auto events = drive.host().takeEvents();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events.front(),
+              "box title=データの保存中 text=別に起動しているラクモアが、データを保存しています。"
+              "\\n保存が終わってから「OK」を押してください。 buttons=OK icon=exclamation reply=OK");
+    const auto recovered = std::find_if(events.begin(), events.end(), [](const std::string& e) {
+        return e.rfind("box title=前回の保存 ", 0) == 0;
+    });
+    ASSERT_NE(recovered, events.end());
+    EXPECT_TRUE(std::all_of(events.begin(), recovered,
+                            [&](const std::string& e) { return e == events.front(); }));
+    EXPECT_EQ(drive.readBytes(payslip), payslipBefore);
+    EXPECT_TRUE(form("Form1").isVisible());
 }
 
 TEST_F(MainWindow, OnlyTheYearsThatSwitchCanBeChosen)

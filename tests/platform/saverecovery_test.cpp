@@ -109,6 +109,7 @@ TEST_F(CraftedRecords, ARecordNamingAnythingButTheTreesOwnFilesTouchesNothingIsT
     struct Case {
         const char* what;
         std::function<void(const stdfs::path& at)> lay;
+        const char* problem;     // why it is none of the program's, as told
         const char* folder = ""; // where the record stands, below the root
     };
     const auto text = [&](std::string bytes) {
@@ -116,40 +117,52 @@ TEST_F(CraftedRecords, ARecordNamingAnythingButTheTreesOwnFilesTouchesNothingIsT
             ASSERT_TRUE(wholewrite::writeFile(at, bytes, false));
         };
     };
+    const char* outsideTree = "データのフォルダーのファイルではないものを指しています。";
+    const char* unlikeASave = "保存が使う名前ではないものを指しています。";
+    const char* noRecord = "記録の形になっていません。";
+    const char* notAFile = "ファイルではありません。";
     const Case cases[] = {
-        {"an absolute path", text(v2({(outside / "1010.txt").string(), ".1010.txt.Ab12Cd", "1"}))},
+        {"an absolute path", text(v2({(outside / "1010.txt").string(), ".1010.txt.Ab12Cd", "1"})),
+         outsideTree},
         {"a path that climbs out",
-         text(v2({"H18年末調整/../../outside/1010.txt", ".1010.txt.Ab12Cd", "1"}))},
+         text(v2({"H18年末調整/../../outside/1010.txt", ".1010.txt.Ab12Cd", "1"})), outsideTree},
         {"a folder link inside the tree that leads out",
-         text(v2({"evil/1010.txt", ".1010.txt.Ab12Cd", "1"}))},
+         text(v2({"evil/1010.txt", ".1010.txt.Ab12Cd", "1"})), outsideTree},
         {"another employee's file as the temporary",
-         text(v2({"H18年末調整/1010.txt", "1020.txt", "1"}))},
+         text(v2({"H18年末調整/1010.txt", "1020.txt", "1"})), unlikeASave},
         {"the company register as the temporary",
-         text(v2({"個人名/101.txt", "../年調法人名/1.txt", "1"}))},
+         text(v2({"個人名/101.txt", "../年調法人名/1.txt", "1"})), unlikeASave},
         {"a file the program does not write",
          text(v2({"H18年末調整/1010.txt", ".1010.txt.Ab12Cd", "1", "H18年末調整/notes.txt",
-                  ".notes.txt.Ab12Cd", "1"}))},
-        {"a temporary of another form", text(v2({"H18年末調整/1010.txt", ".1010.txt.Ab12C", "1"}))},
+                  ".notes.txt.Ab12Cd", "1"})),
+         outsideTree},
+        {"a temporary of another form", text(v2({"H18年末調整/1010.txt", ".1010.txt.Ab12C", "1"})),
+         unlikeASave},
         {"a kept name of another form",
-         text(v2({"H18年末調整/1010.txt", ".1010.txt.Ab12Cd", "1"}, "../../x"))},
+         text(v2({"H18年末調整/1010.txt", ".1010.txt.Ab12Cd", "1"}, "../../x")), noRecord},
         {"a name too long",
-         text(v2({"H18年末調整/" + std::string(5000, '1') + ".txt", ".1010.txt.Ab12Cd", "1"}))},
-        {"a name of 16 MiB", text(v2({"H18年末調整/" + std::string(16u << 20, '1') + ".txt",
-                                      ".1010.txt.Ab12Cd", "1"}))},
-        {"garbage", text("\x01\x02 .1010.txt.Ab12Cd \xff\xfe")},
+         text(v2({"H18年末調整/" + std::string(5000, '1') + ".txt", ".1010.txt.Ab12Cd", "1"})),
+         outsideTree},
+        {"a name of 16 MiB",
+         text(v2({"H18年末調整/" + std::string(16u << 20, '1') + ".txt", ".1010.txt.Ab12Cd", "1"})),
+         "記録としては大きすぎます。"},
+        {"garbage", text("\x01\x02 .1010.txt.Ab12Cd \xff\xfe"), noRecord},
         {"a link",
          [&](const stdfs::path& at) {
              ASSERT_TRUE(wholewrite::writeFile(
                  drive.root() / "record.txt", v2({"H18年末調整/1010.txt", ".1010.txt.Ab12Cd", "1"}),
                  false));
              stdfs::create_symlink(drive.root() / "record.txt", at);
-         }},
-        {"a folder", [](const stdfs::path& at) { stdfs::create_directory(at); }},
-        {"a named pipe", [](const stdfs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+         },
+         notAFile},
+        {"a folder", [](const stdfs::path& at) { stdfs::create_directory(at); }, notAFile},
+        {"a named pipe", [](const stdfs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+         notAFile},
         {"a record of the build before naming files outside the tree",
-         text(v1({{outside / "1010.txt", outside / ".1010.txt.Ab12Cd"}}, true))},
+         text(v1({{outside / "1010.txt", outside / ".1010.txt.Ab12Cd"}}, true)),
+         "データのフォルダーの外のファイルを指しています。"},
         {"a record in a year folder", text(v2({"H18年末調整/1010.txt", ".1010.txt.Ab12Cd", "1"})),
-         "H18年末調整"},
+         "記録は、データのフォルダーのいちばん上にしか置きません。", "H18年末調整"},
     };
     const stdfs::path temporary = records::yearFolder("H18") / ".1010.txt.Ab12Cd";
     for (const Case& k : cases) {
@@ -175,7 +188,10 @@ TEST_F(CraftedRecords, ARecordNamingAnythingButTheTreesOwnFilesTouchesNothingIsT
         EXPECT_EQ(occurrences(told, "保存の記録「"), 1u) << told;
         EXPECT_NE(told.find(record + "」は、このデータの記録として読めないため"), std::string::npos)
             << told;
-        EXPECT_NE(told.find("記録が指すファイルには、手を付けていません。"), std::string::npos);
+        EXPECT_NE(told.find(std::string("使いませんでした。") + k.problem +
+                            "\n記録が指すファイルには、手を付けていません。"),
+                  std::string::npos)
+            << told;
         const stdfs::path aside = root / k.folder / (record + "-set-aside");
         EXPECT_FALSE(stdfs::exists(stdfs::symlink_status(at)));
         EXPECT_TRUE(stdfs::exists(stdfs::symlink_status(aside)));
