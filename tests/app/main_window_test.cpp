@@ -34,7 +34,24 @@ class MainWindow : public ::testing::Test
         app::startProgram();
         return formAs<app::Form1>("Form1");
     }
+    // A posting killed between its two moves: the payslip new, the ledger
+    // old.
+    void killPostingBetweenItsMoves()
+    {
+        drive.writeRecord(ledger, {"old ledger"});
+        drive.writeRecord(payslip, {"old payslip"});
+        ASSERT_FALSE(testing_support::runInChildKilledAtPoint(FaultPoint::Rename, 1, [&] {
+                         SaveTogether together(records::dataTree(),
+                                               "会社コード 1、個人コード 1 の1月分の給与計算");
+                         writeWhole(drive.root() / payslip, "new payslip");
+                         writeWhole(drive.root() / ledger, "new ledger");
+                         together.commit();
+                     }).finished);
+        ASSERT_EQ(drive.readBytes(payslip), "new payslip");
+    }
     testing_support::TempDrive drive;
+    const std::string ledger = "年末調整/H18年末調整/1010.txt";
+    const std::string payslip = "年末調整/H18年末調整/1010001.txt";
 };
 
 } // namespace
@@ -83,21 +100,8 @@ TEST_F(MainWindow, StartUpRemovesWhatACrashLeftHalfWritten)
 
 TEST_F(MainWindow, StartUpUndoesASaveAKillCutShortAndTellsItOnceBeforeAnyWindowReads)
 {
-    const std::string ledger = "年末調整/H18年末調整/1010.txt";
-    const std::string payslip = "年末調整/H18年末調整/1010001.txt";
-    drive.writeRecord(ledger, {"old ledger"});
-    drive.writeRecord(payslip, {"old payslip"});
+    killPostingBetweenItsMoves();
     const std::string ledgerBefore = drive.readBytes(ledger);
-    const std::string payslipBefore = drive.readBytes(payslip);
-    // A posting killed between its two moves: the payslip new, the ledger old.
-    ASSERT_FALSE(testing_support::runInChildKilledAtPoint(FaultPoint::Rename, 1, [&] {
-                     SaveTogether together(records::dataTree(),
-                                           "会社コード 1、個人コード 1 の1月分の給与計算");
-                     writeWhole(drive.root() / payslip, "new payslip");
-                     writeWhole(drive.root() / ledger, "new ledger");
-                     together.commit();
-                 }).finished);
-    ASSERT_EQ(drive.readBytes(payslip), "new payslip");
 
     start();
     const auto events = drive.host().takeEvents();
@@ -107,7 +111,7 @@ TEST_F(MainWindow, StartUpUndoesASaveAKillCutShortAndTellsItOnceBeforeAnyWindowR
               "る途中で、プログラムが止まりました。\\n「H18\\1010001.txt」と「H18\\1010.txt」を"
               "、保存の前の内容に戻しました。この保存はされていないので、もう一度入力して保存してく"
               "ださい。 buttons=OK icon=exclamation reply=OK");
-    EXPECT_EQ(drive.readBytes(payslip), payslipBefore);
+    EXPECT_EQ(drive.readBytes(payslip), "old payslip\r\n");
     EXPECT_EQ(drive.readBytes(ledger), ledgerBefore);
     unloadAllForms();
     // Told once: the next start has nothing to say of it.
@@ -118,20 +122,9 @@ TEST_F(MainWindow, StartUpUndoesASaveAKillCutShortAndTellsItOnceBeforeAnyWindowR
 
 TEST_F(MainWindow, AStartWhileAnotherCopySavesSaysSoAndRecoversOnceTheOtherIsDone)
 {
-    const std::string ledger = "年末調整/H18年末調整/1010.txt";
-    const std::string payslip = "年末調整/H18年末調整/1010001.txt";
-    drive.writeRecord(ledger, {"old ledger"});
-    drive.writeRecord(payslip, {"old payslip"});
-    const std::string payslipBefore = drive.readBytes(payslip);
-    // A posting killed between its two moves, and another running copy
-    // that holds the data tree for a while.
-    ASSERT_FALSE(testing_support::runInChildKilledAtPoint(FaultPoint::Rename, 1, [&] {
-                     SaveTogether together(records::dataTree(),
-                                           "会社コード 1、個人コード 1 の保存");
-                     writeWhole(drive.root() / payslip, "new payslip");
-                     writeWhole(drive.root() / ledger, "new ledger");
-                     together.commit();
-                 }).finished);
+    // A posting cut short, and another running copy that holds the data tree
+    // for a while.
+    killPostingBetweenItsMoves();
     const auto patience = treeLockPatience();
     treeLockPatience() = std::chrono::milliseconds(200);
     int ready[2];
@@ -167,7 +160,7 @@ TEST_F(MainWindow, AStartWhileAnotherCopySavesSaysSoAndRecoversOnceTheOtherIsDon
     ASSERT_NE(recovered, events.end());
     EXPECT_TRUE(std::all_of(events.begin(), recovered,
                             [&](const std::string& e) { return e == events.front(); }));
-    EXPECT_EQ(drive.readBytes(payslip), payslipBefore);
+    EXPECT_EQ(drive.readBytes(payslip), "old payslip\r\n");
     EXPECT_TRUE(form("Form1").isVisible());
 }
 

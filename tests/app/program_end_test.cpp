@@ -19,18 +19,30 @@
 #include <string>
 #include <vector>
 
+namespace
+{
+
+// The program or its driver, started on the drive as the clerk starts it;
+// its settings and the print server's are the test's own.
+QProcessEnvironment environmentOn(const QString& root)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("RAKUMORE_DRIVE_C"), root);
+    env.insert(QStringLiteral("HOME"), root);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("CUPS_SERVER"), root + QStringLiteral("/no-server.sock"));
+    return env;
+}
+
+} // namespace
+
 TEST(TheProgram, EndsByItsEndButtonWithItsLeakCheck)
 {
     const testing_support::TempFolder drive("rakumore-end-drive");
     ASSERT_FALSE(drive.path().empty());
     const QString root = QString::fromStdString(drive.path().string());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("RAKUMORE_DRIVE_C"), root);
-    // The program's settings and the print server's are the test's own.
-    env.insert(QStringLiteral("HOME"), root);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("CUPS_SERVER"), root + QStringLiteral("/no-server.sock"));
+    QProcessEnvironment env = environmentOn(root);
     env.insert(QStringLiteral("RAKUMORE_PRESS_END"), QStringLiteral("1"));
 #ifdef RAKUMORE_LEAK_CHECK
     // LeakSanitizer names each thread it looks at as it checks: only a check
@@ -57,18 +69,6 @@ TEST(TheProgram, EndsByItsEndButtonWithItsLeakCheck)
 
 namespace
 {
-
-// The program or its driver, started on the drive as the clerk starts it.
-QProcessEnvironment environmentOn(const QString& root)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("RAKUMORE_DRIVE_C"), root);
-    env.insert(QStringLiteral("HOME"), root);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("CUPS_SERVER"), root + QStringLiteral("/no-server.sock"));
-    return env;
-}
 
 // The boxes the driver's start showed titled 前回の保存.
 std::vector<std::string> startBoxes(const QString& root)

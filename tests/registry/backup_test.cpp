@@ -319,16 +319,12 @@ TEST_F(DriveCopy, ARestoreReplacesTheCompanysFilesAllOrNoneWhereverItFailsOrIsKi
         // Told once, that the restore was undone, naming each of its files.
         if (interrupted) {
             EXPECT_EQ(now, current);
-            EXPECT_EQ(told.rfind("前回、会社コード 3 のドライブからのリストアを保存する途中で、プロ"
-                                 "グラムが止まりました。\n「会社コード 3 (3.txt)」と「個人コード 1 "
-                                 "(301.txt)」と",
-                                 0),
-                      0u)
-                << told;
-            const std::string end = "を、保存の前の内容に戻しました。この保存はされていないので、"
-                                    "もう一度入力して保存してください。";
-            EXPECT_EQ(told.find(end), told.size() - end.size()) << told;
-            EXPECT_EQ(told.find("前回"), told.rfind("前回")) << told;
+            EXPECT_TRUE(testing_support::toldUndone(
+                told,
+                "前回、会社コード 3 "
+                "のドライブからのリストアを保存する途中で、プログラムが止まりまし"
+                "た。\n「会社コード 3 (3.txt)」と「個人コード 1 (301.txt)」と",
+                ".txt」"));
         } else {
             EXPECT_EQ(told, "");
         }

@@ -256,14 +256,11 @@ TEST_F(Maintenance, ANumberChangeFailedOrKilledAtAnyFileCallLeavesEveryFileUnder
         EXPECT_TRUE(now == "none" || (now == "all" && holdsAll())) << now;
         if (interrupted) {
             EXPECT_EQ(now, "none");
-            EXPECT_EQ(told.rfind("前回、会社コード 3、個人コード 2 の個人コードの変更（7 へ）を保存"
-                                 "する途中で、プログラムが止まりました。\n「H18\\3070.txt」と",
-                                 0),
-                      0u)
-                << told;
-            const std::string end = "と「個人コード 7 (307.txt)」を、保存の前の内容に戻しました。こ"
-                                    "の保存はされていないので、もう一度入力して保存してください。";
-            EXPECT_EQ(told.find(end), told.size() - end.size()) << told;
+            EXPECT_TRUE(testing_support::toldUndone(
+                told,
+                "前回、会社コード 3、個人コード 2 の個人コードの変更（7 へ）を保存する途中で、プロ"
+                "グラムが止まりました。\n「H18\\3070.txt」と",
+                "と「個人コード 7 (307.txt)」"));
         } else {
             EXPECT_EQ(told, "");
         }

@@ -48,4 +48,19 @@ inline std::string startAgain(const platform::SaveTree& tree)
     return text;
 }
 
+// Whether the words tell one save the start undid, and nothing else: they
+// begin with what was being saved and its first files, and end with its
+// last file's name (what `lastName` ends with) and what the clerk is to do.
+inline ::testing::AssertionResult toldUndone(const std::string& told, const std::string& begins,
+                                             const std::string& lastName)
+{
+    const std::string ends = lastName + "を、保存の前の内容に戻しました。この保存はされていない"
+                                        "ので、もう一度入力して保存してください。";
+    if (told.rfind(begins, 0) == 0 && told.size() >= ends.size() &&
+        told.compare(told.size() - ends.size(), ends.size(), ends) == 0 &&
+        told.find("前回") == told.rfind("前回"))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << told;
+}
+
 } // namespace testing_support
