@@ -36,11 +36,6 @@ fs::path markOf(const fs::path& record)
     return record.parent_path() / saverecord::undoMarkOf(record.filename().native());
 }
 
-fs::path noteOf(const fs::path& record, const SaveTree& tree)
-{
-    return tree.root / saverecord::noteOf(record.filename().native());
-}
-
 // Looks at the names as they stand now, with lstat: never at a file's
 // bytes, nor at anything recorded of the tree as it was.
 Observation observe(const SaveTree& tree, const fs::path& recordPath, const Record& r)
@@ -260,7 +255,7 @@ fs::path asideName(const fs::path& record)
     return aside;
 }
 
-int setAside(const fs::path& record, const fs::path& aside)
+int moveAside(const fs::path& record, const fs::path& aside)
 {
     if (const int err = wholewrite::injected(FaultPoint::SetAside, record))
         return err;
@@ -297,9 +292,8 @@ std::string wordsOf(const SaveTree& tree, const InterruptedSave& s, bool looked)
         if (!s.error)
             return {};
         return "前回の" + (s.what.empty() ? std::string() : s.what + "の") +
-               "保存は済んでいますが、保存の途中で使った" + quoted(tree, s.failed) +
-               "を扱えませんでした。" + errorDescription(s.error) +
-               "\n次に起動したときに、もう一度試します。";
+               "保存は済んでいますが、" + quoted(tree, s.failed) + "を扱えませんでした。" +
+               errorDescription(s.error) + "\n次に起動したときに、もう一度試します。";
     case Outcome::Undone:
         return head + namesOf(tree, s.files) +
                "を、保存の前の内容に戻しました。この保存はされていないので、もう一度入力して保"
@@ -369,13 +363,23 @@ bool writeNote(const SaveTree& tree, InterruptedSave& s, Steps& steps)
 {
     if (s.text.empty())
         return true;
-    const fs::path note = noteOf(s.record, tree);
+    const fs::path note = recovery::noteOf(tree, s.record);
     steps.run(note, [&] {
         return wholewrite::writeSmallFile(note, s.text,
                                           {FaultPoint::Note, FaultPoint::Note, FaultPoint::Note});
     });
     steps.run(tree.root, [&] { return wholewrite::syncFolder(tree.root); });
     return steps.error == 0;
+}
+
+} // namespace
+
+namespace recovery
+{
+
+fs::path noteOf(const SaveTree& tree, const fs::path& record)
+{
+    return tree.root / saverecord::noteOf(record.filename().native());
 }
 
 InterruptedSave settle(const SaveTree& tree, const fs::path& recordPath, const Record& r)
@@ -437,7 +441,7 @@ InterruptedSave settle(const SaveTree& tree, const fs::path& recordPath, const R
         return out;
     out.noted = !out.text.empty();
     if (plan == Plan::Leave)
-        steps.run(recordPath, [&] { return setAside(recordPath, out.setAside); });
+        steps.run(recordPath, [&] { return moveAside(recordPath, out.setAside); });
     else
         steps.run(recordPath, [&] { return wholewrite::removeName(recordPath); });
     if (o.marked || plan == Plan::Undo) {
@@ -447,87 +451,8 @@ InterruptedSave settle(const SaveTree& tree, const fs::path& recordPath, const R
     return out;
 }
 
-// ---- The start ----
-
-// The bytes of every record and record set aside that stands: a temporary
-// whose name they hold is never swept, nor is a kept name whose tag they
-// hold told as a stray. A file too large to read, or that does not read,
-// keeps every temporary.
-struct Protected {
-    std::vector<std::string> bytes;
-    bool everything = false;
-    void add(std::string text) { bytes.push_back(std::move(text)); }
-    void scan(const fs::path& p)
-    {
-        FileResult r;
-        if (auto text = readWhole(p, &r, saverecord::kMaxBytes))
-            add(std::move(*text));
-        else if (r.error != ELOOP && r.error != EISDIR && r.error != EINVAL)
-            everything = true;
-    }
-    bool holds(const std::string& name) const
-    {
-        return everything || std::any_of(bytes.begin(), bytes.end(), [&](const std::string& b) {
-                   return b.find(name) != std::string::npos;
-               });
-    }
-};
-
-// The root and each of the tree's own folders, each read once.
-struct Listing {
-    std::vector<fs::path> records, marks, notes, asides, temporaries, kept, misplaced;
-};
-
-Listing list(const SaveTree& tree)
-{
-    using saverecord::Name;
-    Listing l;
-    std::vector<fs::path> folders;
-    for (const std::string& name : folderEntries(tree.root)) {
-        const fs::path p = tree.root / name;
-        switch (saverecord::kindOf(name)) {
-        case Name::Record:
-            l.records.push_back(p);
-            break;
-        case Name::UndoMark:
-            l.marks.push_back(p);
-            break;
-        case Name::Note:
-            l.notes.push_back(p);
-            break;
-        case Name::SetAside:
-            l.asides.push_back(p);
-            break;
-        case Name::Other:
-            if (wholewrite::isTemporaryName(name))
-                l.temporaries.push_back(p);
-            else if (tree.layout->isFolder(name) && folderExists(p))
-                folders.push_back(p);
-            break;
-        }
-    }
-    for (const fs::path& folder : folders)
-        for (const std::string& name : folderEntries(folder)) {
-            const fs::path p = folder / name;
-            const auto kind = saverecord::kindOf(name);
-            if (kind == Name::Record)
-                l.misplaced.push_back(p);
-            else if (kind == Name::SetAside)
-                l.asides.push_back(p);
-            else if (wholewrite::isTemporaryName(name))
-                l.temporaries.push_back(p);
-            else if (saverecord::tagOfKeptName(name))
-                l.kept.push_back(p);
-        }
-    for (auto* names : {&l.records, &l.notes, &l.kept, &l.misplaced})
-        std::sort(names->begin(), names->end());
-    return l;
-}
-
-// A record that is none of the program's for this tree: set aside, and
-// told once with what it names; nothing it names is touched.
-InterruptedSave setAsideDamaged(const SaveTree& tree, const fs::path& record,
-                                const std::string& problem, const std::vector<std::string>& named)
+InterruptedSave setAside(const SaveTree& tree, const fs::path& record, const std::string& problem,
+                         const std::vector<std::string>& named)
 {
     InterruptedSave out;
     out.outcome = InterruptedSave::Outcome::Damaged;
@@ -538,152 +463,21 @@ InterruptedSave setAsideDamaged(const SaveTree& tree, const fs::path& record,
     if (!writeNote(tree, out, steps))
         return out;
     out.noted = true;
-    steps.run(record, [&] { return setAside(record, out.setAside); });
+    steps.run(record, [&] { return moveAside(record, out.setAside); });
     return out;
 }
 
-InterruptedSave recoverRecord(const SaveTree& tree, const fs::path& record, Protected& protect)
+InterruptedSave unreadable(const SaveTree& tree, const fs::path& record, int error)
 {
-    FileResult read;
-    auto text = readWhole(record, &read, saverecord::kMaxBytes);
-    if (!text) {
-        if (read.error == EFBIG) {
-            // Never read whole; whatever it names stays.
-            protect.everything = true;
-            return setAsideDamaged(tree, record, "記録としては大きすぎます。", {});
-        }
-        if (read.error == ELOOP || read.error == EISDIR || read.error == EINVAL)
-            return setAsideDamaged(tree, record, "ファイルではありません。", {});
-        protect.everything = true;
-        InterruptedSave out;
-        out.outcome = InterruptedSave::Outcome::Unreadable;
-        out.record = record;
-        out.error = read.error;
-        out.failed = record;
-        out.text = "保存の記録" + quoted(tree, record) + "を読み取れませんでした。" +
-                   readErrorDescription(read.error) +
-                   "\n次に起動したときに、もう一度読み取ります。";
-        return out;
-    }
-    saverecord::Reading reading = saverecord::parse(*text, tree);
-    if (!reading.record) {
-        protect.add(std::move(*text));
-        return setAsideDamaged(tree, record, reading.problem, reading.named);
-    }
-    InterruptedSave out = settle(tree, record, *reading.record);
-    using Outcome = InterruptedSave::Outcome;
-    if (out.outcome == Outcome::Left || out.outcome == Outcome::Unsettled ||
-        (out.outcome == Outcome::Finished && out.error))
-        protect.add(std::move(*text));
+    InterruptedSave out;
+    out.outcome = InterruptedSave::Outcome::Unreadable;
+    out.record = record;
+    out.error = error;
+    out.failed = record;
+    out.text = "保存の記録" + quoted(tree, record) + "を読み取れませんでした。" +
+               readErrorDescription(error) + "\n次に起動したときに、もう一度読み取ります。";
     return out;
 }
-
-bool standsAsFile(const fs::path& p)
-{
-    struct stat st {
-    };
-    return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// The longest note that is shown: a whole company's restore told file by
-// file stays far below it.
-constexpr std::uintmax_t kMaxNote = 256 * 1024;
-
-// A note's text as the box may show it: its lines, with no other control
-// character.
-std::string noteText(std::string text)
-{
-    for (char& c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if ((u < 0x20 && c != '\n') || u == 0x7F)
-            c = '?';
-    }
-    return text;
-}
-
-} // namespace
-
-SaveRecovery recoverInterruptedSaves(const SaveTree& tree)
-{
-    SaveRecovery out;
-    if (!folderExists(tree.root))
-        return out;
-    const TreeLock lock(tree.root);
-    if (!lock.held()) {
-        out.busy = lock.error() == EWOULDBLOCK;
-        return out;
-    }
-    const Listing l = list(tree);
-    Protected protect;
-    for (auto record = l.records.rbegin(); record != l.records.rend(); ++record)
-        out.saves.push_back(recoverRecord(tree, *record, protect));
-    for (const fs::path& record : l.misplaced) {
-        protect.scan(record);
-        out.saves.push_back(setAsideDamaged(
-            tree, record, "記録は、データのフォルダーのいちばん上にしか置きません。", {}));
-    }
-    for (const fs::path& aside : l.asides)
-        protect.scan(aside);
-
-    // The sweep: what an interrupted write left, that no record names.
-    for (const fs::path& temporary : l.temporaries)
-        if (!protect.holds(temporary.filename().native()) && standsAsFile(temporary))
-            wholewrite::removeName(temporary);
-    for (const fs::path& mark : l.marks) {
-        const std::string name = mark.filename().native();
-        const fs::path record = tree.root / name.substr(0, name.size() - 5);
-        struct stat st {
-        };
-        if (::lstat(record.c_str(), &st) != 0 && errno == ENOENT)
-            wholewrite::removeName(mark);
-    }
-    for (const fs::path& kept : l.kept)
-        if (!protect.holds(*saverecord::tagOfKeptName(kept.filename().native())) &&
-            standsAsFile(kept))
-            out.strayKept.push_back(kept);
-
-    std::vector<fs::path> notes = l.notes;
-    for (const InterruptedSave& s : out.saves)
-        if (s.noted)
-            notes.push_back(noteOf(s.record, tree));
-    std::sort(notes.begin(), notes.end());
-    notes.erase(std::unique(notes.begin(), notes.end()), notes.end());
-    for (const fs::path& note : notes)
-        if (auto text = readWhole(note, nullptr, kMaxNote)) {
-            out.notes.push_back(note);
-            out.noteTexts.push_back(noteText(std::move(*text)));
-        }
-    return out;
-}
-
-std::string recoveryText(const SaveRecovery& r, const FileNamer& name)
-{
-    std::string text;
-    auto block = [&](const std::string& s) { text += (text.empty() ? "" : "\n\n") + s; };
-    for (const std::string& note : r.noteTexts)
-        block(note);
-    for (const InterruptedSave& save : r.saves)
-        if (!save.noted && !save.text.empty())
-            block(save.text);
-    if (!r.strayKept.empty()) {
-        std::string s = "以前の保存で残ったファイルがあります。消さずに残しています。";
-        for (const fs::path& p : r.strayKept)
-            s += "\n「" + name(p) + "」";
-        block(s + "\nどれも、名前の「.kept-」より前の部分が同じファイルの、前の内容です。要らなけれ"
-                  "ば消してかまいません。その内容に戻すときは、そのファイルと入れ替えてください"
-                  "。");
-    }
-    return text;
-}
-
-void forgetToldNotes(const SaveRecovery& r)
-{
-    for (const fs::path& note : r.notes)
-        wholewrite::removeName(note);
-}
-
-namespace recovery
-{
 
 std::vector<Standing> standingRecords(const SaveTree& tree)
 {
@@ -724,10 +518,15 @@ std::optional<FileResult> settleRecordsNaming(const SaveTree& tree, std::vector<
         if (s.outcome != Outcome::Finished && !s.text.empty()) {
             warning(s.text, "前回の保存");
             if (s.noted)
-                wholewrite::removeName(noteOf(s.record, tree));
+                wholewrite::removeName(recovery::noteOf(tree, s.record));
         }
-        if (s.outcome == Outcome::Unsettled) {
-            FileResult refused = FileResult::failure(s.error, p);
+        // A record that still stands, but for a finished save's, could
+        // later be undone over what this write puts in place.
+        struct stat st {
+        };
+        const bool stands = ::lstat(it->path.c_str(), &st) == 0;
+        if (s.outcome == Outcome::Unsettled || (stands && s.outcome != Outcome::Finished)) {
+            FileResult refused = FileResult::failure(s.error ? s.error : EBUSY, p);
             refused.description = "前回止まった保存を、元に戻すことも最後まで済ませることもできてい"
                                   "ないため、保存できませんでした。";
             return refused;

@@ -80,6 +80,20 @@ void forgetToldNotes(const SaveRecovery& r);
 namespace recovery
 {
 
+// One record's save settled from what the tree shows: finished, undone or
+// completed, the clerk's words written beside the record before the record
+// goes; left as it stands where a name cannot be looked at or a step fails;
+// set aside where it can be neither undone nor completed.
+InterruptedSave settle(const SaveTree& tree, const fs::path& record, const saverecord::Record& r);
+// A record that is none of the program's for the tree: told once, set
+// aside, and nothing it names touched.
+InterruptedSave setAside(const SaveTree& tree, const fs::path& record, const std::string& problem,
+                         const std::vector<std::string>& named);
+// A record that could not be read: told, and tried again at the next start.
+InterruptedSave unreadable(const SaveTree& tree, const fs::path& record, int error);
+// Where a record's words stand until the clerk has answered them.
+fs::path noteOf(const SaveTree& tree, const fs::path& record);
+
 // A record standing in a tree's root, as a save under the lock finds it.
 struct Standing {
     fs::path path;

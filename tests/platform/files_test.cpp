@@ -305,6 +305,41 @@ TEST(Files, FilesSavedAsOneAreReplacedAllOrNone)
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
 }
 
+TEST(Files, AFolderThatCannotBeSyncedIsToldAsAFolderNotAsOneOfTheFiles)
+{
+    testing_support::TempDrive drive;
+    const auto folder = drive.root() / "d";
+    ASSERT_TRUE(createFolder(folder));
+    ASSERT_TRUE(writeWhole(folder / "a.txt", "old a"));
+    ASSERT_TRUE(writeWhole(folder / "c.txt", "old c"));
+    const std::string allOld =
+        "\n何も保存していません。「a.txt」と「b.txt」と「c.txt」は元のままです。";
+    const struct {
+        const char* what;
+        int failing; // which sync of the folder fails
+        std::function<FileResult()> save;
+        std::string told;
+    } cases[] = {
+        {"a file on its own", 0, [&] { return writeWhole(folder / "a.txt", "new a"); }, ""},
+        {"several, before the first move", 0, [&] { return saveThree(folder); }, allOld},
+        {"several, after the last move", 1, [&] { return saveThree(folder); }, allOld},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        int syncs = 0;
+        injectedFault() = [&](FaultPoint at, const std::filesystem::path& p) {
+            return at == FaultPoint::SyncFolder && p == folder && syncs++ == k.failing ? EIO : 0;
+        };
+        const FileResult r = k.save();
+        injectedFault() = nullptr;
+        EXPECT_TRUE(r.folder);
+        EXPECT_EQ(failureText(r, byFileName),
+                  "デバイスの入出力エラーです。\nフォルダー「d」" + k.told);
+    }
+    EXPECT_EQ(readWhole(folder / "c.txt"), "old c");
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"a.txt", "c.txt"}));
+}
+
 TEST(Files, ASaveOfSeveralFilesThatCannotBePutBackSaysWhichFileHoldsWhat)
 {
     testing_support::TempDrive drive;

@@ -18,6 +18,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <regex>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -343,4 +344,46 @@ TEST_F(SaveAcrossFolders, WhatTheClerkIsToldOutlivesAKillUntilTheBoxIsAnswered)
     EXPECT_EQ(startAgain(tree), undoneWords());
     EXPECT_EQ(startAgain(tree), "");
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
+}
+
+TEST_F(SaveAcrossFolders, AWriteOverTheFilesOfASaveCutShortSettlesItFirstOrWritesNothing)
+{
+    // The save cannot be looked at: the write is refused, and nothing moves.
+    ASSERT_FALSE(
+        testing_support::runInChildKilledAtPoint(FaultPoint::Rename, 1, [&] { save(); }).finished);
+    const auto half = holds();
+    {
+        testing_support::FailingCalls eio([&](const std::string& call, const std::string& p) {
+            return call == "lstat" &&
+                           stdfs::path(p).filename().string().rfind("1014.txt.kept-", 0) == 0
+                       ? EIO
+                       : 0;
+        });
+        const FileResult r = writeWhole(c, "mine");
+        EXPECT_FALSE(r);
+        EXPECT_EQ(failureText(r, tree.layout->name),
+                  "前回止まった保存を、元に戻すことも最後まで済ませることもできていないため、保存"
+                  "できませんでした。\nH18年末調整\\1014.txt");
+    }
+    EXPECT_EQ(holds(), half);
+    const auto events = drive.host().takeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(
+        events[0].rfind("box title=前回の保存 text=前回、会社コード 1、個人コード 1 の個人登録を"
+                        "保存する途中で、プログラムが止まりました。\\n「H18年末調整\\1014.txt.kep"
+                        "t-",
+                        0),
+        0u)
+        << events[0];
+    // It can be looked at again: undone, told, and then the write stands.
+    ASSERT_TRUE(writeWhole(c, "mine"));
+    EXPECT_EQ(drive.host().takeEvents(),
+              std::vector<std::string>{"box title=前回の保存 text=" +
+                                       std::regex_replace(undoneWords(), std::regex("\n"), "\\n") +
+                                       " buttons=OK icon=exclamation reply=OK"});
+    EXPECT_EQ(readWhole(a), "old a");
+    EXPECT_EQ(readWhole(c), "mine");
+    EXPECT_FALSE(stdfs::exists(b));
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    EXPECT_EQ(startAgain(tree), "");
 }

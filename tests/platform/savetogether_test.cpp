@@ -210,6 +210,21 @@ TEST_F(SaveAcrossFolders, TheSavesRealCallsComeInTheOrderItsPromisesNeedAndNoMor
               9);
 }
 
+TEST_F(SaveAcrossFolders, AFileSavedAloneIsOnTheDiskWithItsNameBeforeItIsToldDone)
+{
+    Calls log;
+    {
+        testing_support::FileCallLog calls(root);
+        ASSERT_TRUE(writeWhole(c, "new c"));
+        log.calls = calls.calls();
+    }
+    const auto synced = log.first(callOnName("fsync", year, ".1014.txt."));
+    const auto placed = log.first(renameTo(year, "1014.txt"));
+    EXPECT_LT(synced, placed);
+    EXPECT_LT(placed, log.first(callOf("fsync", year)));
+    EXPECT_EQ(log.calls.size(), 3u);
+}
+
 TEST_F(SaveAcrossFolders, TheRecoveryKeepsTheSavesOrderUndoingOrTidying)
 {
     const auto fsyncOf = [&](const stdfs::path& p) { return callOf("fsync", p); };
