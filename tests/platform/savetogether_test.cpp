@@ -225,6 +225,18 @@ TEST_F(SaveAcrossFolders, AFileSavedAloneIsOnTheDiskWithItsNameBeforeItIsToldDon
     EXPECT_EQ(log.calls.size(), 3u);
 }
 
+TEST_F(SaveAcrossFolders, AFolderMadeForTheDataIsSyncedInItsParent)
+{
+    Calls log;
+    {
+        testing_support::FileCallLog calls(root);
+        ASSERT_TRUE(createFolder(root / "H13年末調整"));
+        log.calls = calls.calls();
+    }
+    EXPECT_EQ(log.calls.size(), 1u);
+    EXPECT_LT(log.first(callOf("fsync", root)), Calls::kNone);
+}
+
 TEST_F(SaveAcrossFolders, TheRecoveryKeepsTheSavesOrderUndoingOrTidying)
 {
     const auto fsyncOf = [&](const stdfs::path& p) { return callOf("fsync", p); };

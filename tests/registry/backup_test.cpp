@@ -335,3 +335,57 @@ TEST_F(DriveCopy, ARestoreReplacesTheCompanysFilesAllOrNoneWhereverItFailsOrIsKi
     EXPECT_GT(fromTheCopy, 0);
     EXPECT_GT(undone, 0);
 }
+
+TEST_F(DriveCopy, ARestoreWhoseRecoveryIsKilledAtAnyOfItsCallsEndsAsItWasToldOnce)
+{
+    using platform::FaultPoint;
+    ASSERT_TRUE(copyCompanyData(CopyDirection::Backup, usb(), "H18", 3).ok);
+    // The tree moves on, but for employee 3, whose files the restore writes
+    // again with the same bytes.
+    auto changeTree = [&] {
+        for (int key : {301, 302, 304})
+            for (int suffix : kAllSuffixes)
+                drive.writeRecord(yearRel(key, suffix), {"\"今\"", std::to_string(suffix)});
+    };
+    changeTree();
+    const auto current = companyFiles(drive);
+    // Killed half way through its moves.
+    const auto killRestore = [&] {
+        changeTree();
+        ASSERT_FALSE(testing_support::runInChildKilledAtPoint(FaultPoint::Rename, 10, [&] {
+                         copyCompanyData(CopyDirection::Restore, usb(), "H18", 3);
+                     }).finished);
+        ASSERT_NE(companyFiles(drive), current);
+    };
+    int recoveryCalls = 0;
+    killRestore();
+    platform::injectedFault() = [&](FaultPoint, const fs::path&) {
+        ++recoveryCalls;
+        return 0;
+    };
+    const std::string words = testing_support::startAgain(records::dataTree());
+    platform::injectedFault() = nullptr;
+    ASSERT_GT(recoveryCalls, 21);
+    EXPECT_TRUE(testing_support::toldUndone(
+        words,
+        "前回、会社コード 3 のドライブからのリストアを保存する途中で、プログラムが止まりまし",
+        ".txt」"));
+    for (int j = 0; j < recoveryCalls; ++j) {
+        SCOPED_TRACE("recovery killed at call " + std::to_string(j));
+        killRestore();
+        const auto child = testing_support::runInChildKilledAt(
+            j, [] { testing_support::startTellingParent(records::dataTree()); });
+        std::vector<std::string> told;
+        if (!child.said.empty())
+            told.push_back(child.said);
+        if (auto again = testing_support::startAgain(records::dataTree()); !again.empty())
+            told.push_back(again);
+        // Told once; again only where the box stood unanswered.
+        EXPECT_EQ(told.size(), child.said.empty() || child.finished ? 1u : 2u);
+        for (const std::string& text : told)
+            EXPECT_EQ(text, words);
+        EXPECT_EQ(companyFiles(drive), current);
+        EXPECT_EQ(leftovers(records::dataRoot()), std::vector<std::string>{});
+        EXPECT_EQ(testing_support::startAgain(records::dataTree()), "");
+    }
+}

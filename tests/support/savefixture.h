@@ -138,12 +138,7 @@ class SaveAcrossFolders : public ::testing::Test
 
     // A start in a child: its box's words go to the parent before the box
     // is answered, and the notes go as it is answered.
-    void startTelling()
-    {
-        const platform::SaveRecovery r = platform::recoverInterruptedSaves(tree);
-        tellParent(platform::recoveryText(r, tree.layout->name));
-        platform::forgetToldNotes(r);
-    }
+    void startTelling() { startTellingParent(tree); }
 
     TempDrive drive;
     std::filesystem::path root, people, year, a, b, c;

@@ -6,6 +6,7 @@
 #include "platform/core/files.h"
 #include "platform/core/saverecord.h"
 #include "platform/core/saverecovery.h"
+#include "tests/support/killedchild.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -46,6 +47,15 @@ inline std::string startAgain(const platform::SaveTree& tree)
     const std::string text = platform::recoveryText(r, tree.layout->name);
     platform::forgetToldNotes(r);
     return text;
+}
+
+// The start in a child of runInChildKilled…: its box's words go to the
+// parent before the box is answered, and the notes go as it is answered.
+inline void startTellingParent(const platform::SaveTree& tree)
+{
+    const platform::SaveRecovery r = platform::recoverInterruptedSaves(tree);
+    tellParent(platform::recoveryText(r, tree.layout->name));
+    platform::forgetToldNotes(r);
 }
 
 // Whether the words tell one save the start undid, and nothing else: they
