@@ -224,7 +224,17 @@ std::string setAsideOf(const std::string& record)
 
 std::string serialize(const Record& r)
 {
-    std::string out = kHeading + "\ntag " + r.tag + "\nwhat " + r.what + "\ncount " +
+    // The description is the caller's words: held to one line of the
+    // record's bound, so that the record reads back as written.
+    std::size_t size = std::min(r.what.size(), kMaxWhat);
+    while (size > 0 && size < r.what.size() &&
+           (static_cast<unsigned char>(r.what[size]) & 0xC0) == 0x80)
+        --size;
+    std::string what = r.what.substr(0, size);
+    for (char& c : what)
+        if (!isLineText(std::string_view(&c, 1)))
+            c = ' ';
+    std::string out = kHeading + "\ntag " + r.tag + "\nwhat " + what + "\ncount " +
                       std::to_string(r.entries.size()) + "\n";
     for (const Entry& e : r.entries)
         out += e.folder + "/" + e.file + "\n" + e.temporary + "\n" + (e.existed ? "1" : "0") + "\n";

@@ -387,3 +387,26 @@ TEST_F(SaveAcrossFolders, AWriteOverTheFilesOfASaveCutShortSettlesItFirstOrWrite
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
     EXPECT_EQ(startAgain(tree), "");
 }
+
+TEST(SaveRecord, ReadsBackAsWrittenWhateverItsDescriptionHolds)
+{
+    const SaveTree tree = testing_support::testTree("/tree");
+    std::string longest;
+    for (int i = 0; i < 400; ++i)
+        longest += "あ";
+    const struct {
+        std::string what, read;
+    } cases[] = {
+        {"会社コード 1、個人コード 1 の個人登録", "会社コード 1、個人コード 1 の個人登録"},
+        {"二行の\r\n説明\t", "二行の  説明 "},
+        // Cut to the bound between two characters, never inside one.
+        {longest, longest.substr(0, 999)},
+    };
+    for (const auto& k : cases) {
+        saverecord::Record r{"Ab12Cd", k.what, {{"d", "a.txt", ".a.txt.Xy12Zz", true}}};
+        const auto read = saverecord::parse(saverecord::serialize(r), tree);
+        ASSERT_TRUE(read.record) << read.problem;
+        EXPECT_EQ(read.record->what, k.read);
+        EXPECT_EQ(read.record->entries.size(), 1u);
+    }
+}
