@@ -167,10 +167,13 @@ TEST_F(MainWindow, ADamagedCompanyRecordIsLeftOutAndReported)
     EXPECT_EQ(f1.List1.itemText(0), "04 : 丁");
     auto ev = drive.host().takeEvents();
     ASSERT_EQ(ev.size(), 1u);
+    // A blank code line in a record short of its layout stands before its
+    // data, as far as the file can tell.
     std::string files;
     for (int c : {3, 5, 6, 7, 8, 9, 10})
-        files += "\\n会社コード " + std::to_string(c) + " (" + std::to_string(c) +
-                 ".txt): 壊れているか、途中で切れています。";
+        files += "\\n会社コード " + std::to_string(c) + " (" + std::to_string(c) + ".txt): " +
+                 (c == 8 || c == 10 ? "記録の前に空の行があります。壊れています。"
+                                    : "壊れているか、途中で切れています。");
     EXPECT_NE(ev[0].find("text=読み取れない会社のデータがあるため、一覧に表示していません。" +
                          files + " buttons="),
               std::string::npos)
