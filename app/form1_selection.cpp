@@ -7,6 +7,7 @@
 #include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
+#include "records/toldonce.h"
 #include "registry/listitem.h"
 #include "registry/maintenance.h"
 
@@ -131,8 +132,10 @@ void Form1::employeeListScan(bool skipGaps)
     const registry::EmployeeRegister reg = registry::scanEmployees(*code, skipGaps);
     for (const registry::EmployeeHeading& heading : reg.employees)
         List2.addItem(QString::fromStdString(registry::listItem(heading.number, heading.name)));
-    if (!reg.unreadable.empty())
-        platform::warning(records::unreadableEmployees(*code, reg.unreadable), "個人一覧");
+    // Told once per content in a run, whichever list or window met it
+    // first; the clerk's own choice of him is refused every time.
+    if (const auto untold = records::untoldEmployees(*code, reg.unreadable); !untold.empty())
+        platform::warning(records::unreadableEmployees(*code, untold), "個人一覧");
 }
 
 void Form1::loadInsuranceAndDependants()
@@ -196,15 +199,17 @@ void Form1::step(int direction)
         platform::host().beep();
         return;
     }
-    Text162.setText(number(next));
     auto company = companyIn(Text161);
-    if (!company)
-        return;
-    auto heading = employeeHeading(*company, next);
-    // A gap is passed over without a word; a record that is there but does
-    // not read is not one.
-    if (heading.unreadable())
+    const auto heading =
+        company ? employeeHeading(*company, next) : records::Load<registry::EmployeeHeading>{};
+    // A record that is there but does not read is no gap: refused, every
+    // time, with the number box left on the employee the windows show.
+    if (heading.unreadable()) {
         platform::warning(damagedEmployee(*company, next, heading.failure), "個人呼び出し");
+        return;
+    }
+    // A gap is passed over without a word, the next press going on from it.
+    Text162.setText(number(next));
     if (!heading.ok())
         return;
     loadedCompany_ = *company;

@@ -146,12 +146,13 @@ void Form5::holdIfTheTotalWouldChange(const std::string& title)
     else
         instead = "「計算実行」を押すと " + yen(r->amounts[kTotalAmount]) + " で登録します。";
     // Said once per file and content in a run, whichever window set off the
-    // opening: said again where the opener's "表示" changed what "計算実行"
-    // would store, for the total named first would be wrong.
-    records::warnOnce(declaration_.path(),
-                      "記録されている扶養控除額合計 " + yen(*storedTotal_) +
-                          " のままにしています。\n" + setAsideWords_ + instead,
-                      title);
+    // opening, and not after the print window told it: said again where the
+    // opener's "表示" changed what "計算実行" would store, for the total
+    // named first would be wrong.
+    records::warnWhatItIsOnce(declaration_.path(),
+                              "記録されている扶養控除額合計 " + yen(*storedTotal_) +
+                                  " のままにしています。\n" + setAsideWords_ + instead,
+                              title);
 }
 
 void Form5::compute()

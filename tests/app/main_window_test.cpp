@@ -260,23 +260,25 @@ TEST_F(MainWindow, ADamagedEmployeeRecordIsReportedAndTheOthersListed)
         drive.host().takeEvents();
 
         // The list goes on past the damaged record, whichever scan fills it,
-        // and says once which file it left out and why.
-        auto listsOneAndThree = [&] {
+        // and says once in the run which file it left out and why.
+        auto listsOneAndThree = [&](bool told) {
             ASSERT_EQ(f1.List2.listCount(), 2);
             EXPECT_EQ(f1.List2.itemText(0), "01 : 社員1");
             EXPECT_EQ(f1.List2.itemText(1), "03 : 社員3");
             auto ev = drive.host().takeEvents();
-            ASSERT_EQ(ev.size(), 1u);
-            EXPECT_NE(ev[0].find("title=個人一覧 text=読み取れない個人のデータがあるため、一覧に"
-                                 "表示していません。\\n個人コード 2 (202.txt): " +
-                                 std::string(c.cause) + " buttons="),
-                      std::string::npos)
-                << ev[0];
+            ASSERT_EQ(ev.size(), told ? 1u : 0u);
+            if (told) {
+                EXPECT_NE(ev[0].find("title=個人一覧 text=読み取れない個人のデータがあるため、一覧"
+                                     "に表示していません。\\n個人コード 2 (202.txt): " +
+                                     std::string(c.cause) + " buttons="),
+                          std::string::npos)
+                    << ev[0];
+            }
         };
         f1.List1.setListIndex(0);
-        listsOneAndThree();
+        listsOneAndThree(true);
         f1.Command25.press();
-        listsOneAndThree();
+        listsOneAndThree(false);
 
         // Chosen by its number, or stepped onto, it is told as damaged, not
         // as missing or as a wrong number, and no window takes another
@@ -299,6 +301,72 @@ TEST_F(MainWindow, ADamagedEmployeeRecordIsReportedAndTheOthersListed)
         std::error_code ec;
         fs::permissions(second, fs::perms::owner_all, ec);
     }
+}
+
+// An employee record cut short is told once per content in a run by the
+// lists that leave it out (the company chosen twice, 個人名全員表示, the data
+// window); the clerk's own step onto him, with either pair of 次の人 and
+// 前の人, is refused with words every time, and the number box stays on
+// the employee the windows show.
+TEST_F(MainWindow, ACutShortEmployeeIsListedOnceAndRefusedAtEveryStep)
+{
+    drive.writeRecord("年末調整/年調法人名/2.txt",
+                      {"2", "0", "0", "0", "0", "0", "0", "0", "\"フ\"", "\"B\""});
+    for (int n : {1, 3})
+        drive.writeRecord("年末調整/個人名/20" + std::to_string(n) + ".txt",
+                          testing_support::employeeLines(n, "社員" + std::to_string(n)));
+    auto cutShort = testing_support::employeeLines(2, "社員2");
+    cutShort.resize(5);
+    drive.writeRecord("年末調整/個人名/202.txt", cutShort);
+    auto& f1 = start();
+    drive.host().takeEvents();
+    const std::string notice = "title=個人一覧 text=読み取れない個人のデータがあるため、一覧に表示"
+                               "していません。\\n個人コード 2 (202.txt)";
+    const auto told = [&](const std::string& words) {
+        std::size_t n = 0;
+        for (const std::string& e : drive.host().takeEvents())
+            n += e.find(words) != std::string::npos;
+        return n;
+    };
+    std::size_t notices = 0;
+    f1.List1.setListIndex(0);
+    notices += told(notice);
+    f1.List1.setListIndex(0);
+    notices += told(notice);
+    f1.Command25.press();
+    notices += told(notice);
+    f1.Command16.press();
+    platform::ctl<platform::ListBox>("Form12.List1").setListIndex(0);
+    notices += told(notice);
+    EXPECT_EQ(notices, 1u);
+
+    const std::string refusal =
+        "title=個人呼び出し text=個人のデータを読み取れません。壊れているか、"
+        "途中で切れています。\\n個人コード 2 (202.txt) buttons=";
+    struct Step {
+        int from;
+        platform::CommandButton* button;
+    } steps[] = {{1, &f1.Command14}, {1, &f1.Command24}, {3, &f1.Command15}, {3, &f1.Command23}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.button->name());
+        f1.Text162.setText(QString::number(s.from));
+        f1.Command11.press();
+        drive.host().takeEvents();
+        const std::string shown = "社員" + std::to_string(s.from);
+        for (int press = 0; press < 2; ++press) {
+            s.button->press();
+            EXPECT_EQ(told(refusal), 1u);
+            EXPECT_EQ(f1.Text162.text().toStdString(), std::to_string(s.from));
+            EXPECT_EQ(f1.Command11.caption().toStdString(), shown);
+            EXPECT_EQ(platform::text("Form2.Text162").toStdString(), std::to_string(s.from));
+        }
+    }
+
+    // Cut short otherwise, it is told again.
+    cutShort.resize(4);
+    drive.writeRecord("年末調整/個人名/202.txt", cutShort);
+    f1.Command25.press();
+    EXPECT_EQ(told(notice), 1u);
 }
 
 TEST_F(MainWindow, LongButtonCaptionsBreakBetweenWordsAndFit)
