@@ -11,6 +11,8 @@
 #include "registry/listitem.h"
 #include "registry/maintenance.h"
 
+#include <utility>
+
 namespace app
 {
 
@@ -149,6 +151,7 @@ void Form1::loadInsuranceAndDependants()
 void Form1::employeePart()
 {
     Command7.press();
+    refusedStep_.reset();
     // Both records are read and checked before any window is written, so a
     // failed choice leaves every window on the employee it showed.
     auto company = companyIn(Text161);
@@ -194,18 +197,26 @@ void Form1::step(int direction)
     auto current = employeeIn(Text162);
     if (!current)
         return;
-    const int next = *current + direction;
+    auto company = companyIn(Text161);
+    const std::optional<RefusedStep> refused = std::exchange(refusedStep_, std::nullopt);
+    const bool goesOnPast = refused && company && refused->company == *company &&
+                            refused->shown == *current && refused->direction == direction;
+    const int next = (goesOnPast ? refused->at : *current) + direction;
     if (!records::validEmployee(next)) {
         platform::host().beep();
         return;
     }
-    auto company = companyIn(Text161);
     const auto heading =
         company ? employeeHeading(*company, next) : records::Load<registry::EmployeeHeading>{};
     // A record that is there but does not read is no gap: refused, every
-    // time, with the number box left on the employee the windows show.
+    // time, with the number box left on the employee the windows show. The
+    // same button pressed again goes on past it.
     if (heading.unreadable()) {
-        platform::warning(damagedEmployee(*company, next, heading.failure), "個人呼び出し");
+        platform::warning(damagedEmployee(*company, next, heading.failure) + "\n「" +
+                              (direction > 0 ? std::string("次の人") : std::string("前の人")) +
+                              "」をもう一度押すと、この人を飛ばして先へ進みます。",
+                          "個人呼び出し");
+        refusedStep_ = RefusedStep{*company, *current, direction, next};
         return;
     }
     // A gap is passed over without a word, the next press going on from it.

@@ -152,13 +152,15 @@ void Form7::readRemarks()
         platform::warning(unreadableMessage(result.unreadable), "特記事項呼出");
 }
 
-bool Form7::statementFilesRead(const std::string& title) const
+bool Form7::filesRead(const std::string& title, bool withRemarks) const
 {
     std::vector<std::string> files = unreadable_;
-    files.insert(files.end(), unreadableRemarks_.begin(), unreadableRemarks_.end());
+    if (withRemarks)
+        files.insert(files.end(), unreadableRemarks_.begin(), unreadableRemarks_.end());
     if (files.empty())
         return true;
-    // A statement with a part left empty would pass for his true one.
+    // A sheet with a part left empty would pass for his true one: the batch
+    // prints none of his sheets then, and neither does this window.
     platform::warning("印刷できませんでした。\n" + unreadableFilesReason(files) +
                           "\nそのファイルの画面で入力し直して登録するか、ファイルを直してから印刷"
                           "してください。",

@@ -132,10 +132,10 @@ class Form7 : public platform::Form
     void step(int direction);
     void backToMainWindow();
     void handOverToBatch();
-    // Whether a statement may print from what the last load read: not
-    // while a file it read did not read whole, which is told under `title`
-    // as the batch tells it.
-    bool statementFilesRead(const std::string& title) const;
+    // Whether a sheet may print from what the last load read: not while a
+    // file it read (and for a statement, the remarks) did not read whole,
+    // which is told under `title` as the batch tells it.
+    bool filesRead(const std::string& title, bool withRemarks) const;
 
     // Shows a caption whole, in a smaller font when it would not fit.
     void show(platform::Label& label, const std::string& text);

@@ -111,6 +111,16 @@ std::vector<UnreadableRecord> untoldEmployees(int companyCode,
     return untold;
 }
 
+std::vector<UnreadableRecord> untoldCompanies(const std::vector<UnreadableRecord>& records)
+{
+    std::vector<UnreadableRecord> untold;
+    for (const UnreadableRecord& r : records)
+        if (noteTelling(companyRecordPath(r.number),
+                        unreadableLine(companyRecordName(r.number), r.failure)))
+            untold.push_back(r);
+    return untold;
+}
+
 void forgetTellings()
 {
     tellings().clear();

@@ -46,6 +46,8 @@ bool noteTelling(const fs::path& p, const std::string& words);
 // here on, so that the lists name it once per content.
 std::vector<UnreadableRecord> untoldEmployees(int companyCode,
                                               const std::vector<UnreadableRecord>& records);
+// The same for the company records the company list leaves out.
+std::vector<UnreadableRecord> untoldCompanies(const std::vector<UnreadableRecord>& records);
 
 // Forgets every telling, as a new run of the program starts: for tests that
 // stand for many runs in one process.

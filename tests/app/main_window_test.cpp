@@ -188,6 +188,20 @@ TEST_F(MainWindow, ADamagedCompanyRecordIsLeftOutAndReported)
               std::string::npos)
         << ev[0];
     EXPECT_EQ(platform::text("Form2.Text161"), "");
+
+    // The list is filled again at each return to the main window: what was
+    // told is not told again, but a file whose content changed since is.
+    f1.Command19.press();
+    EXPECT_EQ(f1.List1.listCount(), 1);
+    EXPECT_TRUE(drive.host().takeEvents().empty());
+    drive.writeRecord("年末調整/年調法人名/3.txt", {"3", "0", "0"});
+    f1.Command19.press();
+    ev = drive.host().takeEvents();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_NE(ev[0].find("text=読み取れない会社のデータがあるため、一覧に表示していません。"
+                         "\\n会社コード 3 (3.txt): 壊れているか、途中で切れています。 buttons="),
+              std::string::npos)
+        << ev[0];
 }
 
 TEST_F(MainWindow, ADamagedEmployeeRecordIsReportedAndTheOthersListed)
@@ -291,9 +305,14 @@ TEST_F(MainWindow, ADamagedEmployeeRecordIsReportedAndTheOthersListed)
         ASSERT_EQ(ev.size(), 2u);
         for (const auto& e : ev)
             EXPECT_NE(e.find("title=個人呼び出し text=個人のデータを読み取れません。" +
-                             std::string(c.cause) + "\\n個人コード 2 (202.txt) buttons="),
+                             std::string(c.cause) + "\\n個人コード 2 (202.txt)"),
                       std::string::npos)
                 << e;
+        // A step onto him says how to go on past him.
+        EXPECT_NE(ev[1].find("(202.txt)\\n「次の人」をもう一度押すと、この人を飛ばして先へ進"
+                             "みます。 buttons="),
+                  std::string::npos)
+            << ev[1];
         EXPECT_EQ(f1.Command11.caption(), "個人名");
         EXPECT_EQ(platform::text("Form2.Text162"), "");
         unloadAllForms();
@@ -342,24 +361,46 @@ TEST_F(MainWindow, ACutShortEmployeeIsListedOnceAndRefusedAtEveryStep)
 
     const std::string refusal =
         "title=個人呼び出し text=個人のデータを読み取れません。壊れているか、"
-        "途中で切れています。\\n個人コード 2 (202.txt) buttons=";
+        "途中で切れています。\\n個人コード 2 (202.txt)\\n「";
+    const auto standsOn = [&](int employee) {
+        const std::string n = std::to_string(employee);
+        EXPECT_EQ(f1.Text162.text().toStdString(), n);
+        EXPECT_EQ(f1.Command11.caption().toStdString(), "社員" + n);
+        EXPECT_EQ(platform::text("Form2.Text162").toStdString(), n);
+    };
+    // Each arrival at him is refused with words, the number box left on the
+    // employee the windows show; the same button again goes on past him,
+    // while another choice in between, or the other way, meets him again.
     struct Step {
         int from;
         platform::CommandButton* button;
-    } steps[] = {{1, &f1.Command14}, {1, &f1.Command24}, {3, &f1.Command15}, {3, &f1.Command23}};
+        platform::CommandButton* back;
+        const char* caption;
+    } steps[] = {{1, &f1.Command14, &f1.Command15, "次の人"},
+                 {1, &f1.Command24, &f1.Command23, "次の人"},
+                 {3, &f1.Command15, &f1.Command14, "前の人"},
+                 {3, &f1.Command23, &f1.Command24, "前の人"}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.button->name());
+        const int beyond = 4 - s.from;
         f1.Text162.setText(QString::number(s.from));
         f1.Command11.press();
         drive.host().takeEvents();
-        const std::string shown = "社員" + std::to_string(s.from);
-        for (int press = 0; press < 2; ++press) {
-            s.button->press();
-            EXPECT_EQ(told(refusal), 1u);
-            EXPECT_EQ(f1.Text162.text().toStdString(), std::to_string(s.from));
-            EXPECT_EQ(f1.Command11.caption().toStdString(), shown);
-            EXPECT_EQ(platform::text("Form2.Text162").toStdString(), std::to_string(s.from));
-        }
+        s.button->press();
+        EXPECT_EQ(told(refusal + s.caption + "」をもう一度押すと"), 1u);
+        standsOn(s.from);
+        f1.Command11.press(); // the clerk's own choice in between
+        drive.host().takeEvents();
+        s.button->press();
+        EXPECT_EQ(told(refusal), 1u);
+        standsOn(s.from);
+        s.button->press();
+        EXPECT_EQ(told(refusal), 0u);
+        standsOn(beyond);
+        // From there, the way back meets him again.
+        s.back->press();
+        EXPECT_EQ(told(refusal), 1u);
+        standsOn(beyond);
     }
 
     // Cut short otherwise, it is told again.

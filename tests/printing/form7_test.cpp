@@ -654,7 +654,10 @@ TEST_F(PrintWindow, NoStatementPrintsFromADeclarationThatDidNotRead)
         events();
         const std::string reason =
             std::string("読み取れないファイルがあります: H18\\12012.txt: ") + c.cause;
-        for (const char* button : {"Form7.Command12", "Form7.Command11"}) {
+        // Every sheet of his, as the batch refuses every sheet of his: a
+        // form printed with a part left empty would pass for his true one.
+        for (const char* button : {"Form7.Command12", "Form7.Command11", "Form7.Command16",
+                                   "Form7.Command17", "Form7.Command18"}) {
             press(button);
             EXPECT_EQ(events(),
                       std::vector<std::string>{
@@ -674,11 +677,13 @@ TEST_F(PrintWindow, NoStatementPrintsFromADeclarationThatDidNotRead)
         EXPECT_NE(batch[0].find("\\n1 人目: " + reason + " buttons="), std::string::npos)
             << batch[0];
         EXPECT_TRUE(drive.host().takePrints().empty());
-        // The other sheets print as they did.
+        // Mended, every sheet prints again.
+        std::filesystem::remove_all(path);
+        openFromMainWindow(1);
+        events();
         press("Form7.Command16");
         EXPECT_EQ(drive.host().takePrints().back(), "job end");
         events();
-        std::filesystem::remove_all(path);
     }
 }
 
