@@ -68,8 +68,14 @@ class DependantsOpening : public DependantsWindow
     // where the statements do not price (told by their failures).
     bool heldForItsReason(const std::string& words, const std::string& before, bool price = true)
     {
+        // Every hold says where to correct what it found.
+        EXPECT_NE(words.find("てください。"), std::string::npos) << words;
         const std::string key = "「計算実行」を押すと ";
         const auto at = words.find(key);
+        // And names it: a line of the file, or a stored total its lines do not make.
+        if (at != std::string::npos) {
+            EXPECT_NE(words.find("行目）", at), std::string::npos) << words;
+        }
         if (at == std::string::npos) {
             EXPECT_NE(words.find("「計算実行」では登録できません"), std::string::npos) << words;
             press(kComputeButton);
