@@ -7,6 +7,7 @@
 #include "records/damage.h"
 #include "records/paths.h"
 #include "records/recordtext.h"
+#include "records/toldonce.h"
 #include "registry/listitem.h"
 #include "registry/maintenance.h"
 
@@ -147,8 +148,10 @@ void Form1::companyListScan()
     const registry::CompanyRegister reg = registry::scanCompanyRegister();
     for (const registry::CompanyHeading& heading : reg.companies)
         List1.addItem(QString::fromStdString(registry::listItem(heading.code, heading.name)));
-    if (!reg.unreadable.empty())
-        platform::warning(records::unreadableCompanies(reg.unreadable), "会社一覧");
+    // The list is filled again at every return to this window: a company
+    // that does not read is told once per content in a run, not each time.
+    if (const auto untold = records::untoldCompanies(reg.unreadable); !untold.empty())
+        platform::warning(records::unreadableCompanies(untold), "会社一覧");
 }
 
 } // namespace app

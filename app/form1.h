@@ -5,6 +5,7 @@
 #include "platform/form.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace registry
 {
@@ -109,6 +110,16 @@ class Form1 : public platform::Form
     QString yearCode_;
     std::int32_t loadedCompany_ = 0;
     std::int32_t loadedEmployee_ = 0;
+    // Where a step was last refused at a record that does not read, so that
+    // the same button pressed again goes on past it instead of refusing the
+    // same employee for good.
+    struct RefusedStep {
+        std::int32_t company = 0;
+        int shown = 0;
+        int direction = 0;
+        int at = 0;
+    };
+    std::optional<RefusedStep> refusedStep_;
 };
 
 } // namespace app

@@ -7,8 +7,11 @@
 #include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
+#include "records/toldonce.h"
 #include "registry/listitem.h"
 #include "registry/maintenance.h"
+
+#include <utility>
 
 namespace app
 {
@@ -131,8 +134,10 @@ void Form1::employeeListScan(bool skipGaps)
     const registry::EmployeeRegister reg = registry::scanEmployees(*code, skipGaps);
     for (const registry::EmployeeHeading& heading : reg.employees)
         List2.addItem(QString::fromStdString(registry::listItem(heading.number, heading.name)));
-    if (!reg.unreadable.empty())
-        platform::warning(records::unreadableEmployees(*code, reg.unreadable), "個人一覧");
+    // Told once per content in a run, whichever list or window met it
+    // first; the clerk's own choice of him is refused every time.
+    if (const auto untold = records::untoldEmployees(*code, reg.unreadable); !untold.empty())
+        platform::warning(records::unreadableEmployees(*code, untold), "個人一覧");
 }
 
 void Form1::loadInsuranceAndDependants()
@@ -146,6 +151,7 @@ void Form1::loadInsuranceAndDependants()
 void Form1::employeePart()
 {
     Command7.press();
+    refusedStep_.reset();
     // Both records are read and checked before any window is written, so a
     // failed choice leaves every window on the employee it showed.
     auto company = companyIn(Text161);
@@ -191,20 +197,30 @@ void Form1::step(int direction)
     auto current = employeeIn(Text162);
     if (!current)
         return;
-    const int next = *current + direction;
+    auto company = companyIn(Text161);
+    const std::optional<RefusedStep> refused = std::exchange(refusedStep_, std::nullopt);
+    const bool goesOnPast = refused && company && refused->company == *company &&
+                            refused->shown == *current && refused->direction == direction;
+    const int next = (goesOnPast ? refused->at : *current) + direction;
     if (!records::validEmployee(next)) {
         platform::host().beep();
         return;
     }
-    Text162.setText(number(next));
-    auto company = companyIn(Text161);
-    if (!company)
+    const auto heading =
+        company ? employeeHeading(*company, next) : records::Load<registry::EmployeeHeading>{};
+    // A record that is there but does not read is no gap: refused, every
+    // time, with the number box left on the employee the windows show. The
+    // same button pressed again goes on past it.
+    if (heading.unreadable()) {
+        platform::warning(damagedEmployee(*company, next, heading.failure) + "\n「" +
+                              (direction > 0 ? std::string("次の人") : std::string("前の人")) +
+                              "」をもう一度押すと、この人を飛ばして先へ進みます。",
+                          "個人呼び出し");
+        refusedStep_ = RefusedStep{*company, *current, direction, next};
         return;
-    auto heading = employeeHeading(*company, next);
-    // A gap is passed over without a word; a record that is there but does
-    // not read is not one.
-    if (heading.unreadable())
-        platform::warning(damagedEmployee(*company, next, heading.failure), "個人呼び出し");
+    }
+    // A gap is passed over without a word, the next press going on from it.
+    Text162.setText(number(next));
     if (!heading.ok())
         return;
     loadedCompany_ = *company;

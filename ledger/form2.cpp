@@ -9,6 +9,7 @@
 #include "records/keys.h"
 #include "records/paths.h"
 #include "records/registration.h"
+#include "records/toldonce.h"
 
 #include <cerrno>
 
@@ -351,9 +352,11 @@ void Form2::load(std::optional<Binding> again)
     payDays_ = loaded.record.payDays;
     if (!loaded.ok())
         blankCells();
+    // Told once per file and content in a run, whichever window met it
+    // first (the print window lists it among the files that did not read).
     if (loaded.unreadable()) {
-        platform::warning(
-            records::damagedYearFile(year, *key, records::YearFile::Ledger, loaded.failure),
+        records::warnWhatItIsOnce(
+            path, records::damagedYearFile(year, *key, records::YearFile::Ledger, loaded.failure),
             kLoadTitle);
         return;
     }

@@ -54,7 +54,7 @@ records::RecordWriter ledgerRecord(const LedgerRecord& record)
 records::Load<LedgerRecord> readLedgerFile(const std::filesystem::path& path)
 {
     return records::readRecordFile<LedgerRecord>(
-        path, [](records::RecordReader& r, LedgerRecord& rec) {
+        path, kLedgerFileLines, [](records::RecordReader& r, LedgerRecord& rec) {
             forEachStoredEntry([&](int row, Column col) { rec.row.at(row, col) = r.number(); });
             for (auto& day : rec.payDays)
                 day = r.text();

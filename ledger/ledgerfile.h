@@ -29,7 +29,8 @@ std::string payDayFieldName(int index);
 records::RecordWriter ledgerRecord(const LedgerRecord& record);
 
 // A missing file is a new, empty ledger (status Missing); a file that ends
-// before line 105 or cannot be decoded is Unreadable and gives nothing.
+// before line 105, cannot be decoded or does not fit its 117 lines is
+// Unreadable and gives nothing.
 records::Load<LedgerRecord> readLedgerFile(const std::filesystem::path& path);
 
 } // namespace ledger

@@ -19,10 +19,11 @@ constexpr Amount MonthlyPay::*kFields[] = {
 
 records::Load<MonthlyPay> readMonthlyPayFile(const std::filesystem::path& path)
 {
-    return records::readRecordFile<MonthlyPay>(path, [](records::RecordReader& r, MonthlyPay& pay) {
+    const auto fields = [](records::RecordReader& r, MonthlyPay& pay) {
         for (auto field : kFields)
             pay.*field = r.number();
-    });
+    };
+    return records::readRecordFile<MonthlyPay>(path, kMonthlyPayLines, fields);
 }
 
 records::RecordWriter monthlyPayRecord(const MonthlyPay& pay)

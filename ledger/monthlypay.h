@@ -17,7 +17,11 @@ struct MonthlyPay {
     bool operator==(const MonthlyPay&) const = default;
 };
 
-// Unreadable when the file holds fewer than eight numbers or cannot be decoded.
+// Eight lines, no placeholders.
+inline constexpr std::size_t kMonthlyPayLines = 8;
+
+// Unreadable when the file holds fewer than eight numbers, cannot be decoded
+// or does not fit its eight lines.
 records::Load<MonthlyPay> readMonthlyPayFile(const std::filesystem::path& path);
 records::RecordWriter monthlyPayRecord(const MonthlyPay& pay);
 

@@ -86,7 +86,8 @@ bool offersPassword(const char* field)
 std::string lastCupsError()
 {
     const char* text = cupsLastErrorString();
-    return text && *text ? std::string("（") + text + "）" : std::string();
+    const std::string words = ippRefusalWords(cupsLastError(), text ? text : "");
+    return words.empty() ? std::string() : "（" + words + "）";
 }
 
 } // namespace
@@ -123,15 +124,15 @@ Link::Link(Exchange& x) : x_(x)
 
 void Link::throwIfNoAnswer() const
 {
-    // libcups tells a broken connection by the same status as a server's
-    // internal error, and every HTTP error it has no name for as IPP's
-    // service unavailable, so the connection's HTTP status decides: a
-    // status line the server sent is its answer, "service unavailable"
-    // (503) too. Only an answer of 200 whose IPP response broke off is no
-    // answer.
-    const http_status_t http = httpGetStatus(http_);
-    if (x_.timedOut || !answered() ||
-        (http == HTTP_STATUS_OK && cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE))
+    // libcups tells a broken connection by the same IPP status as a
+    // server's internal error, and every HTTP error it has no name for as
+    // IPP's service unavailable, so the IPP status cannot say whether the
+    // server answered; the connection's HTTP status does. A status line the
+    // server sent is its answer, "service unavailable" too, whether by HTTP
+    // (503) or in an IPP response read whole. An IPP response that broke off
+    // after its status line of 200 is none: libcups then sets the
+    // connection's status to an error, and earlyResponse() notes its own.
+    if (x_.timedOut || !answered())
         throw NoAnswer{};
 }
 
@@ -192,6 +193,7 @@ ipp_t* Link::earlyResponse() const
     while ((state = ippRead(http_, response)) != IPP_STATE_DATA)
         if (state == IPP_STATE_ERROR) {
             ippDelete(response);
+            brokeOff_ = true;
             return nullptr;
         }
     return response;

@@ -69,8 +69,9 @@ class Link
 
     // The server answered the last request, whatever it said: it sent a
     // response's status line, or asked for an encrypted connection that
-    // libcups then could not set up.
-    bool answered() const { return responseRead() || upgradeFailed(); }
+    // libcups then could not set up; an IPP response that broke off is no
+    // answer.
+    bool answered() const { return !brokeOff_ && (responseRead() || upgradeFailed()); }
 
     // After a call that failed: throws NoAnswer when the server gave no
     // answer (kept silent, or the connection broke before a response came
@@ -94,7 +95,7 @@ class Link
     // After a request's writes failed: the answer the server sent before it
     // closed the connection, as cupsGetResponse would give it (the IPP
     // response of a status 200); nullptr when there is none, or the status
-    // of a refusal stays for refusal().
+    // of a refusal stays for refusal(), or the IPP response broke off.
     ipp_t* earlyResponse() const;
 
   private:
@@ -110,6 +111,9 @@ class Link
     http_t* http_ = nullptr;
     // The encryption the connection was made with.
     http_encryption_t started_ = HTTP_ENCRYPTION_IF_REQUESTED;
+    // The IPP response that earlyResponse() read after a status of 200 broke
+    // off: libcups leaves the connection's status at 200 then.
+    mutable bool brokeOff_ = false;
 };
 
 using IppOwner = std::unique_ptr<ipp_t, void (*)(ipp_t*)>;

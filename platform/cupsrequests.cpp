@@ -157,9 +157,10 @@ namespace
 
 std::string statusMessage(ipp_t* response)
 {
-    if (ipp_attribute_t* m = ippFindAttribute(response, "status-message", IPP_TAG_TEXT))
-        return ippGetString(m, 0, nullptr);
-    return ippErrorString(ippGetStatusCode(response));
+    const ipp_status_t status = ippGetStatusCode(response);
+    ipp_attribute_t* m = ippFindAttribute(response, "status-message", IPP_TAG_TEXT);
+    const char* text = m ? ippGetString(m, 0, nullptr) : nullptr;
+    return ippRefusalWords(status, text ? text : ippErrorString(status));
 }
 
 } // namespace

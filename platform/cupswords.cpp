@@ -53,6 +53,14 @@ std::string httpStatusWords(int status)
     return "HTTP " + std::to_string(status);
 }
 
+std::string ippRefusalWords(int status, const std::string& message)
+{
+    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE &&
+        (message.empty() || message == ippErrorString(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)))
+        return httpStatusWords(HTTP_STATUS_SERVICE_UNAVAILABLE);
+    return message;
+}
+
 std::string serverNotAnswering()
 {
     return "印刷サーバー（CUPS）が応答しません。";

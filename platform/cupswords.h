@@ -26,4 +26,10 @@ std::string queueMissing(const std::string& queue);
 // number ("HTTP 418") for any other.
 std::string httpStatusWords(int status);
 
+// The words in brackets after a refusal by IPP: the status message the
+// server sent (`message`, which libcups makes the status's keyword when the
+// server sent none); for "service unavailable" sent without one, the words
+// of HTTP's 503, which says the same.
+std::string ippRefusalWords(int status, const std::string& message);
+
 } // namespace platform

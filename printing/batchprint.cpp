@@ -1,5 +1,6 @@
 #include "printing/batchprint.h"
 
+#include "records/amounts.h"
 #include "records/keys.h"
 #include "records/listing.h"
 #include "records/paths.h"
@@ -56,6 +57,11 @@ EmployeePrintLoad loadBatchEmployee(const std::string& yearCode, int company, in
     return out;
 }
 
+std::string unreadableFilesReason(const std::vector<std::string>& files)
+{
+    return "読み取れないファイルがあります: " + records::listed(files);
+}
+
 std::string batchFailureMessage(const std::vector<BatchFailure>& failures)
 {
     if (failures.empty())
@@ -86,15 +92,31 @@ std::string batchRunMessage(const std::vector<BatchFailure>& failures,
     return text;
 }
 
-std::string batchHeldMessage(const std::vector<BatchFailure>& held)
+std::string batchHeldMessage(const std::vector<BatchHeld>& held)
 {
-    if (held.empty())
-        return {};
-    std::string text =
-        "次の人は、扶養控除等の申告を画面で開くと、記録された合計のまま保留されるファ"
-        "イルです。記録のとおりに印刷しました。扶養控除等の画面で確かめてください。";
-    for (const BatchFailure& h : held)
-        text.append("\n").append(std::to_string(h.employee)).append(" 人目: ").append(h.reason);
+    std::string asRecorded, otherwise;
+    for (const BatchHeld& h : held) {
+        const std::string line = "\n" + std::to_string(h.employee) + " 人目: " + h.declaration.file;
+        if (!h.statement || h.declaration.statementAsRecorded())
+            asRecorded += line;
+        else
+            otherwise += line + "（記録された合計 " +
+                         records::yenWords(h.declaration.recordedTotal) +
+                         "、源泉徴収票の人数と〇では " +
+                         records::yenWords(h.declaration.statementTotal) + "）";
+    }
+    std::string text;
+    if (!asRecorded.empty())
+        text = "次の人は、扶養控除等の申告を画面で開くと、記録された合計のまま保留されるファ"
+               "イルです。記録のとおりに印刷しました。扶養控除等の画面で確かめてください。" +
+               asRecorded;
+    if (!otherwise.empty())
+        text += std::string(text.empty() ? "" : "\n\n") +
+                "次の人の源泉徴収票は、記録のとおりではありません。扶養控除等の申告が、画面で開"
+                "くと記録された合計のまま保留されるファイルで、印刷した人数と〇の控除額がその"
+                "合計と合いません。扶養控除等の画面で確かめ、正しく登録してから印刷し直してくだ"
+                "さい。" +
+                otherwise;
     return text;
 }
 

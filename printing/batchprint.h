@@ -36,6 +36,10 @@ std::string yearDigits(const std::string& yearCode);
 // after its load.
 EmployeePrintLoad loadBatchEmployee(const std::string& yearCode, int company, int employee);
 
+// Why a sheet is not printed from files that did not read, named as every
+// warning names them: "読み取れないファイルがあります: H18\12022.txt: …".
+std::string unreadableFilesReason(const std::vector<std::string>& files);
+
 // An employee a run could not print, and why.
 struct BatchFailure {
     int employee = 0;
@@ -55,10 +59,19 @@ struct BatchCut {
 std::string batchRunMessage(const std::vector<BatchFailure>& failures,
                             const std::vector<BatchCut>& cuts);
 
-// The employees a run printed from a declaration that the dependants
-// window's opening holds (BatchFailure::reason names the file); appended
-// to the run's end, empty for none.
-std::string batchHeldMessage(const std::vector<BatchFailure>& held);
+// An employee whose sheet went out from a declaration that the dependants
+// window's opening holds.
+struct BatchHeld {
+    int employee = 0;
+    HeldDeclaration declaration;
+    // The sheet was his statement, which prints the persons and marks the
+    // declaration counts; the other sheets print what is stored.
+    bool statement = false;
+};
+// Who of a run printed from a held declaration: those whose sheets print as
+// recorded, then those whose statements do not, each with both totals;
+// appended to the run's end, empty for none.
+std::string batchHeldMessage(const std::vector<BatchHeld>& held);
 
 // Where a run lost its printer (its print server does not answer), and why.
 struct BatchStop : BatchFailure {

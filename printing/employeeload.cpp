@@ -1,6 +1,8 @@
 #include "printing/employeeload.h"
 
 #include "ledger/ledgerfile.h"
+#include "printing/statementpreview.h"
+#include "records/amounts.h"
 #include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
@@ -158,7 +160,9 @@ EmployeePrintLoad loadEmployeePrint(const std::string& yearCode, int company, in
         s.dependants = dependantsPrintValues(r.record, ownConditionsOf(s.employee));
         if (yearend::openingHolds(r.record, ownConditionsOf(s.employee)))
             out.heldDeclaration =
-                records::yearFileName(yearCode, s.personKey, YearFile::Dependants);
+                HeldDeclaration{records::yearFileName(yearCode, s.personKey, YearFile::Dependants),
+                                r.record.amounts[yearend::kTotalAmount],
+                                statementDeductionTotal(s, s.dependants.declaresSpouse())};
     } else if (r.unreadable())
         unreadable(YearFile::Dependants, r.failure);
 
@@ -186,11 +190,18 @@ PrintRemarksLoad readPrintRemarks(const std::string& yearCode, std::int32_t pers
     return out;
 }
 
-std::string heldDeclarationMessage(const std::string& file)
+std::string heldDeclarationMessage(const HeldDeclaration& held)
 {
-    return "扶養控除等の申告は、画面で開くと記録された合計のまま保留されるファイルです。記録"
-           "のとおりに表示し、印刷します。扶養控除等の画面で確かめてください。\n" +
-           file;
+    const std::string lead =
+        "扶養控除等の申告は、画面で開くと記録された合計のまま保留されるファイルです。";
+    if (held.statementAsRecorded())
+        return lead + "記録のとおりに表示し、印刷します。扶養控除等の画面で確かめてください。\n" +
+               held.file;
+    return lead + "源泉徴収票は記録のとおりになりません。記録されている扶養控除額合計は " +
+           records::yenWords(held.recordedTotal) +
+           " ですが、源泉徴収票に表示し印刷する人数と〇の控除額は " +
+           records::yenWords(held.statementTotal) +
+           " です。扶養控除等の画面で確かめ、正しく登録してから印刷してください。\n" + held.file;
 }
 
 std::string unreadableMessage(const std::vector<std::string>& files)

@@ -6,11 +6,26 @@
 #include "printing/employeeprint.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace printing
 {
+
+// A dependants declaration that the dependants window's opening holds at
+// its stored total, as the sheets print it all the same.
+struct HeldDeclaration {
+    // Its name, as every warning gives it: "H18\12022.txt".
+    std::string file;
+    // Its stored total (line 17).
+    std::int32_t recordedTotal = 0;
+    // What the persons and marks of the statement printed from it are worth
+    // (statementDeductionTotal).
+    std::int64_t statementTotal = 0;
+    bool statementAsRecorded() const { return statementTotal == recordedTotal; }
+    bool operator==(const HeldDeclaration&) const = default;
+};
 
 struct EmployeePrintLoad {
     EmployeePrint state;
@@ -18,9 +33,9 @@ struct EmployeePrintLoad {
     // name and why ("H18\2012.txt: 壊れているか、途中で切れています。");
     // what they hold stays empty.
     std::vector<std::string> unreadable;
-    // The dependants declaration read, by its name, where the dependants
-    // window's opening holds it (yearend::openingHolds); else empty.
-    std::string heldDeclaration;
+    // The dependants declaration read, where the dependants window's
+    // opening holds it (yearend::openingHolds).
+    std::optional<HeldDeclaration> heldDeclaration;
     // The files behind `unreadable`, in its order.
     std::vector<std::filesystem::path> unreadablePaths;
 };
@@ -37,11 +52,12 @@ struct PrintRemarksLoad {
 };
 PrintRemarksLoad readPrintRemarks(const std::string& yearCode, std::int32_t personKey);
 
-// The warning that lists unreadable files, one a line after its lead-in.
 // What the print window says of a declaration the dependants window's
-// opening holds (its name as EmployeePrintLoad::heldDeclaration gives it).
-std::string heldDeclarationMessage(const std::string& file);
+// opening holds: that it shows and prints it as stored where its statement
+// is worth the stored total, else both figures.
+std::string heldDeclarationMessage(const HeldDeclaration& held);
 
+// The warning that lists unreadable files, one a line after its lead-in.
 std::string unreadableMessage(const std::vector<std::string>& files);
 
 } // namespace printing

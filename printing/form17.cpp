@@ -8,7 +8,6 @@
 #include "records/amounts.h"
 #include "records/damage.h"
 #include "records/keys.h"
-#include "records/listing.h"
 #include "records/paths.h"
 
 namespace printing
@@ -18,9 +17,6 @@ namespace
 {
 constexpr std::uint32_t kPaleYellow = 0x00C0FFFF;
 const QString kGothic = QStringLiteral("ＭＳ Ｐゴシック");
-// An employee left out of a run for his files, each named as every
-// warning names it.
-const std::string kUnreadableFiles = "読み取れないファイルがあります: ";
 } // namespace
 
 Form17::Form17() : Form("Form17")
@@ -253,9 +249,8 @@ void Form17::run(platform::CommandButton& runButton, const std::vector<int>& num
             continue;
         if (onFile.unreadable()) {
             const std::int32_t key = *records::personKey(*company, n);
-            failures_.push_back(
-                {n, kUnreadableFiles +
-                        records::unreadableLine(records::employeeRecordName(key), onFile.failure)});
+            failures_.push_back({n, unreadableFilesReason({records::unreadableLine(
+                                        records::employeeRecordName(key), onFile.failure)})});
             continue;
         }
         Text162.setText(QString::number(n));
@@ -263,15 +258,17 @@ void Form17::run(platform::CommandButton& runButton, const std::vector<int>& num
         // A sheet with a part left empty by a damaged file would pass for
         // the employee's true sheet: it is not printed.
         if (!loaded_.unreadable.empty()) {
-            failures_.push_back({n, kUnreadableFiles + records::listed(loaded_.unreadable)});
+            failures_.push_back({n, unreadableFilesReason(loaded_.unreadable)});
             continue;
         }
-        // Printed as the one employee's print prints it, and told at the end.
-        if (!loaded_.heldDeclaration.empty())
-            held_.push_back({n, loaded_.heldDeclaration});
+        sheetWentOut_ = false;
         printButton.press();
         if (stoppedAt_)
             break;
+        // Printed as the one employee's print prints it, and told at the
+        // end; a sheet that did not go out is told as that alone.
+        if (loaded_.heldDeclaration && sheetWentOut_)
+            held_.push_back({n, *loaded_.heldDeclaration, &printButton == &Command12});
     }
     const std::unique_ptr<platform::Printer> printer = std::move(runPrinter_);
     try {
@@ -298,6 +295,7 @@ void Form17::printOne(const std::string& caption, const SheetJob& job,
     }
     // In a run a failed or cut sheet is reported together at its end.
     const SheetOutcome outcome = tryPrintSheet(*runPrinter_, job, sheet);
+    sheetWentOut_ = !outcome.failure;
     if (outcome.printerLost)
         stoppedAt_ =
             BatchStop{{loaded_.state.employeeNumber, *outcome.failure}, outcome.mayHavePrinted};

@@ -89,8 +89,11 @@ class Form17 : public platform::Form
     // While a run goes: its printer, and the employees it could not print.
     std::unique_ptr<platform::Printer> runPrinter_;
     std::vector<BatchFailure> failures_;
-    // Who printed from a declaration the dependants window's opening holds.
-    std::vector<BatchFailure> held_;
+    // Whose sheet went out from a declaration the dependants window's
+    // opening holds.
+    std::vector<BatchHeld> held_;
+    // The last sheet of the run went out to the printer whole.
+    bool sheetWentOut_ = false;
     std::vector<BatchCut> cuts_;
     // The employee at whom the printer was lost (its server does not
     // answer), which ends the run there.

@@ -2,6 +2,7 @@
 
 #include "platform/core/files.h"
 #include "platform/core/host.h"
+#include "printing/batchprint.h"
 #include "printing/employeeload.h"
 #include "printing/statementpreview.h"
 #include "records/keys.h"
@@ -64,6 +65,8 @@ void Form7::load()
     // Every load starts from nothing, so that no value of the employee
     // shown before can appear on this one's screen or sheets.
     loaded_ = EmployeePrint{};
+    unreadable_.clear();
+    unreadableRemarks_.clear();
     const auto company = records::parseCompanyCode(Text161.text().toStdString());
     const auto employee = records::parseEmployeeNumber(Text162.text().toStdString());
     if (!company || !employee || !records::validEmployee(*employee) || yearCode.isEmpty()) {
@@ -73,6 +76,7 @@ void Form7::load()
     }
     EmployeePrintLoad result = loadEmployeePrint(yearCode.toStdString(), *company, *employee);
     loaded_ = std::move(result.state);
+    unreadable_ = result.unreadable;
     Command7.press();
     Text1.setText(qstr(loaded_.employee.name));
     Command3.press();
@@ -87,8 +91,8 @@ void Form7::load()
         platform::warning(unreadableMessage(fresh), kLoadTitle);
     // A declaration the dependants window's opening holds is shown and
     // printed as stored; said once, unless its opening said it already.
-    if (!result.heldDeclaration.empty()) {
-        const std::string words = heldDeclarationMessage(result.heldDeclaration);
+    if (result.heldDeclaration) {
+        const std::string words = heldDeclarationMessage(*result.heldDeclaration);
         if (records::noteTelling(records::yearFilePath(yearCode.toStdString(), loaded_.personKey,
                                                        records::YearFile::Dependants),
                                  words))
@@ -137,10 +141,31 @@ void Form7::readRemarks()
         return;
     PrintRemarksLoad result = readPrintRemarks(loaded_.yearCode, loaded_.personKey);
     loaded_.remarks = result.remarks;
+    unreadableRemarks_ = result.unreadable;
     show(Label42, loaded_.remarks.line1);
     show(Label43, loaded_.remarks.line2);
-    if (!result.unreadable.empty())
+    // Told once per content, as the load tells the other files.
+    if (!result.unreadable.empty() &&
+        records::noteTelling(
+            records::yearFilePath(loaded_.yearCode, loaded_.personKey, records::YearFile::Remarks),
+            result.unreadable.front()))
         platform::warning(unreadableMessage(result.unreadable), "特記事項呼出");
+}
+
+bool Form7::filesRead(const std::string& title, bool withRemarks) const
+{
+    std::vector<std::string> files = unreadable_;
+    if (withRemarks)
+        files.insert(files.end(), unreadableRemarks_.begin(), unreadableRemarks_.end());
+    if (files.empty())
+        return true;
+    // A sheet with a part left empty would pass for his true one: the batch
+    // prints none of his sheets then, and neither does this window.
+    platform::warning("印刷できませんでした。\n" + unreadableFilesReason(files) +
+                          "\nそのファイルの画面で入力し直して登録するか、ファイルを直してから印刷"
+                          "してください。",
+                      title);
+    return false;
 }
 
 void Form7::step(int direction)

@@ -132,6 +132,10 @@ class Form7 : public platform::Form
     void step(int direction);
     void backToMainWindow();
     void handOverToBatch();
+    // Whether a sheet may print from what the last load read: not while a
+    // file it read (and for a statement, the remarks) did not read whole,
+    // which is told under `title` as the batch tells it.
+    bool filesRead(const std::string& title, bool withRemarks) const;
 
     // Shows a caption whole, in a smaller font when it would not fit.
     void show(platform::Label& label, const std::string& text);
@@ -141,6 +145,9 @@ class Form7 : public platform::Form
     std::vector<std::unique_ptr<platform::Label>> headings_;
     std::map<platform::Label*, QFont> fonts_;
     EmployeePrint loaded_;
+    // The files of the last load, and of its remarks, that did not read
+    // whole, as warnings name them.
+    std::vector<std::string> unreadable_, unreadableRemarks_;
 };
 
 } // namespace printing

@@ -14,7 +14,7 @@ void Form7::wirePrintButtons()
     Command12.onClick = [this] {
         const std::string title = Command12.caption().toStdString();
         const auto shift = statementShifts(title);
-        if (!shift)
+        if (!shift || !filesRead(title, true))
             return;
         const StatementOptions options{StatementNote::WithPension,
                                        StatementShift{shift->first, shift->second},
@@ -25,7 +25,7 @@ void Form7::wirePrintButtons()
     Command11.onClick = [this] {
         const std::string title = Command11.caption().toStdString();
         const auto shift = statementShifts(title);
-        if (!shift)
+        if (!shift || !filesRead(title, true))
             return;
         printOnDefaultPrinter(
             title, employeeJob(kStatementDataSheet, loaded()), [&](SheetWriter& w) {
@@ -42,6 +42,8 @@ void Form7::wirePrintButtons()
          {std::pair{&Command16, &kLedgerSheet}, std::pair{&Command17, &kDependantsSheet},
           std::pair{&Command18, &kInsuranceSheet}}) {
         button->onClick = [this, button = button, sheet = sheet] {
+            if (!filesRead(button->caption().toStdString(), false))
+                return;
             printOnDefaultPrinter(button->caption().toStdString(),
                                   employeeJob(sheet->name, loaded()),
                                   [&](SheetWriter& w) { sheet->draw(w, loaded()); });

@@ -124,6 +124,41 @@ StatementPreview statementPreview(const EmployeePrint& e)
     return p;
 }
 
+std::int64_t statementDeductionTotal(const EmployeePrint& e, bool spouseCounted)
+{
+    using namespace yearend;
+    const DependantsReading& r = e.dependants.reading;
+    const StatementCounts n = statementCounts(r, spouseCounted);
+    const auto person = [](int row) { return std::int64_t{kPerHeadAmount} + rowRate(row); };
+    std::int64_t yen = kPerHeadAmount;
+    if (spouseCounted)
+        yen += kPerHeadAmount + (spouseElderlyMark(r, true) ? kElderlySpouseAmount : 0);
+    // The statement counts 同居老親等 among 老人, and 同居特別障害者 among
+    // 特別障害者: each is worth its own row's rate.
+    const std::int64_t livingParents = r.typed[kRowLivingParents];
+    const std::int64_t livingSpecial =
+        std::int64_t{r.typed[kRowLivingSpecialDisabled]} +
+        (spouseCounted && spouseConditionByAmount(r.amounts, kRowLivingSpecialDisabled) ? 1 : 0);
+    yen += n.specific * person(kRowSpecific) + (n.elderly - livingParents) * person(kRowElderly) +
+           livingParents * person(kRowLivingParents) + n.other * kPerHeadAmount;
+    yen += (n.specialDisabled - livingSpecial) * rowRate(kRowSpecialDisabled) +
+           livingSpecial * rowRate(kRowLivingSpecialDisabled) +
+           n.otherDisabled * rowRate(kRowDisabled);
+    // His own conditions by their register status; 老年者 is worth nothing here.
+    static constexpr std::int32_t kOwnWorth[kOwnConditionCount + 1] = {0,
+                                                                       kSpecialDisabledAmount,
+                                                                       kDisabledAmount,
+                                                                       0,
+                                                                       kDisabledAmount,
+                                                                       kSpecialWidowAmount,
+                                                                       kDisabledAmount,
+                                                                       kDisabledAmount};
+    for (int s = 1; s <= kOwnConditionCount; ++s)
+        if (statusMarked(e, s))
+            yen += kOwnWorth[s];
+    return yen;
+}
+
 SpouseCounts spouseCounts(const DependantsPrintValues& d, std::int32_t spouseFlag)
 {
     SpouseCounts s;

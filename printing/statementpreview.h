@@ -30,6 +30,13 @@ struct SpouseCounts {
 };
 SpouseCounts spouseCounts(const DependantsPrintValues& d, std::int32_t spouseFlag);
 
+// What the persons and marks the statement shows are worth as a dependants
+// total (the declaration's line 17): his own basic deduction; the spouse it
+// counts (`spouseCounted`), with her 老人; each dependant it counts at his
+// class (特定, 老人 or 同居老親等, その他); each disability it counts (障害者,
+// 特別障害者 or 同居特別障害者); and each of his own conditions it marks.
+std::int64_t statementDeductionTotal(const EmployeePrint& e, bool spouseCounted);
+
 // "昭和 45年 3月 7日生"; empty when no birth date is held.
 std::string birthDateText(const registry::EmployeeRecord& r);
 

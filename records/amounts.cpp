@@ -22,6 +22,11 @@ std::string formatAmount(Yen v)
     return negative ? "-" + out : out;
 }
 
+std::string yenWords(Yen v)
+{
+    return (v == 0 ? std::string("0") : formatAmount(v)) + "円";
+}
+
 namespace
 {
 // Folds the full-width digits, signs, comma, full stop and blank that a

@@ -18,6 +18,8 @@ inline constexpr bool fitsAmount(Yen v)
 
 // 1500 → "1,500", -1500 → "-1,500", 0 → "".
 std::string formatAmount(Yen v);
+// An amount as words name it: 1500 → "1,500円", 0 → "0円".
+std::string yenWords(Yen v);
 // Whether a box's fraction is refused or, where the box is converted that
 // way, rounded to the nearest whole number with a half going to the even one.
 enum class Fraction { Refused, HalfToEven };

@@ -25,6 +25,12 @@ std::string unreadableCause(ReadFailure f)
         return "空の行や空白だけで、記録が入っていません。";
     case ReadFailure::TooLarge:
         return "記録のファイルとしては大きすぎます。壊れています。";
+    case ReadFailure::ReadError:
+        return "読み取りでエラーが起きました（デバイスの入出力エラーなど）。";
+    case ReadFailure::BlankFirst:
+        return "記録の前に空の行があります。壊れています。";
+    case ReadFailure::LinesAfter:
+        return "記録の終わりの後にも行が続いています。壊れています。";
     case ReadFailure::Damaged:
         break;
     }

@@ -17,6 +17,9 @@ enum class ReadFailure {
     NoRecord,     // nothing but empty lines and blanks
     NoPermission, // the user may not read it
     TooLarge,     // far beyond any record, refused before it is read
+    ReadError,    // the system failed the read: the content is not known
+    BlankFirst,   // a blank first line: the record would be read shifted
+    LinesAfter,   // a line beyond the record's last that holds something
     Damaged       // short, undecodable, a field that is not what it should be
 };
 

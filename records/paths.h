@@ -4,6 +4,7 @@
 #include "platform/core/savetree.h"
 #include "records/keys.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ fs::path employeeFolder();                        // c:\年末調整\個人名
 fs::path yearFolder(const std::string& yearCode); // c:\年末調整\H18年末調整
 fs::path companyRecordPath(int companyCode);
 fs::path employeeRecordPath(std::int32_t personKey);
+// The employee register's record: 43 lines, its placeholders included.
+// The register reads it, and the year-end his own conditions from it.
+inline constexpr std::size_t kEmployeeRecordLines = 43;
 fs::path yearFilePath(const std::string& yearCode, std::int32_t personKey, YearFile file);
 fs::path monthlyPayPath(const std::string& yearCode, std::int32_t personKey, int month);
 // c:\法人税\法人名\<code>.txt, the other program's company file.

@@ -159,8 +159,10 @@ ReadFailure failureOf(int err)
         return ReadFailure::NoPermission;
     case EFBIG:
         return ReadFailure::TooLarge;
+    // The disk or the system failed the read: what the file holds is not
+    // known, and told as damaged it would be given up as lost.
     default:
-        return ReadFailure::Damaged;
+        return ReadFailure::ReadError;
     }
 }
 
@@ -218,6 +220,42 @@ RecordReader::RecordReader(const fs::path& p)
     lineCount_ = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n'));
     if (!text_.empty() && text_.back() != '\n')
         ++lineCount_;
+}
+
+void RecordReader::holdToLayout(std::size_t lines)
+{
+    if (status_ != LoadStatus::Ok || damaged_ || text_.empty())
+        return;
+    const std::string_view text(text_);
+    bool blankFirst = false;
+    std::size_t lastFilled = 0, firstAfter = 0;
+    std::size_t line = 1;
+    for (std::size_t start = 0; start < text.size(); ++line) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const bool blank = blanksOnly(text.substr(start, end - start));
+        if (line == 1)
+            blankFirst = blank;
+        if (!blank) {
+            lastFilled = line;
+            if (line > lines && firstAfter == 0)
+                firstAfter = line;
+        }
+        start = end + 1;
+    }
+    // A blank first line in a record that ends on its layout's last line
+    // is one of its fields left blank; anywhere else it stands before the
+    // data and has shifted every field.
+    if (blankFirst && lastFilled != lines)
+        refuseAt(1, ReadFailure::BlankFirst);
+    else if (firstAfter != 0)
+        refuseAt(firstAfter, ReadFailure::LinesAfter);
+}
+
+void RecordReader::refuseAt(std::size_t line, ReadFailure why)
+{
+    damaged_ = true;
+    failure_ = why;
+    failedLine_ = static_cast<int>(line);
 }
 
 std::optional<std::string_view> RecordReader::next()

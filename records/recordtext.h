@@ -73,8 +73,9 @@ class RecordReader
     // How the file itself came off the disk, whatever its fields hold.
     LoadStatus status() const { return status_; }
     bool missing() const { return status_ == LoadStatus::Missing; }
-    // The whole read so far came from an existing, readable file, no field
-    // was asked for beyond its end, and every number field held a number.
+    // The whole read so far came from an existing, readable file that fits
+    // its layout where one is held to, no field was asked for beyond its
+    // end, and every number field held a number.
     bool ok() const { return status_ == LoadStatus::Ok && !damaged_; }
     // Why the read is not ok, as found while reading: what stood in the
     // file's place, or a content that is damaged.
@@ -96,6 +97,15 @@ class RecordReader
     // Marks the content damaged though every field read: a record whose
     // fields say it is another file's.
     void refuse();
+    // Holds the file to its record's layout of so many lines, before any
+    // field is read: after its last line come at most lines of blanks, as
+    // an editor may leave them, and blank lines never stand before its
+    // data. Lines before the data would have every field read from its
+    // neighbour's line, a ledger's amounts a row off; text after the end is
+    // no part of this record. A blank first line is a field left blank only
+    // in a record that ends on the layout's last line, as every writer ends
+    // it. Lines short of the layout are the fields' business.
+    void holdToLayout(std::size_t lines);
 
     // What a reading that took its fields from here gives: record when
     // every field read, else a blank record, Missing or Unreadable with why.
@@ -117,6 +127,7 @@ class RecordReader
   private:
     // The next line, without its line end; nothing past the last.
     std::optional<std::string_view> next();
+    void refuseAt(std::size_t line, ReadFailure why);
 
     LoadStatus status_ = LoadStatus::Ok;
     ReadFailure failure_ = ReadFailure::Damaged;
@@ -131,15 +142,17 @@ class RecordReader
     std::size_t linesRead_ = 0;
 };
 
-// Reads a record: readFields takes its fields from the reader in their
-// order. A missing file is a blank record; one that does not read whole
-// gives a blank record too, marked Unreadable with why.
+// Reads a record of layoutLines lines, its writer's placeholders
+// included: readFields takes its fields from the reader in their order. A
+// missing file is a blank record; one that does not read whole or does not
+// fit the layout gives a blank record too, marked Unreadable with why.
 template <class Record, class ReadFields>
-Load<Record> readRecordFile(const fs::path& path, ReadFields readFields)
+Load<Record> readRecordFile(const fs::path& path, std::size_t layoutLines, ReadFields readFields)
 {
     RecordReader r(path);
     if (r.missing())
         return r.load(Record{});
+    r.holdToLayout(layoutLines);
     Record rec{};
     readFields(r, rec);
     return r.load(std::move(rec));

@@ -2,14 +2,14 @@
 
 #include "platform/core/files.h"
 #include "platform/core/host.h"
+#include "records/paths.h"
 #include "records/recordtext.h"
 
 #include <cerrno>
 #include <functional>
-#include <set>
 #include <string_view>
 #include <sys/stat.h>
-#include <tuple>
+#include <vector>
 
 namespace records
 {
@@ -34,34 +34,91 @@ std::string contentOf(const fs::path& p)
            std::to_string(st.st_mtim.tv_nsec);
 }
 
-// The tellings of this run: the file, what it held, and the words.
-using Telling = std::tuple<std::string, std::string, std::string>;
+// What a telling said of its file.
+enum class Told {
+    WhatWasDone, // warnOnce
+    WhatItIs,    // warnWhatItIsOnce: the window's own words, which it may change
+    Noted,       // noteTelling: what it is, in words that stand for any
+};
 
-std::set<Telling>& tellings()
+// A telling of this run: the file, what it held, and the words.
+struct Telling {
+    std::string file, content, words;
+    Told told;
+};
+
+std::vector<Telling>& tellings()
 {
-    static std::set<Telling> told;
+    static std::vector<Telling> told;
     return told;
+}
+
+// Whether a telling of the file, so holding, matches `told`.
+bool toldBefore(const std::string& file, const std::string& content,
+                const std::function<bool(const Telling&)>& told)
+{
+    for (const Telling& t : tellings())
+        if (t.file == file && t.content == content && told(t))
+            return true;
+    return false;
+}
+
+// Shows the words unless `before` finds a telling that covers them.
+bool tellUnless(const fs::path& p, const std::string& words, Told told,
+                const std::function<bool(const Telling&)>& before, const std::string* title)
+{
+    std::string file = p.lexically_normal().string();
+    std::string content = contentOf(p);
+    if (toldBefore(file, content, before))
+        return false;
+    tellings().push_back({std::move(file), std::move(content), words, told});
+    if (title)
+        platform::warning(words, *title);
+    return true;
 }
 
 } // namespace
 
 bool warnOnce(const fs::path& p, const std::string& words, const std::string& title)
 {
-    if (!tellings().emplace(p.lexically_normal().string(), contentOf(p), words).second)
-        return false;
-    platform::warning(words, title);
-    return true;
+    return tellUnless(
+        p, words, Told::WhatWasDone, [&](const Telling& t) { return t.words == words; }, &title);
+}
+
+bool warnWhatItIsOnce(const fs::path& p, const std::string& words, const std::string& title)
+{
+    return tellUnless(
+        p, words, Told::WhatItIs,
+        [&](const Telling& t) { return t.words == words || t.told == Told::Noted; }, &title);
 }
 
 bool noteTelling(const fs::path& p, const std::string& words)
 {
-    const std::string file = p.lexically_normal().string();
-    const std::string content = contentOf(p);
-    for (const Telling& t : tellings())
-        if (std::get<0>(t) == file && std::get<1>(t) == content)
-            return false;
-    tellings().emplace(file, content, words);
-    return true;
+    return tellUnless(
+        p, words, Told::Noted, [](const Telling& t) { return t.told != Told::WhatWasDone; },
+        nullptr);
+}
+
+std::vector<UnreadableRecord> untoldEmployees(int companyCode,
+                                              const std::vector<UnreadableRecord>& records)
+{
+    std::vector<UnreadableRecord> untold;
+    for (const UnreadableRecord& r : records)
+        if (const auto key = personKey(companyCode, r.number);
+            key && noteTelling(employeeRecordPath(*key),
+                               unreadableLine(employeeRecordName(*key), r.failure)))
+            untold.push_back(r);
+    return untold;
+}
+
+std::vector<UnreadableRecord> untoldCompanies(const std::vector<UnreadableRecord>& records)
+{
+    std::vector<UnreadableRecord> untold;
+    for (const UnreadableRecord& r : records)
+        if (noteTelling(companyRecordPath(r.number),
+                        unreadableLine(companyRecordName(r.number), r.failure)))
+            untold.push_back(r);
+    return untold;
 }
 
 void forgetTellings()

@@ -6,9 +6,17 @@
 // of the ledger) repeat nothing the operator has read already, while a file
 // whose bytes changed since is told again. Kept here, beside the record
 // files, so that every window shares one memory of it.
+//
+// Two things are told of a file: what it is (it did not read, an opening
+// holds its total), which the first window to meet it tells, each in its
+// own words, and no window after it; and what a window did with it (stored
+// nothing there), which follows and is told apart.
+
+#include "records/damage.h"
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace records
 {
@@ -20,10 +28,26 @@ namespace fs = std::filesystem;
 // true when they are shown now.
 bool warnOnce(const fs::path& p, const std::string& words, const std::string& title);
 
-// Notes that `words` are told about the file at p, as it holds now; false
-// when the file, so holding, was told about already in this run, in any
-// words (the caller then leaves it out of what it shows).
+// Shows `words`, which say what the file at p is, as a warning under
+// `title`: unless the same words were told about it, holding what it holds
+// now, earlier in this run, or another window told what it is in its own
+// words (noteTelling). Words of its own that differ from its earlier ones
+// (what its store would do has changed) are told. True when shown now.
+bool warnWhatItIsOnce(const fs::path& p, const std::string& words, const std::string& title);
+
+// Notes that `words`, which say what the file at p is, are told about it as
+// it holds now; false when the file, so holding, was told what it is
+// already in this run, in any words (the caller then leaves it out of what
+// it shows).
 bool noteTelling(const fs::path& p, const std::string& words);
+
+// Of the employee records of a company that a list leaves out, those not
+// told what they are in this run as they hold now; each is noted told from
+// here on, so that the lists name it once per content.
+std::vector<UnreadableRecord> untoldEmployees(int companyCode,
+                                              const std::vector<UnreadableRecord>& records);
+// The same for the company records the company list leaves out.
+std::vector<UnreadableRecord> untoldCompanies(const std::vector<UnreadableRecord>& records);
 
 // Forgets every telling, as a new run of the program starts: for tests that
 // stand for many runs in one process.

@@ -39,7 +39,8 @@ namespace
 records::Load<CompanyRecord> readLayout(const std::filesystem::path& p, bool withRepresentativeName)
 {
     return records::readRecordFile<CompanyRecord>(
-        p, [&](records::RecordReader& in, CompanyRecord& r) {
+        p, withRepresentativeName ? kCompanyRecordLines : kCorporateTaxCompanyLines,
+        [&](records::RecordReader& in, CompanyRecord& r) {
             r.companyCode = in.number();
             r.capital = in.number();
             r.fiscalStartYear = in.number();

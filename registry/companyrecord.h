@@ -13,6 +13,10 @@
 namespace registry
 {
 
+// The lines of each layout, placeholders included.
+inline constexpr std::size_t kCompanyRecordLines = 32;
+inline constexpr std::size_t kCorporateTaxCompanyLines = 31;
+
 struct CompanyRecord {
     std::int32_t companyCode = 0;
     std::int32_t capital = 0;
@@ -28,7 +32,9 @@ records::RecordWriter companyRecordLines(const CompanyRecord& r);
 
 // The first 20 lines of a company record.
 records::Load<CompanyRecord> readCompanyRecord(const std::filesystem::path& p);
-// The 19 lines of a corporate-tax company file; representativeName stays empty.
+// The 19 data lines of a corporate-tax company file, whose layout runs on
+// with "予備1".."予備12" as the register's does; representativeName stays
+// empty.
 records::Load<CompanyRecord> readCorporateTaxCompany(const std::filesystem::path& p);
 
 // What registration stores for a held record: the texts and the fiscal

@@ -58,7 +58,7 @@ records::RecordWriter employeeRecordWriter(const EmployeeRecord& r)
 records::Load<EmployeeRecord> readEmployeeRecord(const records::fs::path& p)
 {
     return records::readRecordFile<EmployeeRecord>(
-        p, [&](records::RecordReader& in, EmployeeRecord& r) {
+        p, records::kEmployeeRecordLines, [&](records::RecordReader& in, EmployeeRecord& r) {
             r.employeeNumber = in.number();
             r.furigana = in.text();
             r.name = in.text();

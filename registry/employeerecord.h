@@ -50,7 +50,8 @@ struct EmployeeRecord {
 // name of the box they come from, for the warning that refuses them.
 records::RecordWriter employeeRecordWriter(const EmployeeRecord& r);
 
-// Reads the 32 fields; a file too short for them counts as unreadable.
+// Reads the 32 fields; a file too short for them, or one that does not fit
+// the 43 lines, counts as unreadable.
 records::Load<EmployeeRecord> readEmployeeRecord(const records::fs::path& p);
 
 // A whole number as the operator types it: optional sign, ASCII or

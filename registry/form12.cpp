@@ -8,6 +8,7 @@
 #include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
+#include "records/toldonce.h"
 #include "registry/maintenance.h"
 
 namespace registry
@@ -171,8 +172,9 @@ void Form12::fillEmployeeList()
         List2.addItem(item(h.number, h.name));
         lastEmployeeName_ = qstr(h.name);
     }
-    if (!reg.unreadable.empty())
-        platform::warning(records::unreadableEmployees(*company, reg.unreadable), "個人一覧");
+    // Told once per content in a run, as the main window's list tells it.
+    if (const auto untold = records::untoldEmployees(*company, reg.unreadable); !untold.empty())
+        platform::warning(records::unreadableEmployees(*company, untold), "個人一覧");
 }
 
 void Form12::recallEmployee()

@@ -38,7 +38,7 @@ records::Load<EmployeeHeading> readEmployeeHeading(std::int32_t personKey)
 records::Load<CompanyHeading> readCompanyHeading(const fs::path& companyRecord)
 {
     return records::readRecordFile<CompanyHeading>(
-        companyRecord, [&](records::RecordReader& in, CompanyHeading& h) {
+        companyRecord, kCompanyRecordLines, [&](records::RecordReader& in, CompanyHeading& h) {
             h.code = in.number();
             for (int i = 1; i < 8; ++i)
                 in.number();

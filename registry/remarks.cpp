@@ -12,13 +12,14 @@ records::RecordWriter remarksWriter(const Remarks& r)
 
 records::Load<Remarks> readRemarks(const records::fs::path& p)
 {
-    return records::readRecordFile<Remarks>(p, [](records::RecordReader& in, Remarks& r) {
+    const auto fields = [](records::RecordReader& in, Remarks& r) {
         // An empty file holds no remarks, which is no damage.
         if (in.lineCount() == 0)
             return;
         r.line1 = in.text();
         r.line2 = in.text();
-    });
+    };
+    return records::readRecordFile<Remarks>(p, kRemarksLines, fields);
 }
 
 } // namespace registry

@@ -14,6 +14,8 @@ struct Remarks {
     bool operator==(const Remarks&) const = default;
 };
 
+// Two lines, no placeholders.
+inline constexpr std::size_t kRemarksLines = 2;
 records::RecordWriter remarksWriter(const Remarks& r);
 
 // An empty file is no remarks; one with a line but not both counts as

@@ -53,7 +53,7 @@ void DamagedDeclaration::bind(const platform::Holding& keys,
                                  words_.file, *damaged) +
         "\nこのファイルには書き込みません。入力し直すときは「クリア」を押してから入力してください"
         "。";
-    if (records::warnOnce(path(), told, title))
+    if (records::warnWhatItIsOnce(path(), told, title))
         toldIn_ = platform::currentAction();
 }
 

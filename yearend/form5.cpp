@@ -144,7 +144,9 @@ void Form5::emptyWindow()
 {
     storedTotal_.reset();
     heldByOpening_ = false;
-    setAsideWords_.clear();
+    storedRecord_.reset();
+    setAside_ = false;
+    notCountedTold_ = false;
     own_ = {};
     spouseWorkingStudent_ = false;
     // Her selectors stand for her amounts, which go.

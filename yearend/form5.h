@@ -7,6 +7,7 @@
 #include "platform/holding.h"
 #include "yearend/damageddeclaration.h"
 #include "yearend/rules/dependants.h"
+#include "yearend/rules/dependantsfile.h"
 #include "yearend/rules/employeeconditions.h"
 
 #include <map>
@@ -95,6 +96,11 @@ class Form5 : public platform::Form
     void restoreSpouseCondition();
     // His 〇s as they count: after every press, computation and load.
     void showOwnMarks();
+    // The register's conditions `own` into his amounts, as "表示" selects them.
+    void selectRegistered(const OwnConditions& own);
+    // Says which of the register's conditions do not count, once per file
+    // and content.
+    void tellNotCounted(const std::string& title);
     void showTotalCaption(const QString& caption);
 
     std::optional<platform::Holding> keysInBoxes() const;
@@ -117,9 +123,12 @@ class Form5 : public platform::Form
     // wrote); whether that opening holds it against another window's press.
     std::optional<std::int32_t> storedTotal_;
     bool heldByOpening_ = false;
-    // What the last opening could not show of the file, in the words that
-    // hold it; empty for nothing.
-    std::string setAsideWords_;
+    // The file the last データ呼出 read (or the last store wrote), and
+    // whether its opening set aside what the window cannot show.
+    std::optional<DependantsRecord> storedRecord_;
+    bool setAside_ = false;
+    // The opening has said which of the register's conditions do not count.
+    bool notCountedTold_ = false;
 };
 
 // The grid's boxes: the box of each cell 1–48 ((row − 1) × 8 + column),

@@ -5,6 +5,8 @@
 #include "yearend/form5_names.h"
 #include "yearend/rules/dependantsfile.h"
 #include "yearend/rules/dependantsreading.h"
+#include "yearend/rules/openingwords.h"
+#include "yearend/rules/registeredconditions.h"
 
 #include "platform/boxtext.h"
 #include "records/amounts.h"
@@ -117,6 +119,7 @@ std::optional<std::pair<DependantsInput, std::int64_t>> Form5::readInput(std::st
     }
     in.selectorAmounts = amounts;
     in.employeeAmountKind = employeeAmountKind(own_);
+    in.registeredDisabilityRow = registeredSelection(own_).disabilityRow;
     in.spouseWorkingStudent = spouseWorkingStudent_;
     in.spouseNamed = !textOf(gridBox(gridCell(1, 1))).empty();
     return std::pair{in, *income};
@@ -130,10 +133,14 @@ void Form5::holdIfTheTotalWouldChange(const std::string& title)
     std::optional<DependantsResult> r;
     if (input)
         r = computeDependants(input->first);
-    if (!heldByOpening_ && setAsideWords_.empty() && r &&
-        r->status == DependantsResult::Status::Ok && r->amounts[kTotalAmount] == *storedTotal_)
+    if (!heldByOpening_ && !setAside_ && r && r->status == DependantsResult::Status::Ok &&
+        r->amounts[kTotalAmount] == *storedTotal_) {
+        if (!notCountedTold_)
+            tellNotCounted(title);
         return;
+    }
     heldByOpening_ = true;
+    notCountedTold_ = true;
     box(kTotalBox).setRightAligned(true);
     box(kTotalBox).setText(QString::fromStdString(yen(*storedTotal_)));
     std::string instead;
@@ -145,13 +152,18 @@ void Form5::holdIfTheTotalWouldChange(const std::string& title)
         instead = "「計算実行」では登録できません。\n" + refusalText(*r);
     else
         instead = "「計算実行」を押すと " + yen(r->amounts[kTotalAmount]) + " で登録します。";
+    // Why, and where to correct it.
+    const std::string causes =
+        storedRecord_ ? openingHoldCauses(*storedRecord_, own_, r ? &*r : nullptr) : std::string();
     // Said once per file and content in a run, whichever window set off the
-    // opening: said again where the opener's "表示" changed what "計算実行"
-    // would store, for the total named first would be wrong.
-    records::warnOnce(declaration_.path(),
-                      "記録されている扶養控除額合計 " + yen(*storedTotal_) +
-                          " のままにしています。\n" + setAsideWords_ + instead,
-                      title);
+    // opening, and not after the print window told it: said again where the
+    // opener's "表示" changed what "計算実行" would store, for the total
+    // named first would be wrong.
+    records::warnWhatItIsOnce(declaration_.path(),
+                              "記録されている扶養控除額合計 " + yen(*storedTotal_) +
+                                  " のままにしています。\n" + instead +
+                                  (causes.empty() ? "" : "\n") + causes,
+                              title);
 }
 
 void Form5::compute()
@@ -228,17 +240,21 @@ void Form5::compute()
         return;
     declaration_.replaced();
     storedTotal_ = r.amounts[kTotalAmount];
+    storedRecord_ = record;
     if (!automatic) {
         heldByOpening_ = false;
-        setAsideWords_.clear();
+        setAside_ = false;
     }
     // Stored as his 特別障害者, while the register still says 障害者: the
     // clerk is to correct the register.
-    if (r.disabledRaisedBySpecialMark && own_.has(kOwnDisabled) && !automatic)
+    if (r.employeeDisabilityRow == kRowSpecialDisabled && own_.has(kOwnDisabled) &&
+        !own_.has(kOwnSpecialDisabled) && !automatic)
         records::warnOnce(path,
                           "本人を特別障害者として登録しました。社員登録では障害者です。\n"
                           "社員登録の本人の条件を特別障害者に直してください。",
                           kTitle);
+    if (!automatic)
+        tellNotCounted(kTitle);
     keptSpouseIncome = record.spouseIncome;
     platform::Form& print = platform::form("Form7");
     if (auto* label = dynamic_cast<platform::Label*>(print.control("Label25")))

@@ -7,12 +7,14 @@
 #include "yearend/rules/dependantsfile.h"
 #include "yearend/rules/dependantsreading.h"
 #include "yearend/rules/employeeconditions.h"
+#include "yearend/rules/registeredconditions.h"
 
 #include "platform/boxtext.h"
 #include "platform/core/host.h"
 #include "records/amounts.h"
 #include "records/damage.h"
 #include "records/paths.h"
+#include "records/toldonce.h"
 
 namespace yearend
 {
@@ -49,54 +51,19 @@ std::optional<std::string> previousYear(const std::string& yearCode)
     return std::string(out);
 }
 
-// The selector of the register's condition, as "表示" chooses it (of
-// several the last); 0 for none.
-int registeredOption(const OwnConditions& own)
+// The selector that shows the register's selection (the amount it sets
+// is the selection's all the same); 0 where the register names nothing.
+int registeredOption(const RegisteredSelection& selection)
 {
-    static const int kOptions[kOwnConditionCount + 1] = {
-        0,
-        kOwnSpecialOption,
-        kOwnDisabledOption,
-        kOwnElderlyOption,
-        kOwnDisabledOption,
-        kOwnSpecialWidowOption,
-        kOwnDisabledOption,
-        kOwnDisabledOption,
-    };
-    int chosen = 0;
-    for (int s = 1; s <= kOwnConditionCount; ++s)
-        if (own.has(s))
-            chosen = kOptions[s];
-    return chosen;
-}
-
-std::string registerWords(const OwnConditions& own)
-{
-    std::string words;
-    for (int s = 1; s <= kOwnConditionCount; ++s)
-        if (own.has(s))
-            words += (words.empty() ? "" : "・") + std::string(kOwnConditionWords[std::size_t(s)]);
-    return words.empty() ? "なし" : words;
-}
-
-// Why the opening cannot show an amount of the file: the words name it by
-// its line and say what differs.
-std::string setAsideWords(const std::vector<DependantsReading::SetAside>& setAside,
-                          const OwnConditions& own)
-{
-    std::string words;
-    for (const auto& a : setAside) {
-        const bool his = a.index < kSpouseDisabled;
-        words += std::string(his ? "本人" : "配偶者") + "の控除額（" + std::to_string(a.index) +
-                 "行目）" + records::formatAmount(a.amount) + "円は、";
-        if (a.amount <= kLeastConditionAmount)
-            words += "どの条件の金額でもなく、画面に表せません。\n";
-        else
-            words += "いまの社員登録の本人の条件（" + registerWords(own) +
-                     "）では何の控除か分かりません。社員登録の条件が、この申告を登録した"
-                     "ときと違います。\n";
-    }
-    return words;
+    if (!selection.names)
+        return 0;
+    if (selection.amounts[kEmployeeSpecialWidow] > 0)
+        return kOwnSpecialWidowOption;
+    if (selection.amounts[kEmployeeDisabled] > 0)
+        return kOwnDisabledOption;
+    if (selection.amounts[kEmployeeSpecialDisabled] > 0)
+        return kOwnSpecialOption;
+    return kOwnElderlyOption;
 }
 
 } // namespace
@@ -104,22 +71,53 @@ std::string setAsideWords(const std::vector<DependantsReading::SetAside>& setAsi
 void Form5::showOwnMarks()
 {
     // Each 〇 of his rows shows exactly while it counts: by the register's
-    // amount, or as his own 〇 beside it.
+    // amount, or as his own 〇 (or the register's disability) beside it.
     const EmployeeAmountKind kind = employeeAmountKind(own_);
-    auto flagged = [this](int flag) {
-        return records::tryParseWhole(textOf(flag)).value_or(0) > 0;
+    auto flagged = [this](int flag) -> std::int64_t {
+        return records::tryParseWhole(textOf(flag)).value_or(0) > 0 ? 1 : 0;
     };
-    const bool disabledCounts =
-        flagged(kOwnDisabledFlag) && employeeMarkCounts(amounts, kind, kRowDisabled);
-    const bool specialCounts =
-        flagged(kOwnSpecialFlag) && employeeMarkCounts(amounts, kind, kRowSpecialDisabled);
+    const int counted = employeeDisabilityRow(
+        amounts, kind, {0, flagged(kOwnDisabledFlag), flagged(kOwnSpecialFlag)},
+        registeredSelection(own_).disabilityRow);
     // Amount 2 holds a 障害者 or a 勤労学生 in row 1, unless his special 〇 replaces it.
-    const bool disabledByAmount = amounts[kEmployeeDisabled] > 0 &&
-                                  kind != EmployeeAmountKind::Widowhood &&
-                                  !(specialCounts && kind == EmployeeAmountKind::Disability);
-    button(kOwnDisabledToggle).setCaption(disabledCounts || disabledByAmount ? kMarked : QString());
+    const bool disabledByAmount =
+        amounts[kEmployeeDisabled] > 0 && kind != EmployeeAmountKind::Widowhood &&
+        !(counted == kRowSpecialDisabled && kind == EmployeeAmountKind::Disability);
+    button(kOwnDisabledToggle)
+        .setCaption(counted == kRowDisabled || disabledByAmount ? kMarked : QString());
     button(kOwnSpecialToggle)
-        .setCaption(specialCounts || amounts[kEmployeeSpecialDisabled] > 0 ? kMarked : QString());
+        .setCaption(counted == kRowSpecialDisabled || amounts[kEmployeeSpecialDisabled] > 0
+                        ? kMarked
+                        : QString());
+}
+
+void Form5::selectRegistered(const OwnConditions& own)
+{
+    // The register's conditions, held by their amounts as "表示" selects
+    // them, whichever button loads the window: the opening and the opener's
+    // "表示" store one total, and a press of a 〇 cannot change what the
+    // next load gives back. A disability beside an amount is held by his 〇,
+    // which counts whatever its toggle says.
+    const RegisteredSelection selection = registeredSelection(own);
+    if (const int o = registeredOption(selection))
+        option(o).setValue(true);
+    if (selection.names)
+        for (int i : kEmployeeAmounts)
+            amounts[std::size_t(i)] = selection.amounts[std::size_t(i)];
+}
+
+void Form5::tellNotCounted(const std::string& title)
+{
+    // Said once per file and content: at the opening, and at the clerk's
+    // "計算実行" where it stored other bytes.
+    if (!declaration_.keys())
+        return;
+    notCountedTold_ = true;
+    std::string words = notCountedWords(registeredSelection(own_));
+    if (words.empty())
+        return;
+    words.pop_back();
+    records::warnOnce(declaration_.path(), words, title);
 }
 
 void Form5::showOwnConditions()
@@ -141,8 +139,7 @@ void Form5::showOwnConditions()
     for (int s = 1; s <= kOwnConditionCount; ++s)
         if (own.record.has(s))
             box(kOwnConditionBox).setText(QString::fromUtf8(kShown[s]));
-    if (const int registered = registeredOption(own.record))
-        option(registered).setValue(true);
+    selectRegistered(own.record);
     showOwnMarks();
     // The opener shows the register right after the load: that is still the
     // opening, which never changes the stored total.
@@ -151,8 +148,11 @@ void Form5::showOwnConditions()
 
 void Form5::loadDeclaration()
 {
-    if (!load(yearCode.toStdString(), "データ呼出"))
+    if (!load(yearCode.toStdString(), "データ呼出")) {
+        // No file yet: what the register counts is said all the same.
+        tellNotCounted("データ呼出");
         return;
+    }
     holdIfTheTotalWouldChange("データ呼出");
     if (!heldByOpening_)
         button(kComputeButton).press();
@@ -231,8 +231,10 @@ bool Form5::load(const std::string& fileYear, const std::string& title)
         return false;
     }
     restore(stored.record, previous);
-    if (!previous)
+    if (!previous) {
         storedTotal_ = stored.record.amounts[kTotalAmount];
+        storedRecord_ = stored.record;
+    }
     return true;
 }
 
@@ -242,9 +244,9 @@ void Form5::restore(const DependantsRecord& record, bool previousYear)
     // typed dependants with the person who holds it.
     const DependantsReading reading = interpretDeclaration(record, own_);
     amounts = reading.amounts;
-    // What the window cannot show holds the opening, in words that say why.
+    // What the window cannot show holds the opening.
     if (!previousYear)
-        setAsideWords_ = setAsideWords(reading.unexplained, own_);
+        setAside_ = !reading.unexplained.empty();
     keptSpouseIncome = record.spouseIncome;
     keptZero = record.keptZero;
     for (int cell = 1; cell <= kGridCells; ++cell)
@@ -286,12 +288,7 @@ void Form5::restore(const DependantsRecord& record, bool previousYear)
 
 void Form5::restoreOwnMarks(bool fromFile, int ownMark)
 {
-    // The register's condition is selected, held by its amount, as "表示"
-    // selects it, whichever button loads the window: the opening and the
-    // opener's "表示" store one total, and a press of the 〇 cannot change
-    // what the next load gives back.
-    if (const int registered = registeredOption(own_))
-        option(registered).setValue(true);
+    selectRegistered(own_);
     // His own 〇 is what a row counted for him beyond its typed dependants,
     // as it has always been stored, and it shows beside the register's: a
     // 〇 is on the screen exactly while it counts.

@@ -119,6 +119,8 @@ std::optional<std::string> readWhole(const fs::path& p, FileResult* result, std:
     // file's place is not followed: read through, it would pass another
     // file's content, another employee's record perhaps, for this one's.
     // The folders on the way may be links; only the last name is held.
+    if (const int err = injectedReadFault() ? injectedReadFault()(p) : 0)
+        return failed(err);
     int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
@@ -184,6 +186,12 @@ FileResult removeFile(const fs::path& p)
     if (::unlink(p.c_str()) != 0)
         return FileResult::failure(errno, p);
     return FileResult::success();
+}
+
+std::function<int(const fs::path&)>& injectedReadFault()
+{
+    static std::function<int(const fs::path&)> hook;
+    return hook;
 }
 
 FileResult copyFile(const fs::path& from, const fs::path& to)

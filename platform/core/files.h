@@ -137,6 +137,10 @@ enum class FaultPoint {
     SetAside
 };
 std::function<int(FaultPoint, const fs::path&)>& injectedFault();
+// Test hook, called as a whole read of the file opens: an errno to fail
+// the read with, 0 to let it run. Apart from the writes' hook, so that a
+// count of a save's file calls is not one of its reads.
+std::function<int(const fs::path&)>& injectedReadFault();
 
 // The whole content; std::nullopt with the failure when it cannot be read,
 // when what stands there is not a plain file (a symbolic link in its place

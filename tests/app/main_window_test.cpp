@@ -221,10 +221,13 @@ TEST_F(MainWindow, ADamagedCompanyRecordIsLeftOutAndReported)
     EXPECT_EQ(f1.List1.itemText(0), "04 : 丁");
     auto ev = drive.host().takeEvents();
     ASSERT_EQ(ev.size(), 1u);
+    // A blank code line in a record short of its layout stands before its
+    // data, as far as the file can tell.
     std::string files;
     for (int c : {3, 5, 6, 7, 8, 9, 10})
-        files += "\\n会社コード " + std::to_string(c) + " (" + std::to_string(c) +
-                 ".txt): 壊れているか、途中で切れています。";
+        files += "\\n会社コード " + std::to_string(c) + " (" + std::to_string(c) + ".txt): " +
+                 (c == 8 || c == 10 ? "記録の前に空の行があります。壊れています。"
+                                    : "壊れているか、途中で切れています。");
     EXPECT_NE(ev[0].find("text=読み取れない会社のデータがあるため、一覧に表示していません。" +
                          files + " buttons="),
               std::string::npos)
@@ -239,6 +242,20 @@ TEST_F(MainWindow, ADamagedCompanyRecordIsLeftOutAndReported)
               std::string::npos)
         << ev[0];
     EXPECT_EQ(platform::text("Form2.Text161"), "");
+
+    // The list is filled again at each return to the main window: what was
+    // told is not told again, but a file whose content changed since is.
+    f1.Command19.press();
+    EXPECT_EQ(f1.List1.listCount(), 1);
+    EXPECT_TRUE(drive.host().takeEvents().empty());
+    drive.writeRecord("年末調整/年調法人名/3.txt", {"3", "0", "0"});
+    f1.Command19.press();
+    ev = drive.host().takeEvents();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_NE(ev[0].find("text=読み取れない会社のデータがあるため、一覧に表示していません。"
+                         "\\n会社コード 3 (3.txt): 壊れているか、途中で切れています。 buttons="),
+              std::string::npos)
+        << ev[0];
 }
 
 TEST_F(MainWindow, ADamagedEmployeeRecordIsReportedAndTheOthersListed)
@@ -311,23 +328,25 @@ TEST_F(MainWindow, ADamagedEmployeeRecordIsReportedAndTheOthersListed)
         drive.host().takeEvents();
 
         // The list goes on past the damaged record, whichever scan fills it,
-        // and says once which file it left out and why.
-        auto listsOneAndThree = [&] {
+        // and says once in the run which file it left out and why.
+        auto listsOneAndThree = [&](bool told) {
             ASSERT_EQ(f1.List2.listCount(), 2);
             EXPECT_EQ(f1.List2.itemText(0), "01 : 社員1");
             EXPECT_EQ(f1.List2.itemText(1), "03 : 社員3");
             auto ev = drive.host().takeEvents();
-            ASSERT_EQ(ev.size(), 1u);
-            EXPECT_NE(ev[0].find("title=個人一覧 text=読み取れない個人のデータがあるため、一覧に"
-                                 "表示していません。\\n個人コード 2 (202.txt): " +
-                                 std::string(c.cause) + " buttons="),
-                      std::string::npos)
-                << ev[0];
+            ASSERT_EQ(ev.size(), told ? 1u : 0u);
+            if (told) {
+                EXPECT_NE(ev[0].find("title=個人一覧 text=読み取れない個人のデータがあるため、一覧"
+                                     "に表示していません。\\n個人コード 2 (202.txt): " +
+                                     std::string(c.cause) + " buttons="),
+                          std::string::npos)
+                    << ev[0];
+            }
         };
         f1.List1.setListIndex(0);
-        listsOneAndThree();
+        listsOneAndThree(true);
         f1.Command25.press();
-        listsOneAndThree();
+        listsOneAndThree(false);
 
         // Chosen by its number, or stepped onto, it is told as damaged, not
         // as missing or as a wrong number, and no window takes another
@@ -340,9 +359,14 @@ TEST_F(MainWindow, ADamagedEmployeeRecordIsReportedAndTheOthersListed)
         ASSERT_EQ(ev.size(), 2u);
         for (const auto& e : ev)
             EXPECT_NE(e.find("title=個人呼び出し text=個人のデータを読み取れません。" +
-                             std::string(c.cause) + "\\n個人コード 2 (202.txt) buttons="),
+                             std::string(c.cause) + "\\n個人コード 2 (202.txt)"),
                       std::string::npos)
                 << e;
+        // A step onto him says how to go on past him.
+        EXPECT_NE(ev[1].find("(202.txt)\\n「次の人」をもう一度押すと、この人を飛ばして先へ進"
+                             "みます。 buttons="),
+                  std::string::npos)
+            << ev[1];
         EXPECT_EQ(f1.Command11.caption(), "個人名");
         EXPECT_EQ(platform::text("Form2.Text162"), "");
         unloadAllForms();
@@ -350,6 +374,94 @@ TEST_F(MainWindow, ADamagedEmployeeRecordIsReportedAndTheOthersListed)
         std::error_code ec;
         fs::permissions(second, fs::perms::owner_all, ec);
     }
+}
+
+// An employee record cut short is told once per content in a run by the
+// lists that leave it out (the company chosen twice, 個人名全員表示, the data
+// window); the clerk's own step onto him, with either pair of 次の人 and
+// 前の人, is refused with words every time, and the number box stays on
+// the employee the windows show.
+TEST_F(MainWindow, ACutShortEmployeeIsListedOnceAndRefusedAtEveryStep)
+{
+    drive.writeRecord("年末調整/年調法人名/2.txt",
+                      {"2", "0", "0", "0", "0", "0", "0", "0", "\"フ\"", "\"B\""});
+    for (int n : {1, 3})
+        drive.writeRecord("年末調整/個人名/20" + std::to_string(n) + ".txt",
+                          testing_support::employeeLines(n, "社員" + std::to_string(n)));
+    auto cutShort = testing_support::employeeLines(2, "社員2");
+    cutShort.resize(5);
+    drive.writeRecord("年末調整/個人名/202.txt", cutShort);
+    auto& f1 = start();
+    drive.host().takeEvents();
+    const std::string notice = "title=個人一覧 text=読み取れない個人のデータがあるため、一覧に表示"
+                               "していません。\\n個人コード 2 (202.txt)";
+    const auto told = [&](const std::string& words) {
+        std::size_t n = 0;
+        for (const std::string& e : drive.host().takeEvents())
+            n += e.find(words) != std::string::npos;
+        return n;
+    };
+    std::size_t notices = 0;
+    f1.List1.setListIndex(0);
+    notices += told(notice);
+    f1.List1.setListIndex(0);
+    notices += told(notice);
+    f1.Command25.press();
+    notices += told(notice);
+    f1.Command16.press();
+    platform::ctl<platform::ListBox>("Form12.List1").setListIndex(0);
+    notices += told(notice);
+    EXPECT_EQ(notices, 1u);
+
+    const std::string refusal =
+        "title=個人呼び出し text=個人のデータを読み取れません。壊れているか、"
+        "途中で切れています。\\n個人コード 2 (202.txt)\\n「";
+    const auto standsOn = [&](int employee) {
+        const std::string n = std::to_string(employee);
+        EXPECT_EQ(f1.Text162.text().toStdString(), n);
+        EXPECT_EQ(f1.Command11.caption().toStdString(), "社員" + n);
+        EXPECT_EQ(platform::text("Form2.Text162").toStdString(), n);
+    };
+    // Each arrival at him is refused with words, the number box left on the
+    // employee the windows show; the same button again goes on past him,
+    // while another choice in between, or the other way, meets him again.
+    struct Step {
+        int from;
+        platform::CommandButton* button;
+        platform::CommandButton* back;
+        const char* caption;
+    } steps[] = {{1, &f1.Command14, &f1.Command15, "次の人"},
+                 {1, &f1.Command24, &f1.Command23, "次の人"},
+                 {3, &f1.Command15, &f1.Command14, "前の人"},
+                 {3, &f1.Command23, &f1.Command24, "前の人"}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.button->name());
+        const int beyond = 4 - s.from;
+        f1.Text162.setText(QString::number(s.from));
+        f1.Command11.press();
+        drive.host().takeEvents();
+        s.button->press();
+        EXPECT_EQ(told(refusal + s.caption + "」をもう一度押すと"), 1u);
+        standsOn(s.from);
+        f1.Command11.press(); // the clerk's own choice in between
+        drive.host().takeEvents();
+        s.button->press();
+        EXPECT_EQ(told(refusal), 1u);
+        standsOn(s.from);
+        s.button->press();
+        EXPECT_EQ(told(refusal), 0u);
+        standsOn(beyond);
+        // From there, the way back meets him again.
+        s.back->press();
+        EXPECT_EQ(told(refusal), 1u);
+        standsOn(beyond);
+    }
+
+    // Cut short otherwise, it is told again.
+    cutShort.resize(4);
+    drive.writeRecord("年末調整/個人名/202.txt", cutShort);
+    f1.Command25.press();
+    EXPECT_EQ(told(notice), 1u);
 }
 
 TEST_F(MainWindow, LongButtonCaptionsBreakBetweenWordsAndFit)

@@ -1,7 +1,10 @@
 // Every reader of a record file takes what stands in the file's place the
-// same way: a file of nothing but line ends and blanks holds no record, and
-// a symbolic link is not read through, while a sound file that holds one
-// blank amount line, as earlier builds may have written it, stays sound.
+// same way: a file of nothing but line ends and blanks holds no record, a
+// symbolic link is not read through, and a record that does not stand where
+// its layout puts it (blank lines before it, text after its end) is
+// damaged, while a sound file that holds one blank amount line, as earlier
+// builds may have written it, or blank lines after its end, as an editor
+// may leave them, stays sound.
 
 #include "ledger/ledgerfile.h"
 #include "ledger/monthlypay.h"
@@ -52,7 +55,7 @@ struct Reader {
 };
 
 // A corporate-tax company file: the register's record without the
-// representative's name, and no spares.
+// representative's name.
 std::string corporateTaxBytes()
 {
     records::RecordWriter w;
@@ -62,6 +65,7 @@ std::string corporateTaxBytes()
         w.text("");
     for (int i = 0; i < 3; ++i)
         w.number(0);
+    w.placeholders(1);
     return w.bytes();
 }
 
@@ -159,10 +163,11 @@ std::string withOneBlankAmount(const std::string& sound)
 
 } // namespace
 
-TEST(Readers, AFileOfBlankLinesHoldsNoRecordAndALinkIsNotFollowed)
+TEST(Readers, EveryReaderTakesEachShapeOfFileAlike)
 {
     testing_support::TempDrive drive;
     const std::string ideographicSpace = *records::toCp932("　");
+    const std::string blankLines = " \r\n\t\r\n" + ideographicSpace + "\r\n";
     const struct {
         const char* what;
         std::function<void(const Reader&)> make;
@@ -191,6 +196,30 @@ TEST(Readers, AFileOfBlankLinesHoldsNoRecordAndALinkIsNotFollowed)
         {"a sound record", [](const Reader& r) { put(r.path, r.sound); }, std::nullopt},
         {"a sound record with one blank amount line",
          [](const Reader& r) { put(r.path, withOneBlankAmount(r.sound)); }, std::nullopt},
+        // Read from the first line, every field would come from its
+        // neighbour's: a ledger's amounts a row off, a declaration of zeros.
+        {"one empty line before the record", [](const Reader& r) { put(r.path, "\r\n" + r.sound); },
+         ReadFailure::BlankFirst},
+        {"lines of blanks before the record",
+         [&](const Reader& r) { put(r.path, blankLines + r.sound); }, ReadFailure::BlankFirst},
+        {"120 empty lines before the record",
+         [](const Reader& r) { put(r.path, repeated("\r\n", 120) + r.sound); },
+         ReadFailure::BlankFirst},
+        {"10,000 empty lines before the record",
+         [](const Reader& r) { put(r.path, repeated("\r\n", 10'000) + r.sound); },
+         ReadFailure::BlankFirst},
+        {"a line of text after the record's end",
+         [](const Reader& r) { put(r.path, r.sound + *records::toCp932("\"予備13\"\r\n")); },
+         ReadFailure::LinesAfter},
+        {"a number after blank lines after the end",
+         [&](const Reader& r) { put(r.path, r.sound + blankLines + "0\r\n"); },
+         ReadFailure::LinesAfter},
+        {"the record twice", [](const Reader& r) { put(r.path, r.sound + r.sound); },
+         ReadFailure::LinesAfter},
+        {"blank lines after the record's end",
+         [&](const Reader& r) { put(r.path, r.sound + blankLines + "\r\n\n  "); }, std::nullopt},
+        {"one blank amount line and an empty line after the end",
+         [](const Reader& r) { put(r.path, withOneBlankAmount(r.sound) + "\r\n"); }, std::nullopt},
     };
     for (const Reader& reader : readers()) {
         SCOPED_TRACE(reader.what);

@@ -367,11 +367,12 @@ using Clock = std::chrono::steady_clock;
 // A print server of the test's own on a socket of its own: it reads each
 // request whole and gives the same answer to every one, or the answer that
 // the request's operation calls for, or closes the connection without a
-// word when the answer is empty. It speaks no TLS: a request to upgrade the
-// connection to it, it drops. A job's request (larger than a lookup's) it
-// may read slowly: stopping at a byte of its document until the test lets
-// it go on, as a loaded server reads late, or answering at a byte of the
-// document and closing without reading the rest.
+// word when the answer is empty, or after an answer shorter than its
+// Content-Length says (one that broke off). It speaks no TLS: a request to
+// upgrade the connection to it, it drops. A job's request (larger than a
+// lookup's) it may read slowly: stopping at a byte of its document until
+// the test lets it go on, as a loaded server reads late, or answering at a
+// byte of the document and closing without reading the rest.
 struct Reading {
     std::size_t stallAt = 0;  // the document's byte it stops before until let go (0: none)
     std::size_t answerAt = 0; // the byte it answers at, reading no further (0: none)
@@ -505,6 +506,15 @@ class CannedServer
         [[maybe_unused]] const auto n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     }
 
+    // Its body is shorter than its Content-Length says.
+    static bool brokeOff(const std::string& answer)
+    {
+        const auto end = answer.find("\r\n\r\n");
+        const auto field = answer.find("Content-Length: ");
+        return end != std::string::npos && field != std::string::npos &&
+               answer.size() - (end + 4) < std::stoul(answer.substr(field + 16));
+    }
+
     // Each connection on a thread of its own: libcups may ask on one while
     // it keeps another open.
     void loop()
@@ -529,7 +539,7 @@ class CannedServer
             if (answer.empty())
                 break;
             send(client, answer);
-            if (r == Read::AnswerNow)
+            if (r == Read::AnswerNow || brokeOff(answer))
                 break;
         }
         ::close(client);
@@ -558,8 +568,8 @@ std::string httpAnswer(const std::string& statusLine, const std::string& fields 
 const std::string kUpgradeRequired = httpAnswer(
     "426 Upgrade Required", "Connection: Upgrade\r\nUpgrade: TLS/1.2,TLS/1.1,TLS/1.0\r\n");
 
-// An IPP response of the given status with its message, as CUPS sends one,
-// and the id of the job it made.
+// An IPP response of the given status with its message (none when empty),
+// as CUPS sends one, and the id of the job it made.
 std::string ippAnswer(int status, const std::string& message, std::optional<int> job = {},
                       bool aboutLaser = false)
 {
@@ -574,7 +584,8 @@ std::string ippAnswer(int status, const std::string& message, std::optional<int>
     };
     attribute('\x47', "attributes-charset", "utf-8");
     attribute('\x48', "attributes-natural-language", "en");
-    attribute('\x41', "status-message", message);
+    if (!message.empty())
+        attribute('\x41', "status-message", message);
     if (job) {
         body += '\x02';
         const char id[] = {char(*job >> 24), char(*job >> 16), char(*job >> 8), char(*job)};
@@ -589,6 +600,13 @@ std::string ippAnswer(int status, const std::string& message, std::optional<int>
     body += '\x03';
     return "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: " +
            std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// The answer broken off before its last byte (the IPP response's end),
+// the connection closed.
+std::string brokenOff(const std::string& answer)
+{
+    return answer.substr(0, answer.size() - 1);
 }
 
 // A session's job as the clerk would be told of it.
@@ -670,6 +688,14 @@ TEST(CupsSession, TellsNoAnswerOnlyWhenNothingCameBackAndARefusalInTheServersWor
          lookupRefused("Service Unavailable"), Told::Refused, jobRefused("Service Unavailable")},
         {"IPP's service unavailable", ippAnswer(0x0502, "Not now."), lookupRefused("Not now."),
          Told::Refused, jobRefused("Not now.")},
+        // ...without a message of its own: the words of HTTP's, not IPP's
+        // keyword.
+        {"IPP's service unavailable, no message", ippAnswer(0x0502, ""),
+         lookupRefused("Service Unavailable"), Told::Refused, jobRefused("Service Unavailable")},
+        // A status line of 200 is no answer when the IPP response after it
+        // broke off, whatever status it had begun to give.
+        {"an IPP response that broke off", brokenOff(ippAnswer(0x0502, "Not now.")), silent,
+         Told::MayPrint, platform::jobMayStillPrint()},
         // libcups gives every HTTP error it has no name for as IPP's
         // service unavailable: the server answered all the same.
         {"HTTP's internal server error", httpAnswer("500 Internal Server Error"),
@@ -719,6 +745,16 @@ TEST(CupsSession, TellsNoAnswerOnlyWhenNothingCameBackAndARefusalInTheServersWor
          "",
          Told::MayPrint,
          platform::jobTakenCutShort("laser"),
+         1,
+         {0, 65536},
+         &kLargeDocument},
+        // ...or began to, and broke off: no answer, to a document that did
+        // not go out whole.
+        {"an answer before the document was in that broke off",
+         brokenOff(ippAnswer(0x0000, "successful-ok", 7)),
+         silent,
+         Told::Silent,
+         silent,
          1,
          {0, 65536},
          &kLargeDocument},
@@ -900,67 +936,130 @@ TEST(HttpStatusWords, AreLibcupsNamesOursOrTheStatusNumber)
     });
 }
 
-TEST(CupsSession, ARefusalIsToldInTheWordsOfAJapaneseDesktop)
+namespace
+{
+
+// What each request of a print is told when the server gives `answer` to
+// that request and answers every other as CUPS with the queue "laser" does:
+// a failure's words, empty when it was answered.
+struct ToldOnEachRequest {
+    std::string queues, defaultQueue, paper;
+    JobTold job;
+};
+
+ToldOnEachRequest toldOnEachRequest(const std::string& answer)
 {
     using namespace std::chrono_literals;
-    const JapaneseDesktop japanese;
-    const struct {
-        std::string refusal;
-        const char* words;
-    } refusals[] = {{httpAnswer("502 Bad Gateway"), "不正なゲートウェイ"},
-                    {httpAnswer("504 Gateway Timeout"), "ゲートウェイのタイムアウト"},
-                    {httpAnswer("405 Method Not Allowed"), "許可されていないメソッド"},
-                    {httpAnswer("503 Service Unavailable"), "利用できないサービス"},
-                    {httpAnswer("401 Unauthorized"), "未許可"},
-                    {httpAnswer("500 Internal Server Error"), "サーバー内部エラー"},
-                    {httpAnswer("403 Forbidden"), "Forbidden"},
-                    {kUpgradeRequired, "アップグレードが必要です"},
-                    {httpAnswer("426 Upgrade Required"), "アップグレードが必要です"}};
-    for (const auto& r : refusals) {
-        const std::string& refusal = r.refusal;
-        SCOPED_TRACE(refusal.substr(0, refusal.find('\r')));
-        const std::string words = std::string("（") + r.words + "）";
-        {
-            SCOPED_TRACE("the queue list");
-            CannedServer server(refusing(kGetPrinters, 0, refusal));
-            const CannedClient client(server.socket());
-            platform::CupsSession session(3s);
-            EXPECT_EQ(session.askQueues(false).failure,
-                      "印刷サーバー（CUPS）がプリンタの問い合わせを断りました。" + words);
-        }
-        {
-            SCOPED_TRACE("the default queue");
-            CannedServer server(refusing(kGetDefault, 0, refusal));
-            const CannedClient client(server.socket());
-            platform::CupsSession session(3s);
-            EXPECT_EQ(session.askQueues(true).failure,
-                      "印刷サーバー（CUPS）が通常使うプリンタの問い合わせを断りました。" + words);
-        }
-        {
-            SCOPED_TRACE("the paper");
-            // The queue's first lookup is answered; the one for its paper is
-            // refused.
-            CannedServer server(refusing(kGetPrinterAttributes, 1, refusal));
-            const CannedClient client(server.socket());
-            const testing_support::ScopedVariable chosen("LPDEST", "laser");
-            platform::CupsSession session(3s);
-            EXPECT_TRUE(session.askQueues(true).answered);
+    ToldOnEachRequest told;
+    {
+        CannedServer server(refusing(kGetPrinters, 0, answer));
+        const CannedClient client(server.socket());
+        platform::CupsSession session(3s);
+        told.queues = session.askQueues(false).failure;
+    }
+    {
+        CannedServer server(refusing(kGetDefault, 0, answer));
+        const CannedClient client(server.socket());
+        platform::CupsSession session(3s);
+        told.defaultQueue = session.askQueues(true).failure;
+    }
+    {
+        // The queue's first lookup is answered; the one for its paper, which
+        // the lookup of the default queue makes, is not: a refusal is kept
+        // for the page, and no answer is the lookup's.
+        CannedServer server(refusing(kGetPrinterAttributes, 1, answer));
+        const CannedClient client(server.socket());
+        const testing_support::ScopedVariable chosen("LPDEST", "laser");
+        platform::CupsSession session(3s);
+        const CupsAnswer queues = session.askQueues(true);
+        told.paper = queues.failure;
+        if (queues.answered) {
             try {
                 session.page("laser");
-                ADD_FAILURE() << "the paper was told";
             } catch (const platform::PrintError& e) {
-                EXPECT_EQ(e.what(), "プリンタ「laser」の用紙を問い合わせられません。" + words);
+                told.paper = e.what();
             }
         }
-        {
-            SCOPED_TRACE("the job");
-            CannedServer server(refusing(kPrintJob, 0, refusal));
-            const CannedClient client(server.socket());
-            platform::CupsSession session(3s);
-            const JobTold told = submit(session, "%PDF-1.4\n");
-            EXPECT_EQ(told.told, Told::Refused);
-            EXPECT_EQ(told.warning, "プリンタ「laser」が印刷を引き受けませんでした。" + words);
+    }
+    {
+        CannedServer server(refusing(kPrintJob, 0, answer));
+        const CannedClient client(server.socket());
+        platform::CupsSession session(3s);
+        told.job = submit(session, "%PDF-1.4\n");
+    }
+    return told;
+}
+
+} // namespace
+
+// Every request a print makes (the queues, the default queue, the paper and
+// the job), refused, is told with what the server answered, in the words of
+// the desktop's language.
+TEST(CupsSession, ARefusalOfAnyRequestIsToldInTheWordsOfTheDesktopsLanguage)
+{
+    const struct {
+        std::string refusal;
+        const char* japanese;
+        const char* english;
+    } refusals[] = {
+        {httpAnswer("502 Bad Gateway"), "不正なゲートウェイ", "Bad Gateway"},
+        {httpAnswer("504 Gateway Timeout"), "ゲートウェイのタイムアウト", "Gateway Timeout"},
+        {httpAnswer("405 Method Not Allowed"), "許可されていないメソッド", "Method Not Allowed"},
+        {httpAnswer("503 Service Unavailable"), "利用できないサービス", "Service Unavailable"},
+        {httpAnswer("401 Unauthorized"), "未許可", "Unauthorized"},
+        {httpAnswer("500 Internal Server Error"), "サーバー内部エラー", "Internal Server Error"},
+        {httpAnswer("403 Forbidden"), "Forbidden", "Forbidden"},
+        {kUpgradeRequired, "アップグレードが必要です", "Upgrade Required"},
+        {httpAnswer("426 Upgrade Required"), "アップグレードが必要です", "Upgrade Required"},
+        // IPP's "service unavailable" in an answer of 200, read whole, says
+        // what HTTP's 503 says: told as it is, by the server's message or
+        // else by the words of the 503.
+        {ippAnswer(0x0502, "Not now."), "Not now.", "Not now."},
+        {ippAnswer(0x0502, ""), "利用できないサービス", "Service Unavailable"},
+    };
+    for (const bool japanese : {true, false}) {
+        SCOPED_TRACE(japanese ? "a Japanese desktop" : "an English desktop");
+        std::optional<JapaneseDesktop> desktop;
+        if (japanese)
+            desktop.emplace();
+        for (const auto& r : refusals) {
+            SCOPED_TRACE(r.refusal.substr(0, r.refusal.find('\r')) + " " + r.english);
+            const std::string words =
+                std::string("（") + (japanese ? r.japanese : r.english) + "）";
+            const ToldOnEachRequest told = toldOnEachRequest(r.refusal);
+            EXPECT_EQ(told.queues,
+                      "印刷サーバー（CUPS）がプリンタの問い合わせを断りました。" + words);
+            EXPECT_EQ(told.defaultQueue,
+                      "印刷サーバー（CUPS）が通常使うプリンタの問い合わせを断りました。" + words);
+            EXPECT_EQ(told.paper, "プリンタ「laser」の用紙を問い合わせられません。" + words);
+            EXPECT_EQ(told.job.told, Told::Refused);
+            EXPECT_EQ(told.job.warning, "プリンタ「laser」が印刷を引き受けませんでした。" + words);
         }
+    }
+}
+
+// An answer of 200 whose IPP response broke off is no answer, on every
+// request, whatever status it had begun to give: the job, whose document
+// went out whole, may still print.
+TEST(CupsSession, AnIppResponseThatBrokeOffIsNoAnswerOnAnyRequest)
+{
+    const std::string silent = platform::serverNotAnswering();
+    const struct {
+        const char* what;
+        std::string answer;
+    } cases[] = {
+        {"service unavailable", ippAnswer(0x0502, "Not now.")},
+        {"service unavailable, no message", ippAnswer(0x0502, "")},
+        {"successful", ippAnswer(0x0000, "successful-ok", 7, true)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToldOnEachRequest told = toldOnEachRequest(brokenOff(c.answer));
+        EXPECT_EQ(told.queues, silent);
+        EXPECT_EQ(told.defaultQueue, silent);
+        EXPECT_EQ(told.paper, silent);
+        EXPECT_EQ(told.job.told, Told::MayPrint);
+        EXPECT_EQ(told.job.warning, platform::jobMayStillPrint());
     }
 }
 

@@ -238,20 +238,23 @@ class CupsServer
     }
 
     // Stops the server where it is, as a machine that hangs does (SIGSTOP),
-    // and returns once it stands still; resume() lets it go on.
-    void pause() const
+    // and returns once it stands still: true when every thread of it is
+    // stopped ('T' in /proc), false when it is gone or still runs after a
+    // minute. On a busy machine the server may wait a while before it takes
+    // the signal; it runs nothing of its own before it does, so what it has
+    // not read when the signal is sent it reads only once resumed.
+    bool pause() const
     {
         if (pid_ <= 0 || ::kill(pid_, SIGSTOP) != 0)
-            return;
-        const fs::path stat = "/proc/" + std::to_string(pid_) + "/stat";
-        for (int i = 0; i < 200; ++i) {
-            // "PID (cupsd) STATE ...": T when stopped.
-            const std::string line = slurp(stat);
-            const auto close = line.rfind(')');
-            if (close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'T')
-                return;
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        for (Standing now = standing(); now != Standing::Stopped; now = standing()) {
+            if (now == Standing::Gone || clock.elapsed() > 60000)
+                return false;
             QThread::msleep(5);
         }
+        return true;
     }
     void resume() const
     {
@@ -289,6 +292,29 @@ class CupsServer
     std::string log() const { return slurp(dir_ / "log" / "error_log"); }
 
   private:
+    // What the server's threads stand at, as /proc tells their states
+    // ("TID (cupsd) STATE ..."): all stopped (T), or it is gone (no thread,
+    // or a dead one).
+    enum class Standing { Running, Stopped, Gone };
+    Standing standing() const
+    {
+        std::error_code ec;
+        Standing standing = Standing::Gone;
+        for (const auto& task :
+             fs::directory_iterator("/proc/" + std::to_string(pid_) + "/task", ec)) {
+            const std::string line = slurp(task.path() / "stat");
+            const auto close = line.rfind(')');
+            const char state = close + 2 < line.size() ? line[close + 2] : 'X';
+            if (state == 'Z' || state == 'X')
+                return Standing::Gone;
+            if (state != 'T')
+                standing = Standing::Running;
+            else if (standing == Standing::Gone)
+                standing = Standing::Stopped;
+        }
+        return standing;
+    }
+
     bool answers() const
     {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);

@@ -4,11 +4,14 @@
 
 #include "app/startup.h"
 #include "platform/form.h"
+#include "platform/printer.h"
 #include "printing/batchprint.h"
 #include "printing/form17.h"
 #include "records/paths.h"
 #include "records/registration.h"
+#include "tests/support/scopedhost.h"
 #include "tests/support/tempdrive.h"
+#include "yearend/rules/dependants.h"
 #include "yearend/rules/dependantsfile.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 using platform::press;
@@ -89,7 +93,62 @@ class BatchWindow : public ::testing::Test
                            [&](const std::string& l) { return l.find(text) != std::string::npos; });
     }
 
+    // Employee 2's declaration holds a 寡婦's amount his register does not
+    // explain: his statement marks no 寡婦, and is worth 380,000円 beside a
+    // stored 650,000円. Employee 4's types a disabled dependant beyond a
+    // head count of 0, which the computation refuses: his statement shows
+    // him, at the stored total.
+    void storeHeldDeclarations()
+    {
+        yearend::DependantsRecord widow;
+        widow.amounts[2] = 270000;
+        widow.amounts[16] = 380000;
+        widow.amounts[17] = 650000;
+        yearend::DependantsRecord beyond;
+        beyond.amounts[10] = 270000;
+        beyond.amounts[16] = 380000;
+        beyond.amounts[17] = 650000;
+        beyond.dependantCounts[yearend::kRowDisabled] = 1;
+        for (const auto& [key, record] : {std::pair{1202, widow}, std::pair{1204, beyond}})
+            ASSERT_TRUE(records::saveRecord(
+                records::yearFilePath("H18", key, records::YearFile::Dependants),
+                yearend::dependantsRecord(record), "test"));
+    }
+    inline static const std::string kHeldAsRecorded =
+        "次の人は、扶養控除等の申告を画面で開くと、記録された合計のまま保留されるファイルです。"
+        "記録のとおりに印刷しました。扶養控除等の画面で確かめてください。";
+    inline static const std::string kHeldOtherwise =
+        "次の人の源泉徴収票は、記録のとおりではありません。扶養控除等の申告が、画面で開くと記録"
+        "された合計のまま保留されるファイルで、印刷した人数と〇の控除額がその合計と合いません。"
+        "扶養控除等の画面で確かめ、正しく登録してから印刷し直してください。";
+
     testing_support::TempDrive drive;
+};
+
+// The scripted host on a printer "Office" whose nth job fails as it goes
+// out, as a print server's refusal or silence fails it.
+class FailingPrinterHost : public platform::ScriptHost
+{
+  public:
+    FailingPrinterHost(int failingJob, std::function<void()> fail)
+        : failingJob_(failingJob), fail_(std::move(fail))
+    {
+        setPrinters({"Office"});
+        setDefaultPrinter("Office");
+        takeEvents();
+    }
+    std::function<void(std::string)> printRecorder() override
+    {
+        return [this](std::string line) {
+            if (line == "job end" && ++ended_ == failingJob_)
+                fail_();
+            recordPrint(std::move(line));
+        };
+    }
+
+  private:
+    int failingJob_, ended_ = 0;
+    std::function<void()> fail_;
 };
 
 } // namespace
@@ -205,18 +264,14 @@ TEST_F(BatchWindow, DamagedRecordsAreNamedAtTheEndAndTheRunGoesOn)
 }
 
 // A declaration that the dependants window's opening holds (here a 寡婦's
-// amount 2 under a register that names no condition) prints as the one
+// amount under a register that names no condition) prints as the one
 // employee's print prints it, and the end of the run names him and his
-// file.
+// file: where his statement shows persons and marks that are not worth the
+// stored total, with both totals; on another sheet, which prints what is
+// stored, as recorded.
 TEST_F(BatchWindow, AHeldDeclarationIsNamedAtTheEndAndPrints)
 {
-    yearend::DependantsRecord held;
-    held.amounts[2] = 270000;
-    held.amounts[16] = 380000;
-    held.amounts[17] = 650000;
-    ASSERT_TRUE(
-        records::saveRecord(records::yearFilePath("H18", 1202, records::YearFile::Dependants),
-                            yearend::dependantsRecord(held), "test"));
+    storeHeldDeclarations();
     openBatchWindow();
     setText("Form17.Text1", "1");
     setText("Form17.Text3", "5");
@@ -225,13 +280,60 @@ TEST_F(BatchWindow, AHeldDeclarationIsNamedAtTheEndAndPrints)
     EXPECT_EQ(sheets.size(), 4u);
     const auto e = events();
     ASSERT_EQ(e.size(), 2u);
-    EXPECT_NE(e[0].find("保留"), std::string::npos) << e[0];
-    EXPECT_NE(e[0].find("\\n2 人目: H18\\12022.txt"), std::string::npos) << e[0];
-    EXPECT_EQ(e[0].find("1 人目"), std::string::npos) << e[0];
+    EXPECT_EQ(e[0], "box title=源泉徴収票 text=" + kHeldAsRecorded +
+                        "\\n4 人目: H18\\12042.txt\\n\\n" + kHeldOtherwise +
+                        "\\n2 人目: H18\\12022.txt（記録された合計 650,000円、源泉徴収票の人数と〇"
+                        "では 380,000円） buttons=OK icon=exclamation reply=OK");
     // The same run again names him again: each run tells its own.
     press("Form17.Command9");
     jobs();
-    EXPECT_NE(events()[0].find("2 人目: H18\\12022.txt"), std::string::npos);
+    EXPECT_NE(events()[0].find("2 人目: H18\\12022.txt（"), std::string::npos);
+    // The ledger sheet prints what is stored.
+    press("Form17.Command10");
+    EXPECT_EQ(jobs().size(), 4u);
+    EXPECT_EQ(events()[0], "box title=源泉徴収簿 text=" + kHeldAsRecorded +
+                               "\\n2 人目: H18\\12022.txt\\n4 人目: H18\\12042.txt buttons=OK "
+                               "icon=exclamation reply=OK");
+}
+
+// A held employee's sheet that the printer refused, or that the run lost
+// with its printer, did not go out as recorded: he is told as that alone,
+// never among those printed from a held declaration.
+TEST_F(BatchWindow, AHeldEmployeeIsNamedAsPrintedOnlyWhenHisSheetWentOut)
+{
+    storeHeldDeclarations();
+    openBatchWindow();
+    const std::string refused = "プリンタ「Office」は印刷を受け付けませんでした。";
+    const std::string silent = "印刷サーバー（CUPS）が応答しません。";
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+        std::string told;
+        std::size_t printed;
+    } cases[] = {
+        {"refused", [&] { throw platform::PrintError(refused); },
+         "次の人は印刷できませんでした。\\n2 人目: " + refused + "\\n\\n" + kHeldAsRecorded +
+             "\\n4 人目: H18\\12042.txt",
+         3},
+        {"never sent", [&] { throw platform::PrinterLost(silent); },
+         "印刷できませんでした。\\n" + silent + "\\n2 人目から後は印刷していません。", 1},
+        {"may have printed", [&] { throw platform::JobMayPrint(silent); },
+         "印刷できたかどうか分かりません。\\n" + silent + "\\n2 人目の後は印刷していません。", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testing_support::ScopedHost<FailingPrinterHost> host(2, c.fail);
+        setText("Form17.Text1", "1");
+        setText("Form17.Text3", "5");
+        press("Form17.Command9");
+        std::size_t printed = 0;
+        for (const std::string& l : host->takePrints())
+            printed += l == "job end";
+        EXPECT_EQ(printed, c.printed);
+        EXPECT_EQ(host->takeEvents(),
+                  std::vector<std::string>{"box title=源泉徴収票 text=" + c.told +
+                                           " buttons=OK icon=exclamation reply=OK"});
+    }
 }
 
 TEST_F(BatchWindow, ItemsCutToFitAreNamedAtTheEndAndEverySheetPrints)

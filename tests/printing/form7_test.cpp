@@ -6,6 +6,7 @@
 #include "platform/form.h"
 #include "printing/form7.h"
 #include "records/paths.h"
+#include "records/toldonce.h"
 #include "registry/companyrecord.h"
 #include "registry/employeerecord.h"
 #include "registry/remarks.h"
@@ -22,6 +23,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
 using platform::press;
 using platform::setText;
@@ -415,33 +418,45 @@ TEST_F(PrintWindow, DamagedRecordsAreReportedOnceAndStayEmpty)
     EXPECT_EQ(get("Form7.Text1"), "");
 }
 
-// Stepping back and forth over an employee whose dependants file did not
-// read tells it once per file and content in a run, as the other windows
-// do; a file that changed since is told again.
+// Stepping back and forth over an employee whose dependants file, or
+// remarks, did not read tells it once per file and content in a run, as the
+// other windows do; a file that changed since is told again.
 TEST_F(PrintWindow, StepsOverADamagedFileTellItOncePerContent)
 {
     store(employee(1, "山田 太郎"));
     store(employee(2, "鈴木 次郎"));
-    drive.writeRecord("年末調整/H18年末調整/12022.txt", {"0", "0", "0"});
-    openFromMainWindow(1);
-    events();
-    auto told = [this] {
-        std::size_t n = 0;
-        for (const std::string& e : events())
-            n += e.find("12022.txt") != std::string::npos ? 1 : 0;
-        return n;
+    struct File {
+        const char* name;
+        std::vector<std::string> damaged, otherwise;
+    } files[] = {
+        {"12022.txt", {"0", "0", "0"}, {"0", "0"}},
+        {"12024.txt", {"\"摘要\""}, {"\"別の摘要\""}},
     };
-    std::size_t boxes = 0;
-    for (int step = 0; step < 4; ++step) {
+    for (const File& f : files) {
+        SCOPED_TRACE(f.name);
+        const std::string file = std::string("年末調整/H18年末調整/") + f.name;
+        drive.writeRecord(file, f.damaged);
+        openFromMainWindow(1);
+        events();
+        auto told = [&] {
+            std::size_t n = 0;
+            for (const std::string& e : events())
+                n += e.find(f.name) != std::string::npos ? 1 : 0;
+            return n;
+        };
+        std::size_t boxes = 0;
+        for (int step = 0; step < 4; ++step) {
+            press("Form7.Command10");
+            boxes += told();
+            press("Form7.Command13");
+            boxes += told();
+        }
+        EXPECT_EQ(boxes, 1u);
+        drive.writeRecord(file, f.otherwise);
         press("Form7.Command10");
-        boxes += told();
-        press("Form7.Command13");
-        boxes += told();
+        EXPECT_EQ(told(), 1u);
+        std::filesystem::remove(drive.root() / file);
     }
-    EXPECT_EQ(boxes, 1u);
-    drive.writeRecord("年末調整/H18年末調整/12022.txt", {"0", "0"});
-    press("Form7.Command10");
-    EXPECT_EQ(told(), 1u);
 }
 
 // A declaration the dependants window's opening would hold (a 寡婦's amount
@@ -479,6 +494,197 @@ TEST_F(PrintWindow, StepsOntoAHeldDeclarationTellItOncePerContent)
     ASSERT_TRUE(yearend::dependantsRecord(held).writeTo(path));
     press("Form7.Command10");
     EXPECT_EQ(told(), 1u);
+}
+
+// A held declaration is told as what its statement prints: "as recorded"
+// only where the persons and marks it shows are worth the stored total;
+// otherwise both figures, the stored one named 0円 where it is 0.
+TEST_F(PrintWindow, AHeldDeclarationIsToldAsWhatItsStatementPrints)
+{
+    store(employee(1, "山田 太郎"));
+    store(employee(2, "鈴木 次郎"));
+    const std::string lead =
+        "box title=データ呼出 text=扶養控除等の申告は、画面で開くと記録された合計のまま保留"
+        "されるファイルです。";
+    const std::string differs =
+        "源泉徴収票は記録のとおりになりません。記録されている扶養控除額合計は ";
+    const std::string end = "\\nH18\\12022.txt buttons=OK icon=exclamation reply=OK";
+    struct Case {
+        const char* what;
+        std::map<int, std::int32_t> amounts; // lines 1-17
+        int headCount, typedDisabled;
+        std::string words;
+    } cases[] = {
+        // A 寡婦's amount under a register that names no condition: the
+        // statement marks no 寡婦.
+        {"a 寡婦's amount the register no longer explains",
+         {{2, 270000}, {16, 380000}, {17, 650000}},
+         0,
+         0,
+         differs + "650,000円 ですが、源泉徴収票に表示し印刷する人数と〇の控除額は 380,000円 "
+                   "です。扶養控除等の画面で確かめ、正しく登録してから印刷してください。"},
+        {"a stored total of 0",
+         {{16, 380000}},
+         0,
+         0,
+         differs + "0円 ですが、源泉徴収票に表示し印刷する人数と〇の控除額は 380,000円 です。"
+                   "扶養控除等の画面で確かめ、正しく登録してから印刷してください。"},
+        // A typed disabled dependant beyond a head count of 0, which the
+        // computation refuses: the statement shows him, at his worth.
+        {"a typed dependant beyond the head count",
+         {{10, 270000}, {16, 380000}, {17, 650000}},
+         0,
+         1,
+         "記録のとおりに表示し、印刷します。扶養控除等の画面で確かめてください。"},
+    };
+    const auto path = records::yearFilePath("H18", 1202, records::YearFile::Dependants);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        yearend::DependantsRecord held;
+        for (const auto& [line, yen] : c.amounts)
+            held.amounts[std::size_t(line)] = yen;
+        held.categoryCounts[yearend::kHeadCountCategory] = c.headCount;
+        held.dependantCounts[yearend::kRowDisabled] = c.typedDisabled;
+        ASSERT_TRUE(yearend::dependantsRecord(held).writeTo(path));
+        openFromMainWindow(1);
+        events();
+        press("Form7.Command10");
+        EXPECT_EQ(events(), std::vector<std::string>{lead + c.words + end});
+    }
+}
+
+// A declaration or a ledger that did not read, or a held declaration, is
+// told once in a run whichever window meets it first: the print window
+// stepping onto him and then 初期画面に戻る, or the main window's choice of
+// him and then 印刷.
+TEST_F(PrintWindow, AFileIsToldOnceWhicheverWindowMeetsItFirst)
+{
+    store(employee(1, "山田 太郎"));
+    store(employee(2, "鈴木 次郎"));
+    const auto path = records::yearFilePath("H18", 1202, records::YearFile::Dependants);
+    struct Shape {
+        const char* what;
+        std::string file;
+        std::function<void()> make;
+    } shapes[] = {
+        {"a declaration cut short", "12022.txt",
+         [&] {
+             drive.writeRecord("年末調整/H18年末調整/12022.txt", {"0", "0", "0"});
+         }},
+        {"a folder for the declaration", "12022.txt",
+         [&] { std::filesystem::create_directories(path); }},
+        {"a held declaration", "12022.txt",
+         [&] {
+             yearend::DependantsRecord held;
+             held.amounts[2] = 270000;
+             held.amounts[16] = 380000;
+             held.amounts[17] = 650000;
+             ASSERT_TRUE(yearend::dependantsRecord(held).writeTo(path));
+         }},
+        {"a ledger cut short", "12020.txt",
+         [&] {
+             drive.writeRecord("年末調整/H18年末調整/12020.txt", {"0", "0", "0"});
+         }},
+    };
+    struct Order {
+        const char* what;
+        std::function<void()> walk;
+    } orders[] = {
+        {"the print window first",
+         [&] {
+             openFromMainWindow(1);
+             press("Form7.Command10");
+             press("Form7.Command14");
+         }},
+        {"the main window first",
+         [&] {
+             openFromMainWindow(2);
+             press("Form7.Command14");
+             press("Form1.Command6");
+         }},
+    };
+    for (const Shape& shape : shapes) {
+        for (const Order& order : orders) {
+            SCOPED_TRACE(std::string(shape.what) + ", " + order.what);
+            std::filesystem::remove_all(path);
+            std::filesystem::remove(drive.root() / "年末調整/H18年末調整/12020.txt");
+            shape.make();
+            records::forgetTellings();
+            order.walk();
+            // The dependants window's hold names no file.
+            std::vector<std::string> told;
+            for (const std::string& e : events())
+                if (e.find(shape.file) != std::string::npos ||
+                    e.find("のままにしています") != std::string::npos)
+                    told.push_back(e);
+            EXPECT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+        }
+    }
+}
+
+// The print window prints no statement from files that did not read, as
+// the batch prints none: its refusal names them in the batch's words, and
+// what to do.
+TEST_F(PrintWindow, NoStatementPrintsFromADeclarationThatDidNotRead)
+{
+    store(employee(1, "山田 太郎"));
+    storeYearEnd(1, 5000);
+    const auto path = records::yearFilePath("H18", 1201, records::YearFile::Dependants);
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* cause;
+    } cases[] = {
+        {"cut short",
+         [&] {
+             drive.writeRecord("年末調整/H18年末調整/12012.txt", {"0", "0", "0"});
+         },
+         "壊れているか、途中で切れています。"},
+        {"a folder",
+         [&] {
+             std::filesystem::remove(path);
+             std::filesystem::create_directories(path);
+         },
+         "同じ名前のフォルダーがあります。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        openFromMainWindow(1);
+        events();
+        const std::string reason =
+            std::string("読み取れないファイルがあります: H18\\12012.txt: ") + c.cause;
+        // Every sheet of his, as the batch refuses every sheet of his: a
+        // form printed with a part left empty would pass for his true one.
+        for (const char* button : {"Form7.Command12", "Form7.Command11", "Form7.Command16",
+                                   "Form7.Command17", "Form7.Command18"}) {
+            press(button);
+            EXPECT_EQ(events(),
+                      std::vector<std::string>{
+                          "box title=" + get(button) + " text=印刷できませんでした。\\n" + reason +
+                          "\\nそのファイルの画面で入力し直して登録するか、ファイルを直してから印"
+                          "刷してください。 buttons=OK icon=exclamation reply=OK"})
+                << button;
+            EXPECT_TRUE(drive.host().takePrints().empty()) << button;
+        }
+        // The batch's own words for him.
+        press("Form7.Command2");
+        setText("Form17.Text1", "1");
+        setText("Form17.Text3", "1");
+        press("Form17.Command9");
+        const auto batch = events();
+        ASSERT_FALSE(batch.empty());
+        EXPECT_NE(batch[0].find("\\n1 人目: " + reason + " buttons="), std::string::npos)
+            << batch[0];
+        EXPECT_TRUE(drive.host().takePrints().empty());
+        // Mended, every sheet prints again.
+        std::filesystem::remove_all(path);
+        openFromMainWindow(1);
+        events();
+        press("Form7.Command16");
+        EXPECT_EQ(drive.host().takePrints().back(), "job end");
+        events();
+    }
 }
 
 TEST_F(PrintWindow, LoadWithoutAnEmployeeShowsNothing)

@@ -39,6 +39,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <mutex>
 #include <netinet/in.h>
 #include <optional>
@@ -59,9 +60,11 @@ namespace
 
 // The program waits 9.5 s in all for a print action, which tells the
 // server's silence within 10 s of the press. A session of a test's own
-// waits less where the patience itself is not what the test is about.
+// waits less where the patience itself is not what the test is about; yet
+// enough that its lookups, which a busy machine may stretch to 3 s, leave
+// the request the case is about time to reach the server.
 constexpr std::chrono::milliseconds kPatience = platform::kServerPatience;
-constexpr std::chrono::milliseconds kShortPatience = 3s;
+constexpr std::chrono::milliseconds kShortPatience = 5s;
 
 const std::string kServerWarning = "印刷できませんでした。\\n印刷サーバー（CUPS）が応答しません。";
 // A sheet whose whole document the server had when it fell silent.
@@ -74,8 +77,10 @@ const std::string kMayPrintWarning =
 // noticed and told it.
 constexpr auto kLate = 4s;
 // The longest a timer of 50 ms may keep silent while the GUI thread runs its
-// event loop, however busy the machine.
-constexpr auto kStill = 1s;
+// event loop, however busy the machine: beside six busy loops a core and
+// builds it has kept silent for 2.2 s. A wait that held the GUI thread would
+// keep it silent for all that is left of the patience, 4 s or more.
+constexpr auto kStill = 3s;
 
 // How long an action took, and when a timer of the GUI thread fired
 // meanwhile.
@@ -217,6 +222,9 @@ class SilentServer : public ::testing::Test
     // The print server chosen, as it was before the test, once the
     // servers and relays of the test have gone.
     const ServerChoiceKept serverChoice;
+    // The default a case chooses (lpoptions writes it to the home) is not
+    // the next case's, when the cases run in one process.
+    const ClientFolders clientFolders;
     testing_support::TempDrive drive;
     const testing_support::ScopedHost<CupsHost> host{settings()};
 };
@@ -473,11 +481,11 @@ TEST_F(SilentAfterTheLookup, ChoosingAQueueAsTheDefaultIsTheServersWarning)
 // long the lookup took.
 TEST_F(SilentAfterTheLookup, TheLookupsAndTheFirstSheetShareThePatienceAndEachFurtherSheetHasItsOwn)
 {
-    // The lookup's answers come 3 s late, which leaves the first sheet 2 s
-    // of the 5 s; a sheet that had 5 s of its own would end 8 s after the
-    // lookup began.
-    constexpr auto kSessionPatience = 5s;
-    constexpr auto kLookupLate = 3s;
+    // The lookup's answers come 4 s late, which leaves the lookup and the
+    // first sheet 5 s of the 9 s (a busy machine may take 4 s of it); a
+    // sheet that had 9 s of its own would end 13 s after the lookup began.
+    constexpr auto kSessionPatience = 9s;
+    constexpr auto kLookupLate = 4s;
     const struct {
         const char* what;
         int sheets; // the last of them meets the silence
@@ -491,8 +499,10 @@ TEST_F(SilentAfterTheLookup, TheLookupsAndTheFirstSheetShareThePatienceAndEachFu
         goSilentAfter(c.sheets);
         relay->delayAnswers(kLookupLate);
         platform::CupsSession session(kSessionPatience);
-        const Timed lookup =
-            timed([&] { ASSERT_EQ(session.askQueues(true).defaultQueue, "flat"); });
+        const Timed lookup = timed([&] {
+            const platform::CupsAnswer queues = session.askQueues(true);
+            ASSERT_EQ(queues.defaultQueue, "flat") << queues.failure;
+        });
         EXPECT_GE(lookup.elapsed, kLookupLate);
         for (int sheet = 1; sheet < c.sheets; ++sheet)
             ASSERT_NO_THROW(session.submitPdf("flat", "源泉徴収票 12-1", "%PDF-1.4\n"));
@@ -550,7 +560,9 @@ TEST_F(SilentAfterTheLookup, AServerStoppedWithTheWholeJobMayStillPrintItAndOneS
         platform::CupsSession session(kShortPatience);
         const Clock::time_point began = Clock::now();
         ASSERT_NO_THROW(session.page("flat"));
-        relay->beforeByte(c.stopAt, [this] { server.pause(); });
+        // Shared with the relay's thread, which may outlive a failed case.
+        const auto stopped = std::make_shared<std::atomic<bool>>(false);
+        relay->beforeByte(c.stopAt, [this, stopped] { *stopped = server.pause(); });
         std::optional<std::string> warning;
         bool mayPrint = false;
         const Timed t = timed([&] {
@@ -564,6 +576,7 @@ TEST_F(SilentAfterTheLookup, AServerStoppedWithTheWholeJobMayStillPrintItAndOneS
             }
         });
         server.resume();
+        EXPECT_TRUE(*stopped) << "the server did not stand still at the request's byte";
         expectBoundedAndAlive(t, kShortPatience, relay->lastTaken(), began);
         ASSERT_TRUE(warning) << "the stopped server gave a job id";
         EXPECT_EQ(mayPrint, c.mayPrint);
@@ -580,9 +593,11 @@ TEST_F(SilentAfterTheLookup, ASheetTheServerHadWholeIsWarnedAsOneThatMayPrintAnd
 {
     openPrintWindow();
     goSilentAfter(100);
-    relay->beforeByte(0, [this] { server.pause(); });
+    const auto stopped = std::make_shared<std::atomic<bool>>(false);
+    relay->beforeByte(0, [this, stopped] { *stopped = server.pause(); });
     const Timed t = timed([] { platform::press("Form7.Command12"); });
     server.resume();
+    EXPECT_TRUE(*stopped) << "the server did not stand still at the sheet's last byte";
     expectBoundedAndAlive(t, kPatience, relay->lastTaken());
     EXPECT_EQ(events(), Names{box("源泉徴収票の印刷", kMayPrintWarning)});
     relay.reset();

@@ -5,6 +5,7 @@
 #include "tests/support/tempdrive.h"
 #include "tests/support/unwritable.h"
 
+#include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
@@ -53,6 +54,19 @@ const Shape kShapes[] = {
      ReadFailure::NoPermission, "読み取る権限がありません。"},
     {"a short record", [](const fs::path& p) { std::ofstream(p) << "2\r\n"; }, ReadFailure::Damaged,
      "壊れているか、途中で切れています。"},
+    // The disk fails the read: what the file holds is not known, and it is
+    // not told as damaged.
+    {"a read that fails",
+     [](const fs::path& p) {
+         std::ofstream(p, std::ios::binary) << *records::toCp932("2\r\n\"フ\"\r\n\"山田\"\r\n");
+         platform::injectedReadFault() = [p, fired = false](const fs::path& read) mutable {
+             if (fired || read != p)
+                 return 0;
+             fired = true;
+             return EIO;
+         };
+     },
+     ReadFailure::ReadError, "読み取りでエラーが起きました（デバイスの入出力エラーなど）。"},
     {"a file of empty lines",
      [](const fs::path& p) {
          std::ofstream f(p);
@@ -107,6 +121,7 @@ TEST(Damage, EachShapeIsToldByWhatItIsAndNamedOneWay)
                   std::string("個人のデータを読み取れません。") + s.cause +
                       "\n個人コード 2 (202.txt)");
     }
+    platform::injectedReadFault() = nullptr;
 }
 
 TEST(Damage, EachKindOfRecordIsNamedOneWay)

@@ -224,6 +224,51 @@ TEST_F(RecordReading, AFileOfNothingButLineEndsAndBlanksHoldsNoRecord)
     }
 }
 
+// A record of three lines held to its layout: where its data starts and
+// what may follow its end.
+TEST_F(RecordReading, ARecordHeldToItsLayoutStartsOnItsFirstLineAndEndsOnItsLast)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::optional<ReadFailure> why; // none: it fits
+        int line = 0;                   // where it does not
+    } cases[] = {
+        {"the layout's lines", "5\r\n6\r\n7\r\n", std::nullopt},
+        {"fewer lines", "5\r\n6\r\n", std::nullopt},
+        {"blank lines after the end", "5\r\n6\r\n7\r\n\r\n \t\r\n\n  ", std::nullopt},
+        // A blank first field of a record that ends where its layout ends.
+        {"a blank first line, ending on the last", "\r\n6\r\n7\r\n", std::nullopt},
+        {"a blank first line, ending on the last, blank lines after", "  \r\n6\r\n7\r\n\r\n",
+         std::nullopt},
+        // Anywhere else the blank line stands before the data.
+        {"a blank line before fewer lines", "\r\n6\r\n", ReadFailure::BlankFirst, 1},
+        {"a blank line before the layout's lines", "\r\n5\r\n6\r\n7\r\n", ReadFailure::BlankFirst,
+         1},
+        {"a line after the end", "5\r\n6\r\n7\r\n8\r\n", ReadFailure::LinesAfter, 4},
+        {"a line after blank lines after the end", "5\r\n6\r\n7\r\n\r\n \r\n\"x\"",
+         ReadFailure::LinesAfter, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::ofstream f(drive.root() / "r.txt", std::ios::binary | std::ios::trunc);
+            f << c.bytes;
+        }
+        RecordReader r(drive.root() / "r.txt");
+        r.holdToLayout(3);
+        EXPECT_EQ(r.ok(), !c.why);
+        if (c.why) {
+            EXPECT_EQ(r.failure(), *c.why);
+            EXPECT_EQ(r.failedLine(), c.line);
+            // No field is given from a record that does not stand in its place.
+            EXPECT_EQ(r.number(), 0);
+        } else {
+            EXPECT_EQ(r.number(), c.bytes[0] == '5' ? 5 : 0);
+        }
+    }
+}
+
 TEST_F(RecordReading, LinesEndAtEachLineFeedWithOrWithoutItsCarriageReturn)
 {
     const struct {

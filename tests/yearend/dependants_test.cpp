@@ -140,6 +140,52 @@ TEST(Dependants, EachPersonsConditionCountsOnce)
              i.spouseMarks[kRowDisabled] = 1;
          }),
          350000 + 270000 + 760000},
+        // One disability a person: of his two 〇s beside his 寡婦, the special one.
+        {"寡婦 and both of his 〇s", in([](DependantsInput& i) {
+             i.selectorAmounts[kEmployeeDisabled] = kDisabledAmount;
+             i.employeeAmountKind = EmployeeAmountKind::Widowhood;
+             i.employeeMarks[kRowDisabled] = 1;
+             i.employeeMarks[kRowSpecialDisabled] = 1;
+         }),
+         270000 + 400000 + 380000},
+        // The register's disability beside his amount is his 〇, counted
+        // whatever the toggle says, once beside his own 〇 of its row, and
+        // raised by his special 〇.
+        {"the register's 障害者 beside 勤労学生", in([](DependantsInput& i) {
+             i.selectorAmounts[kEmployeeDisabled] = kDisabledAmount;
+             i.employeeAmountKind = EmployeeAmountKind::WorkingStudent;
+             i.registeredDisabilityRow = kRowDisabled;
+         }),
+         270000 + 270000 + 380000},
+        {"the register's 障害者 beside 寡婦 and his 〇 of its row", in([](DependantsInput& i) {
+             i.selectorAmounts[kEmployeeDisabled] = kDisabledAmount;
+             i.employeeAmountKind = EmployeeAmountKind::Widowhood;
+             i.employeeMarks[kRowDisabled] = 1;
+             i.registeredDisabilityRow = kRowDisabled;
+         }),
+         270000 + 270000 + 380000},
+        {"the register's 障害者 beside 寡婦, raised by his special 〇", in([](DependantsInput& i) {
+             i.selectorAmounts[kEmployeeDisabled] = kDisabledAmount;
+             i.employeeAmountKind = EmployeeAmountKind::Widowhood;
+             i.employeeMarks[kRowSpecialDisabled] = 1;
+             i.registeredDisabilityRow = kRowDisabled;
+         }),
+         270000 + 400000 + 380000},
+        {"the register's 特別障害者 beside 特別寡婦", in([](DependantsInput& i) {
+             i.selectorAmounts[kEmployeeSpecialWidow] = kSpecialWidowAmount;
+             i.registeredDisabilityRow = kRowSpecialDisabled;
+         }),
+         350000 + 400000 + 380000},
+        {"the register's 障害者 row beside his amount 2 as 障害者", in([](DependantsInput& i) {
+             i.selectorAmounts[kEmployeeDisabled] = kDisabledAmount;
+             i.registeredDisabilityRow = kRowDisabled;
+         }),
+         270000 + 380000},
+        {"the register's 特別障害者 row beside his amount 3", in([](DependantsInput& i) {
+             i.selectorAmounts[kEmployeeSpecialDisabled] = kSpecialDisabledAmount;
+             i.registeredDisabilityRow = kRowSpecialDisabled;
+         }),
+         400000 + 380000},
     };
     for (const auto& c : cases) {
         auto r = computeDependants(c.in);

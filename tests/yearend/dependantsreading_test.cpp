@@ -38,6 +38,25 @@ OwnConditions registered(int status)
     return own;
 }
 
+// A register naming each of `statuses`, as a record edited outside the
+// program may.
+OwnConditions registered(const std::vector<int>& statuses)
+{
+    OwnConditions own;
+    for (int s : statuses)
+        own.status[std::size_t(s)] = kOwnConditionWords[std::size_t(s)];
+    return own;
+}
+
+std::vector<int> markedStatuses(const DependantsReading& reading)
+{
+    std::vector<int> marked;
+    for (int s = 1; s <= kOwnConditionCount; ++s)
+        if (reading.ownConditions[std::size_t(s)])
+            marked.push_back(s);
+    return marked;
+}
+
 } // namespace
 
 // A row's amount over its rate is how many it counted; what it counted
@@ -79,11 +98,6 @@ TEST(DependantsReading, ARowsShareGoesToThePersonWhoCanHoldIt)
          {},
          0},
         {"障害者 row beside his 寡婦", 4, {{2, 270000}, {10, 270000}}, {}, 1},
-        {"障害者 row for a registered 特別障害者 goes to the named spouse",
-         1,
-         {{10, 270000}, {26, 1}},
-         {{6, 270000}, {10, 0}},
-         0},
         {"two in the 障害者 row: the employee, then the named spouse",
          0,
          {{10, 540000}, {26, 1}},
@@ -93,8 +107,8 @@ TEST(DependantsReading, ARowsShareGoesToThePersonWhoCanHoldIt)
         {"老人扶養 row: the spouse", 0, {{14, 100000}}, {{9, 100000}, {14, 0}}, 0},
         // No spouse declared (no name, no condition of hers): a share of
         // the rows his 〇 may hold that he cannot stays in its row.
-        {"障害者 row for a registered 特別障害者, no spouse", 1, {{10, 270000}}, {}, 0},
         {"two in the 障害者 row, no spouse: the employee's alone", 0, {{10, 540000}}, {}, 1},
+        {"障害者 row beside his amount 3, no spouse", 1, {{3, 400000}, {10, 270000}}, {}, 0},
         // His special 〇 beside a 障害者 the register names raises it.
         {"特別障害者 row for a registered 障害者: his own 〇", 2, {{11, 400000}}, {}, 2},
         {"特別障害者 row for a registered 障害者 beside his amount 2",
@@ -440,24 +454,51 @@ TEST(DependantsReading, TheStatementCountsEveryDependantByAgeAndByDisabilityTheS
 }
 
 // An amount of his that today's register does not explain (the register
-// changed after the declaration was stored), and an own or spouse amount of
-// 1 to 10 yen, is given to no condition and no person: it is set aside, so
-// that nothing prints for it and the opening holds the file.
+// changed after the declaration was stored), an own or spouse amount of 1
+// to 10 yen, a share of the 障害者 row that today's 特別障害者 excludes from
+// him, and one the file cannot place, is given to no condition and no
+// person: it is set aside, so that nothing prints for it and the opening
+// holds the file.
 TEST(DependantsReading, AnAmountNoConditionExplainsIsSetAside)
 {
+    using Why = DependantsReading::SetAside::Why;
     struct Case {
         const char* what;
         int status;
         std::map<int, std::int32_t> lines;
-        std::vector<int> setAside; // amount indexes
-        std::vector<int> marked;   // register statuses
-        bool spouse;               // declaresSpouse
+        std::vector<std::pair<int, Why>> setAside; // amount indexes, and why
+        std::vector<int> marked;                   // register statuses
+        bool spouse;                               // declaresSpouse
         int employeeMark;
     } cases[] = {
-        {"a 寡婦's amount 2, register emptied", 0, {{2, 270000}}, {2}, {}, false, 0},
-        {"a 寡婦's amount 2, register 特別障害者", 1, {{2, 270000}}, {2}, {}, false, 0},
-        {"a 寡婦's amount 2, register 老年者", 3, {{2, 270000}}, {2}, {}, false, 0},
-        {"a 寡婦's amount 2, register 特別寡婦", 5, {{2, 270000}}, {2}, {}, false, 0},
+        {"a 寡婦's amount 2, register emptied",
+         0,
+         {{2, 270000}},
+         {{2, Why::Register}},
+         {},
+         false,
+         0},
+        {"a 寡婦's amount 2, register 特別障害者",
+         1,
+         {{2, 270000}},
+         {{2, Why::Register}},
+         {},
+         false,
+         0},
+        {"a 寡婦's amount 2, register 老年者",
+         3,
+         {{2, 270000}},
+         {{2, Why::Register}},
+         {},
+         false,
+         0},
+        {"a 寡婦's amount 2, register 特別寡婦",
+         5,
+         {{2, 270000}},
+         {{2, Why::Register}},
+         {},
+         false,
+         0},
         {"a 障害者's amount 2 under 寡夫 reads as 寡夫",
          6,
          {{2, 270000}},
@@ -465,35 +506,65 @@ TEST(DependantsReading, AnAmountNoConditionExplainsIsSetAside)
          {kOwnWidower},
          false,
          0},
-        {"a 特別障害者's amount 3, register 障害者", 2, {{3, 400000}}, {3}, {}, false, 0},
-        {"a 特別寡婦's amount 5, register emptied", 0, {{5, 350000}}, {5}, {}, false, 0},
+        {"a 特別障害者's amount 3, register 障害者",
+         2,
+         {{3, 400000}},
+         {{3, Why::Register}},
+         {},
+         false,
+         0},
+        {"a 特別寡婦's amount 5, register emptied",
+         0,
+         {{5, 350000}},
+         {{5, Why::Register}},
+         {},
+         false,
+         0},
         // His own 〇 is his, not a spouse's nobody declared.
         {"a 寡婦 with his own 障害者 〇, register emptied",
          0,
          {{2, 270000}, {10, 270000}},
-         {2},
+         {{2, Why::Register}},
          {kOwnDisabled},
          false,
          1},
+        // Amount 2 was a 障害者 (the share hers) or a 寡婦 (the share his
+        // 〇): no register condition says which, so it is no one's.
         {"a 寡婦 with his own 障害者 〇 and a named spouse, register emptied",
          0,
          {{2, 270000}, {10, 270000}, {26, 1}},
-         {2},
-         {kOwnDisabled},
+         {{2, Why::Register}, {10, Why::Unplaceable}},
+         {},
          true,
-         1},
-        {"his amount 2 of 5 yen", 2, {{2, 5}}, {2}, {}, false, 0},
-        {"her elderly amount of 3 yen", 0, {{9, 3}}, {9}, {}, false, 0},
-        {"her disability amount of 10 yen", 0, {{6, 10}}, {6}, {}, false, 0},
+         0},
+        // His own 〇 stays his: beside the register's 特別障害者 it counts
+        // for no one, and never for the spouse.
+        {"障害者 row for a registered 特別障害者, a named spouse",
+         1,
+         {{10, 270000}, {26, 1}},
+         {{10, Why::ExcludedByRegister}},
+         {},
+         true,
+         0},
+        {"障害者 row for a registered 特別障害者, no spouse",
+         1,
+         {{10, 270000}},
+         {{10, Why::ExcludedByRegister}},
+         {},
+         false,
+         0},
+        {"his amount 2 of 5 yen", 2, {{2, 5}}, {{2, Why::NoCondition}}, {}, false, 0},
+        {"her elderly amount of 3 yen", 0, {{9, 3}}, {{9, Why::NoCondition}}, {}, false, 0},
+        {"her disability amount of 10 yen", 0, {{6, 10}}, {{6, Why::NoCondition}}, {}, false, 0},
         {"her disability amount of 11 yen stays hers", 0, {{6, 11}}, {}, {}, true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const DependantsRecord r = stored(c.lines);
         const DependantsReading reading = interpretDeclaration(r, registered(c.status));
-        std::vector<int> setAside;
+        std::vector<std::pair<int, Why>> setAside;
         for (const auto& a : reading.unexplained) {
-            setAside.push_back(a.index);
+            setAside.emplace_back(a.index, a.why);
             EXPECT_EQ(a.amount, r.amounts[std::size_t(a.index)]);
             EXPECT_EQ(reading.amounts[std::size_t(a.index)], 0);
         }
@@ -508,6 +579,337 @@ TEST(DependantsReading, AnAmountNoConditionExplainsIsSetAside)
         if (!c.setAside.empty()) {
             EXPECT_TRUE(openingHolds(r, registered(c.status)));
         }
+    }
+}
+
+// Who holds a share of rows 1 and 2 beyond the typed dependants follows his
+// amounts as stored, under whatever register the file is opened: amount 3
+// leaves both rows' shares to the spouse, amount 2 the 障害者 share where it
+// reads as 障害者, his special share the 障害者 one; his own 〇 stays his
+// beside his 寡婦, 寡夫, 特別寡婦 or 勤労学生. The register only names his
+// amounts, and its 特別障害者 excludes his 障害者 share, which then counts
+// for no one.
+TEST(DependantsReading, WhoHoldsARowShareFollowsHisStoredAmountsUnderAnyRegister)
+{
+    using Why = DependantsReading::SetAside::Why;
+    // Each with a named spouse; the rows' amounts are the shares.
+    const std::map<std::string, std::map<int, std::int32_t>> families = {
+        // As an earlier build's computation stored a registered 特別障害者 whose
+        // spouse's 〇 counted in the row (1,430,000).
+        {"amount 3, her 〇 in the 障害者 row", {{3, 400000}, {10, 270000}, {26, 1}}},
+        // His own 障害者 〇 under an empty register, a 特定 child (1,660,000).
+        {"his 障害者 〇, a 特定 child", {{10, 270000}, {13, 250000}, {79, 1}, {26, 1}}},
+        {"amount 2, a 〇 in the 障害者 row", {{2, 270000}, {10, 270000}, {26, 1}}},
+        {"a 〇 in each of the two rows", {{10, 270000}, {11, 400000}, {26, 1}}},
+        {"amount 3, a 〇 in the 特別障害者 row", {{3, 400000}, {11, 400000}, {26, 1}}},
+        {"amount 5, a 〇 in the 障害者 row", {{5, 350000}, {10, 270000}, {26, 1}}},
+    };
+    struct Case {
+        const char* family;
+        std::vector<int> statuses;         // the register's
+        std::map<int, std::int32_t> moved; // amounts that change, by index
+        std::vector<std::pair<int, Why>> setAside;
+        int employeeMark;
+        std::vector<int> marked;
+    } cases[] = {
+        // Her 〇 stays hers, whatever the register; his amount 3 counts
+        // only while the register names it.
+        {"amount 3, her 〇 in the 障害者 row",
+         {1},
+         {{6, 270000}, {10, 0}},
+         {},
+         0,
+         {kOwnSpecialDisabled}},
+        {"amount 3, her 〇 in the 障害者 row",
+         {},
+         {{6, 270000}, {10, 0}},
+         {{3, Why::Register}},
+         0,
+         {}},
+        {"amount 3, her 〇 in the 障害者 row",
+         {kOwnDisabled},
+         {{6, 270000}, {10, 0}},
+         {{3, Why::Register}},
+         0,
+         {}},
+        {"amount 3, her 〇 in the 障害者 row",
+         {kOwnWidow},
+         {{6, 270000}, {10, 0}},
+         {{3, Why::Register}},
+         0,
+         {}},
+        // His 〇 is never hers: his, or (beside the register's 特別障害者) no one's.
+        {"his 障害者 〇, a 特定 child", {}, {}, {}, 1, {kOwnDisabled}},
+        {"his 障害者 〇, a 特定 child",
+         {kOwnSpecialDisabled},
+         {},
+         {{10, Why::ExcludedByRegister}},
+         0,
+         {}},
+        {"his 障害者 〇, a 特定 child",
+         {kOwnSpecialDisabled, kOwnWidow},
+         {},
+         {{10, Why::ExcludedByRegister}},
+         0,
+         {}},
+        {"his 障害者 〇, a 特定 child",
+         {kOwnDisabled},
+         {{2, 270000}, {10, 0}},
+         {},
+         0,
+         {kOwnDisabled}},
+        {"his 障害者 〇, a 特定 child", {kOwnWidow}, {}, {}, 1, {kOwnDisabled}},
+        {"his 障害者 〇, a 特定 child", {kOwnSpecialWidow}, {}, {}, 1, {kOwnDisabled}},
+        // Amount 2 places the share only as the register reads it: as his
+        // 寡婦, 寡夫 or 勤労学生, beside which the 〇 is his; else no one's.
+        {"amount 2, a 〇 in the 障害者 row",
+         {},
+         {},
+         {{2, Why::Register}, {10, Why::Unplaceable}},
+         0,
+         {}},
+        {"amount 2, a 〇 in the 障害者 row",
+         {kOwnSpecialDisabled},
+         {},
+         {{2, Why::Register}, {10, Why::Unplaceable}},
+         0,
+         {}},
+        {"amount 2, a 〇 in the 障害者 row",
+         {kOwnDisabled},
+         {},
+         {{10, Why::Unplaceable}},
+         0,
+         {kOwnDisabled}},
+        {"amount 2, a 〇 in the 障害者 row", {kOwnWidow}, {}, {}, 1, {kOwnDisabled, kOwnWidow}},
+        {"amount 2, a 〇 in the 障害者 row", {kOwnWidower}, {}, {}, 1, {kOwnDisabled, kOwnWidower}},
+        {"amount 2, a 〇 in the 障害者 row",
+         {kOwnDisabled, kOwnWidow},
+         {},
+         {},
+         1,
+         {kOwnDisabled, kOwnWidow}},
+        // His 勤労学生 holds the row's condition by amount 2: the share is
+        // counted in it, as the register's 〇 of a 勤労学生 always was.
+        {"amount 2, a 〇 in the 障害者 row", {kOwnWorkingStudent}, {}, {}, 0, {kOwnWorkingStudent}},
+        {"amount 2, a 〇 in the 障害者 row",
+         {kOwnDisabled, kOwnWorkingStudent},
+         {},
+         {},
+         1,
+         {kOwnDisabled, kOwnWorkingStudent}},
+        // His special share first: the 障害者 share is then hers.
+        {"a 〇 in each of the two rows", {}, {{6, 270000}, {10, 0}}, {}, 2, {kOwnSpecialDisabled}},
+        {"a 〇 in each of the two rows",
+         {kOwnSpecialDisabled},
+         {{3, 400000}, {11, 0}, {6, 270000}, {10, 0}},
+         {},
+         0,
+         {kOwnSpecialDisabled}},
+        {"a 〇 in each of the two rows",
+         {kOwnDisabled},
+         {{6, 270000}, {10, 0}},
+         {},
+         2,
+         {kOwnSpecialDisabled}},
+        {"a 〇 in each of the two rows",
+         {kOwnSpecialDisabled, kOwnWidow},
+         {{6, 270000}, {10, 0}},
+         {},
+         2,
+         {kOwnSpecialDisabled}},
+        // Amount 3 is his one disability: the special share is hers.
+        {"amount 3, a 〇 in the 特別障害者 row",
+         {kOwnSpecialDisabled},
+         {{7, 400000}, {11, 0}},
+         {},
+         0,
+         {kOwnSpecialDisabled}},
+        {"amount 3, a 〇 in the 特別障害者 row",
+         {},
+         {{7, 400000}, {11, 0}},
+         {{3, Why::Register}},
+         0,
+         {}},
+        // Amount 5 does not stop his 〇, whether the register explains it or not.
+        {"amount 5, a 〇 in the 障害者 row",
+         {kOwnSpecialWidow},
+         {},
+         {},
+         1,
+         {kOwnDisabled, kOwnSpecialWidow}},
+        {"amount 5, a 〇 in the 障害者 row", {}, {}, {{5, Why::Register}}, 1, {kOwnDisabled}},
+        {"amount 5, a 〇 in the 障害者 row",
+         {kOwnSpecialDisabled},
+         {},
+         {{5, Why::Register}, {10, Why::ExcludedByRegister}},
+         0,
+         {}},
+    };
+    for (const auto& c : cases) {
+        std::string what = std::string(c.family) + ", register";
+        for (int s : c.statuses)
+            what += std::string(" ") + kOwnConditionWords[std::size_t(s)];
+        SCOPED_TRACE(what);
+        const DependantsRecord r = stored(families.at(c.family));
+        const DependantsReading reading = interpretDeclaration(r, registered(c.statuses));
+        Amounts expected = r.amounts;
+        for (auto [index, v] : c.moved)
+            expected[std::size_t(index)] = v;
+        for (auto [index, why] : c.setAside)
+            expected[std::size_t(index)] = 0;
+        EXPECT_EQ(reading.amounts, expected);
+        std::vector<std::pair<int, Why>> setAside;
+        for (const auto& a : reading.unexplained)
+            setAside.emplace_back(a.index, a.why);
+        EXPECT_EQ(setAside, c.setAside);
+        EXPECT_EQ(reading.employeeMark, c.employeeMark);
+        EXPECT_EQ(markedStatuses(reading), c.marked);
+        EXPECT_TRUE(declaresSpouse(reading));
+    }
+}
+
+// What a register naming several of his conditions counts, and how the
+// window holds it: a disability beside 寡婦, 寡夫, 特別寡婦 or 勤労学生 as his
+// 〇, 特別寡婦 beside 勤労学生 in two amounts; one of two that exclude each
+// other; and of 寡婦 or 寡夫 beside 勤労学生, which share amount 2, the
+// 勤労学生, the other said not counted.
+TEST(DependantsReading, ARegisterOfSeveralConditionsCountsThoseTheRulesAllowTogether)
+{
+    using NotCounted = RegisteredSelection::NotCounted;
+    struct Case {
+        std::vector<int> statuses;
+        std::int32_t amount2, amount3, amount5;
+        int disabilityRow;
+        std::vector<int> counted;
+        std::vector<NotCounted> notCounted;
+    } cases[] = {
+        {{}, 0, 0, 0, 0, {}, {}},
+        {{kOwnElderly}, 0, 0, 0, 0, {}, {}},
+        {{kOwnSpecialDisabled}, 0, 400000, 0, 0, {kOwnSpecialDisabled}, {}},
+        {{kOwnDisabled}, 270000, 0, 0, 0, {kOwnDisabled}, {}},
+        {{kOwnWidow}, 270000, 0, 0, 0, {kOwnWidow}, {}},
+        {{kOwnSpecialWidow}, 0, 0, 350000, 0, {kOwnSpecialWidow}, {}},
+        {{kOwnWidower}, 270000, 0, 0, 0, {kOwnWidower}, {}},
+        {{kOwnWorkingStudent}, 270000, 0, 0, 0, {kOwnWorkingStudent}, {}},
+        // Of two that exclude each other, the higher, or 寡婦.
+        {{kOwnSpecialDisabled, kOwnDisabled},
+         0,
+         400000,
+         0,
+         0,
+         {kOwnSpecialDisabled},
+         {{kOwnDisabled, kOwnSpecialDisabled, false}}},
+        {{kOwnWidow, kOwnSpecialWidow},
+         0,
+         0,
+         350000,
+         0,
+         {kOwnSpecialWidow},
+         {{kOwnWidow, kOwnSpecialWidow, false}}},
+        {{kOwnSpecialWidow, kOwnWidower},
+         0,
+         0,
+         350000,
+         0,
+         {kOwnSpecialWidow},
+         {{kOwnWidower, kOwnSpecialWidow, false}}},
+        {{kOwnWidow, kOwnWidower}, 270000, 0, 0, 0, {kOwnWidow}, {{kOwnWidower, kOwnWidow, false}}},
+        // A disability beside another condition: his 〇 holds it.
+        {{kOwnSpecialDisabled, kOwnWidow},
+         270000,
+         0,
+         0,
+         kRowSpecialDisabled,
+         {kOwnSpecialDisabled, kOwnWidow},
+         {}},
+        {{kOwnSpecialDisabled, kOwnSpecialWidow},
+         0,
+         0,
+         350000,
+         kRowSpecialDisabled,
+         {kOwnSpecialDisabled, kOwnSpecialWidow},
+         {}},
+        {{kOwnSpecialDisabled, kOwnWorkingStudent},
+         270000,
+         0,
+         0,
+         kRowSpecialDisabled,
+         {kOwnSpecialDisabled, kOwnWorkingStudent},
+         {}},
+        {{kOwnDisabled, kOwnWidow}, 270000, 0, 0, kRowDisabled, {kOwnDisabled, kOwnWidow}, {}},
+        {{kOwnDisabled, kOwnSpecialWidow},
+         0,
+         0,
+         350000,
+         kRowDisabled,
+         {kOwnDisabled, kOwnSpecialWidow},
+         {}},
+        {{kOwnDisabled, kOwnWidower}, 270000, 0, 0, kRowDisabled, {kOwnDisabled, kOwnWidower}, {}},
+        {{kOwnDisabled, kOwnWorkingStudent},
+         270000,
+         0,
+         0,
+         kRowDisabled,
+         {kOwnDisabled, kOwnWorkingStudent},
+         {}},
+        {{kOwnDisabled, kOwnElderly}, 270000, 0, 0, 0, {kOwnDisabled}, {}},
+        // 特別寡婦 and 勤労学生 in their two amounts.
+        {{kOwnSpecialWidow, kOwnWorkingStudent},
+         270000,
+         0,
+         350000,
+         0,
+         {kOwnSpecialWidow, kOwnWorkingStudent},
+         {}},
+        // 寡婦 or 寡夫 and 勤労学生 may stand together, but amount 2 holds one.
+        {{kOwnWidow, kOwnWorkingStudent},
+         270000,
+         0,
+         0,
+         0,
+         {kOwnWorkingStudent},
+         {{kOwnWidow, kOwnWorkingStudent, true}}},
+        {{kOwnWidower, kOwnWorkingStudent},
+         270000,
+         0,
+         0,
+         0,
+         {kOwnWorkingStudent},
+         {{kOwnWidower, kOwnWorkingStudent, true}}},
+        {{kOwnDisabled, kOwnWidow, kOwnWorkingStudent},
+         270000,
+         0,
+         0,
+         kRowDisabled,
+         {kOwnDisabled, kOwnWorkingStudent},
+         {{kOwnWidow, kOwnWorkingStudent, true}}},
+    };
+    for (const auto& c : cases) {
+        std::string what;
+        for (int s : c.statuses)
+            what += std::string(" ") + kOwnConditionWords[std::size_t(s)];
+        SCOPED_TRACE(what);
+        const RegisteredSelection s = registeredSelection(registered(c.statuses));
+        EXPECT_EQ(s.names, !c.statuses.empty());
+        EXPECT_EQ(s.amounts[kEmployeeElderly], 0);
+        EXPECT_EQ(s.amounts[kEmployeeDisabled], c.amount2);
+        EXPECT_EQ(s.amounts[kEmployeeSpecialDisabled], c.amount3);
+        EXPECT_EQ(s.amounts[kEmployeeSpecialWidow], c.amount5);
+        EXPECT_EQ(s.disabilityRow, c.disabilityRow);
+        std::vector<int> counted;
+        for (int st = 1; st <= kOwnConditionCount; ++st)
+            if (s.counted[std::size_t(st)])
+                counted.push_back(st);
+        EXPECT_EQ(counted, c.counted);
+        EXPECT_EQ(s.notCounted, c.notCounted);
+        // Never silently: what is not counted is said, naming it.
+        const std::string words = notCountedWords(s);
+        EXPECT_EQ(words.empty(), c.notCounted.empty());
+        for (const auto& n : c.notCounted)
+            EXPECT_NE(words.find(std::string("条件の") + kOwnConditionWords[std::size_t(n.status)] +
+                                 "は"),
+                      std::string::npos)
+                << words;
     }
 }
 

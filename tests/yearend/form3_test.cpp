@@ -6,7 +6,9 @@
 #include "ledger/ledgerfile.h"
 #include "platform/form.h"
 #include "platform/holding.h"
+#include "records/damage.h"
 #include "records/paths.h"
+#include "tests/support/injectedfault.h"
 #include "tests/support/tempdrive.h"
 #include "yearend/form3.h"
 #include "yearend/rules/dependantsfile.h"
@@ -277,6 +279,14 @@ TEST_F(YearEndWindow, ADamagedRecordIsNamedAndNothingIsStored)
 TEST_F(YearEndWindow, WhatStandsInAFilesPlaceIsToldAsWhatItIs)
 {
     using records::YearFile;
+    // The worked case's file with lines around it.
+    auto around = [this](std::string before, std::string after) {
+        return [this, before, after](const std::filesystem::path& p) {
+            storeWorkedCase();
+            const auto bytes = drive.readBytes(std::filesystem::relative(p, drive.root()).string());
+            std::ofstream(p, std::ios::binary | std::ios::trunc) << before << bytes << after;
+        };
+    };
     struct Case {
         const char* what;
         YearFile file;
@@ -313,6 +323,16 @@ TEST_F(YearEndWindow, WhatStandsInAFilesPlaceIsToldAsWhatItIs)
              std::filesystem::create_symlink(path(102, YearFile::Insurance), p);
          },
          "H18\\1011.txt: ファイルではなく、別の場所へのリンクです。"},
+        // Read from the first line, the ledger's amounts would each be a
+        // row off, the declaration's all 0.
+        {"a ledger after one empty line", YearFile::Ledger, around("\r\n", ""),
+         "H18\\1010.txt: 記録の前に空の行があります。壊れています。"},
+        {"a dependants declaration after 240 empty lines", YearFile::Dependants,
+         around(std::string(240, '\n'), ""),
+         "H18\\1012.txt: 記録の前に空の行があります。壊れています。"},
+        {"an insurance declaration with a line after its end", YearFile::Insurance,
+         around("", "0\r\n"),
+         "H18\\1011.txt: 記録の終わりの後にも行が続いています。壊れています。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -334,6 +354,41 @@ TEST_F(YearEndWindow, WhatStandsInAFilesPlaceIsToldAsWhatItIs)
                                  c.told + " buttons="),
                   std::string::npos)
             << events[0];
+    }
+}
+
+// A read the disk fails is told as such: the file may well be sound, and
+// told as damaged it would be given up for lost.
+TEST_F(YearEndWindow, AReadThatFailsIsToldAsAReadError)
+{
+    for (records::YearFile file :
+         {records::YearFile::Ledger, records::YearFile::Insurance, records::YearFile::Dependants,
+          records::YearFile::SpouseHousing}) {
+        const auto name = records::yearFileName("H18", 101, file);
+        SCOPED_TRACE(name);
+        storeWorkedCase();
+        storeSpouse(101, 0, 30'000);
+        select("1", "1");
+        {
+            testing_support::InjectedFault fault(path(101, file));
+            f3->Command1.press();
+            EXPECT_TRUE(fault.fired());
+        }
+        EXPECT_FALSE(anyResultStored());
+        auto events = drive.host().takeEvents();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_NE(events[0].find("text=次のファイルを読み取れないため、年末調整は計算も登録もしませ"
+                                 "ん。\\n" +
+                                 name +
+                                 ": 読み取りでエラーが起きました（デバイスの入出力エラーなど）。"
+                                 " buttons="),
+                  std::string::npos)
+            << events[0];
+        // Read again, it serves.
+        f3->Command1.press();
+        EXPECT_TRUE(drive.host().takeEvents().empty());
+        EXPECT_TRUE(anyResultStored());
+        std::filesystem::remove(path(101, records::YearFile::YearEndResult));
     }
 }
 

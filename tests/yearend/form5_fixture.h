@@ -91,6 +91,12 @@ class DependantsWindow : public ::testing::Test
         drive.writeRecord("年末調整/個人名/" + std::to_string(key) + ".txt",
                           yearend_test::employeeRecordLines(key, status));
     }
+    // One holding each of `statuses`, as a record edited outside the program may.
+    void writeEmployee(int key, const std::vector<int>& statuses)
+    {
+        drive.writeRecord("年末調整/個人名/" + std::to_string(key) + ".txt",
+                          yearend_test::employeeRecordLines(key, statuses));
+    }
     // A dependants file of 92 lines: `amounts` at their lines, `cells` at theirs.
     void writeDeclaration(int key, const std::string& year, const std::map<int, std::string>& lines)
     {

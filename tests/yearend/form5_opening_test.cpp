@@ -4,6 +4,8 @@
 // What it stores, every statement prints: the persons and conditions the
 // statement shows are worth the stored total by the tax rules.
 
+#include "printing/statementpreview.h"
+#include "records/amounts.h"
 #include "records/toldonce.h"
 #include "tests/yearend/form5_fixture.h"
 #include "tests/yearend/printedstatement.h"
@@ -66,8 +68,14 @@ class DependantsOpening : public DependantsWindow
     // where the statements do not price (told by their failures).
     bool heldForItsReason(const std::string& words, const std::string& before, bool price = true)
     {
+        // Every hold says where to correct what it found.
+        EXPECT_NE(words.find("てください。"), std::string::npos) << words;
         const std::string key = "「計算実行」を押すと ";
         const auto at = words.find(key);
+        // And names it: a line of the file, or a stored total its lines do not make.
+        if (at != std::string::npos) {
+            EXPECT_NE(words.find("行目）", at), std::string::npos) << words;
+        }
         if (at == std::string::npos) {
             EXPECT_NE(words.find("「計算実行」では登録できません"), std::string::npos) << words;
             press(kComputeButton);
@@ -803,4 +811,59 @@ TEST_F(DependantsOpening, HisOwnMarkCountsAsTheWindowShowsIt)
         EXPECT_EQ(caption(kOwnSpecialToggle), c.row2 ? "〇" : "");
         EXPECT_EQ(drive.readBytes(filePath()), stored);
     }
+}
+
+// The print window tells a declaration the opening holds as what its
+// statement prints: "as recorded" exactly where the persons and marks the
+// statement shows are worth the stored total, else the stored total and
+// that worth, which is theirs by the tax rules. Files of earlier builds,
+// each under its own register or another.
+TEST_F(DependantsOpening, ThePrintTellsAHeldFileAsWhatItsStatementIsWorth)
+{
+    std::mt19937 random(20070115);
+    int asRecorded = 0, otherwise = 0, unpriced = 0;
+    for (int i = 0; i < 800; ++i) {
+        const EarlierFile f = randomEarlierFile(random);
+        const int today = i % 2 ? std::uniform_int_distribution<int>(0, 7)(random) : f.status;
+        const Lines lines = f.lines();
+        writeEmployee(101, today);
+        drive.writeRecord(filePath(), lines);
+        SCOPED_TRACE(f.shape() + ", opened under status " + std::to_string(today));
+        records::forgetTellings();
+        const PrintedStatements printed = printedStatements();
+        const auto ev = events();
+        const printing::EmployeePrint& loaded = platform::formAs<printing::Form7>("Form7").loaded();
+        const std::int64_t recorded = std::stoll(lines[16]);
+        const std::int64_t worth =
+            printing::statementDeductionTotal(loaded, loaded.spouseFlag == 1);
+        // The statement prints 同居特別障害者 among 特別: where a count of
+        // row 3 beyond its typed dependants (line 20 against line 77) may be
+        // hers with no amount of hers (line 8) to say so, the rules' price
+        // cannot tell which she is.
+        if (std::stoll(lines[19]) > std::stoll(lines[76]) && lines[7] == "0")
+            ++unpriced;
+        else
+            EXPECT_EQ(worth, pricedByTheTaxRules(printed.complete, lines) + 380000)
+                << describe(printed.complete);
+        if (!printedUnopenedAsHeld(today)) {
+            EXPECT_TRUE(ev.empty());
+            continue;
+        }
+        ASSERT_EQ(ev.size(), 1u);
+        if (worth == recorded) {
+            ++asRecorded;
+            EXPECT_NE(ev[0].find("記録のとおりに表示し、印刷します。"), std::string::npos) << ev[0];
+        } else {
+            ++otherwise;
+            EXPECT_NE(ev[0].find("記録されている扶養控除額合計は " + records::yenWords(recorded) +
+                                 " ですが、源泉徴収票に表示し印刷する人数と〇の控除額は " +
+                                 records::yenWords(worth) + " です。"),
+                      std::string::npos)
+                << ev[0];
+        }
+    }
+    std::cout << "held files told by the print: " << asRecorded << " as recorded, " << otherwise
+              << " with both totals; " << unpriced << " files the rules' price cannot split\n";
+    EXPECT_GT(asRecorded, 0);
+    EXPECT_GT(otherwise, 0);
 }

@@ -52,6 +52,8 @@ std::string declaration(const yearend::Form5& w, const std::string& file, bool o
 class DependantsReload : public DependantsWindow
 {
   protected:
+    void sequencesComeBackWhole(const std::vector<std::vector<int>>& registers, int sequences,
+                                std::uint32_t seed);
     std::string shown(bool ownMarks = true, int key = 101)
     {
         return declaration(*w, drive.readBytes(filePath(key)), ownMarks);
@@ -336,13 +338,14 @@ template <typename T, std::size_t N> const T& pick(std::mt19937& random, const T
 // Random press sequences, each ending with a "計算実行" that stores, then
 // "データ呼出": the load stores the same bytes and shows the same
 // declaration, for an employee with no condition in the register and for
-// one with each condition in turn. What was stored, the opening holds with
-// its warning, or every statement prints at what it is worth by the tax
-// rules.
-TEST_F(DependantsReload, RandomSequencesComeBackWhole)
+// one with each register of `registers` in turn. What was stored, the
+// opening holds with its warning, or every statement prints at what it is
+// worth by the tax rules.
+void DependantsReload::sequencesComeBackWhole(const std::vector<std::vector<int>>& registers,
+                                              int sequences, std::uint32_t seed)
 {
     int priced = 0, held = 0;
-    std::mt19937 random(20061231);
+    std::mt19937 random(seed);
     // The boxes the operator types into: the counts, the spouse's income
     // and the grid's texts (the mark boxes are hidden).
     std::vector<int> countBoxes = {48}, textBoxes = {21};
@@ -353,13 +356,14 @@ TEST_F(DependantsReload, RandomSequencesComeBackWhole)
         if (cell % 8 != 4 && cell != 7)
             textBoxes.push_back(yearend::gridBox(cell));
 
-    constexpr int kSequences = 2000;
-    for (int sequence = 0; sequence < kSequences; ++sequence) {
+    for (int sequence = 0; sequence < sequences; ++sequence) {
         // Employee 1 has no condition in the register, employee 2 each in turn.
         const bool registered = sequence % 2 == 1;
         const int key = registered ? 102 : 101;
-        const int status = registered ? 1 + sequence / 2 % 7 : 0;
-        writeEmployee(key, status);
+        const std::vector<int> statuses =
+            registered ? registers[std::size_t(sequence / 2) % registers.size()]
+                       : std::vector<int>{};
+        writeEmployee(key, statuses);
         if (sequence % 5 < 2)
             std::filesystem::remove(drive.root() / filePath(key));
         // As the main window opens the window.
@@ -367,7 +371,10 @@ TEST_F(DependantsReload, RandomSequencesComeBackWhole)
         for (int b : {36, 10, 9, 22})
             press(b);
         std::ostringstream steps;
-        steps << "sequence " << sequence << ", status " << status << ":";
+        steps << "sequence " << sequence << ", status";
+        for (int s : statuses)
+            steps << " " << s;
+        steps << ":";
         const int length = std::uniform_int_distribution<int>(1, 30)(random);
         for (int step = 0; step < length; ++step) {
             const int kind = std::uniform_int_distribution<int>(0, 9)(random);
@@ -392,13 +399,16 @@ TEST_F(DependantsReload, RandomSequencesComeBackWhole)
             }
         }
         // His special 〇 beside the register's 障害者 is stored, with a word
-        // that the register is to be corrected; nothing else is said.
+        // that the register is to be corrected, and a condition of the
+        // register that does not count is said so; nothing else is said.
         auto refusals = [this] {
             auto ev = events();
             ev.erase(std::remove_if(ev.begin(), ev.end(),
                                     [](const std::string& e) {
                                         return e.find("社員登録では障害者です") !=
-                                               std::string::npos;
+                                                   std::string::npos ||
+                                               (e.find("数えていません（") != std::string::npos &&
+                                                e.find("のままにしています") == std::string::npos);
                                     }),
                      ev.end());
             return ev;
@@ -417,7 +427,7 @@ TEST_F(DependantsReload, RandomSequencesComeBackWhole)
         press(9);
         ASSERT_EQ(shown(!registered, key), before) << steps.str();
         {
-            auto ev = events();
+            auto ev = refusals();
             ASSERT_TRUE(ev.empty()) << steps.str() << "\n" << (ev.empty() ? "" : ev[0]);
         }
         // The ledger's save presses "計算実行" too: the same bytes.
@@ -433,15 +443,35 @@ TEST_F(DependantsReload, RandomSequencesComeBackWhole)
         // and told before is held without a word, and sequences repeat files.
         records::forgetTellings();
         openAsTheMainWindowDoes();
-        if (!events().empty())
+        if (!refusals().empty())
             ++held;
         else if (eachStatementPrices(printedStatements(key % 100), fileLines(key)))
             ++priced;
     }
     std::cout << "statements: " << priced << " stored declarations priced to their line 17, "
               << held << " held by the opening\n";
-    EXPECT_EQ(priced + held, kSequences);
+    EXPECT_EQ(priced + held, sequences);
     // A declaration the window stored itself opens as it is, under the same
     // register: none is held.
-    EXPECT_EQ(priced, kSequences);
+    EXPECT_EQ(priced, sequences);
+}
+
+TEST_F(DependantsReload, RandomSequencesComeBackWhole)
+{
+    std::vector<std::vector<int>> registers;
+    for (int status = 1; status <= 7; ++status)
+        registers.push_back({status});
+    sequencesComeBackWhole(registers, 2000, 20061231);
+}
+
+// The same under a register naming two or more of his conditions, as a
+// record edited outside the program may: every pair, and all of them.
+TEST_F(DependantsReload, RandomSequencesUnderSeveralConditionsComeBackWhole)
+{
+    std::vector<std::vector<int>> registers;
+    for (int first = 1; first <= 7; ++first)
+        for (int second = first + 1; second <= 7; ++second)
+            registers.push_back({first, second});
+    registers.push_back({1, 2, 3, 4, 5, 6, 7});
+    sequencesComeBackWhole(registers, 1000, 20070315);
 }

@@ -5,6 +5,7 @@
 
 #include "yearend/rules/employeeconditions.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,9 +13,10 @@
 namespace yearend_test
 {
 
-// An employee record of 43 lines for `key`, holding his own condition
-// `status` (1–7) or none.
-inline std::vector<std::string> employeeRecordLines(int key, int status = 0)
+// An employee record of 43 lines for `key`, holding each of his own
+// conditions `statuses` (1–7): the registration window writes one, a record
+// edited outside the program may hold several.
+inline std::vector<std::string> employeeRecordLines(int key, const std::vector<int>& statuses)
 {
     std::vector<std::string> lines = {std::to_string(key % 100),
                                       "\"ヤマダ\"",
@@ -26,7 +28,8 @@ inline std::vector<std::string> employeeRecordLines(int key, int status = 0)
                                       "1",
                                       "\"\""};
     for (int s = 1; s <= 18; ++s)
-        lines.push_back(s == status && s <= yearend::kOwnConditionCount
+        lines.push_back(std::find(statuses.begin(), statuses.end(), s) != statuses.end() &&
+                                s <= yearend::kOwnConditionCount
                             ? std::string("\"") + yearend::kOwnConditionWords[std::size_t(s)] + "\""
                             : "\"\"");
     for (int i = 0; i < 5; ++i)
@@ -34,6 +37,12 @@ inline std::vector<std::string> employeeRecordLines(int key, int status = 0)
     for (int i = 2; i <= 12; ++i)
         lines.push_back("\"予備" + std::to_string(i) + "\"");
     return lines;
+}
+
+// The same, holding his own condition `status` (1–7) or none.
+inline std::vector<std::string> employeeRecordLines(int key, int status = 0)
+{
+    return employeeRecordLines(key, status ? std::vector<int>{status} : std::vector<int>{});
 }
 
 // A dependants file of 92 lines: the given lines, zeros and empty texts

@@ -71,6 +71,24 @@ bool employeeMarkCounts(const Amounts& amounts, EmployeeAmountKind kind, int row
     return false;
 }
 
+int employeeDisabilityRow(const Amounts& amounts, EmployeeAmountKind kind,
+                          const std::array<std::int64_t, 3>& marks, int registeredRow)
+{
+    if (amounts[kEmployeeSpecialDisabled] > 0)
+        return 0;
+    if ((present(marks[kRowSpecialDisabled]) &&
+         employeeMarkCounts(amounts, kind, kRowSpecialDisabled)) ||
+        registeredRow == kRowSpecialDisabled)
+        return kRowSpecialDisabled;
+    // Amount 2 holding his 障害者 is his one disability already.
+    const bool disabledByAmount =
+        kind == EmployeeAmountKind::Disability && amounts[kEmployeeDisabled] > 0;
+    if ((present(marks[kRowDisabled]) && employeeMarkCounts(amounts, kind, kRowDisabled)) ||
+        (registeredRow == kRowDisabled && !disabledByAmount))
+        return kRowDisabled;
+    return 0;
+}
+
 bool spouseConditionByAmount(const Amounts& amounts)
 {
     for (int row = kRowDisabled; row <= kRowElderly; ++row)
@@ -97,8 +115,11 @@ DependantsResult computeDependants(const DependantsInput& in)
     // His 特別障害者 〇 beside the 障害者 his amount 2 holds: the special
     // grade counts, in its row, and the 障害者 goes, as one person holds
     // one disability.
+    const int ownRow = employeeDisabilityRow(in.selectorAmounts, in.employeeAmountKind,
+                                             in.employeeMarks, in.registeredDisabilityRow);
+    out.employeeDisabilityRow = ownRow;
     if (in.employeeAmountKind == EmployeeAmountKind::Disability && amounts[kEmployeeDisabled] > 0 &&
-        amounts[kEmployeeSpecialDisabled] <= 0 && present(in.employeeMarks[kRowSpecialDisabled])) {
+        ownRow == kRowSpecialDisabled) {
         amounts[kEmployeeDisabled] = 0;
         out.disabledRaisedBySpecialMark = true;
     }
@@ -111,9 +132,8 @@ DependantsResult computeDependants(const DependantsInput& in)
         out.dependantCounts[row] = static_cast<std::int32_t>(typed);
         totals[row] = typed;
     }
-    for (int row : {kRowDisabled, kRowSpecialDisabled})
-        if (employeeMarkCounts(in.selectorAmounts, in.employeeAmountKind, row))
-            totals[row] += present(in.employeeMarks[row]);
+    if (ownRow)
+        totals[ownRow] += 1;
     for (int row = kRowDisabled; row <= kRowElderly; ++row) {
         if (row == kRowDisabled && in.spouseWorkingStudent)
             continue;

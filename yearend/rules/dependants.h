@@ -84,6 +84,15 @@ enum class EmployeeAmountKind { Disability, Widowhood, WorkingStudent };
 // 勤労学生 or beside his 障害者, which it then replaces.
 bool employeeMarkCounts(const Amounts& amounts, EmployeeAmountKind kind, int row);
 
+// The row (kRowDisabled, kRowSpecialDisabled) in which his own disability
+// counts beside his amounts, 0 for none: his 〇s (`marks`, index 1 and 2)
+// as employeeMarkCounts lets them, and the register's disability that his
+// 〇 holds beside his amount 2 or 5 (`registeredRow`, 0 for none), which no
+// press of a 〇 takes away. One disability a person: the special grade
+// where it counts, else 障害者.
+int employeeDisabilityRow(const Amounts& amounts, EmployeeAmountKind kind,
+                          const std::array<std::int64_t, 3>& marks, int registeredRow);
+
 struct DependantsInput {
     // 本人 marks of rows 1 and 2 (the toggles' flags); index 0 unused.
     std::array<std::int64_t, 3> employeeMarks{};
@@ -96,6 +105,9 @@ struct DependantsInput {
     // The amounts the selectors set: 1, 2, 3, 5 (employee) and 6–9 (spouse).
     Amounts selectorAmounts{};
     EmployeeAmountKind employeeAmountKind = EmployeeAmountKind::Disability;
+    // The row of his 〇 that holds the register's disability beside his
+    // amount 2 or 5 (a register naming two of his conditions), 0 for none.
+    int registeredDisabilityRow = 0;
     // A spouse who is a working student gets no deduction for it.
     bool spouseWorkingStudent = false;
     // The spouse's name is given: she is one of the head count, as a
@@ -125,6 +137,8 @@ struct DependantsResult {
     bool spouseByNameAlone = false;
     // His 特別障害者 〇 replaced the 障害者 his amount 2 held (amount 2 is 0).
     bool disabledRaisedBySpecialMark = false;
+    // The row in which his own disability counted (employeeDisabilityRow).
+    int employeeDisabilityRow = 0;
     std::int64_t dependantsBesideSpouse() const { return headCount - (spouseCounted ? 1 : 0); }
 };
 

@@ -40,7 +40,7 @@ records::Load<DependantsRecord> readDependantsFile(const std::filesystem::path& 
                                                    DependantsReader reader)
 {
     return records::readRecordFile<DependantsRecord>(
-        path, [&](records::RecordReader& r, DependantsRecord& rec) {
+        path, kDependantsFileLines, [&](records::RecordReader& r, DependantsRecord& rec) {
             for (int i = 1; i <= 17; ++i)
                 rec.amounts[i] = r.number();
             for (int i = 1; i <= 8; ++i)

@@ -54,8 +54,9 @@ records::RecordWriter dependantsRecord(const DependantsRecord& record);
 enum class DependantsReader { YearEndLoad = 72, WholeDeclaration = kDependantsDataLines };
 
 // A missing file is a new, empty declaration (status Missing); a file that
-// ends before the reader's last line, holds a number beyond 32 bits there or
-// cannot be decoded is Unreadable and gives nothing.
+// ends before the reader's last line, holds a number beyond 32 bits there,
+// cannot be decoded or does not fit the 92 lines is Unreadable and gives
+// nothing.
 records::Load<DependantsRecord> readDependantsFile(const std::filesystem::path& path,
                                                    DependantsReader reader);
 

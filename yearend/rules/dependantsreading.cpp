@@ -5,36 +5,17 @@
 namespace yearend
 {
 
-namespace
-{
-
-// Whether the register names the condition of row 1 (障害者/勤労学生) or 2.
-bool namesRowCondition(const OwnConditions& own, int row)
-{
-    return row == kRowDisabled ? own.has(kOwnDisabled) || own.has(kOwnWorkingStudent)
-                               : own.has(kOwnSpecialDisabled);
-}
-
-} // namespace
-
-EmployeeAmountKind employeeAmountKind(const OwnConditions& own)
-{
-    if (own.has(kOwnWorkingStudent))
-        return EmployeeAmountKind::WorkingStudent;
-    if (own.has(kOwnWidow) || own.has(kOwnWidower))
-        return EmployeeAmountKind::Widowhood;
-    return EmployeeAmountKind::Disability;
-}
-
 DependantsReading interpretDeclaration(const DependantsRecord& stored, const OwnConditions& own)
 {
+    using Why = DependantsReading::SetAside::Why;
     DependantsReading out;
     Amounts& a = out.amounts;
     a = stored.amounts;
     const EmployeeAmountKind kind = employeeAmountKind(own);
-    auto setAside = [&](int index) {
-        out.unexplained.push_back({index, a[std::size_t(index)]});
-        a[std::size_t(index)] = 0;
+    const RegisteredSelection registered = registeredSelection(own);
+    auto setAside = [&](int index, std::int32_t amount, Why why) {
+        out.unexplained.push_back({index, amount, why});
+        a[std::size_t(index)] -= amount;
     };
     // No selector writes 1 to 10 yen, and the window shows no condition for
     // it: such an amount (a file edited by hand) is no one's condition.
@@ -42,25 +23,33 @@ DependantsReading interpretDeclaration(const DependantsRecord& stored, const Own
          {kEmployeeDisabled, kEmployeeSpecialDisabled, kEmployeeSpecialWidow, kSpouseDisabled,
           kSpouseSpecialDisabled, kSpouseLivingSpecialDisabled, kSpouseElderly})
         if (a[std::size_t(i)] > 0 && a[std::size_t(i)] <= kLeastConditionAmount)
-            setAside(i);
-    // The file does not say which condition his amount 2, 3 or 5 holds;
-    // today's register does, or nothing does.
-    if (a[kEmployeeDisabled] > 0 && !own.has(kOwnDisabled) && !own.has(kOwnWidow) &&
-        !own.has(kOwnWidower) && !own.has(kOwnWorkingStudent))
-        setAside(kEmployeeDisabled);
-    if (a[kEmployeeSpecialDisabled] > 0 && !own.has(kOwnSpecialDisabled))
-        setAside(kEmployeeSpecialDisabled);
-    if (a[kEmployeeSpecialWidow] > 0 && !own.has(kOwnSpecialWidow))
-        setAside(kEmployeeSpecialWidow);
+            setAside(i, a[std::size_t(i)], Why::NoCondition);
 
-    auto employeeDisabled = [&](int row) {
-        // His 特別障害者 〇 may raise a 障害者 the register names.
-        if (row == kRowSpecialDisabled)
-            return out.employeeMark != 0 || a[kEmployeeSpecialDisabled] > 0;
-        return out.employeeMark != 0 || a[kEmployeeSpecialDisabled] > 0 ||
-               (a[kEmployeeDisabled] > 0 && kind == EmployeeAmountKind::Disability) ||
-               own.has(kOwnSpecialDisabled) || own.has(kOwnDisabled);
-    };
+    // What his amounts hold as stored: amount 3 is his 特別障害者 by the
+    // file itself; amount 2 is what a register condition reads it as, or
+    // nothing the file can say.
+    const bool specialStored = a[kEmployeeSpecialDisabled] > 0;
+    const bool amount2Stored = a[kEmployeeDisabled] > 0;
+    const bool amount2Read = own.has(kOwnDisabled) || own.has(kOwnWidow) || own.has(kOwnWidower) ||
+                             own.has(kOwnWorkingStudent);
+    const bool amount2Disabled =
+        amount2Stored && amount2Read && kind == EmployeeAmountKind::Disability;
+    const bool amount2Beside =
+        amount2Stored && amount2Read && kind != EmployeeAmountKind::Disability;
+
+    // The file does not say which condition his amount 2, 3 or 5 holds;
+    // today's register does, or nothing does. What they held as stored
+    // decides his shares all the same.
+    if (a[kEmployeeDisabled] > 0 && !amount2Read)
+        setAside(kEmployeeDisabled, a[kEmployeeDisabled], Why::Register);
+    if (a[kEmployeeSpecialDisabled] > 0 && !own.has(kOwnSpecialDisabled))
+        setAside(kEmployeeSpecialDisabled, a[kEmployeeSpecialDisabled], Why::Register);
+    if (a[kEmployeeSpecialWidow] > 0 && !own.has(kOwnSpecialWidow))
+        setAside(kEmployeeSpecialWidow, a[kEmployeeSpecialWidow], Why::Register);
+
+    // Her amounts are hers as stored: she is declared by her name or by one.
+    const bool spouseDeclared =
+        !stored.grid[std::size_t(gridCell(1, 1))].empty() || spouseConditionByAmount(a);
     auto spouseHolds = [&](int row) {
         if (row == kRowElderly)
             return spouseConditionByAmount(a, kRowElderly);
@@ -69,14 +58,24 @@ DependantsReading interpretDeclaration(const DependantsRecord& stored, const Own
                 return true;
         return false;
     };
-    // Rows 1 and 2 hold his 〇 as well as hers: a share he cannot hold there
-    // is the spouse's only where the file declares her, by her name or by a
-    // condition of hers. Rows 3 and 4 hold no 〇 but hers.
-    const bool spouseDeclared =
-        !stored.grid[std::size_t(gridCell(1, 1))].empty() || spouseConditionByAmount(a);
+    static_assert(kSpouseElderly - kSpouseDisabled == kRowElderly - kRowDisabled);
+    // Rows 1 and 2 hold his 〇 as well as hers: a share there is the
+    // spouse's only where the file declares her. Rows 3 and 4 hold no 〇 but hers.
+    auto spouseCanTake = [&](int row) {
+        const bool sharedRow = row == kRowDisabled || row == kRowSpecialDisabled;
+        return (spouseDeclared || !sharedRow) && !spouseHolds(row) &&
+               a[std::size_t(kSpouseDisabled + row - kRowDisabled)] == 0;
+    };
+    // A share moves into his amount only where it is 0; else it is counted in it.
+    auto intoHisAmount = [&](int index, int amountIndex, std::int32_t rate) {
+        if (a[std::size_t(index)] == 0) {
+            a[std::size_t(index)] = rate;
+            a[std::size_t(amountIndex)] -= rate;
+        }
+    };
 
-    // The special row before the other, so that of two the employee is
-    // 特別障害者, as the register has it.
+    // The special row before the other: of two, he is 特別障害者.
+    bool tookSpecial = false;
     for (int row : {kRowSpecialDisabled, kRowDisabled, kRowLivingSpecialDisabled, kRowElderly}) {
         const int amountIndex = kRowAmountFirst + categoryOfRow(row) - 1;
         const std::int32_t rate = rowRate(row);
@@ -84,26 +83,32 @@ DependantsReading interpretDeclaration(const DependantsRecord& stored, const Own
             a[amountIndex] / rate - std::max<std::int64_t>(0, stored.dependantCounts[row]);
         if (beyond <= 0)
             continue;
-        if (row == kRowDisabled || row == kRowSpecialDisabled) {
-            const int ownAmount =
-                row == kRowDisabled ? kEmployeeDisabled : kEmployeeSpecialDisabled;
-            if (namesRowCondition(own, row)) {
-                // His, by the register: given back as its amount, or not at all.
-                if (a[ownAmount] == 0) {
-                    a[ownAmount] = rate;
-                    a[amountIndex] -= rate;
-                }
-                --beyond;
-            } else if (!employeeDisabled(row)) {
+        if (row == kRowSpecialDisabled && !specialStored) {
+            if (registered.amounts[kEmployeeSpecialDisabled] > 0)
+                intoHisAmount(kEmployeeSpecialDisabled, amountIndex, rate);
+            else
                 out.employeeMark = row;
+            tookSpecial = true;
+            --beyond;
+        } else if (row == kRowDisabled && !specialStored && !tookSpecial) {
+            if (amount2Stored && !amount2Beside && spouseCanTake(row)) {
+                setAside(amountIndex, rate, Why::Unplaceable);
+                --beyond;
+            } else if (!amount2Disabled) {
+                if (registered.counted[kOwnSpecialDisabled])
+                    setAside(amountIndex, rate, Why::ExcludedByRegister);
+                else if (registered.disabilityRow == 0 &&
+                         registered.amounts[kEmployeeDisabled] > 0 &&
+                         kind != EmployeeAmountKind::Widowhood)
+                    // His 障害者 or 勤労学生, which the register holds by amount 2.
+                    intoHisAmount(kEmployeeDisabled, amountIndex, rate);
+                else
+                    out.employeeMark = row;
                 --beyond;
             }
         }
-        static_assert(kSpouseElderly - kSpouseDisabled == kRowElderly - kRowDisabled);
         const int spouseAmount = kSpouseDisabled + row - kRowDisabled;
-        const bool sharedRow = row == kRowDisabled || row == kRowSpecialDisabled;
-        if (beyond > 0 && (spouseDeclared || !sharedRow) && !spouseHolds(row) &&
-            a[spouseAmount] == 0) {
+        if (beyond > 0 && spouseCanTake(row)) {
             a[spouseAmount] = rate;
             a[amountIndex] -= rate;
         }
@@ -155,20 +160,11 @@ DependantsInput openingInput(const DependantsRecord& stored, const OwnConditions
     for (int i : {kEmployeeDisabled, kEmployeeSpecialDisabled, kEmployeeSpecialWidow})
         if (reading.amounts[std::size_t(i)] > kLeastConditionAmount)
             selectOwn(i);
-    static constexpr int kSelects[kOwnConditionCount + 1] = {0,
-                                                             kEmployeeSpecialDisabled,
-                                                             kEmployeeDisabled,
-                                                             kEmployeeElderly,
-                                                             kEmployeeDisabled,
-                                                             kEmployeeSpecialWidow,
-                                                             kEmployeeDisabled,
-                                                             kEmployeeDisabled};
-    int registered = 0;
-    for (int s = 1; s <= kOwnConditionCount; ++s)
-        if (own.has(s))
-            registered = kSelects[s];
-    if (registered)
-        selectOwn(registered);
+    const RegisteredSelection registered = registeredSelection(own);
+    if (registered.names)
+        for (int i : kEmployeeAmounts)
+            a[std::size_t(i)] = registered.amounts[std::size_t(i)];
+    in.registeredDisabilityRow = registered.disabilityRow;
     // His 〇s: the register's disability, and the one the file gives back.
     if (own.has(kOwnSpecialDisabled))
         in.employeeMarks[kRowSpecialDisabled] = 1;

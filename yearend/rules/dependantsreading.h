@@ -7,14 +7,12 @@
 #include "yearend/rules/dependants.h"
 #include "yearend/rules/dependantsfile.h"
 #include "yearend/rules/employeeconditions.h"
+#include "yearend/rules/registeredconditions.h"
 
 #include <vector>
 
 namespace yearend
 {
-
-// What the register's condition makes of the employee's amount 2.
-EmployeeAmountKind employeeAmountKind(const OwnConditions& own);
 
 struct DependantsReading {
     // The stored amounts 1–17, each row's counted share beyond its typed
@@ -23,13 +21,28 @@ struct DependantsReading {
     // The row (1 or 2) of the employee's own 〇 that a share gives back,
     // 0 for none.
     int employeeMark = 0;
-    // The stored amounts (index, yen) that no condition of today's declaration
-    // holds, 0 in `amounts`: his amount 2, 3 or 5 that the register does not
-    // explain (it was changed after the declaration was stored), and an own
-    // or spouse amount of 1 to 10 yen, which no selector writes.
+    // What the reading counts for no one, 0 in `amounts` (taken from its
+    // line): his amount 2, 3 or 5 that the register does not explain (it
+    // was changed after the declaration was stored); an own or spouse
+    // amount of 1 to 10 yen, which no selector writes; and a share of the
+    // 障害者 row that today's register excludes from him or that the file
+    // cannot place.
     struct SetAside {
+        enum class Why {
+            // An amount of 1 to 10 yen.
+            NoCondition,
+            // His amount, which today's register does not name.
+            Register,
+            // His own 〇 beside the register's 特別障害者.
+            ExcludedByRegister,
+            // A 障害者 share beside his amount 2, which no register
+            // condition reads as 寡婦, 寡夫 or 勤労学生, that the spouse
+            // could take: his 〇 or hers, the file does not say.
+            Unplaceable,
+        };
         int index = 0;
         std::int32_t amount = 0;
+        Why why = Why::NoCondition;
         bool operator==(const SetAside&) const = default;
     };
     std::vector<SetAside> unexplained;
@@ -55,18 +68,27 @@ inline constexpr std::int32_t kLeastConditionAmount = 10;
 
 // A row's amount (lines 10–15) divided by its rate is how many the row
 // counted; what it counted beyond the typed dependants (lines 75–80) goes
-// to a person who can hold it and holds no amount of that kind. Rows 1 and
-// 2: first the employee, to his amount 2 or 3 where the register names the
-// row's condition (if that amount is not 0, the share is not given back),
-// else as his own 〇 where he holds no disability (his 特別障害者 〇 beside
-// a 障害者 he holds raises it); a further share the spouse, where the file
-// declares her (her name, a condition of hers), for his 〇 may stand in
-// these rows too. Rows 3 and 4, which hold no 〇 of his: the spouse.
-// His amounts 2 and 3 are read first, as `unexplained` says. A share moves only into an amount that
-// is 0, the spouse's as the employee's: one stored below 0 (only a file
-// edited by hand holds one) stays as it is, and the share with its row. So
-// lines 1–16 change only by a share moving, and what no amount backs (a
-// mark, a count) or no one can hold is not given back.
+// to a person who can hold it and holds no amount of that kind. Who holds a
+// share of rows 1 and 2 is decided by his amounts as stored, whatever the
+// register says today: amount 3 is 特別障害者 and amount 5 特別寡婦 by the
+// file itself, amount 2 is what the register reads it as. He holds a
+// 特別障害者 share unless amount 3 is stored, a 障害者 share unless amount 3
+// is stored, amount 2 reads as 障害者, or he took a 特別障害者 share (his
+// 寡婦, 寡夫, 特別寡婦 or 勤労学生 does not stop him). His share is his
+// amount where the register's selection holds the row's condition by one
+// (if that amount is not 0, the share is counted in it), else his own 〇;
+// beside the register's 特別障害者 a 障害者 share is his no more and is set
+// aside. A share he cannot hold is the spouse's where the file declares
+// her (her name, a condition of hers); where his amount 2 may be a
+// 障害者 or not (no register condition reads it as 寡婦, 寡夫 or 勤労学生)
+// and she could take the 障害者 share, the file does not say whose it is,
+// and it is set aside. Rows 3 and 4, which hold no 〇 of his: the spouse.
+// His amounts 2, 3 and 5 the register does not explain are set aside; what
+// they held as stored decides his shares all the same. A share moves only into an amount that is
+// 0, the spouse's as the employee's: one stored below 0 (only a file edited
+// by hand holds one) stays as it is, and the share with its row. So lines
+// 1–16 change only by a share moving or being set aside, and what no
+// amount backs (a mark, a count) or no one can hold is not given back.
 DependantsReading interpretDeclaration(const DependantsRecord& stored, const OwnConditions& own);
 
 // What the dependants window computes from right after it opened the

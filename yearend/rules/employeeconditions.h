@@ -34,7 +34,8 @@ struct OwnConditions {
     bool operator==(const OwnConditions&) const = default;
 };
 
-// A record shorter than sixteen lines, or one that cannot be decoded, is Unreadable.
+// A record shorter than sixteen lines, one that cannot be decoded or one
+// that does not fit the register's 43 lines is Unreadable.
 records::Load<OwnConditions> readOwnConditions(const std::filesystem::path& employeeRecord);
 
 } // namespace yearend

@@ -105,7 +105,7 @@ records::RecordWriter insuranceRecord(const InsuranceRecord& record)
 records::Load<InsuranceRecord> readInsuranceFile(const std::filesystem::path& path)
 {
     return records::readRecordFile<InsuranceRecord>(
-        path, [](records::RecordReader& r, InsuranceRecord& rec) {
+        path, kInsuranceFileLines, [](records::RecordReader& r, InsuranceRecord& rec) {
             forEachField(
                 rec, [&](std::string& t, const std::string&) { t = r.text(); },
                 [&](Amount& v) { v = r.number(); });

@@ -21,7 +21,7 @@ records::RecordWriter spouseHousingRecord(const SpouseHousingRecord& record)
 records::Load<SpouseHousingRecord> readSpouseHousingFile(const std::filesystem::path& path)
 {
     return records::readRecordFile<SpouseHousingRecord>(
-        path, [](records::RecordReader& r, SpouseHousingRecord& rec) {
+        path, kSpouseHousingFileLines, [](records::RecordReader& r, SpouseHousingRecord& rec) {
             rec.housingLoanCredit = r.number();
             rec.spousePayReceived = r.number();
             rec.spouseIncome = r.number();

@@ -52,7 +52,7 @@ records::RecordWriter yearEndResultRecord(const YearEndResultRecord& record)
 records::Load<YearEndResultRecord> readYearEndResultFile(const std::filesystem::path& path)
 {
     return records::readRecordFile<YearEndResultRecord>(
-        path, [](records::RecordReader& r, YearEndResultRecord& rec) {
+        path, kYearEndResultFileLines, [](records::RecordReader& r, YearEndResultRecord& rec) {
             for (Field field : kAmountLines) {
                 Amount v = r.number();
                 if (field)

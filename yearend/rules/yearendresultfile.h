@@ -56,7 +56,7 @@ struct YearEndResultRecord {
 
 records::RecordWriter yearEndResultRecord(const YearEndResultRecord& record);
 // Reads the 25 amounts and the status; a file that ends before its status
-// line is Unreadable.
+// line or does not fit its 37 lines is Unreadable.
 records::Load<YearEndResultRecord> readYearEndResultFile(const std::filesystem::path& path);
 
 } // namespace yearend
