@@ -38,6 +38,16 @@ class DriveCopy : public ::testing::Test
         addEmployee(drive, 3, 4, "四");
         addEmployee(drive, 30, 1, "別会社");
     }
+    // The data tree moves on after a backup: each employee's year files
+    // change, employee 2 gains his spouse and housing file; the records in
+    // the registers stay, so that a restore writes them again byte for
+    // byte.
+    void moveOn()
+    {
+        for (int key : {301, 302, 304})
+            for (int suffix : kAllSuffixes)
+                drive.writeRecord(yearRel(key, suffix), {"\"今\"", std::to_string(suffix)});
+    }
 };
 
 TEST_F(DriveCopy, VolumesAndTheirProblems)
@@ -253,14 +263,9 @@ TEST_F(DriveCopy, ARestoreReplacesTheCompanysFilesAllOrNoneWhereverItFailsOrIsKi
     namespace fs = std::filesystem;
     ASSERT_TRUE(copyCompanyData(CopyDirection::Backup, usb(), "H18", 3).ok);
     const auto fromCopy = companyFiles(drive);
-    // The data tree moves on after the backup: employee 2 gains his spouse
-    // and housing file, which the copy does not hold and the restore keeps.
-    auto changeTree = [&] {
-        for (int key : {301, 302, 304})
-            for (int suffix : kAllSuffixes)
-                drive.writeRecord(yearRel(key, suffix), {"\"今\"", std::to_string(suffix)});
-    };
-    changeTree();
+    // Employee 2's spouse and housing file, which the copy does not hold,
+    // the restore keeps.
+    moveOn();
     const auto current = companyFiles(drive);
     auto expectedFromCopy = fromCopy;
     expectedFromCopy[yearRel(302, 5)] = current.at(yearRel(302, 5));
@@ -304,7 +309,7 @@ TEST_F(DriveCopy, ARestoreReplacesTheCompanysFilesAllOrNoneWhereverItFailsOrIsKi
     int fromTheCopy = 0, undone = 0;
     for (int k = 0; k < calls; ++k) {
         SCOPED_TRACE("killed at call " + std::to_string(k));
-        changeTree();
+        moveOn();
         ASSERT_FALSE(testing_support::runInChildKilledAt(k, [&] {
                          copyCompanyData(CopyDirection::Restore, usb(), "H18", 3);
                      }).finished);
@@ -340,18 +345,11 @@ TEST_F(DriveCopy, ARestoreWhoseRecoveryIsKilledAtAnyOfItsCallsEndsAsItWasToldOnc
 {
     using platform::FaultPoint;
     ASSERT_TRUE(copyCompanyData(CopyDirection::Backup, usb(), "H18", 3).ok);
-    // The tree moves on, but for employee 3, whose files the restore writes
-    // again with the same bytes.
-    auto changeTree = [&] {
-        for (int key : {301, 302, 304})
-            for (int suffix : kAllSuffixes)
-                drive.writeRecord(yearRel(key, suffix), {"\"今\"", std::to_string(suffix)});
-    };
-    changeTree();
+    moveOn();
     const auto current = companyFiles(drive);
     // Killed half way through its moves.
     const auto killRestore = [&] {
-        changeTree();
+        moveOn();
         ASSERT_FALSE(testing_support::runInChildKilledAtPoint(FaultPoint::Rename, 10, [&] {
                          copyCompanyData(CopyDirection::Restore, usb(), "H18", 3);
                      }).finished);
