@@ -7,16 +7,27 @@
 #   tools/bench.sh [ROUNDS]      (default 10 rounds of every command)
 #
 # Builds a Release tree in build-bench/ (the program's driver and the
-# references of tools/bench/), makes a data tree of 200 companies with 99
-# employees in the first, then times, round by round in turn:
-#   start-up   the program started on that tree and ended at once, against a
-#              Qt window that shows and closes;
+# references of tools/bench/) and, once, the driver of an earlier build
+# (commit 8261065, the last before saves of several files kept a record, or
+# the commit in RAKUMORE_BENCH_EARLIER) from this repository's history in
+# build-bench/earlier-COMMIT/. Makes a data tree of 200 companies with 99
+# employees in the first, and a large one of 2,600 employees (52 companies
+# of 50), each with his record, his ledger and 12 pay files: 36,400 files.
+# Then times, round by round in turn:
+#   start-up   the program started on the first tree and ended at once,
+#              against a Qt window that shows and closes;
+#   large      the same on the large tree, against the earlier build doing
+#              the same;
 #   selection  99 employees chosen 5 times over, against reading and
 #              decoding the company record, the employee record and the
 #              ledger (50 times over);
 #   posting    a month's pay posted for 99 employees x 12 months, against
 #              writing the pay file and rewriting the ledger once each,
-#              durably.
+#              durably;
+#   together   the same postings, against writing those two files as one
+#              save at the least such a save costs (bare-writer --together:
+#              its record synced, the temporaries synced, their folders
+#              synced, the renames, the folder synced, the record removed).
 # Selection and posting are counted per operation: the same script without
 # the operations is timed too and taken off, on both sides.
 set -euo pipefail
@@ -31,6 +42,19 @@ cmake -S tools/bench -B "$build/references" -G Ninja -DCMAKE_BUILD_TYPE=Release 
 cmake --build "$build/references" >/dev/null
 driver=$build/app/rakumore-driver
 refs=$build/references
+
+# The earlier build, from the repository's own history; built once.
+earlier=$(git rev-parse --short "${RAKUMORE_BENCH_EARLIER:-8261065}")
+earlier_tree=$build/earlier-$earlier
+earlier_driver=$earlier_tree/build/app/rakumore-driver
+if [[ ! -x $earlier_driver ]]; then
+  rm -rf "$earlier_tree"
+  mkdir -p "$earlier_tree/src"
+  git archive "$earlier" | tar -x -C "$earlier_tree/src"
+  cmake -S "$earlier_tree/src" -B "$earlier_tree/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_TESTING=OFF >/dev/null
+  cmake --build "$earlier_tree/build" --target rakumore-driver >/dev/null
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -81,7 +105,7 @@ choose 1 >"$work/post0.txt"
 
 check() { # a script must run without an error or a message box
   local out
-  out=$("$driver" <"$1" 2>/dev/null) || { echo "bench: $1 failed" >&2; exit 1; }
+  out=$("${2:-$driver}" <"$1" 2>/dev/null) || { echo "bench: $1 failed" >&2; exit 1; }
   if grep -q '^error:\|^box ' <<<"$out"; then
     echo "bench: $1 did not run cleanly:" >&2
     grep '^error:\|^box ' <<<"$out" | head >&2
@@ -90,6 +114,42 @@ check() { # a script must run without an error or a message box
 }
 "$driver" <"$work/register.txt" >/dev/null 2>&1
 for s in start select select0 post post0; do check "$work/$s.txt"; done
+
+# The large tree, from the files the program wrote for the first company's
+# first employee: his record (with each employee's number on its first
+# line), his ledger and his 12 pay files, for 50 employees of each of the
+# first 52 companies.
+large=$work/large
+make_large() (
+  local to=$large/年末調整 record ledger c e m key name
+  local -a pay
+  umask 077
+  mkdir -p "$to/個人名" "$to/$year"
+  cp -a "$data/年調法人名" "$to/"
+  IFS= read -rd '' record <"$data/個人名/101.txt" || true
+  record=${record#*$'\n'}
+  IFS= read -rd '' ledger <"$data/$year/1010.txt" || true
+  for m in $(seq 1 12); do
+    printf -v name '%s/%s/10100%02d.txt' "$data" "$year" "$m"
+    IFS= read -rd '' "pay[m]" <"$name" || true
+  done
+  for ((c = 1; c <= 52; c++)); do
+    for ((e = 1; e <= 50; e++)); do
+      key=$((c * 100 + e))
+      printf '%d\r\n%s' "$e" "$record" >"$to/個人名/$key.txt"
+      printf '%s' "$ledger" >"$to/$year/${key}0.txt"
+      for ((m = 1; m <= 12; m++)); do
+        printf -v name '%s/%s/%d0%03d.txt' "$to" "$year" "$key" "$m"
+        printf '%s' "${pay[m]}" >"$name"
+      done
+    done
+  done
+)
+make_large
+[[ $(find "$large/年末調整/個人名" "$large/年末調整/$year" -type f | wc -l) == 36400 ]] ||
+  { echo "bench: the large tree is not whole" >&2; exit 1; }
+RAKUMORE_DRIVE_C=$large check "$work/start.txt"
+RAKUMORE_DRIVE_C=$large check "$work/start.txt" "$earlier_driver"
 
 # --- timing -------------------------------------------------------------
 now_us() { local t=${EPOCHREALTIME/[.,]/}; echo "$t"; }
@@ -107,6 +167,8 @@ declare -A t
 for r in $(seq 1 "$rounds"); do
   t[start_a]+="$(script=$work/start.txt elapsed "$driver") "
   t[start_b]+="$(elapsed "$refs/bare-window") "
+  t[large_a]+="$(RAKUMORE_DRIVE_C=$large script=$work/start.txt elapsed "$driver") "
+  t[large_b]+="$(RAKUMORE_DRIVE_C=$large script=$work/start.txt elapsed "$earlier_driver") "
   t[sel_a]+="$(script=$work/select.txt elapsed "$driver") "
   t[sel_a0]+="$(script=$work/select0.txt elapsed "$driver") "
   t[sel_b]+="$(elapsed "$refs/bare-reader" "$data" $company $employees $reader_passes $year) "
@@ -115,6 +177,7 @@ for r in $(seq 1 "$rounds"); do
   t[post_a0]+="$(script=$work/post0.txt elapsed "$driver") "
   t[post_b]+="$(elapsed "$refs/bare-writer" "$data/$year" $company $employees 12) "
   t[post_b0]+="$(elapsed "$refs/bare-writer" "$data/$year" $company $employees 0) "
+  t[post_c]+="$(elapsed "$refs/bare-writer" --together "$data/$year" $company $employees 12) "
   printf '.' >&2
 done
 echo >&2
@@ -149,5 +212,7 @@ report() { # name, program ops, program, program without, reference ops, referen
 }
 echo "medians of $rounds rounds; $(nproc) processors, load $(cut -d' ' -f1-3 /proc/loadavg)"
 report start-up 1 start_a "" 1 start_b ""
+report large 1 large_a "" 1 large_b ""
 report selection $((employees * passes)) sel_a sel_a0 $((employees * reader_passes)) sel_b sel_b0
 report posting $((employees * 12)) post_a post_a0 $((employees * 12)) post_b post_b0
+report together $((employees * 12)) post_a post_a0 $((employees * 12)) post_c post_b0

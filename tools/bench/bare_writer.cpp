@@ -1,13 +1,20 @@
 // Writes what a monthly posting must write at the least: the month's pay
-// file and the rewritten ledger, each once, whole and durably (temporary
-// file, fsync, rename), with the bytes the program itself wrote.
+// file and the rewritten ledger, with the bytes the program itself wrote.
 //
-// bare-writer YEAR_FOLDER COMPANY EMPLOYEES MONTHS
+//   bare-writer YEAR_FOLDER COMPANY EMPLOYEES MONTHS
+//       each file once, whole and durably (temporary file, fsync, rename);
+//   bare-writer --together YEAR_FOLDER COMPANY EMPLOYEES MONTHS
+//       both as one save that a kill or a power cut leaves all old or all
+//       new, at the least such a save costs: a record of the save in the
+//       data tree's root (YEAR_FOLDER's parent) written and fsynced; each
+//       temporary written and fsynced; the two folders synced; the renames;
+//       the year folder synced; the record removed.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -16,22 +23,85 @@
 namespace
 {
 
+[[noreturn]] void fail(const std::string& what)
+{
+    std::perror(what.c_str());
+    std::exit(1);
+}
+
 std::string contents(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void writeDurably(const std::string& path, const std::string& bytes)
+std::string folderOf(const std::string& path)
+{
+    return path.substr(0, path.rfind('/'));
+}
+
+// Written whole into a new file of that name (or of a name mkstemp makes
+// from it), fsynced and closed; the file's name.
+std::string writeSynced(std::string name, const std::string& bytes)
+{
+    const int fd = name.ends_with("XXXXXX")
+                       ? ::mkstemp(name.data())
+                       : ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        ::fsync(fd) != 0 || ::close(fd) != 0)
+        fail(name);
+    return name;
+}
+
+// ".NAME." and a suffix: the temporary beside the file.
+std::string temporaryOf(const std::string& path, const std::string& suffix)
 {
     const auto slash = path.rfind('/');
-    std::string tmpl = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".XXXXXX";
-    int fd = ::mkstemp(tmpl.data());
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-        ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(tmpl.c_str(), path.c_str()) != 0) {
-        std::perror(path.c_str());
-        std::exit(1);
-    }
+    return path.substr(0, slash + 1) + "." + path.substr(slash + 1) + "." + suffix;
+}
+
+void syncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0 || ::fsync(fd) != 0 || ::close(fd) != 0)
+        fail(folder);
+}
+
+void moveInto(const std::string& temporary, const std::string& path)
+{
+    if (::rename(temporary.c_str(), path.c_str()) != 0)
+        fail(path);
+}
+
+void writeDurably(const std::string& path, const std::string& bytes)
+{
+    moveInto(writeSynced(temporaryOf(path, "XXXXXX"), bytes), path);
+}
+
+struct File {
+    std::string path;
+    std::string bytes;
+};
+
+void saveTogether(const std::vector<File>& files)
+{
+    const std::string folder = folderOf(files.front().path);
+    const std::string root = folderOf(folder);
+    const std::string suffix = std::to_string(::getpid());
+    // The record names each file and its temporary, as a recovery needs.
+    std::string record = "save\n";
+    for (const File& f : files)
+        record += f.path + "\n" + temporaryOf(f.path, suffix) + "\n";
+    const std::string recordPath = writeSynced(root + "/.save-" + suffix, record + "end\n");
+    for (const File& f : files)
+        writeSynced(temporaryOf(f.path, suffix), f.bytes);
+    syncFolder(folder);
+    syncFolder(root);
+    for (const File& f : files)
+        moveInto(temporaryOf(f.path, suffix), f.path);
+    syncFolder(folder);
+    if (::unlink(recordPath.c_str()) != 0)
+        fail(recordPath);
 }
 
 std::string monthFile(const std::string& folder, const std::string& key, int month)
@@ -45,8 +115,14 @@ std::string monthFile(const std::string& folder, const std::string& key, int mon
 
 int main(int argc, char** argv)
 {
+    const bool together = argc > 1 && std::strcmp(argv[1], "--together") == 0;
+    if (together) {
+        --argc;
+        ++argv;
+    }
     if (argc != 5) {
-        std::fprintf(stderr, "usage: bare-writer YEAR_FOLDER COMPANY EMPLOYEES MONTHS\n");
+        std::fprintf(stderr,
+                     "usage: bare-writer [--together] YEAR_FOLDER COMPANY EMPLOYEES MONTHS\n");
         return 2;
     }
     const std::string folder = argv[1];
@@ -61,8 +137,12 @@ int main(int argc, char** argv)
         for (int m = 1; m <= months; ++m)
             payBytes.push_back(contents(monthFile(folder, key, m)));
         for (int m = 1; m <= months; ++m) {
-            writeDurably(monthFile(folder, key, m), payBytes[m - 1]);
-            writeDurably(ledger, ledgerBytes);
+            if (together) {
+                saveTogether({{monthFile(folder, key, m), payBytes[m - 1]}, {ledger, ledgerBytes}});
+            } else {
+                writeDurably(monthFile(folder, key, m), payBytes[m - 1]);
+                writeDurably(ledger, ledgerBytes);
+            }
         }
     }
     return 0;
