@@ -5,6 +5,7 @@
 #include "platform/boxtext.h"
 #include "platform/core/files.h"
 #include "platform/core/host.h"
+#include "platform/core/savetogether.h"
 #include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
@@ -55,6 +56,7 @@ Form2::Form2() : Form("Form2")
     // A posting whose save failed leaves in the cells and totals what no
     // file holds: the ledger shows its file again.
     platform::declarePostingUndo(*this, [this] {
+        takeBackDeclarations();
         if (bound_)
             load(*bound_);
     });
@@ -377,6 +379,8 @@ void Form2::load(std::optional<Binding> again)
 
 void Form2::save()
 {
+    // Only this save's presses are taken back should it not go through.
+    declarationsPressed_ = {};
     LedgerRow* row = boundRow();
     if (!row) {
         ++refusals_;
@@ -401,8 +405,18 @@ void Form2::save()
     const LedgerRecord record{*totalled, payDaysFromCells()};
     const auto path =
         records::yearFilePath(bound_->yearCode, bound_->personKey, records::YearFile::Ledger);
+    // The ledger and the declarations this press rewrites are one save; a
+    // posting's payslip joins it, and the posting commits them all.
+    platform::SaveTogether together(records::dataTree(),
+                                    records::employeeSave(bound_->personKey, "源泉徴収簿の登録"));
     if (!records::saveRecord(path, ledgerRecord(record), kSaveTitle)) {
         ++refusals_;
+        return;
+    }
+    pressDeclarations(record.row, together);
+    if (!records::commitSave(together, kSaveTitle)) {
+        ++refusals_;
+        takeBackDeclarations();
         return;
     }
     ++saves_;
@@ -416,25 +430,51 @@ void Form2::save()
         postToYearEnd("Form3.Text26", row->at(kGrandTotalRow, WithholdingTax));
         postToYearEnd("Form3.Text29", row->at(kGrandTotalRow, SocialInsuranceWithheld));
     }
+}
+
+void Form2::pressDeclarations(const LedgerRow& row, const platform::SaveTogether& save)
+{
     const bool dependantsWindow = holdsByItsOwnLoad("Form5");
     // December's head count means nothing before December is posted; a
     // zero then would wipe the count the dependants window holds.
     bool decemberPosted = false;
     for (int col = GrossPay; col <= DependantCount; ++col)
-        decemberPosted = decemberPosted || row->at(kMonths, col) != 0;
+        decemberPosted = decemberPosted || row.at(kMonths, col) != 0;
+    auto post = [this](const char* boxPath, const QString& text) {
+        declarationsPressed_.posted.emplace_back(boxPath, platform::text(boxPath));
+        platform::setText(boxPath, text);
+    };
     if (dependantsWindow && decemberPosted)
-        platform::setText("Form5.Text48", QString::number(row->at(kMonths, DependantCount)));
-    const bool insuranceWindow = holdsByItsOwnLoad("Form4");
-    if (insuranceWindow) {
-        postToYearEnd("Form4.Text91", row->at(kGrandTotalRow, SocialInsuranceWithheld));
+        post("Form5.Text48", QString::number(row.at(kMonths, DependantCount)));
+    if (holdsByItsOwnLoad("Form4")) {
+        post("Form4.Text91", amountText(row.at(kGrandTotalRow, SocialInsuranceWithheld)));
+        declarationsPressed_.windows.push_back("Form4");
         platform::press("Form4.Command1");
     }
-    if (dependantsWindow)
+    // A declaration whose write failed was told by its window: the save
+    // stores nothing, and the next press would only say so again.
+    if (dependantsWindow && !save.failed()) {
+        declarationsPressed_.windows.push_back("Form5");
         platform::press("Form5.Command3");
+    }
+}
+
+void Form2::takeBackDeclarations()
+{
+    // Each window shows again what it showed before the press, the last
+    // one first.
+    PressedDeclarations pressed = std::move(declarationsPressed_);
+    declarationsPressed_ = {};
+    for (auto w = pressed.windows.rbegin(); w != pressed.windows.rend(); ++w)
+        platform::undoPosting(*w);
+    for (auto p = pressed.posted.rbegin(); p != pressed.posted.rend(); ++p)
+        platform::setText(p->first, p->second);
 }
 
 void Form2::monthTotals()
 {
+    // A posting that the totals refuse takes back no earlier save's presses.
+    declarationsPressed_ = {};
     LedgerRow* row = boundRow();
     if (!row) {
         refuseUnbound();

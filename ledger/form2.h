@@ -11,6 +11,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+namespace platform
+{
+class SaveTogether;
+}
 
 namespace ledger
 {
@@ -92,6 +99,13 @@ class Form2 : public platform::Form
     // merely by what its key and year boxes say.
     bool holdsByItsOwnLoad(const char* formName) const;
     void postToYearEnd(const char* boxPath, Amount value);
+    // The save's part in the insurance and dependants windows that hold
+    // this ledger: the social insurance and December's head count posted,
+    // their stores pressed, each write joining `save`. Taken back, each
+    // window shows again what it showed before, when the save did not go
+    // through.
+    void pressDeclarations(const LedgerRow& row, const platform::SaveTogether& save);
+    void takeBackDeclarations();
 
     void showAmount(int cell, Amount value);
     void showLedger(const LedgerRow& row, const PayDayStrings& days);
@@ -109,6 +123,13 @@ class Form2 : public platform::Form
     LedgerTable table_;
     PayDayStrings payDays_;
     std::optional<Binding> bound_;
+    // What the last save posted into the declaration windows (each box and
+    // the text it held) and whose stores it pressed.
+    struct PressedDeclarations {
+        std::vector<std::pair<std::string, QString>> posted;
+        std::vector<std::string> windows;
+    };
+    PressedDeclarations declarationsPressed_;
     // Saves and totals that were refused, so that the zeroing can stop at
     // the first of its steps that did not go through.
     int refusals_ = 0;

@@ -143,10 +143,11 @@ void Form8::runAutomatic(bool withNursingCare)
         return;
     }
     const MonthlyPayRecord payslip = monthlyPayRecord(target->month, *month);
-    // The payslip and the ledger are saved as one. The payslip's write only
-    // prepares it; the ledger's save, which the posting presses, writes the
-    // ledger file, and that write commits both files, or neither, and tells
-    // the clerk which.
+    // The payslip, the ledger and the declarations the ledger's save
+    // rewrites are saved as one: each write only prepares its file, and the
+    // commit after the ledger's save replaces them all, or none, and tells
+    // the clerk which. A ledger that refused the posting saved nothing, and
+    // the commit replaces nothing.
     platform::SaveTogether together(
         records::dataTree(),
         records::employeeSave(target->personKey, std::to_string(target->month) + "月分の給与計算"),
@@ -162,7 +163,8 @@ void Form8::runAutomatic(bool withNursingCare)
     } catch (...) {
         cutShort = std::current_exception();
     }
-    if (together.committed()) {
+    const bool saved = !cutShort && records::commitSave(together, kTitle) && together.committed();
+    if (saved) {
         lastCalculation = *month;
         monthlyPayTable[static_cast<std::size_t>(target->month)] = payslip;
     } else {
@@ -170,7 +172,7 @@ void Form8::runAutomatic(bool withNursingCare)
         platform::undoPosting("Form2");
     }
     if (cutShort)
-        rethrowCutShort(cutShort, together.committed());
+        rethrowCutShort(cutShort, false);
 }
 
 void Form8::Command2_Click()

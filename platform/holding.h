@@ -52,8 +52,9 @@ void declarePostingCheck(Form& form, PostingCheck check);
 // The window's answer; a window that does not exist or has no check refuses.
 std::optional<std::string> checkPosting(const std::string& formName, const PostedCells& cells);
 
-// What the window does when a posting into it was not saved: it shows
-// again what its file holds, for it must not show what was not saved.
+// What the window does when a posting into it was not saved, for it must
+// not show what was not saved: it shows again what its file holds, or what
+// it showed before the posting.
 void declarePostingUndo(Form& form, std::function<void()> undo);
 // Runs the window's undo; nothing for a window that has none.
 void undoPosting(const std::string& formName);

@@ -59,6 +59,11 @@ bool commitSave(platform::SaveTogether& save, const TitleOfFile& titleOf)
     return true;
 }
 
+bool commitSave(platform::SaveTogether& save, const std::string& actionTitle)
+{
+    return commitSave(save, [&](const fs::path&) { return actionTitle; });
+}
+
 bool saveRecordIfChanged(const fs::path& path, const RecordWriter& record,
                          const std::string& actionTitle)
 {

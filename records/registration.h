@@ -50,6 +50,7 @@ bool saveRecord(const fs::path& path, const RecordWriter& record, const TitleOfF
 // failed; a save whose write failed was told by that write. True when the
 // files were replaced, or left to the save it joined.
 bool commitSave(platform::SaveTogether& save, const TitleOfFile& titleOf);
+bool commitSave(platform::SaveTogether& save, const std::string& actionTitle);
 // As saveRecord, but a file that already holds exactly these bytes is left
 // as it stands: for the stores that follow a load, which mostly write back
 // what they have just read.

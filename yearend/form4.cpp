@@ -3,6 +3,7 @@
 #include "ledger/ledgerfile.h"
 #include "platform/boxtext.h"
 #include "platform/core/host.h"
+#include "platform/holding.h"
 #include "records/amounts.h"
 #include "records/keys.h"
 #include "records/paths.h"
@@ -62,6 +63,11 @@ Form4::Form4()
     Command7.onClick = [this] { box(kMutualAid).setText(QString()); };
     Command8.onClick = [this] { box(kNationalPension).setText(QString()); };
     Command9.onClick = [this] { copyDeclaredToPension(); };
+    platform::declarePostingUndo(*this, [this] {
+        for (const auto& [n, text] : shownBeforePress_)
+            box(n).setText(text);
+        shownBeforePress_.clear();
+    });
 }
 
 platform::TextBox& Form4::box(int number) const
@@ -215,6 +221,7 @@ std::optional<InsuranceRecord> Form4::recordFromBoxes(std::string& refusedBox) c
 
 void Form4::store(bool byOperator)
 {
+    shownBeforePress_.clear();
     if (!declaration_.holdsKeyBoxes(byOperator) || !declaration_.mayReplace(byOperator))
         return;
 
@@ -248,6 +255,11 @@ void Form4::store(bool byOperator)
         {kDeclared, record->declaredSocialInsurance},
         {kNationalPension, record->nationalPensionPremium},
     };
+    // Another window's press may be taken back when the save its store
+    // joined does not go through: the boxes show again what they showed.
+    if (!byOperator)
+        for (auto [n, v] : shown)
+            shownBeforePress_.emplace_back(n, box(n).text());
     for (auto [n, v] : shown)
         box(n).setText(amountText(v));
 

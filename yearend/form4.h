@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace yearend
 {
@@ -65,6 +67,9 @@ class Form4 : public platform::Form
     // The declaration shown: the employee and year of the last load, and
     // whether its file did not read.
     DamagedDeclaration declaration_;
+    // The totals' boxes and their texts before another window's press
+    // stored the declaration.
+    std::vector<std::pair<int, QString>> shownBeforePress_;
 };
 
 } // namespace yearend

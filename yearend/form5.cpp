@@ -54,6 +54,11 @@ Form5::Form5()
     connectHandlers();
     connectMarks();
     clearWindow();
+    platform::declarePostingUndo(*this, [this] {
+        if (beforePress_)
+            showAgain(*beforePress_);
+        beforePress_.reset();
+    });
 }
 
 platform::TextBox& Form5::box(int number) const

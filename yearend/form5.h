@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace yearend
 {
@@ -103,6 +105,24 @@ class Form5 : public platform::Form
     void tellNotCounted(const std::string& title);
     void showTotalCaption(const QString& caption);
 
+    // What a store shows and knows of the declaration, so that another
+    // window's press whose save did not go through is taken back.
+    struct Shown {
+        Amounts amounts;
+        std::optional<std::int32_t> storedTotal;
+        std::optional<DependantsRecord> storedRecord;
+        std::int32_t keptSpouseIncome = 0;
+        std::vector<std::pair<int, QString>> boxes;
+        std::vector<std::pair<int, QString>> captions;
+        std::optional<QString> spouseIncomeLabel;
+        Qt::Alignment totalAlignment;
+    };
+    Shown shownNow();
+    void showAgain(const Shown& shown);
+    // The print window's spouse income, which a store writes; none before
+    // that window exists.
+    static platform::Label* spouseIncomeLabel();
+
     std::optional<platform::Holding> keysInBoxes() const;
     std::string textOf(int box) const;
 
@@ -129,6 +149,8 @@ class Form5 : public platform::Form
     bool setAside_ = false;
     // The opening has said which of the register's conditions do not count.
     bool notCountedTold_ = false;
+    // The window as it was before another window's press stored it.
+    std::optional<Shown> beforePress_;
 };
 
 // The grid's boxes: the box of each cell 1–48 ((row − 1) × 8 + column),

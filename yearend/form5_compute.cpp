@@ -166,11 +166,48 @@ void Form5::holdIfTheTotalWouldChange(const std::string& title)
                               title);
 }
 
+Form5::Shown Form5::shownNow()
+{
+    Shown shown{amounts, storedTotal_, storedRecord_, keptSpouseIncome, {}, {}, {}, {}};
+    shown.totalAlignment = box(kTotalBox).alignment();
+    for (const auto& row : form5::kConditionTable)
+        shown.boxes.emplace_back(row.total, box(row.total).text());
+    for (int n : {kGrandCountBox, kTotalBox})
+        shown.boxes.emplace_back(n, box(n).text());
+    for (int n : {kOwnDisabledToggle, kOwnSpecialToggle})
+        shown.captions.emplace_back(n, button(n).caption());
+    if (auto* label = spouseIncomeLabel())
+        shown.spouseIncomeLabel = label->caption();
+    return shown;
+}
+
+void Form5::showAgain(const Shown& shown)
+{
+    amounts = shown.amounts;
+    storedTotal_ = shown.storedTotal;
+    storedRecord_ = shown.storedRecord;
+    keptSpouseIncome = shown.keptSpouseIncome;
+    for (const auto& [n, text] : shown.boxes)
+        box(n).setText(text);
+    box(kTotalBox).setAlignment(shown.totalAlignment);
+    for (const auto& [n, caption] : shown.captions)
+        button(n).setCaption(caption);
+    if (auto* label = spouseIncomeLabel(); label && shown.spouseIncomeLabel)
+        label->setCaption(*shown.spouseIncomeLabel);
+}
+
+platform::Label* Form5::spouseIncomeLabel()
+{
+    platform::Form* print = platform::existingForm("Form7");
+    return print ? dynamic_cast<platform::Label*>(print->control("Label25")) : nullptr;
+}
+
 void Form5::compute()
 {
     // Only the declaration this window loaded is stored, under its own keys,
     // and over a file that did not read only as the operator decides.
     const bool automatic = platform::pressedByAnotherHandler();
+    beforePress_.reset();
     if (!declaration_.holdsKeyBoxes(!automatic) || !declaration_.mayReplace(!automatic))
         return;
     // An opening that would have changed the stored total holds it against
@@ -218,6 +255,11 @@ void Form5::compute()
     if (!records::checkRecordTexts(writer, kTitle))
         return;
 
+    // Another window's press may be taken back when the save its store
+    // joined does not go through: the window shows again what it showed,
+    // and keeps the stored total it knew.
+    if (automatic)
+        beforePress_ = shownNow();
     amounts = r.amounts;
     // The register's 障害者 stays selected behind his special 〇: it counts
     // again if he takes the 〇 back.

@@ -98,8 +98,8 @@ int keep(const fs::path& file, const fs::path& kept)
 
 } // namespace
 
-SaveTogether::SaveTogether(SaveTree tree, std::string what, fs::path commitsWith)
-    : tree_(std::move(tree)), what_(std::move(what)), commitsWith_(std::move(commitsWith)),
+SaveTogether::SaveTogether(SaveTree tree, std::string what, fs::path wholeWith)
+    : tree_(std::move(tree)), what_(std::move(what)), wholeWith_(std::move(wholeWith)),
       previous_(openSave), outer_(nullptr)
 {
     if (SaveTogether* open = takingWrites(); open && open->tree_.root == tree_.root)
@@ -158,7 +158,7 @@ FileResult SaveTogether::fail(const FileResult& cause, const fs::path& where,
         for (const Prepared& f : prepared_)
             files.push_back({f.path, SavedFile::Holds::Old, {}});
     r.together = std::move(files);
-    for (const fs::path* p : {&where, &std::as_const(commitsWith_)})
+    for (const fs::path* p : {&where, &std::as_const(wholeWith_)})
         if (!p->empty() && !(r.folder && p == &where) && tree_.placeOf(*p) &&
             std::none_of(r.together.begin(), r.together.end(),
                          [&](const SavedFile& f) { return f.path == *p; }))
@@ -218,8 +218,6 @@ FileResult SaveTogether::write(const fs::path& p, const std::string& bytes, bool
     } else {
         prepared_.push_back(std::move(file));
     }
-    if (!commitsWith_.empty() && p == commitsWith_)
-        return commit();
     return r;
 }
 
@@ -231,6 +229,12 @@ FileResult SaveTogether::commit()
         return failure_;
     if (state_ == State::Committed)
         return FileResult::success();
+    if (!wholeWith_.empty() &&
+        std::none_of(prepared_.begin(), prepared_.end(),
+                     [&](const Prepared& f) { return f.path == wholeWith_; })) {
+        discard();
+        return FileResult::success();
+    }
     FileResult r = prepared_.empty() ? FileResult::success() : replaceAll();
     if (r)
         state_ = State::Committed;

@@ -32,12 +32,12 @@ class SaveTogether
     // A save of record files of the tree. `what` names it to the clerk
     // should it be cut short ("会社コード 1、個人コード 1 の個人登録").
     // Opened while a save of the same tree is open in this thread, it joins
-    // that one, which alone commits. `commitsWith`, where given, is the
-    // save's last file: its write commits the save, for a save whose last
-    // write is made by code the opener does not reach into (a posting's
-    // ledger, saved by the ledger's own window), and the writes after it
-    // are saves of their own.
-    SaveTogether(SaveTree tree, std::string what, fs::path commitsWith = {});
+    // that one, which alone commits. `wholeWith`, where given, is the file
+    // without which the save is not whole, written by code the opener does
+    // not reach into (a posting's ledger, saved by the ledger's own
+    // window, which may refuse): until it is written, the commit replaces
+    // nothing and tells nothing, and a failure names it among the files.
+    SaveTogether(SaveTree tree, std::string what, fs::path wholeWith = {});
     ~SaveTogether();
     SaveTogether(const SaveTogether&) = delete;
     SaveTogether& operator=(const SaveTogether&) = delete;
@@ -88,7 +88,7 @@ class SaveTogether
 
     SaveTree tree_;
     std::string what_;
-    fs::path commitsWith_;
+    fs::path wholeWith_;
     std::unique_ptr<TreeLock> lock_;
     std::vector<recovery::Standing> standing_;
     std::vector<Prepared> prepared_;

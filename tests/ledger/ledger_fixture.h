@@ -82,12 +82,14 @@ class LedgerWindow : public ::testing::Test
         platform::press("Form2.Command36");
         platform::press("Form4.Command36");
         platform::press("Form5.Command36");
-        platform::ctl<platform::CommandButton>("Form4.Command1").onClick = [this] {
-            ++insurancePresses;
-        };
-        platform::ctl<platform::CommandButton>("Form5.Command3").onClick = [this] {
-            ++dependantsPresses;
-        };
+        if (countDeclarationPresses) {
+            platform::ctl<platform::CommandButton>("Form4.Command1").onClick = [this] {
+                ++insurancePresses;
+            };
+            platform::ctl<platform::CommandButton>("Form5.Command3").onClick = [this] {
+                ++dependantsPresses;
+            };
+        }
     }
     void TearDown() override { platform::unloadAllForms(); }
 
@@ -145,6 +147,9 @@ class LedgerWindow : public ::testing::Test
     }
     static std::string cell(int n) { return "Form2.Text" + std::to_string(n); }
 
+    // The declaration windows' stores replaced by counters of their
+    // presses; a fixture that saves through them sets this false first.
+    bool countDeclarationPresses = true;
     int insurancePresses = 0, dependantsPresses = 0;
 };
 

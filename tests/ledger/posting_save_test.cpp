@@ -59,6 +59,7 @@ TEST_F(PostingSave, AFailureAtAnyStepOfEitherFileSavesNeither)
     for (FaultPoint point : {FaultPoint::Write, FaultPoint::Sync, FaultPoint::Rename}) {
         for (const char* file : {"1010001.txt", "1010.txt"}) {
             SCOPED_TRACE(std::string(file) + " " + std::to_string(static_cast<int>(point)));
+            insurancePresses = 0;
             {
                 testing_support::InjectedFault fault(point, records::yearFolder("H18") / file);
                 post();
@@ -75,12 +76,14 @@ TEST_F(PostingSave, AFailureAtAnyStepOfEitherFileSavesNeither)
                       std::string::npos)
                 << events[0];
             // The ledger shows its file: what the posting writes and the
-            // totals as they were (the pay is the clerk's typing), and no
-            // declaration window was pressed.
+            // totals as they were (the pay is the clerk's typing). The
+            // insurance window's store joins the save, so it is pressed
+            // only where the ledger's write went through: the failed
+            // commit took back what it showed.
             EXPECT_EQ(get("Form2.Text13"), "28,314");
             EXPECT_EQ(get(cell(kMonthTotalBase)), "3,000,000");
             EXPECT_EQ(get("Form3.Text2"), "3,000,000");
-            EXPECT_EQ(insurancePresses, 0);
+            EXPECT_EQ(insurancePresses, point == FaultPoint::Rename ? 1 : 0);
         }
     }
     // With nothing failing, both files take the posting.

@@ -229,8 +229,9 @@ TEST(Files, WhatIsNotAFileIsRefusedAtOnceNeverWaitedOn)
 namespace
 {
 // Three files saved as one, c.txt the last: a.txt and c.txt stand before,
-// b.txt is new. Stops at the first failed write, as a save does. The folder
-// is one of a tree whose root is its parent.
+// b.txt is new. Stops at the first failed write, as a save does, and
+// commits after the last. The folder is one of a tree whose root is its
+// parent.
 FileResult saveThree(const std::filesystem::path& folder, bool* replaced = nullptr)
 {
     SaveTogether together(testing_support::testTree(folder.parent_path()), {}, folder / "c.txt");
@@ -238,6 +239,8 @@ FileResult saveThree(const std::filesystem::path& folder, bool* replaced = nullp
     for (const char* name : {"a.txt", "b.txt", "c.txt"})
         if (!(r = writeWhole(folder / name, std::string("new ") + name)))
             break;
+    if (r)
+        r = together.commit();
     if (replaced)
         *replaced = together.committed();
     return r;
@@ -407,10 +410,22 @@ TEST(Files, ASaveOfSeveralFilesClosedBeforeItsLastWriteReplacesNothing)
     }
     EXPECT_EQ(readWhole(a), "old a");
     EXPECT_EQ(namesIn(drive.root() / "d"), std::vector<std::string>{"a.txt"});
-    // The writes after the closing one are saves of their own.
+    // Committed without the file that makes it whole, it replaces nothing
+    // and has nothing to tell.
+    {
+        SaveTogether together(tree, {}, c);
+        ASSERT_TRUE(writeWhole(a, "new a"));
+        EXPECT_TRUE(together.commit());
+        EXPECT_FALSE(together.committed());
+    }
+    EXPECT_EQ(readWhole(a), "old a");
+    EXPECT_EQ(namesIn(drive.root() / "d"), std::vector<std::string>{"a.txt"});
+    // The writes after the commit are saves of their own.
     {
         SaveTogether together(tree, {}, c);
         ASSERT_TRUE(writeWhole(c, "new c"));
+        EXPECT_FALSE(together.committed());
+        ASSERT_TRUE(together.commit());
         EXPECT_TRUE(together.committed());
         ASSERT_TRUE(writeWhole(a, "later a"));
         EXPECT_EQ(readWhole(a), "later a");
@@ -465,7 +480,9 @@ TEST(Files, AFolderInAFilesPlaceIsToldAsOneInASaveOfOneFileOrOfSeveral)
             return r;
         if (between)
             between();
-        return writeWhole(c, "new c");
+        if (r = writeWhole(c, "new c"); !r)
+            return r;
+        return together.commit();
     };
     const Case cases[] = {
         {"one file", "a.txt", [&] { return writeWhole(a, "new a"); }, "a.txt"},
@@ -574,6 +591,7 @@ TEST(Files, ALinkInAFilesPlaceIsNotFollowedAndALinkedFolderServes)
         SaveTogether together(testing_support::testTree(drive.root()), {}, own);
         ASSERT_TRUE(writeWhole(linked / "2010004.txt", "payslip"));
         ASSERT_TRUE(writeWhole(own, "own"));
+        ASSERT_TRUE(together.commit());
         ASSERT_TRUE(together.committed());
     }
     ASSERT_TRUE(writeWhole(nowhere, "own insurance"));
