@@ -119,7 +119,6 @@ CopySummary copyCompanyData(CopyDirection direction, const fs::path& volume,
     }
     planned.push_back({companyRecord, 0, 1, {}});
     int employees = 0, skipped = 0;
-    std::vector<int> missingOf(static_cast<std::size_t>(records::kMaxEmployee) + 1, 0);
     for (int n = records::kMinEmployee; n <= records::kMaxEmployee; ++n) {
         auto key = records::personKey(companyCode, n);
         if (!key)
@@ -137,19 +136,26 @@ CopySummary copyCompanyData(CopyDirection direction, const fs::path& volume,
             if (stands(under(t.from, files[i])))
                 planned.push_back({files[i], n, static_cast<int>(i) + 2, {}});
             else
-                ++missingOf[static_cast<std::size_t>(n)];
+                ++skipped;
         }
-        skipped += missingOf[static_cast<std::size_t>(n)];
     }
 
-    // A source that does not read stops the run; it is told as a read, by
-    // what the file holds and its own name. A restore reads every source
-    // before it replaces anything.
+    // The source is read under its tree's lock, so that no running copy's
+    // save changes it half way. A source that does not read stops the run
+    // with nothing copied; it is told as a read, by what the file holds and
+    // its own name.
+    const platform::TreeLock sourceLock(t.from);
+    if (!sourceLock.held())
+        return fail(t.from, sourceLock.error() == EWOULDBLOCK
+                                ? platform::busyTreeDescription() + "コピーできませんでした。"
+                                : records::failureText(
+                                      platform::FileResult::failure(sourceLock.error(), t.from)));
     auto readSource = [&](Planned& f) {
         const fs::path from = under(t.from, f.dataPath);
         platform::FileResult r;
         auto bytes = platform::readWhole(from, &r);
         if (!bytes) {
+            s = CopySummary{};
             fail(from, records::unreadableFile(records::recordKind(f.dataPath), r.description,
                                                records::fileName(from)));
             return false;
@@ -157,16 +163,25 @@ CopySummary copyCompanyData(CopyDirection direction, const fs::path& volume,
         f.bytes = std::move(*bytes);
         return true;
     };
-    if (restore)
+    // A restore reads every source before it replaces anything. A copy left
+    // unfinished on the drive may be half the one and half the other: it is
+    // settled first, or never brought back.
+    if (restore) {
+        if (!platform::recovery::standingRecords(records::treeAt(t.from)).empty())
+            return fail(t.from, unfinishedCopyText(volume));
         for (Planned& f : planned)
             if (!readSource(f))
                 return s;
+    }
     if (auto r = createTargetFolders(t.to, yearCode); !r)
         return fail(r.file.empty() ? t.to : r.file, records::failureText(r));
 
-    // A restore that failed has copied nothing. Where every file of it is as
-    // it was, the one that failed is named, not each of the company's files.
-    auto failRestore = [&](platform::FileResult r) {
+    // The company's files are written into the target tree as one save: a
+    // failure, a kill or a power cut leaves them all as they were or all
+    // from the source, the drive's copy as much as the data tree. A copy
+    // that failed has copied nothing; where every file of it is as it was,
+    // the one that failed is named, not each of the company's files.
+    auto failCopy = [&](platform::FileResult r) {
         s = CopySummary{};
         const bool allOld =
             std::all_of(r.together.begin(), r.together.end(), [](const auto& saved) {
@@ -174,15 +189,12 @@ CopySummary copyCompanyData(CopyDirection direction, const fs::path& volume,
             });
         if (allOld)
             r.together.clear();
-        return fail(r.file.empty() ? records::dataRoot() : r.file, records::failureText(r));
+        return fail(r.file.empty() ? t.to : r.file, records::failureText(r));
     };
-    // A restore replaces the company's files of the data tree as one save:
-    // a failure, a kill or a power cut leaves them all as they were or all
-    // from the copy. A backup writes each file of the copy on its own.
-    std::optional<platform::SaveTogether> together;
-    if (restore)
-        together.emplace(records::dataTree(),
-                         records::companySave(companyCode, "ドライブからのリストア"));
+    platform::SaveTogether together(
+        restore ? records::dataTree() : records::treeAt(t.to),
+        records::companySave(companyCode,
+                             restore ? "ドライブからのリストア" : "ドライブへのバックアップ"));
     // Each employee's eight steps are shown, those of the files he does not
     // have included.
     int lastEmployee = 0, lastStep = 0;
@@ -192,40 +204,52 @@ CopySummary copyCompanyData(CopyDirection direction, const fs::path& volume,
                 progress(lastEmployee, lastStep + 1);
     };
     for (Planned& f : planned) {
-        const fs::path to = under(t.to, f.dataPath);
         if (f.employee != lastEmployee) {
-            // The employee before is copied whole.
-            if (lastEmployee > 0) {
+            // The employee before is written whole.
+            if (lastEmployee > 0)
                 stepsUpTo(8);
-                ++s.employees;
-                s.skippedFiles += missingOf[static_cast<std::size_t>(lastEmployee)];
-            }
             lastEmployee = f.employee;
             lastStep = 0;
             stepsUpTo(1);
         }
         if (!restore && !readSource(f))
             return s;
-        if (auto r = platform::writeWhole(to, f.bytes); !r) {
-            if (!restore)
-                return fail(r.file.empty() ? to : r.file, records::failureText(r));
-            return failRestore(r);
-        }
-        if (!restore)
-            ++s.files;
+        if (auto r = platform::writeWhole(under(t.to, f.dataPath), f.bytes); !r)
+            return failCopy(r);
         if (f.employee > 0)
             stepsUpTo(f.step);
     }
-    if (together) {
-        if (auto r = together->commit(); !r)
-            return failRestore(r);
-    }
+    if (auto r = together.commit(); !r)
+        return failCopy(r);
     if (lastEmployee > 0)
         stepsUpTo(8);
     s.files = static_cast<int>(planned.size());
     s.employees = employees;
     s.skippedFiles = skipped;
     return s;
+}
+
+platform::SaveRecovery settleVolume(const fs::path& volume)
+{
+    const fs::path tree = volumeTree(volume);
+    if (!platform::folderExists(tree))
+        return {};
+    return platform::recoverInterruptedSaves(records::treeAt(tree));
+}
+
+std::string unfinishedCopyText(const fs::path& volume)
+{
+    return "ドライブの控えは、書き込みの途中のままです。リストアしていません。\n" +
+           volumeTree(volume).string();
+}
+
+bool settledWhole(const platform::SaveRecovery& r)
+{
+    using Outcome = platform::InterruptedSave::Outcome;
+    return std::none_of(r.saves.begin(), r.saves.end(), [](const platform::InterruptedSave& s) {
+        return s.outcome == Outcome::Left || s.outcome == Outcome::Unsettled ||
+               s.outcome == Outcome::Unreadable;
+    });
 }
 
 std::string summaryText(const CopySummary& s)

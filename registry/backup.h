@@ -3,6 +3,8 @@
 // six files of one tax year) between the data tree and the same tree on
 // another volume, in either direction.
 
+#include "platform/core/saverecovery.h"
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -41,10 +43,25 @@ using CopyProgress = std::function<void(int employee, int step)>;
 
 // Copies the company record and, for every employee 1–99, each of the
 // record and the six year files that exists, creating the target's missing
-// folders first. Stops at the first real failure.
+// folders first. The files are written into the target tree as one save,
+// so that a failure, a kill or a power cut leaves the target's files all as
+// they were or all copied, a drive's copy as much as the data tree; a
+// restore reads every source first. A copy that fails has copied nothing.
 CopySummary copyCompanyData(CopyDirection direction, const fs::path& volume,
                             const std::string& yearCode, int companyCode,
                             const CopyProgress& progress = {});
+
+// A copy onto the volume that a kill or a power cut left unfinished is
+// finished or undone, before anything is copied to or from the volume; what
+// the clerk is to be told of it, as the start tells it of the data tree.
+// Nothing to do where the volume holds no copy.
+platform::SaveRecovery settleVolume(const fs::path& volume);
+// Whether every copy found unfinished was finished or undone: none was left
+// as it stood, or left for a later try. (A record that is none of the
+// program's touched nothing.)
+bool settledWhole(const platform::SaveRecovery& r);
+// Why a copy left unfinished on the volume is not restored.
+std::string unfinishedCopyText(const fs::path& volume);
 
 // "従業員 3 人、ファイル 20 個をコピーしました。" and the skipped files.
 std::string summaryText(const CopySummary& s);

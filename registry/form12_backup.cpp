@@ -2,6 +2,7 @@
 #include "registry/form12.h"
 
 #include "platform/core/host.h"
+#include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
 #include "registry/maintenance.h"
@@ -46,6 +47,24 @@ void Form12::copyData(CopyDirection direction)
     const fs::path volume = volumeRoot(listed);
     if (auto problem = volumeProblem(volume)) {
         platform::warning(*problem, title);
+        return;
+    }
+    // A copy that a kill or a power cut left unfinished on the drive is
+    // finished or undone before the drive is copied to or from, and told.
+    const platform::SaveRecovery settled = settleVolume(volume);
+    if (settled.busy) {
+        platform::warning(platform::busyTreeDescription() +
+                              "\n保存が終わってから、もう一度押してください。",
+                          title);
+        return;
+    }
+    if (const std::string text = platform::recoveryText(settled, records::fileName); !text.empty())
+        platform::warning(text, "前回の保存");
+    platform::forgetToldNotes(settled);
+    // A copy left as it stood may be half the one and half the other: no
+    // restore brings it back.
+    if (!backup && !settledWhole(settled)) {
+        platform::warning(unfinishedCopyText(volume), title);
         return;
     }
     const fs::path dataRecord = records::companyRecordPath(*company);

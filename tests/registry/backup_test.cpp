@@ -1,8 +1,10 @@
 #include "platform/core/files.h"
 #include "platform/core/savetogether.h"
+#include "records/damage.h"
 #include "records/paths.h"
 #include "registry/backup.h"
 #include "tests/registry/datafixture.h"
+#include "tests/support/filecalls.h"
 #include "tests/support/killedchild.h"
 #include "tests/support/startagain.h"
 #include "tests/support/unwritable.h"
@@ -13,6 +15,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -127,7 +130,12 @@ TEST_F(DriveCopy, MissingCompanyAndRealFailuresStop)
     EXPECT_EQ(s.failedPath.filename(), "3020.txt");
     // The copy that could not be written is named, by its whole path.
     EXPECT_EQ(s.description, "同じ名前のフォルダーがあります。\n" + s.failedPath.string());
-    EXPECT_EQ(s.employees, 1);
+    // The backup is one save: nothing of it was copied, not even the files
+    // before the one that failed.
+    EXPECT_EQ(s.employees, 0);
+    EXPECT_EQ(s.files, 0);
+    EXPECT_FALSE(drive.exists(onUsb(companyRel(3))));
+    EXPECT_FALSE(drive.exists(onUsb(employeeRel(301))));
     EXPECT_FALSE(drive.exists(onUsb(employeeRel(304))));
 }
 
@@ -159,21 +167,19 @@ TEST_F(DriveCopy, WhatStandsInASourcesPlaceIsToldAsWhatItIsNamingTheSource)
          },
          "読み取る権限がありません。"},
     };
-    // Where it stands, what the warnings call that file, its one name, and
-    // how many files were copied before it. Employee 2 has no spouse and
-    // housing file: what stands there is no missing file either.
+    // Where it stands, what the warnings call that file and its one name.
+    // Employee 2 has no spouse and housing file: what stands there is no
+    // missing file either.
     struct Place {
         std::string rel;
         const char* kind;
         const char* name;
-        int copiedBefore;
-        int employeesBefore;
     };
     const Place places[] = {
-        {companyRel(3), "会社のデータ", "会社コード 3 (3.txt)", 0, 0},
-        {employeeRel(302), "個人のデータ", "個人コード 2 (302.txt)", 8, 1},
-        {yearRel(302, 1), "保険料控除のファイル", "H18\\3021.txt", 10, 1},
-        {yearRel(302, 5), "配偶者特別控除・住宅取得控除のファイル", "H18\\3025.txt", 13, 1},
+        {companyRel(3), "会社のデータ", "会社コード 3 (3.txt)"},
+        {employeeRel(302), "個人のデータ", "個人コード 2 (302.txt)"},
+        {yearRel(302, 1), "保険料控除のファイル", "H18\\3021.txt"},
+        {yearRel(302, 5), "配偶者特別控除・住宅取得控除のファイル", "H18\\3025.txt"},
     };
     // Root reads past any mode; here the modes bind it as they bind a clerk.
     ModesBind bind;
@@ -213,11 +219,16 @@ TEST_F(DriveCopy, WhatStandsInASourcesPlaceIsToldAsWhatItIsNamingTheSource)
                 EXPECT_EQ(s.description, std::string(place.kind) + "を読み取れません。" +
                                              shape.cause + "\n" +
                                              (backup ? std::string(place.name) : source.string()));
-                EXPECT_EQ(s.files, backup ? place.copiedBefore : 0);
-                EXPECT_EQ(s.employees, backup ? place.employeesBefore : 0);
+                // Every source is read before anything is written: the
+                // target holds none of the copy, the files before the one
+                // that does not read included.
+                EXPECT_EQ(s.files, 0);
+                EXPECT_EQ(s.employees, 0);
                 EXPECT_EQ(s.skippedFiles, 0);
                 if (!backup) {
                     EXPECT_EQ(drive.readBytes(yearRel(301, 0)), current);
+                } else {
+                    EXPECT_FALSE(drive.exists(onUsb(employeeRel(301))));
                 }
                 // Readable again, so that the next lay can remove it.
                 std::error_code ec;
@@ -387,3 +398,114 @@ TEST_F(DriveCopy, ARestoreWhoseRecoveryIsKilledAtAnyOfItsCallsEndsAsItWasToldOnc
         EXPECT_EQ(testing_support::startAgain(records::dataTree()), "");
     }
 }
+
+namespace
+{
+// Every file of company 3 on the drive's copy, by its place.
+std::map<std::string, std::string> copiedFiles(TempDrive& drive, const std::filesystem::path& usb)
+{
+    std::map<std::string, std::string> out;
+    for (const auto& [rel, bytes] : companyFiles(drive)) {
+        (void)bytes;
+        const auto p = usb / rel;
+        out[rel] = std::filesystem::exists(p) ? *platform::readWhole(p) : "(none)";
+    }
+    return out;
+}
+
+class BackupKilled : public DriveCopy, public ::testing::WithParamInterface<bool>
+{
+};
+} // namespace
+
+TEST_P(BackupKilled, LeavesTheOlderOrTheNewerCopyWholeToldOnceAndARestoreBringsBackAWholeOne)
+{
+    namespace fs = std::filesystem;
+    std::optional<testing_support::NoHardLinks> fat;
+    if (!GetParam())
+        fat.emplace();
+    const fs::path copy = usb() / "年末調整";
+    const platform::SaveTree copyTree = records::treeAt(copy);
+    // The older copy on the drive; then the data tree moves on, and
+    // employee 2 gains the spouse and housing file the older copy lacks.
+    ASSERT_TRUE(copyCompanyData(CopyDirection::Backup, usb(), "H18", 3).ok);
+    const auto older = copiedFiles(drive, usb());
+    const fs::path olderCopy = drive.root() / "older";
+    fs::copy(copy, olderCopy, fs::copy_options::recursive);
+    moveOn();
+    drive.writeRecord(companyRel(3), {"3", "\"新\""});
+    const auto current = companyFiles(drive);
+    auto layOlder = [&] {
+        fs::remove_all(copy);
+        fs::copy(olderCopy, copy, fs::copy_options::recursive);
+    };
+
+    int calls = 0;
+    platform::injectedFault() = [&](platform::FaultPoint, const fs::path&) {
+        ++calls;
+        return 0;
+    };
+    ASSERT_TRUE(copyCompanyData(CopyDirection::Backup, usb(), "H18", 3).ok);
+    platform::injectedFault() = nullptr;
+    const auto newer = copiedFiles(drive, usb());
+    ASSERT_EQ(newer, current);
+    ASSERT_GT(calls, 21 * 4);
+
+    int undone = 0, finished = 0;
+    for (int k = 0; k < calls; ++k) {
+        SCOPED_TRACE("killed at call " + std::to_string(k));
+        layOlder();
+        ASSERT_FALSE(testing_support::runInChildKilledAt(k, [&] {
+                         copyCompanyData(CopyDirection::Backup, usb(), "H18", 3);
+                     }).finished);
+        const bool interrupted =
+            testing_support::recordStands(copyTree) && copiedFiles(drive, usb()) != newer;
+        if (interrupted) {
+            // Left unfinished, the copy is no source for a restore.
+            const CopySummary refused = copyCompanyData(CopyDirection::Restore, usb(), "H18", 3);
+            EXPECT_FALSE(refused.ok);
+            EXPECT_EQ(companyFiles(drive), current);
+        }
+        // The next backup or restore from the drive settles it first.
+        const platform::SaveRecovery settled = settleVolume(usb());
+        EXPECT_TRUE(settledWhole(settled));
+        const std::string told = platform::recoveryText(settled, records::fileName);
+        platform::forgetToldNotes(settled);
+        const auto now = copiedFiles(drive, usb());
+        EXPECT_TRUE(now == older || now == newer);
+        if (interrupted) {
+            EXPECT_EQ(told.rfind("前回、会社コード 3 のドライブへのバックアップを保存する途中で、"
+                                 "プログラムが止まりました。\n「" +
+                                     (copy / "年調法人名" / "3.txt").string() + "」と",
+                                 0),
+                      0u)
+                << told;
+            EXPECT_TRUE(told.ends_with("」を、保存の前の内容に戻しました。この保存はされていないの"
+                                       "で、もう一度入力して保存してください。"))
+                << told;
+        } else {
+            EXPECT_EQ(told, "");
+        }
+        EXPECT_EQ(platform::recoveryText(settleVolume(usb()), records::fileName), "");
+        EXPECT_EQ(testing_support::namesLeftUnder(copy), std::vector<std::string>{});
+        // A restore from it brings back the one copy or the other, whole.
+        ASSERT_TRUE(copyCompanyData(CopyDirection::Restore, usb(), "H18", 3).ok);
+        auto restored = companyFiles(drive);
+        if (now == older)
+            restored[yearRel(302, 5)] = "(none)";
+        EXPECT_EQ(restored, now);
+        for (const auto& [rel, bytes] : current) {
+            if (bytes != "(none)") {
+                ASSERT_TRUE(platform::writeWhole(drive.root() / rel, bytes));
+            }
+        }
+        undone += interrupted ? 1 : 0;
+        finished += now == newer ? 1 : 0;
+    }
+    EXPECT_GT(undone, 0);
+    EXPECT_GT(finished, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drives, BackupKilled, ::testing::Bool(), [](const auto& param) {
+    return std::string(param.param ? "WithHardLinks" : "WithoutHardLinks");
+});

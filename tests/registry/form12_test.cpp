@@ -1,7 +1,9 @@
 #include "platform/form.h"
+#include "registry/backup.h"
 #include "registry/form12.h"
 #include "registry/forms.h"
 #include "tests/registry/datafixture.h"
+#include "tests/support/killedchild.h"
 
 #include <gtest/gtest.h>
 
@@ -216,4 +218,85 @@ TEST_F(DataWindow, ARecordThatDoesNotReadIsNotGivenANewNumber)
         EXPECT_FALSE(drive.exists(employeeRel(307)));
         EXPECT_FALSE(drive.exists(yearRel(307, 0)));
     }
+}
+
+namespace
+{
+// A backup of the changed data tree killed on the drive after its first
+// file moved: the copy there is half the older and half the newer.
+void leaveHalfABackup(TempDrive& drive)
+{
+    drive.writeRecord(yearRel(301, 0), {"\"新しい台帳\""});
+    drive.writeRecord(companyRel(3), {"3", "\"新\""});
+    ASSERT_FALSE(runInChildKilledAtPoint(platform::FaultPoint::Rename, 1, [] {
+                     registry::copyCompanyData(registry::CopyDirection::Backup,
+                                               registry::volumeRoot("media/usb"), "H18", 3);
+                 }).finished);
+}
+// The names in the folder that hold the text: the old text's kept name,
+// or the new text's temporary.
+void removeTheTextOf(const std::filesystem::path& folder, const std::string& file, bool kept)
+{
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (kept ? name.rfind(file + ".kept-", 0) == 0 : name.rfind("." + file + ".", 0) == 0)
+            std::filesystem::remove(e.path());
+    }
+}
+} // namespace
+
+TEST_F(DataWindow, ABackupLeftUnfinishedOnTheDriveIsUndoneAndToldOnceBeforeAnyCopy)
+{
+    press("Form12.Command14");
+    const std::string olderLedger = drive.readBytes("media/usb/" + yearRel(301, 0));
+    const std::string olderCompany = drive.readBytes("media/usb/" + companyRel(3));
+    leaveHalfABackup(drive);
+    ASSERT_NE(drive.readBytes("media/usb/" + companyRel(3)), olderCompany);
+    drive.host().takeEvents();
+
+    press("Form12.Command16");
+    auto events = drive.host().takeEvents();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].rfind("box title=前回の保存 text=前回、会社コード 3 のドライブへのバックア"
+                              "ップを保存する途中で、プログラムが止まりました。",
+                              0),
+              0u)
+        << events[0];
+    EXPECT_NE(events[0].find("を、保存の前の内容に戻しました。"), std::string::npos) << events[0];
+    EXPECT_NE(events[1].find("title=書き換えますか"), std::string::npos);
+    // The restore brought back the older copy whole.
+    EXPECT_EQ(drive.readBytes(yearRel(301, 0)), olderLedger);
+    EXPECT_EQ(drive.readBytes(companyRel(3)), olderCompany);
+
+    press("Form12.Command16");
+    events = drive.host().takeEvents();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_NE(events[0].find("title=書き換えますか"), std::string::npos);
+}
+
+TEST_F(DataWindow, ACopyOnTheDriveThatCanBeNeitherUndoneNorFinishedIsNeverRestored)
+{
+    namespace fs = std::filesystem;
+    press("Form12.Command14");
+    leaveHalfABackup(drive);
+    // The old text of the file that moved is gone, and the new text of the
+    // next, which still holds its old one.
+    const fs::path copy = drive.root() / "media" / "usb" / "年末調整";
+    removeTheTextOf(copy / "年調法人名", "3.txt", true);
+    removeTheTextOf(copy / "個人名", "301.txt", false);
+    const std::string ledger = drive.readBytes(yearRel(301, 0));
+    drive.host().takeEvents();
+
+    press("Form12.Command16");
+    const auto events = drive.host().takeEvents();
+    ASSERT_EQ(events.size(), 2u) << testing::PrintToString(events);
+    EXPECT_NE(events[0].find("title=前回の保存 text=前回、会社コード 3 のドライブへのバックアップを"
+                             "保存する途中で、プログラムが止まりました。\\n元に戻すことも、最後まで"
+                             "済ませることもできませんでした。"),
+              std::string::npos)
+        << events[0];
+    EXPECT_EQ(events[1], "box title=ドライブより、リストアする text=ドライブの控えは、書"
+                         "き込みの途中のままです。リストアしていません。\\n" +
+                             copy.string() + " buttons=OK icon=exclamation reply=OK");
+    EXPECT_EQ(drive.readBytes(yearRel(301, 0)), ledger);
 }
