@@ -5,6 +5,7 @@
 
 #include "app/startup.h"
 #include "ledger/ledgerfile.h"
+#include "ledger/monthlypay.h"
 #include "platform/form.h"
 #include "records/paths.h"
 #include "tests/support/tempdrive.h"
@@ -100,6 +101,15 @@ class LedgerWindow : public ::testing::Test
     void storeFixture(int key = 101)
     {
         ASSERT_TRUE(ledgerRecord(fixture()).writeTo(ledgerPath(key)));
+    }
+    // The fixture ledger and January's payslip beside it, called up in the
+    // ledger and the year-end windows: what January's posting rewrites.
+    void storeFixtureAndPayslip()
+    {
+        storeFixture();
+        ASSERT_TRUE(monthlyPayRecord({1, 250000, 10660, 17654, 0, 3610, 31924, 218076})
+                        .writeTo(records::monthlyPayPath("H18", 101, 1)));
+        load("1", "1");
     }
     // Selects an employee in the ledger and, as the main window does, in the year-end windows.
     void select(const char* company, const char* employee, bool yearEndToo = true)

@@ -28,10 +28,7 @@ class PostingSave : public LedgerWindow
     void SetUp() override
     {
         LedgerWindow::SetUp();
-        storeFixture();
-        ASSERT_TRUE(monthlyPayRecord({1, 250000, 10660, 17654, 0, 3610, 31924, 218076})
-                        .writeTo(records::monthlyPayPath("H18", 101, 1)));
-        load("1", "1");
+        storeFixtureAndPayslip();
         ledgerBefore = fileBytes(101);
         payslipBefore = drive.readBytes(kPayslip);
     }

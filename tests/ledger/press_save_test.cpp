@@ -47,10 +47,7 @@ class PressSave : public LedgerWindow
     void SetUp() override
     {
         LedgerWindow::SetUp();
-        storeFixture();
-        ASSERT_TRUE(monthlyPayRecord({1, 250000, 10660, 17654, 0, 3610, 31924, 218076})
-                        .writeTo(records::monthlyPayPath("H18", 101, 1)));
-        load("1", "1");
+        storeFixtureAndPayslip();
         // A save with the clerk's mutual aid lays both declarations.
         set("Form4.Text84", "12,000");
         platform::press("Form2.Command22");
