@@ -413,8 +413,18 @@ void Form2::save()
         ++refusals_;
         return;
     }
-    pressDeclarations(record.row, together);
-    if (!records::commitSave(together, kSaveTitle)) {
+    bool committed = false;
+    try {
+        pressDeclarations(record.row, together);
+        committed = records::commitSave(together, kSaveTitle);
+    } catch (...) {
+        // Cut short, the save stored nothing of its own: the windows it
+        // pressed show what they showed.
+        if (!together.committed())
+            takeBackDeclarations();
+        throw;
+    }
+    if (!committed) {
         ++refusals_;
         takeBackDeclarations();
         return;

@@ -160,10 +160,12 @@ void Form8::runAutomatic(bool withNursingCare)
     std::exception_ptr cutShort;
     try {
         postToLedger(ledgerMonthCell(target->month), row, LedgerTotals::Months);
+        records::commitSave(together, kTitle);
     } catch (...) {
         cutShort = std::current_exception();
     }
-    const bool saved = !cutShort && records::commitSave(together, kTitle) && together.committed();
+    // What the files hold decides, whatever was cut short after the commit.
+    const bool saved = together.committed();
     if (saved) {
         lastCalculation = *month;
         monthlyPayTable[static_cast<std::size_t>(target->month)] = payslip;
@@ -172,7 +174,7 @@ void Form8::runAutomatic(bool withNursingCare)
         platform::undoPosting("Form2");
     }
     if (cutShort)
-        rethrowCutShort(cutShort, false);
+        rethrowCutShort(cutShort, saved);
 }
 
 void Form8::Command2_Click()

@@ -1,9 +1,11 @@
 // A machine out of memory: one allocation fails, swept over every
-// allocation of a save (the monthly posting) and of a print (to the PDF
-// printer, one sheet or a batch run, and to a CUPS server through the worker
-// that asks it). Each run must end in the program's own box with the program
-// going on; the posting's two files are saved both or neither, and the
-// ledger shows what its file holds; a PDF file written is named as written.
+// allocation of a save (the monthly posting, the ledger's save with the
+// declarations it rewrites) and of a print (to the PDF printer, one sheet or
+// a batch run, and to a CUPS server through the worker that asks it). Each
+// run must end in the program's own box with the program going on; the
+// files of a save are saved all or none, the ledger shows what its file
+// holds and the declaration windows what they showed; a PDF file written is
+// named as written.
 
 #include "ledger/form2_names.h"
 #include "ledger/monthlypay.h"
@@ -138,6 +140,58 @@ TEST_F(OutOfMemory, APostingIsSavedWholeOrNotAtAllAndTold)
     };
     const std::size_t made = sweep(drive.host(), setup, click("Form8.Command1"), check);
     EXPECT_GT(made, 10u);
+}
+
+// The ledger's own save with the insurance and dependants windows holding
+// its employee: what the clerk typed there and in December's head count is
+// stored with the ledger.
+class OutOfMemoryWithDeclarations : public OutOfMemory
+{
+  protected:
+    OutOfMemoryWithDeclarations() { countDeclarationPresses = false; }
+};
+
+TEST_F(OutOfMemoryWithDeclarations, TheLedgersSaveStoresItsDeclarationsWithItOrNoneAndTells)
+{
+    const auto yearFile = [](int suffix) {
+        return records::yearFolder("H18") / ("101" + std::to_string(suffix) + ".txt");
+    };
+    const auto files = [&] {
+        std::vector<std::optional<std::string>> out;
+        for (int suffix : {0, 1, 2})
+            out.push_back(platform::readWhole(yearFile(suffix)));
+        return out;
+    };
+    load("1", "1");
+    set("Form4.Text84", "12,000");
+    platform::press("Form2.Command22");
+    const auto before = files();
+    std::map<std::string, QString> insurance, dependants;
+    const auto setup = [&] {
+        for (int suffix : {0, 1, 2})
+            ASSERT_TRUE(platform::writeWhole(yearFile(suffix), *before[suffix]));
+        load("1", "1");
+        set("Form4.Text84", "15,000");
+        set("Form4.Text14", "50,000");
+        set(cell(monthBase(12) + 3), "3");
+        insurance = shownIn("Form4");
+        dependants = shownIn("Form5");
+    };
+    const auto check = [&](bool failed, const std::vector<std::string>& events) {
+        const auto now = files();
+        const bool allOld = now == before;
+        EXPECT_TRUE(allOld || (now[0] != before[0] && now[1] != before[1] && now[2] != before[2]));
+        if (failed)
+            EXPECT_TRUE(holdsBox(events)) << ::testing::PrintToString(events);
+        else
+            EXPECT_TRUE(!allOld && events.empty()) << ::testing::PrintToString(events);
+        // Nothing stored, the declaration windows show what they showed.
+        if (allOld) {
+            EXPECT_EQ(shownIn("Form4"), insurance);
+            EXPECT_EQ(shownIn("Form5"), dependants);
+        }
+    };
+    EXPECT_GT(sweep(drive.host(), setup, click("Form2.Command17"), check), 10u);
 }
 
 bool holdsText(const std::vector<std::string>& events, const std::string& text)

@@ -30,6 +30,19 @@ inline void set(const std::string& path, const char* text)
     platform::setText(path, QString::fromUtf8(text));
 }
 
+// What a window shows: every box's text and every button's caption.
+inline std::map<std::string, QString> shownIn(const char* formName)
+{
+    std::map<std::string, QString> out;
+    for (const auto& [name, control] : platform::form(formName).controls()) {
+        if (auto* box = dynamic_cast<platform::TextBox*>(control))
+            out[name] = box->text();
+        else if (auto* button = dynamic_cast<platform::CommandButton*>(control))
+            out[name] = button->caption();
+    }
+    return out;
+}
+
 // January 250,000 / 28,314 / 221,686 / 2 / 3,610 in every month, bonus 1
 // 500,000 / 3,500 / 496,500 / 2 / 39,720, month-end pay days, stored totals.
 inline LedgerRecord fixture()

@@ -22,19 +22,6 @@ using namespace ledger_test;
 namespace
 {
 
-// What a window shows: every box's text and every button's caption.
-std::map<std::string, QString> shownIn(const char* formName)
-{
-    std::map<std::string, QString> out;
-    for (const auto& [name, control] : platform::form(formName).controls()) {
-        if (auto* box = dynamic_cast<platform::TextBox*>(control))
-            out[name] = box->text();
-        else if (auto* button = dynamic_cast<platform::CommandButton*>(control))
-            out[name] = button->caption();
-    }
-    return out;
-}
-
 // The two saves that write the ledger and the declarations: the clerk's
 // month totals (Command17, which end with the ledger's save) after he
 // changed December's head count, and January's posting.
