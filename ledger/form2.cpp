@@ -134,11 +134,11 @@ void Form2::Form_Load()
 
 platform::TextBox& Form2::box(int number) const
 {
-    return *boxes_.at(number);
+    return boxes_.at(number);
 }
 platform::CommandButton& Form2::button(int number) const
 {
-    return *buttons_.at(number);
+    return buttons_.at(number);
 }
 
 std::string Form2::cellText(int cell) const

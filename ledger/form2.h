@@ -118,8 +118,8 @@ class Form2 : public platform::Form
     std::array<RowCells, kMonths> monthCells() const;
     PayDayStrings payDaysFromCells() const;
 
-    std::map<int, std::unique_ptr<platform::TextBox>> boxes_;
-    std::map<int, std::unique_ptr<platform::CommandButton>> buttons_;
+    platform::NumberedControls<platform::TextBox> boxes_;
+    platform::NumberedControls<platform::CommandButton> buttons_;
     LedgerTable table_;
     PayDayStrings payDays_;
     std::optional<Binding> bound_;

@@ -68,7 +68,7 @@ void Form2::layOut()
         auto b = std::make_unique<platform::TextBox>(this, "Text" + std::to_string(n));
         b->setFocusPolicy(Qt::ClickFocus);
         auto& ref = *b;
-        boxes_[n] = std::move(b);
+        boxes_.put(n, std::move(b));
         return ref;
     };
     auto newButton = [this](int n, const QString& caption) -> platform::CommandButton& {
@@ -76,7 +76,7 @@ void Form2::layOut()
         b->setCaption(caption);
         b->setFocusPolicy(Qt::ClickFocus);
         auto& ref = *b;
-        buttons_[n] = std::move(b);
+        buttons_.put(n, std::move(b));
         return ref;
     };
     auto cell = [&](int n, int k, int top, std::uint32_t back, bool defaultBack) {

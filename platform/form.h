@@ -74,6 +74,35 @@ class Form : public QWidget
     bool awaitingScreen_ = false;
 };
 
+// A window's controls kept by their number, as the ledger and the
+// declarations keep their boxes: a posting reads and writes hundreds of
+// them, each found by its index rather than searched for.
+template <class T> class NumberedControls
+{
+  public:
+    // The control of that number; std::out_of_range when there is none.
+    T& at(int number) const
+    {
+        const auto n = static_cast<std::size_t>(number);
+        if (number < 0 || n >= items_.size() || !items_[n])
+            throw std::out_of_range("no control numbered " + std::to_string(number));
+        return *items_[n];
+    }
+    // Keeps the control under its number, in place of any kept there.
+    void put(int number, std::unique_ptr<T> control)
+    {
+        if (number < 0)
+            throw std::out_of_range("no control numbered " + std::to_string(number));
+        const auto n = static_cast<std::size_t>(number);
+        if (n >= items_.size())
+            items_.resize(n + 1);
+        items_[n] = std::move(control);
+    }
+
+  private:
+    std::vector<std::unique_ptr<T>> items_;
+};
+
 // Where a window of that size opens inside the available area: centred on
 // its first showing (placed false), else where it was, moved in as far as
 // needed; the window manager's frame is allowed for.

@@ -106,7 +106,7 @@ void Form13::layOut()
         }
         shrinkToFit(*b);
         auto& ref = *b;
-        boxes_[n] = std::move(b);
+        boxes_.put(n, std::move(b));
         return ref;
     };
 

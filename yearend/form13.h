@@ -17,7 +17,7 @@ class Form13 : public platform::Form
     Form13();
 
     // The grid and the blocks beside it, by their number.
-    platform::TextBox& box(int number) const { return *boxes_.at(number); }
+    platform::TextBox& box(int number) const { return boxes_.at(number); }
 
     platform::TextBox Text10{this, "Text10"};
     platform::TextBox Text161{this, "Text161"};
@@ -36,7 +36,7 @@ class Form13 : public platform::Form
     void summarise();
     void showHalfYear(bool firstHalf);
 
-    std::map<int, std::unique_ptr<platform::TextBox>> boxes_;
+    platform::NumberedControls<platform::TextBox> boxes_;
     CompanySummary summary_;
 };
 

@@ -72,7 +72,7 @@ Form4::Form4()
 
 platform::TextBox& Form4::box(int number) const
 {
-    return *boxes_.at(number);
+    return boxes_.at(number);
 }
 
 void Form4::clearBoxes()

@@ -63,7 +63,7 @@ class Form4 : public platform::Form
     std::optional<InsuranceRecord> recordFromBoxes(std::string& refusedBox) const;
     void showRecord(const InsuranceRecord& r);
 
-    std::map<int, std::unique_ptr<platform::TextBox>> boxes_;
+    platform::NumberedControls<platform::TextBox> boxes_;
     // The declaration shown: the employee and year of the last load, and
     // whether its file did not read.
     DamagedDeclaration declaration_;

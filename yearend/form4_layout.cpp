@@ -44,7 +44,7 @@ void Form4::newBox(int number, QWidget* parent, int left, int top, int width, in
     auto b = std::make_unique<platform::TextBox>(this, "Text" + std::to_string(number), parent);
     b->place(left, top, width, height);
     b->setVbFont(kGothic, 10.5);
-    boxes_[number] = std::move(b);
+    boxes_.put(number, std::move(b));
 }
 
 void Form4::layOut()

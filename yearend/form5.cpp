@@ -63,15 +63,15 @@ Form5::Form5()
 
 platform::TextBox& Form5::box(int number) const
 {
-    return *boxes_.at(number);
+    return boxes_.at(number);
 }
 platform::CommandButton& Form5::button(int number) const
 {
-    return *buttons_.at(number);
+    return buttons_.at(number);
 }
 platform::OptionButton& Form5::option(int number) const
 {
-    return *options_.at(number);
+    return options_.at(number);
 }
 
 std::string Form5::textOf(int n) const

@@ -129,9 +129,9 @@ class Form5 : public platform::Form
     // The frames and labels first, so that the controls inside a frame are
     // destroyed before it.
     std::vector<std::unique_ptr<platform::Control>> others_;
-    std::map<int, std::unique_ptr<platform::TextBox>> boxes_;
-    std::map<int, std::unique_ptr<platform::CommandButton>> buttons_;
-    std::map<int, std::unique_ptr<platform::OptionButton>> options_;
+    platform::NumberedControls<platform::TextBox> boxes_;
+    platform::NumberedControls<platform::CommandButton> buttons_;
+    platform::NumberedControls<platform::OptionButton> options_;
     // The declaration shown: the employee and year of the last load, and
     // whether its file did not read.
     DamagedDeclaration declaration_;

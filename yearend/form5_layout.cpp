@@ -83,7 +83,7 @@ void Form5::layOut()
         auto b = std::make_unique<platform::TextBox>(this, "Text" + std::to_string(n), parent);
         b->setVbFont(kGothic, kPoints);
         auto& ref = *b;
-        boxes_[n] = std::move(b);
+        boxes_.put(n, std::move(b));
         return ref;
     };
     auto fixedBox = [&](int n, const char* text, int left, int top, int width, int height,
@@ -106,7 +106,7 @@ void Form5::layOut()
         b->setCaption(QString::fromUtf8(caption));
         b->setVbFont(kGothic, kPoints);
         auto& ref = *b;
-        buttons_[n] = std::move(b);
+        buttons_.put(n, std::move(b));
         return ref;
     };
     auto newFrame = [this](const char* name, const char* caption, int left, int top, int width,
@@ -259,12 +259,13 @@ void Form5::layOut()
     for (auto* group : {&employeeGroup, &spouseGroup, &spouseAgeGroup})
         group->hide();
     for (int n : {kOwnDisabledOption, kOwnSpecialOption, kOwnSpecialWidowOption, kOwnElderlyOption})
-        options_[n] = std::make_unique<platform::OptionButton>(this, "Option" + std::to_string(n),
-                                                               &employeeGroup);
+        options_.put(n, std::make_unique<platform::OptionButton>(this, "Option" + std::to_string(n),
+                                                                 &employeeGroup));
     for (const auto& c : kSpouseConditions)
-        options_[c.option] = std::make_unique<platform::OptionButton>(
-            this, "Option" + std::to_string(c.option),
-            c.amountIndex == kSpouseElderly ? &spouseAgeGroup : &spouseGroup);
+        options_.put(c.option,
+                     std::make_unique<platform::OptionButton>(
+                         this, "Option" + std::to_string(c.option),
+                         c.amountIndex == kSpouseElderly ? &spouseAgeGroup : &spouseGroup));
 }
 
 } // namespace yearend
