@@ -110,13 +110,13 @@ std::optional<std::string> Form2::postingProblem(const platform::PostedCells& ce
     if (!boundRow())
         return std::string("源泉徴収簿が呼び出されていません。"
                            "「データ呼出」で呼び出してからやり直してください。");
-    const CellReader text = [&](int cell) {
+    const CellReader text = readOnce([&](int cell) {
         const std::string name = "Text" + std::to_string(cell);
         for (const auto& [control, value] : cells)
             if (control == name)
                 return value.toStdString();
         return cellText(cell);
-    };
+    });
     for (bool months : {true, false})
         if (auto bad = badAmountCell(text, months))
             return "源泉徴収簿の「" + *bad + "」が数字ではありません。";
@@ -256,6 +256,22 @@ void Form2::showLedger(const LedgerRow& row, const PayDayStrings& days)
 std::array<RowCells, kMonths> Form2::monthCells() const
 {
     return monthCells([this](int cell) { return cellText(cell); });
+}
+
+Form2::CellReader Form2::readOnce(CellReader read)
+{
+    // The checks and the totals ask for the same cells; a box's text costs
+    // far more than a copy of it.
+    auto texts = std::make_shared<std::vector<std::optional<std::string>>>();
+    return [texts, read = std::move(read)](int cell) {
+        auto& seen = *texts;
+        const auto at = static_cast<std::size_t>(cell);
+        if (at >= seen.size())
+            seen.resize(at + 1);
+        if (!seen[at])
+            seen[at] = read(cell);
+        return *seen[at];
+    };
 }
 
 std::array<RowCells, kMonths> Form2::monthCells(const CellReader& text) const
@@ -490,12 +506,13 @@ void Form2::monthTotals()
         refuseUnbound();
         return;
     }
+    const CellReader text = readOnce([this](int c) { return cellText(c); });
     // A cell that holds no amount would be totalled, and saved, as 0.
-    if (auto bad = badAmountCell([this](int c) { return cellText(c); }, true)) {
+    if (auto bad = badAmountCell(text, true)) {
         refuseBadAmount(*bad);
         return;
     }
-    auto totalled = withMonthTotals(*row, monthCells());
+    auto totalled = withMonthTotals(*row, monthCells(text));
     if (!totalled) {
         ++refusals_;
         platform::warning(kOverflow, "源泉徴収簿");
@@ -517,7 +534,7 @@ void Form2::bonusTotals()
         refuseUnbound();
         return;
     }
-    const CellReader text = [this](int c) { return cellText(c); };
+    const CellReader text = readOnce([this](int c) { return cellText(c); });
     if (auto bad = badAmountCell(text, false)) {
         refuseBadAmount(*bad);
         return;

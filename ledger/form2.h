@@ -79,6 +79,8 @@ class Form2 : public platform::Form
     // What the totals read from the cells, through a reader of cell texts
     // (the cells as they are, or as a posting would leave them).
     using CellReader = std::function<std::string(int)>;
+    // The same reader, each cell read at most once.
+    static CellReader readOnce(CellReader read);
     std::array<RowCells, kMonths> monthCells(const CellReader& text) const;
     std::array<RowCells, kBonuses> bonusCells(const CellReader& text) const;
     // The name a warning gives a month's (or bonus's) cell: column 0 is the
