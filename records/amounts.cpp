@@ -37,6 +37,11 @@ std::string foldWidth(const std::string& s)
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
+        // Amounts are nearly always typed in ASCII, which stays as it is.
+        if (c < 0x80) {
+            out += s[i++];
+            continue;
+        }
         if (c == 0xEF && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0xBC) {
             const unsigned char c2 = static_cast<unsigned char>(s[i + 2]);
             char ascii = 0;
