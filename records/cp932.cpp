@@ -75,15 +75,19 @@ std::optional<std::string> fromCp932(const std::string& bytes)
 
 std::optional<std::string> toCp932Exactly(const std::string& utf8)
 {
-    auto bytes = toCp932(utf8);
-    if (!bytes)
-        return std::nullopt;
-    // Plain ASCII maps onto itself; only other text can come back changed
-    // (〜 reads back as ～, − as －) or lose characters on the way.
+    // Plain ASCII maps onto itself, byte for byte: most fields of a record
+    // (its amounts and counts) need no converter at all.
     bool ascii = true;
     for (unsigned char c : utf8)
         ascii = ascii && c < 0x80;
-    if (!ascii && fromCp932(*bytes) != utf8)
+    if (ascii)
+        return utf8;
+    auto bytes = toCp932(utf8);
+    if (!bytes)
+        return std::nullopt;
+    // Other text can come back changed (〜 reads back as ～, − as －) or
+    // lose characters on the way.
+    if (fromCp932(*bytes) != utf8)
         return std::nullopt;
     return bytes;
 }

@@ -66,6 +66,9 @@ TEST(RecordText, RefusesTextsThatWouldBreakARecord)
         {"—", true},
         {"‾", true},
         {"A\xF3\xA0\x80\x81", true},
+        // Bytes that are not UTF-8 at all.
+        {"\x80", true},
+        {"A\xC3", true},
         {"～－￥∥￠￡￢―￣", false}, // the forms that do read back
     };
     for (const auto& c : cases) {
@@ -77,6 +80,28 @@ TEST(RecordText, RefusesTextsThatWouldBreakARecord)
         if (refused) {
             EXPECT_EQ(*refused, "会社名");
         }
+    }
+}
+
+TEST(RecordText, AsciiIsWrittenAsTheConverterWritesIt)
+{
+    // Every printable ASCII character but the quote, in one field and one
+    // by one: the bytes are those CP932 gives them, the backslash and the
+    // tilde included.
+    std::string all;
+    for (char c = ' '; c <= '~'; ++c)
+        if (c != '"')
+            all += c;
+    std::vector<std::string> texts{all};
+    for (char c : all)
+        texts.emplace_back(1, c);
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        RecordWriter w;
+        w.text(text);
+        ASSERT_FALSE(w.refusedField().has_value());
+        EXPECT_EQ(w.bytes(), "\"" + *records::toCp932(text) + "\"\r\n");
+        EXPECT_EQ(*records::toCp932(text), text);
     }
 }
 
