@@ -231,10 +231,8 @@ CopySummary copyCompanyData(CopyDirection direction, const fs::path& volume,
 
 platform::SaveRecovery settleVolume(const fs::path& volume)
 {
-    const fs::path tree = volumeTree(volume);
-    if (!platform::folderExists(tree))
-        return {};
-    return platform::recoverInterruptedSaves(records::treeAt(tree));
+    // A volume with no copy has nothing to settle: the recovery finds no tree.
+    return platform::recoverInterruptedSaves(records::treeAt(volumeTree(volume)));
 }
 
 std::string unfinishedCopyText(const fs::path& volume)

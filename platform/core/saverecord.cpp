@@ -212,6 +212,11 @@ std::string undoMarkOf(const std::string& record)
     return record + kUndoMark;
 }
 
+std::string recordOfUndoMark(std::string_view mark)
+{
+    return std::string(mark.substr(0, mark.size() - kUndoMark.size()));
+}
+
 std::string noteOf(const std::string& record)
 {
     return record + kNote;

@@ -57,6 +57,8 @@ enum class Name { Record, UndoMark, Note, SetAside, Other };
 Name kindOf(std::string_view name);
 std::string newRecordName();
 std::string undoMarkOf(const std::string& record);
+// The record an undo mark (Name::UndoMark) belongs to.
+std::string recordOfUndoMark(std::string_view mark);
 std::string noteOf(const std::string& record);
 std::string setAsideOf(const std::string& record);
 

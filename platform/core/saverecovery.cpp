@@ -163,13 +163,6 @@ struct Steps {
     }
 };
 
-int putBack(const fs::path& kept, const fs::path& file)
-{
-    if (const int err = wholewrite::injected(FaultPoint::PutBack, file))
-        return err;
-    return ::rename(kept.c_str(), file.c_str()) == 0 ? 0 : errno;
-}
-
 // The save's folders synced: before a kept name or the record goes, the
 // names the dead process moved are on the disk.
 void syncFolders(const SaveTree& tree, const Record& r, Steps& steps)
@@ -215,7 +208,7 @@ void undoFiles(const SaveTree& tree, const fs::path& recordPath, const Record& r
             if (s.file && (s.same || s.temporary))
                 steps.run(kept, [&] { return wholewrite::removeName(kept); });
             else
-                steps.run(file, [&] { return putBack(kept, file); });
+                steps.run(file, [&] { return wholewrite::putBack(kept, file); });
         } else if (!e.existed && !s.temporary && s.file) {
             steps.run(file, [&] { return wholewrite::removeName(file); });
         }

@@ -15,6 +15,13 @@ namespace platform
 namespace
 {
 
+// A read that found no plain file in the record's place: a link, a folder
+// or something else, which holds no record.
+bool notAFile(int err)
+{
+    return err == ELOOP || err == EISDIR || err == EINVAL;
+}
+
 // The bytes of every record and record set aside that stands: a temporary
 // whose name they hold is never swept, nor is a kept name whose tag they
 // hold told as a stray. A file too large to read, or that does not read,
@@ -28,7 +35,7 @@ struct Protected {
         FileResult r;
         if (auto text = readWhole(p, &r, saverecord::kMaxBytes))
             add(std::move(*text));
-        else if (r.error != ELOOP && r.error != EISDIR && r.error != EINVAL)
+        else if (!notAFile(r.error))
             everything = true;
     }
     bool holds(const std::string& name) const
@@ -100,7 +107,7 @@ InterruptedSave recoverRecord(const SaveTree& tree, const fs::path& record, Prot
             protect.everything = true;
             return recovery::setAside(tree, record, "記録としては大きすぎます。", {});
         }
-        if (read.error == ELOOP || read.error == EISDIR || read.error == EINVAL)
+        if (notAFile(read.error))
             return recovery::setAside(tree, record, "ファイルではありません。", {});
         protect.everything = true;
         return recovery::unreadable(tree, record, read.error);
@@ -170,8 +177,7 @@ SaveRecovery recoverInterruptedSaves(const SaveTree& tree)
         if (!protect.holds(temporary.filename().native()) && standsAsFile(temporary))
             wholewrite::removeName(temporary);
     for (const fs::path& mark : l.marks) {
-        const std::string name = mark.filename().native();
-        const fs::path record = tree.root / name.substr(0, name.size() - 5);
+        const fs::path record = tree.root / saverecord::recordOfUndoMark(mark.filename().native());
         struct stat st {
         };
         if (::lstat(record.c_str(), &st) != 0 && errno == ENOENT)

@@ -362,19 +362,6 @@ int SaveTogether::moveAll(Plan& plan)
     return 0;
 }
 
-namespace
-{
-
-// An old file back under its own name.
-int putBackFile(const fs::path& kept, const fs::path& file)
-{
-    if (const int err = wholewrite::injected(FaultPoint::PutBack, file))
-        return err;
-    return ::rename(kept.c_str(), file.c_str()) == 0 ? 0 : errno;
-}
-
-} // namespace
-
 bool SaveTogether::putBack(Plan& plan)
 {
     // Marked on the disk before the first file goes back: whatever stops
@@ -386,7 +373,7 @@ bool SaveTogether::putBack(Plan& plan)
         const fs::path& kept = plan.kept[i];
         int err = 0;
         if (plan.moved[i] && plan.record.entries[i].existed) {
-            err = putBackFile(kept, file);
+            err = wholewrite::putBack(kept, file);
         } else if (plan.moved[i]) {
             err = wholewrite::removeName(file);
         } else {
@@ -394,7 +381,8 @@ bool SaveTogether::putBack(Plan& plan)
             // Kept by a link, the file still stands; kept by a rename, it
             // goes back.
             if (!err && plan.keptMade[i])
-                err = standsAt(file) ? wholewrite::removeName(kept) : putBackFile(kept, file);
+                err =
+                    standsAt(file) ? wholewrite::removeName(kept) : wholewrite::putBack(kept, file);
         }
         if (err)
             return false;

@@ -45,13 +45,7 @@ bool isMkstempSuffix(std::string_view s)
     return true;
 }
 
-} // namespace
-
-int injected(FaultPoint point, const fs::path& p)
-{
-    return injectedFault() ? injectedFault()(point, p) : 0;
-}
-
+// Writes every byte to fd; the errno of a failed write, 0 when all went out.
 int writeAll(int fd, const std::string& bytes)
 {
     std::size_t done = 0;
@@ -67,6 +61,13 @@ int writeAll(int fd, const std::string& bytes)
     return 0;
 }
 
+} // namespace
+
+int injected(FaultPoint point, const fs::path& p)
+{
+    return injectedFault() ? injectedFault()(point, p) : 0;
+}
+
 bool isTemporaryName(std::string_view name)
 {
     return name.size() >= 9 && name[0] == '.' && name[name.size() - 7] == '.' &&
@@ -80,30 +81,45 @@ bool isTemporaryOf(std::string_view name, std::string_view file)
            isMkstempSuffix(name.substr(file.size() + 2));
 }
 
-FileResult writeTemporary(const fs::path& p, const std::string& bytes, std::string& tmpl)
+namespace
+{
+
+// The temporary of a whole write of p, filled, flushed to the disk and
+// closed, each step after its test hook; its path in tmpl. The errno of a
+// failure, which leaves no temporary behind.
+int fillTemporary(const fs::path& p, const std::string& bytes, SmallFileSteps steps,
+                  std::string& tmpl)
 {
     tmpl = temporaryTemplate(p);
-    int fd = ::mkstemp(tmpl.data());
+    const int fd = ::mkstemp(tmpl.data());
     if (fd < 0)
-        return FileResult::failure(errno, p);
+        return errno;
     ::fchmod(fd, 0600);
-    // The temporary goes before the failure is described: the description
-    // allocates, and may fail too.
-    int err = injected(FaultPoint::Write, p);
+    int err = injected(steps.write, p);
     if (!err)
         err = writeAll(fd, bytes);
     if (!err)
-        err = injected(FaultPoint::Sync, p);
+        err = injected(steps.sync, p);
     if (!err && ::fsync(fd) != 0)
         err = errno;
     if (::close(fd) != 0 && !err)
         err = errno;
     if (!err)
-        err = injected(FaultPoint::Written, p);
-    if (err) {
+        err = injected(steps.place, p);
+    if (err)
         ::unlink(tmpl.c_str());
+    return err;
+}
+
+} // namespace
+
+FileResult writeTemporary(const fs::path& p, const std::string& bytes, std::string& tmpl)
+{
+    // The temporary goes before the failure is described: the description
+    // allocates, and may fail too.
+    if (const int err = fillTemporary(
+            p, bytes, {FaultPoint::Write, FaultPoint::Sync, FaultPoint::Written}, tmpl))
         return FileResult::failure(err, p);
-    }
     return FileResult::success();
 }
 
@@ -158,28 +174,21 @@ int removeName(const fs::path& p)
     return errno;
 }
 
+int putBack(const fs::path& kept, const fs::path& file)
+{
+    if (const int err = injected(FaultPoint::PutBack, file))
+        return err;
+    return ::rename(kept.c_str(), file.c_str()) == 0 ? 0 : errno;
+}
+
 int writeSmallFile(const fs::path& target, const std::string& bytes, SmallFileSteps steps)
 {
-    std::string tmpl = temporaryTemplate(target);
-    const int fd = ::mkstemp(tmpl.data());
-    if (fd < 0)
-        return errno;
-    ::fchmod(fd, 0600);
-    int err = injected(steps.write, target);
-    if (!err)
-        err = writeAll(fd, bytes);
-    if (!err)
-        err = injected(steps.sync, target);
-    if (!err && ::fsync(fd) != 0)
+    std::string tmpl;
+    int err = fillTemporary(target, bytes, steps, tmpl);
+    if (!err && ::rename(tmpl.c_str(), target.c_str()) != 0) {
         err = errno;
-    if (::close(fd) != 0 && !err)
-        err = errno;
-    if (!err)
-        err = injected(steps.place, target);
-    if (!err && ::rename(tmpl.c_str(), target.c_str()) != 0)
-        err = errno;
-    if (err)
         ::unlink(tmpl.c_str());
+    }
     return err;
 }
 

@@ -15,9 +15,6 @@ namespace platform::wholewrite
 // The errno the test hook injects at this step of a write of p; 0 when none.
 int injected(FaultPoint point, const fs::path& p);
 
-// Writes every byte to fd; the errno of a failed write, 0 when all went out.
-int writeAll(int fd, const std::string& bytes);
-
 // ".NAME.XXXXXX", the name a whole write of NAME goes through beside it.
 bool isTemporaryName(std::string_view name);
 // Whether `name` is one that a whole write of `file` goes through.
@@ -38,6 +35,8 @@ int moveIntoEmptyPlace(const std::string& tmpl, const fs::path& p);
 int syncFolder(const fs::path& folder);
 // A name that is already gone counts as removed.
 int removeName(const fs::path& p);
+// An old file back under its own name, from its kept name.
+int putBack(const fs::path& kept, const fs::path& file);
 
 // A file of few bytes written whole at target, through a temporary
 // flushed to the disk and a rename, each step after its test hook. Its
