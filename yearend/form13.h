@@ -5,9 +5,6 @@
 #include "platform/form.h"
 #include "yearend/rules/summary.h"
 
-#include <map>
-#include <memory>
-
 namespace yearend
 {
 

@@ -8,8 +8,6 @@
 #include "yearend/damageddeclaration.h"
 #include "yearend/rules/insurancefile.h"
 
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>

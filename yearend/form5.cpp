@@ -147,7 +147,6 @@ void Form5::clearPressed()
 
 void Form5::emptyWindow()
 {
-    storedTotal_.reset();
     heldByOpening_ = false;
     storedRecord_.reset();
     setAside_ = false;

@@ -10,7 +10,6 @@
 #include "yearend/rules/dependantsfile.h"
 #include "yearend/rules/employeeconditions.h"
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -109,7 +108,6 @@ class Form5 : public platform::Form
     // window's press whose save did not go through is taken back.
     struct Shown {
         Amounts amounts;
-        std::optional<std::int32_t> storedTotal;
         std::optional<DependantsRecord> storedRecord;
         std::int32_t keptSpouseIncome = 0;
         std::vector<std::pair<int, QString>> boxes;
@@ -139,13 +137,11 @@ class Form5 : public platform::Form
     OwnConditions own_;
     // The spouse's 勤労学生, chosen by 条件変更: no amount holds it.
     bool spouseWorkingStudent_ = false;
-    // Line 17 of the file the last データ呼出 read (or the last store
-    // wrote); whether that opening holds it against another window's press.
-    std::optional<std::int32_t> storedTotal_;
-    bool heldByOpening_ = false;
-    // The file the last データ呼出 read (or the last store wrote), and
-    // whether its opening set aside what the window cannot show.
+    // The file the last データ呼出 read (or the last store wrote); whether
+    // that opening holds its total against another window's press, and
+    // whether it set aside what the window cannot show.
     std::optional<DependantsRecord> storedRecord_;
+    bool heldByOpening_ = false;
     bool setAside_ = false;
     // The opening has said which of the register's conditions do not count.
     bool notCountedTold_ = false;

@@ -69,13 +69,6 @@ std::string refusalText(const DependantsResult& r)
 
 const std::string kOverflow = "オーバーフローしました。人数が扱える範囲を超えています。";
 
-// The box's format leaves a total of 0 blank, which in a sentence would read
-// as "合計 円": the words name it.
-std::string yen(std::int64_t v)
-{
-    return (v == 0 ? std::string("0") : records::formatAmount(v)) + "円";
-}
-
 } // namespace
 
 std::optional<platform::Holding> Form5::keysInBoxes() const
@@ -127,14 +120,15 @@ std::optional<std::pair<DependantsInput, std::int64_t>> Form5::readInput(std::st
 
 void Form5::holdIfTheTotalWouldChange(const std::string& title)
 {
-    if (!storedTotal_ || !declaration_.keys())
+    if (!storedRecord_ || !declaration_.keys())
         return;
+    const std::int32_t storedTotal = storedRecord_->amounts[kTotalAmount];
     const auto input = readInput();
     std::optional<DependantsResult> r;
     if (input)
         r = computeDependants(input->first);
     if (!heldByOpening_ && !setAside_ && r && r->status == DependantsResult::Status::Ok &&
-        r->amounts[kTotalAmount] == *storedTotal_) {
+        r->amounts[kTotalAmount] == storedTotal) {
         if (!notCountedTold_)
             tellNotCounted(title);
         return;
@@ -142,7 +136,7 @@ void Form5::holdIfTheTotalWouldChange(const std::string& title)
     heldByOpening_ = true;
     notCountedTold_ = true;
     box(kTotalBox).setRightAligned(true);
-    box(kTotalBox).setText(QString::fromStdString(yen(*storedTotal_)));
+    box(kTotalBox).setText(QString::fromStdString(records::yenWords(storedTotal)));
     std::string instead;
     if (!r)
         instead = "「計算実行」では登録できません。数字でない人数があります。";
@@ -151,16 +145,16 @@ void Form5::holdIfTheTotalWouldChange(const std::string& title)
     else if (r->status == DependantsResult::Status::TooManyConditions)
         instead = "「計算実行」では登録できません。\n" + refusalText(*r);
     else
-        instead = "「計算実行」を押すと " + yen(r->amounts[kTotalAmount]) + " で登録します。";
+        instead = "「計算実行」を押すと " + records::yenWords(r->amounts[kTotalAmount]) +
+                  " で登録します。";
     // Why, and where to correct it.
-    const std::string causes =
-        storedRecord_ ? openingHoldCauses(*storedRecord_, own_, r ? &*r : nullptr) : std::string();
+    const std::string causes = openingHoldCauses(*storedRecord_, own_, r ? &*r : nullptr);
     // Said once per file and content in a run, whichever window set off the
     // opening, and not after the print window told it: said again where the
     // opener's "表示" changed what "計算実行" would store, for the total
     // named first would be wrong.
     records::warnWhatItIsOnce(declaration_.path(),
-                              "記録されている扶養控除額合計 " + yen(*storedTotal_) +
+                              "記録されている扶養控除額合計 " + records::yenWords(storedTotal) +
                                   " のままにしています。\n" + instead +
                                   (causes.empty() ? "" : "\n") + causes,
                               title);
@@ -168,7 +162,7 @@ void Form5::holdIfTheTotalWouldChange(const std::string& title)
 
 Form5::Shown Form5::shownNow()
 {
-    Shown shown{amounts, storedTotal_, storedRecord_, keptSpouseIncome, {}, {}, {}, {}};
+    Shown shown{amounts, storedRecord_, keptSpouseIncome, {}, {}, {}, {}};
     shown.totalAlignment = box(kTotalBox).alignment();
     for (const auto& row : form5::kConditionTable)
         shown.boxes.emplace_back(row.total, box(row.total).text());
@@ -184,7 +178,6 @@ Form5::Shown Form5::shownNow()
 void Form5::showAgain(const Shown& shown)
 {
     amounts = shown.amounts;
-    storedTotal_ = shown.storedTotal;
     storedRecord_ = shown.storedRecord;
     keptSpouseIncome = shown.keptSpouseIncome;
     for (const auto& [n, text] : shown.boxes)
@@ -281,7 +274,6 @@ void Form5::compute()
     if (!saved)
         return;
     declaration_.replaced();
-    storedTotal_ = r.amounts[kTotalAmount];
     storedRecord_ = record;
     if (!automatic) {
         heldByOpening_ = false;

@@ -231,10 +231,8 @@ bool Form5::load(const std::string& fileYear, const std::string& title)
         return false;
     }
     restore(stored.record, previous);
-    if (!previous) {
-        storedTotal_ = stored.record.amounts[kTotalAmount];
+    if (!previous)
         storedRecord_ = stored.record;
-    }
     return true;
 }
 

@@ -37,6 +37,15 @@ int categoryOfRow(int row)
     return row >= 1 && row <= kConditionRows ? kCategoryOfRow[row] : 0;
 }
 
+std::int64_t totalOfLines(const Amounts& amounts)
+{
+    std::int64_t total = 0;
+    for (int i = 1; i <= kBasicAmount; ++i)
+        if (i != kUnusedAmount)
+            total += amounts[std::size_t(i)];
+    return total;
+}
+
 bool employeeConditionByAmount(const Amounts& amounts)
 {
     for (int i : kEmployeeAmounts)
@@ -168,10 +177,7 @@ DependantsResult computeDependants(const DependantsInput& in)
     amounts[kBasicAmount] = static_cast<std::int32_t>(basic);
     out.grandCount = static_cast<std::int32_t>(grand);
 
-    std::int64_t total = 0;
-    for (int i = 1; i <= kBasicAmount; ++i)
-        if (i != kUnusedAmount)
-            total += amounts[i];
+    const std::int64_t total = totalOfLines(amounts);
     if (!fits(total))
         return {DependantsResult::Status::Overflow};
     amounts[kTotalAmount] = static_cast<std::int32_t>(total);

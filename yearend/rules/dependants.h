@@ -52,6 +52,8 @@ std::int32_t rowRate(int row);
 int categoryOfRow(int row);
 
 using Amounts = std::array<std::int32_t, 18>; // index 0 unused
+// The sum of lines 1–16 but the unused 4: what line 17 holds.
+std::int64_t totalOfLines(const Amounts& amounts);
 
 // The category counts (1–8, as stored on lines 18–25): 1–6 the 合計 of the
 // rows by categoryOfRow, then the head count and the spouse-condition flag.

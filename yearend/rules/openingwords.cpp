@@ -9,12 +9,6 @@ namespace yearend
 namespace
 {
 
-// A total of 0 is named, not left blank as the boxes' format leaves it.
-std::string yen(std::int64_t v)
-{
-    return (v == 0 ? std::string("0") : records::formatAmount(v)) + "円";
-}
-
 std::string lineName(int index)
 {
     static const char* const kNames[kBasicAmount + 1] = {
@@ -53,8 +47,7 @@ bool employeeLine(int index)
     return index < kSpouseDisabled;
 }
 
-} // namespace
-
+// The register's conditions, joined by "・"; "なし" for none.
 std::string registerWords(const OwnConditions& own)
 {
     std::string words;
@@ -63,6 +56,8 @@ std::string registerWords(const OwnConditions& own)
             words += (words.empty() ? "" : "・") + std::string(kOwnConditionWords[std::size_t(s)]);
     return words.empty() ? "なし" : words;
 }
+
+} // namespace
 
 std::string openingHoldCauses(const DependantsRecord& stored, const OwnConditions& own,
                               const DependantsResult* wouldStore)
@@ -77,18 +72,18 @@ std::string openingHoldCauses(const DependantsRecord& stored, const OwnCondition
     for (const auto& a : reading.unexplained) {
         switch (a.why) {
         case Why::NoCondition:
-            words += lineName(a.index) + yen(a.amount) +
+            words += lineName(a.index) + records::yenWords(a.amount) +
                      "は、どの条件の金額でもなく、画面に表せません。\n";
             byWindow = true;
             break;
         case Why::Register:
-            words += lineName(a.index) + yen(a.amount) + "は、" + registered +
+            words += lineName(a.index) + records::yenWords(a.amount) + "は、" + registered +
                      "では何の控除か分かりません。社員登録の条件が、この申告を登録したときと違い"
                      "ます。\n";
             byRegister = true;
             break;
         case Why::ExcludedByRegister:
-            words += lineName(a.index) + "のうち本人の〇の " + yen(a.amount) +
+            words += lineName(a.index) + "のうち本人の〇の " + records::yenWords(a.amount) +
                      "は障害者の控除で、" + registered +
                      "と重ねて数えられないため、だれの控除にも数えていません。\n";
             byRegister = true;
@@ -98,7 +93,7 @@ std::string openingHoldCauses(const DependantsRecord& stored, const OwnCondition
             // 〇 of his counted twice; read as nothing, to either of them.
             const bool disabled =
                 own.has(kOwnDisabled) && employeeAmountKind(own) == EmployeeAmountKind::Disability;
-            words += lineName(a.index) + "のうち " + yen(a.amount) +
+            words += lineName(a.index) + "のうち " + records::yenWords(a.amount) +
                      (disabled ? "は、本人の障害者（2行目）と重ねて数えた本人の〇か配偶者の障害者の"
                                  "〇か、申告から分からないため"
                                : "は、本人の控除額（2行目）が寡婦・寡夫・勤労学生のものなら本人の"
@@ -123,7 +118,7 @@ std::string openingHoldCauses(const DependantsRecord& stored, const OwnCondition
             const std::int32_t will = wouldStore->amounts[std::size_t(i)];
             if (was == will)
                 continue;
-            words += lineName(i) + "は、記録では " + yen(was) + " ですが、";
+            words += lineName(i) + "は、記録では " + records::yenWords(was) + " ですが、";
             // A condition of today's register that the stored amounts do
             // not hold: his amount, or the disability his 〇 holds beside it.
             const bool registersMark =
@@ -138,31 +133,28 @@ std::string openingHoldCauses(const DependantsRecord& stored, const OwnCondition
                                (selection.disabilityRow == kRowDisabled ? "障害者" : "特別障害者") +
                                "を本人の〇で数えると "
                          : std::string("では ")) +
-                    yen(will) + " です。\n";
+                    records::yenWords(will) + " です。\n";
                 byRegister = true;
                 continue;
             }
             if (i == kBasicAmount)
                 words += "扶養家族の人数合計 " + std::to_string(wouldStore->headCount) + "人では " +
-                         yen(will) + " です。\n";
+                         records::yenWords(will) + " です。\n";
             else
-                words += "この画面の〇と人数では " + yen(will) + " です。\n";
+                words += "この画面の〇と人数では " + records::yenWords(will) + " です。\n";
             if (const std::int32_t rate = rateOfLine(i); rate && was % rate != 0)
-                words += "（記録の " + yen(was) + "は、1人 " + yen(rate) +
-                         "の何人分にもなりません。）\n";
+                words += "（記録の " + records::yenWords(was) + "は、1人 " +
+                         records::yenWords(rate) + "の何人分にもなりません。）\n";
             byWindow = true;
         }
     } else {
         byWindow = true;
     }
     // A stored total that the stored lines do not add to.
-    std::int64_t sum = 0;
-    for (int i = 1; i <= kBasicAmount; ++i)
-        if (i != kUnusedAmount)
-            sum += stored.amounts[std::size_t(i)];
+    const std::int64_t sum = totalOfLines(stored.amounts);
     if (sum != stored.amounts[kTotalAmount]) {
-        words += "記録されている合計（17行目）は、記録されている各行の控除額の和 " + yen(sum) +
-                 " と違います。\n";
+        words += "記録されている合計（17行目）は、記録されている各行の控除額の和 " +
+                 records::yenWords(sum) + " と違います。\n";
         byWindow = true;
     }
 

@@ -22,7 +22,4 @@ namespace yearend
 std::string openingHoldCauses(const DependantsRecord& stored, const OwnConditions& own,
                               const DependantsResult* wouldStore);
 
-// The register's conditions, joined by "・"; "なし" for none.
-std::string registerWords(const OwnConditions& own);
-
 } // namespace yearend
