@@ -489,8 +489,7 @@ void Form2::takeBackDeclarations()
 {
     // Each window shows again what it showed before the press, the last
     // one first.
-    PressedDeclarations pressed = std::move(declarationsPressed_);
-    declarationsPressed_ = {};
+    PressedDeclarations pressed = std::exchange(declarationsPressed_, {});
     for (auto w = pressed.windows.rbegin(); w != pressed.windows.rend(); ++w)
         platform::undoPosting(*w);
     for (auto p = pressed.posted.rbegin(); p != pressed.posted.rend(); ++p)

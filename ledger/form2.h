@@ -6,8 +6,6 @@
 #include "platform/holding.h"
 
 #include <functional>
-
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>

@@ -261,14 +261,9 @@ void Form17::run(platform::CommandButton& runButton, const std::vector<int>& num
             failures_.push_back({n, unreadableFilesReason(loaded_.unreadable)});
             continue;
         }
-        sheetWentOut_ = false;
         printButton.press();
         if (stoppedAt_)
             break;
-        // Printed as the one employee's print prints it, and told at the
-        // end; a sheet that did not go out is told as that alone.
-        if (loaded_.heldDeclaration && sheetWentOut_)
-            held_.push_back({n, *loaded_.heldDeclaration, &printButton == &Command12});
     }
     const std::unique_ptr<platform::Printer> printer = std::move(runPrinter_);
     try {
@@ -295,7 +290,6 @@ void Form17::printOne(const std::string& caption, const SheetJob& job,
     }
     // In a run a failed or cut sheet is reported together at its end.
     const SheetOutcome outcome = tryPrintSheet(*runPrinter_, job, sheet);
-    sheetWentOut_ = !outcome.failure;
     if (outcome.printerLost)
         stoppedAt_ =
             BatchStop{{loaded_.state.employeeNumber, *outcome.failure}, outcome.mayHavePrinted};
@@ -303,6 +297,11 @@ void Form17::printOne(const std::string& caption, const SheetJob& job,
         failures_.push_back({loaded_.state.employeeNumber, *outcome.failure});
     else if (!outcome.cutItems.empty())
         cuts_.push_back({loaded_.state.employeeNumber, job.sheet, outcome.cutItems});
+    // Printed as the one employee's print prints it, and told at the end; a
+    // sheet that did not go out is told as that alone.
+    if (!outcome.failure && loaded_.heldDeclaration)
+        held_.push_back(
+            {loaded_.state.employeeNumber, *loaded_.heldDeclaration, job.sheet == kStatementSheet});
 }
 
 } // namespace printing

@@ -92,8 +92,6 @@ class Form17 : public platform::Form
     // Whose sheet went out from a declaration the dependants window's
     // opening holds.
     std::vector<BatchHeld> held_;
-    // The last sheet of the run went out to the printer whole.
-    bool sheetWentOut_ = false;
     std::vector<BatchCut> cuts_;
     // The employee at whom the printer was lost (its server does not
     // answer), which ends the run there.

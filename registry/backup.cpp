@@ -155,7 +155,6 @@ CopySummary copyCompanyData(CopyDirection direction, const fs::path& volume,
         platform::FileResult r;
         auto bytes = platform::readWhole(from, &r);
         if (!bytes) {
-            s = CopySummary{};
             fail(from, records::unreadableFile(records::recordKind(f.dataPath), r.description,
                                                records::fileName(from)));
             return false;
@@ -182,7 +181,6 @@ CopySummary copyCompanyData(CopyDirection direction, const fs::path& volume,
     // that failed has copied nothing; where every file of it is as it was,
     // the one that failed is named, not each of the company's files.
     auto failCopy = [&](platform::FileResult r) {
-        s = CopySummary{};
         const bool allOld =
             std::all_of(r.together.begin(), r.together.end(), [](const auto& saved) {
                 return saved.holds == platform::SavedFile::Holds::Old;
