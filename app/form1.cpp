@@ -3,6 +3,7 @@
 #include "app/links.h"
 #include "platform/core/files.h"
 #include "platform/core/host.h"
+#include "platform/core/treefiles.h"
 #include "records/amounts.h"
 #include "records/damage.h"
 #include "records/paths.h"
@@ -127,7 +128,7 @@ void Form1::applyYear(const QString& yearCode, YearTrigger trigger)
     // root itself comes with the first registration.
     const auto folder = records::yearFolder(yearCode.toStdString());
     if (platform::folderExists(records::dataRoot()) && !platform::folderExists(folder))
-        platform::createFolder(folder);
+        platform::createTreeFolder(records::dataTree(), folder);
 
     for (const char* box : kYearBoxes)
         platform::setText(box, yearCode);

@@ -31,6 +31,9 @@ std::string unreadableCause(ReadFailure f)
         return "記録の前に空の行があります。壊れています。";
     case ReadFailure::LinesAfter:
         return "記録の終わりの後にも行が続いています。壊れています。";
+    case ReadFailure::HalfSaved:
+        return "前回止まった保存の途中のままで、ファイルがありません。次に起動したときに、元に戻す"
+               "か最後まで済ませます。";
     case ReadFailure::Damaged:
         break;
     }
@@ -82,29 +85,60 @@ std::optional<std::string> yearCodeOf(const std::string& folder)
 
 } // namespace
 
-std::string fileName(const fs::path& p)
+namespace
 {
-    const fs::path relative = p.lexically_normal().lexically_relative(dataRoot());
+
+// A file in one of a tree's folders, by the name every warning gives it:
+// a register's record by its code, a year file by the year's code and its
+// name; none for anything not two levels below the root.
+std::optional<std::string> nameBelow(const fs::path& root, const fs::path& p)
+{
+    const fs::path relative = p.lexically_normal().lexically_relative(root);
     std::vector<std::string> parts;
     for (const fs::path& part : relative)
         parts.push_back(part.string());
-    if (parts.size() == 2 && parts[0] != "..") {
-        const auto number = recordFileNumber(p);
-        if (parts[0] == companyFolder().filename().string()) {
-            if (number && validCompany(*number) && companyRecordPath(*number) == p)
-                return companyRecordName(*number);
-        } else if (parts[0] == employeeFolder().filename().string()) {
-            if (number && *number > 100 && validEmployee(*number % 100) &&
-                employeeRecordPath(*number) == p)
-                return employeeRecordName(*number);
-        } else if (auto year = yearCodeOf(parts[0])) {
-            return *year + "\\" + parts[1];
-        }
-        return parts[0] + "\\" + parts[1];
+    if (parts.size() != 2 || parts[0] == "..")
+        return std::nullopt;
+    const auto number = recordFileNumber(p);
+    const std::string file = number ? std::to_string(*number) + ".txt" : std::string();
+    if (parts[0] == companyFolder().filename().string()) {
+        if (number && validCompany(*number) && parts[1] == file)
+            return companyRecordName(*number);
+    } else if (parts[0] == employeeFolder().filename().string()) {
+        if (number && *number > 100 && validEmployee(*number % 100) && parts[1] == file)
+            return employeeRecordName(*number);
+    } else if (auto year = yearCodeOf(parts[0])) {
+        return *year + "\\" + parts[1];
     }
+    return parts[0] + "\\" + parts[1];
+}
+
+} // namespace
+
+std::string fileName(const fs::path& p)
+{
+    if (auto name = nameBelow(dataRoot(), p))
+        return *name;
     const fs::path corporate = corporateTaxCompanyPath(1).parent_path();
     if (p.parent_path() == corporate)
         return "法人税\\法人名\\" + p.filename().string();
+    return p.string();
+}
+
+std::string treeFileName(const fs::path& root, const fs::path& p)
+{
+    if (auto name = nameBelow(root, p))
+        return *name;
+    // The tree's root and what stands in it by the root's own name, as the
+    // clerk sees the folder: 年末調整\.rakumore-save-….
+    const fs::path bare = root.has_filename() ? root : root.parent_path();
+    const fs::path relative = p.lexically_normal().lexically_relative(bare);
+    const std::string top = bare.filename().string();
+    if (relative == ".")
+        return top;
+    if (!relative.empty() && std::distance(relative.begin(), relative.end()) == 1 &&
+        relative != "..")
+        return top + "\\" + relative.string();
     return p.string();
 }
 

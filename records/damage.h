@@ -35,6 +35,11 @@ std::string monthlyPayFileName(const std::string& yearCode, std::int32_t key,
 // (個人名\202.txt.kept-Ab12Cd, H18\2012.txt.kept-Ab12Cd), a file
 // elsewhere (a folder of the tree too) by its whole path.
 std::string fileName(const fs::path& p);
+// The name of a file of the tree at root (the data tree, or its copy on a
+// drive), as the saves' words give it: a file in one of its folders as
+// fileName names it, the root and what stands in it below the root's own
+// name (年末調整\.rakumore-save-…), anything else by its whole path.
+std::string treeFileName(const fs::path& root, const fs::path& p);
 // A failed write, read or copy as a warning tells it, every file by its one
 // name.
 std::string failureText(const platform::FileResult& r);

@@ -20,6 +20,7 @@ enum class ReadFailure {
     ReadError,    // the system failed the read: the content is not known
     BlankFirst,   // a blank first line: the record would be read shifted
     LinesAfter,   // a line beyond the record's last that holds something
+    HalfSaved,    // not there, while a save cut short that names it still stands
     Damaged       // short, undecodable, a field that is not what it should be
 };
 

@@ -71,7 +71,7 @@ bool isPersonKey(std::int64_t key)
     return validCompany(key / 100) && validEmployee(key % 100);
 }
 
-const platform::TreeLayout kLayout{isTreeFolder, isRecordFile, fileName};
+const platform::TreeLayout kLayout{isTreeFolder, isRecordFile, treeFileName};
 
 // Every write of a record file of the data tree finds its tree here, and
 // holds its lock: set as the program starts, before any write.
@@ -113,6 +113,21 @@ bool isRecordFile(std::string_view folder, std::string_view file)
                                     (isPersonKey(n / 10000) && n % 10000 >= 1 && n % 10000 <= 12));
 }
 
+std::optional<int> companyOfRecordFile(std::string_view folder, std::string_view file)
+{
+    if (!isRecordFile(folder, file))
+        return std::nullopt;
+    std::int64_t n = 0;
+    std::from_chars(file.data(), file.data() + file.size() - 4, n);
+    if (folder == companyFolder().filename().native())
+        return static_cast<int>(n);
+    if (folder == employeeFolder().filename().native())
+        return static_cast<int>(n / 100);
+    // A year file is the key and one digit; a monthly pay file, the key
+    // and four.
+    return static_cast<int>(isPersonKey(n / 10) && n % 10 <= 5 ? n / 1000 : n / 1000000);
+}
+
 platform::SaveTree dataTree()
 {
     return treeAt(dataRoot());
@@ -121,7 +136,7 @@ platform::SaveTree dataTree()
 platform::SaveTree treeAt(const fs::path& root)
 {
     (void)kTreeKnown;
-    return {root, &kLayout};
+    return {root, &kLayout, {}};
 }
 
 } // namespace records

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,9 @@ fs::path corporateTaxCompanyPath(int companyCode);
 // (a company's record, an employee's, his year files and monthly pay files).
 bool isTreeFolder(std::string_view folder);
 bool isRecordFile(std::string_view folder, std::string_view file);
+// The company whose record file it is, by the file's folder and name in a
+// tree; none for a name that is no record file of the tree.
+std::optional<int> companyOfRecordFile(std::string_view folder, std::string_view file);
 // The data tree as a save knows it. Every write of one of its record files
 // holds its lock (platform::treeOfFile).
 platform::SaveTree dataTree();

@@ -1,5 +1,7 @@
 #include "records/recordtext.h"
 
+#include "platform/core/saverecovery.h"
+
 #include "records/cp932.h"
 
 #include <algorithm>
@@ -184,6 +186,14 @@ bool blanksOnly(std::string_view text)
     return true;
 }
 
+// Whether a record of a save that a kill cut short, which still stands,
+// names the file.
+bool halfSaved(const fs::path& p)
+{
+    const auto tree = platform::treeOfFile() ? platform::treeOfFile()(p) : std::nullopt;
+    return tree && platform::recovery::namedByStandingRecord(*tree, p);
+}
+
 } // namespace
 
 RecordReader::RecordReader(const fs::path& p)
@@ -191,7 +201,12 @@ RecordReader::RecordReader(const fs::path& p)
     platform::FileResult r;
     auto raw = platform::readWhole(p, &r, kLargestRecordFile);
     if (!raw) {
-        if (r.error == ENOENT || r.error == ENOTDIR) {
+        if (r.error == ENOENT && halfSaved(p)) {
+            // Its content stands elsewhere, under a name the save's record
+            // knows: read as a new blank record, it would be saved over.
+            status_ = LoadStatus::Unreadable;
+            failure_ = ReadFailure::HalfSaved;
+        } else if (r.error == ENOENT || r.error == ENOTDIR) {
             status_ = LoadStatus::Missing;
         } else {
             status_ = LoadStatus::Unreadable;

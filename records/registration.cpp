@@ -1,6 +1,8 @@
 #include "records/registration.h"
 
 #include "platform/core/host.h"
+#include "platform/core/saverecovery.h"
+#include "platform/core/treefiles.h"
 #include "records/damage.h"
 #include "records/paths.h"
 
@@ -11,11 +13,18 @@ namespace records
 
 platform::FileResult createDataTree(const std::string& yearCode)
 {
-    for (const fs::path& p :
-         {dataRoot(), companyFolder(), employeeFolder(), yearFolder(yearCode)}) {
+    const platform::SaveTree tree = dataTree();
+    if (!platform::folderExists(tree.root)) {
+        if (auto r = platform::createTreeFolder(tree, tree.root); !r)
+            return r;
+        // The start found no tree to hold for its run: this one is held
+        // from its first moment, before anything is written into it.
+        platform::holdNewTreeForRun(tree.root);
+    }
+    for (const fs::path& p : {companyFolder(), employeeFolder(), yearFolder(yearCode)}) {
         if (platform::folderExists(p))
             continue;
-        if (auto r = platform::createFolder(p); !r)
+        if (auto r = platform::createTreeFolder(tree, p); !r)
             return r;
     }
     return platform::FileResult::success();

@@ -1,7 +1,9 @@
 #include "registry/backup.h"
 
 #include "platform/core/files.h"
+#include "platform/core/saverecord.h"
 #include "platform/core/savetogether.h"
+#include "platform/core/treefiles.h"
 #include "records/damage.h"
 #include "records/keys.h"
 #include "records/paths.h"
@@ -23,7 +25,14 @@ fs::path volumeRoot(const std::string& listed)
 
 fs::path volumeTree(const fs::path& volume)
 {
-    return volume / "年末調整";
+    return volume / records::dataRoot().filename();
+}
+
+platform::SaveTree volumeSaveTree(const fs::path& volume)
+{
+    platform::SaveTree tree = records::treeAt(volumeTree(volume));
+    tree.title = "ドライブ「" + volume.string() + "」の控え";
+    return tree;
 }
 
 std::optional<std::string> volumeProblem(const fs::path& volume)
@@ -70,14 +79,15 @@ bool stands(const fs::path& p)
     return ::lstat(p.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
-platform::FileResult createTargetFolders(const fs::path& treeRoot, const std::string& yearCode)
+platform::FileResult createTargetFolders(const platform::SaveTree& tree,
+                                         const std::string& yearCode)
 {
     for (const fs::path& data : {records::dataRoot(), records::companyFolder(),
                                  records::employeeFolder(), records::yearFolder(yearCode)}) {
-        const fs::path p = under(treeRoot, data);
+        const fs::path p = under(tree.root, data);
         if (platform::folderExists(p))
             continue;
-        if (auto r = platform::createFolder(p); !r)
+        if (auto r = platform::createTreeFolder(tree, p); !r)
             return r;
     }
     return platform::FileResult::success();
@@ -89,10 +99,12 @@ CopySummary copyCompanyData(CopyDirection direction, const fs::path& volume,
                             const std::string& yearCode, int companyCode,
                             const CopyProgress& progress)
 {
-    const fs::path tree = volumeTree(volume);
-    const fs::path data = records::dataRoot();
+    const platform::SaveTree volumeSide = volumeSaveTree(volume);
+    const platform::SaveTree dataSide = records::dataTree();
     const bool restore = direction == CopyDirection::Restore;
-    const Trees t = restore ? Trees{tree, data} : Trees{data, tree};
+    const Trees t =
+        restore ? Trees{volumeSide.root, dataSide.root} : Trees{dataSide.root, volumeSide.root};
+    const platform::SaveTree& target = restore ? dataSide : volumeSide;
     CopySummary s;
     auto fail = [&](const fs::path& p, const std::string& description) {
         s.ok = false;
@@ -166,13 +178,13 @@ CopySummary copyCompanyData(CopyDirection direction, const fs::path& volume,
     // unfinished on the drive may be half the one and half the other: it is
     // settled first, or never brought back.
     if (restore) {
-        if (!platform::recovery::standingRecords(records::treeAt(t.from)).empty())
-            return fail(t.from, unfinishedCopyText(volume));
+        if (auto unsettled = unsettledCopy(volume, companyCode))
+            return fail(t.from, *unsettled);
         for (Planned& f : planned)
             if (!readSource(f))
                 return s;
     }
-    if (auto r = createTargetFolders(t.to, yearCode); !r)
+    if (auto r = createTargetFolders(target, yearCode); !r)
         return fail(r.file.empty() ? t.to : r.file, records::failureText(r));
 
     // The company's files are written into the target tree as one save: a
@@ -190,9 +202,12 @@ CopySummary copyCompanyData(CopyDirection direction, const fs::path& volume,
         return fail(r.file.empty() ? t.to : r.file, records::failureText(r));
     };
     platform::SaveTogether together(
-        restore ? records::dataTree() : records::treeAt(t.to),
+        target,
         records::companySave(companyCode,
-                             restore ? "ドライブからのリストア" : "ドライブへのバックアップ"));
+                             restore ? "ドライブからのリストア" : "ドライブへのバックアップ"),
+        {},
+        restore ? "このリストアは済んでいないので、もう一度リストアしてください。"
+                : "このバックアップは済んでいないので、もう一度バックアップしてください。");
     // Each employee's eight steps are shown, those of the files he does not
     // have included.
     int lastEmployee = 0, lastStep = 0;
@@ -219,6 +234,12 @@ CopySummary copyCompanyData(CopyDirection direction, const fs::path& volume,
     }
     if (auto r = together.commit(); !r)
         return failCopy(r);
+    // The drive holds the company's copy whole again: a copy of it that an
+    // earlier backup left unsettled there is none any more.
+    if (!restore)
+        platform::recovery::retireSetAside(volumeSide, [&](const platform::saverecord::Entry& e) {
+            return records::companyOfRecordFile(e.folder, e.file) == companyCode;
+        });
     if (lastEmployee > 0)
         stepsUpTo(8);
     s.files = static_cast<int>(planned.size());
@@ -230,22 +251,75 @@ CopySummary copyCompanyData(CopyDirection direction, const fs::path& volume,
 platform::SaveRecovery settleVolume(const fs::path& volume)
 {
     // A volume with no copy has nothing to settle: the recovery finds no tree.
-    return platform::recoverInterruptedSaves(records::treeAt(volumeTree(volume)));
+    return platform::recoverInterruptedSaves(volumeSaveTree(volume));
 }
 
-std::string unfinishedCopyText(const fs::path& volume)
+namespace
 {
-    return "ドライブの控えは、書き込みの途中のままです。リストアしていません。\n" +
-           volumeTree(volume).string();
+
+// A record of a save of the tree's, standing or set aside, as far as it
+// reads: whether it names a file of the company, or cannot say.
+bool concerns(const platform::SaveTree& tree, const fs::path& record, int companyCode,
+              bool unreadMeansYes)
+{
+    auto text = platform::readWhole(record, nullptr, platform::saverecord::kMaxBytes);
+    if (!text)
+        return unreadMeansYes;
+    const auto reading = platform::saverecord::parse(*text, tree);
+    if (!reading.record)
+        return unreadMeansYes;
+    return std::any_of(reading.record->entries.begin(), reading.record->entries.end(),
+                       [&](const platform::saverecord::Entry& e) {
+                           return records::companyOfRecordFile(e.folder, e.file) == companyCode;
+                       });
 }
 
-bool settledWhole(const platform::SaveRecovery& r)
+// The records of saves the tree's root holds: those that stand, and those
+// set aside.
+struct RecordsOnVolume {
+    std::vector<fs::path> standing, setAside;
+};
+
+RecordsOnVolume recordsOn(const platform::SaveTree& tree)
 {
-    using Outcome = platform::InterruptedSave::Outcome;
-    return std::none_of(r.saves.begin(), r.saves.end(), [](const platform::InterruptedSave& s) {
-        return s.outcome == Outcome::Left || s.outcome == Outcome::Unsettled ||
-               s.outcome == Outcome::Unreadable;
-    });
+    using platform::saverecord::Name;
+    RecordsOnVolume out;
+    for (const std::string& name : platform::folderEntries(tree.root)) {
+        const auto kind = platform::saverecord::kindOf(name);
+        if (kind == Name::Record)
+            out.standing.push_back(tree.root / name);
+        else if (kind == Name::SetAside)
+            out.setAside.push_back(tree.root / name);
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<std::string> unsettledCopy(const fs::path& volume, int companyCode)
+{
+    const platform::SaveTree tree = volumeSaveTree(volume);
+    const RecordsOnVolume on = recordsOn(tree);
+    // A record that stands was neither undone nor finished; one that does
+    // not read could name any company's files. One set aside names files
+    // that were left half the one copy and half the other; one set aside
+    // that was never the program's record named nothing it touched.
+    const bool unsettled =
+        std::any_of(on.standing.begin(), on.standing.end(),
+                    [&](const fs::path& r) { return concerns(tree, r, companyCode, true); }) ||
+        std::any_of(on.setAside.begin(), on.setAside.end(),
+                    [&](const fs::path& r) { return concerns(tree, r, companyCode, false); });
+    if (!unsettled)
+        return std::nullopt;
+    return unfinishedCopyText(volume, companyCode);
+}
+
+std::string unfinishedCopyText(const fs::path& volume, int companyCode)
+{
+    return "ドライブ「" + volume.string() + "」の控えの、会社コード " +
+           std::to_string(companyCode) +
+           " のデータは、書き込みの途中で止まったままです。リストアしていません。\n"
+           "もう一度バックアップすると、控えが書き直され、リストアできるようになります。";
 }
 
 std::string summaryText(const CopySummary& s)

@@ -51,17 +51,19 @@ CopySummary copyCompanyData(CopyDirection direction, const fs::path& volume,
                             const std::string& yearCode, int companyCode,
                             const CopyProgress& progress = {});
 
+// The volume's copy of the data tree as a save knows it, named to the
+// clerk as the drive's copy.
+platform::SaveTree volumeSaveTree(const fs::path& volume);
 // A copy onto the volume that a kill or a power cut left unfinished is
 // finished or undone, before anything is copied to or from the volume; what
 // the clerk is to be told of it, as the start tells it of the data tree.
 // Nothing to do where the volume holds no copy.
 platform::SaveRecovery settleVolume(const fs::path& volume);
-// Whether every copy found unfinished was finished or undone: none was left
-// as it stood, or left for a later try. (A record that is none of the
-// program's touched nothing.)
-bool settledWhole(const platform::SaveRecovery& r);
-// Why a copy left unfinished on the volume is not restored.
-std::string unfinishedCopyText(const fs::path& volume);
+// Why the volume's copy of the company is not restored, where a copy onto
+// it was left neither finished nor undone: a record of it stands, or was
+// set aside, and no backup of the company has written its files anew since.
+std::optional<std::string> unsettledCopy(const fs::path& volume, int companyCode);
+std::string unfinishedCopyText(const fs::path& volume, int companyCode);
 
 // "従業員 3 人、ファイル 20 個をコピーしました。" and the skipped files.
 std::string summaryText(const CopySummary& s);

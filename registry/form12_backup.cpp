@@ -53,19 +53,25 @@ void Form12::copyData(CopyDirection direction)
     // finished or undone before the drive is copied to or from, and told.
     const platform::SaveRecovery settled = settleVolume(volume);
     if (settled.busy) {
-        platform::warning(platform::busyTreeDescription() +
-                              "\n保存が終わってから、もう一度押してください。",
+        platform::warning(
+            platform::busyTreeDescription() + "\n終わってから、もう一度押してください。", title);
+        return;
+    }
+    if (settled.rootError) {
+        platform::warning("ドライブの控え「" + volumeTree(volume).string() +
+                              "」を開けませんでした。" +
+                              platform::readErrorDescription(settled.rootError),
                           title);
         return;
     }
-    if (const std::string text = platform::recoveryText(settled, records::fileName); !text.empty())
-        platform::warning(text, "前回の保存");
-    platform::forgetToldNotes(settled);
-    // A copy left as it stood may be half the one and half the other: no
-    // restore brings it back.
-    if (!backup && !settledWhole(settled)) {
-        platform::warning(unfinishedCopyText(volume), title);
-        return;
+    platform::tellRecovery(settled);
+    // A copy left half the one and half the other is never brought back,
+    // at any press, until a backup has written it anew.
+    if (!backup) {
+        if (auto unsettled = unsettledCopy(volume, *company)) {
+            platform::warning(*unsettled, title);
+            return;
+        }
     }
     const fs::path dataRecord = records::companyRecordPath(*company);
     const fs::path sourceRecord =

@@ -271,7 +271,8 @@ NumberChange changeEmployeeNumber(const std::string& yearCode, int companyCode, 
     // cut leaves either every file under the new number or none.
     platform::SaveTogether together(
         records::dataTree(),
-        records::employeeSave(oldKey, "個人コードの変更（" + std::to_string(to) + " へ）"));
+        records::employeeSave(oldKey, "個人コードの変更（" + std::to_string(to) + " へ）"), {},
+        "この変更はされていないので、もう一度個人コードを変更してください。");
     for (std::size_t i = 0; i < sources.size(); ++i) {
         // A source that cannot be read is named, not the copy.
         platform::FileResult read;

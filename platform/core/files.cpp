@@ -1,5 +1,7 @@
 #include "platform/core/files.h"
 
+#include "platform/core/savetogether.h"
+#include "platform/core/treefiles.h"
 #include "platform/core/wholewrite.h"
 
 #include <cerrno>
@@ -80,14 +82,31 @@ FileResult createNew(const fs::path& p)
     return FileResult::success();
 }
 
-std::vector<std::string> folderEntries(const fs::path& folder)
+std::vector<std::string> folderEntries(const fs::path& folder, int* error)
 {
     std::vector<std::string> names;
+    if (error)
+        *error = 0;
     DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
+    if (!dir) {
+        if (error)
+            *error = errno;
         return names;
+    }
     const std::unique_ptr<DIR, int (*)(DIR*)> closed(dir, ::closedir);
-    while (const dirent* entry = ::readdir(dir)) {
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            // A listing the disk broke off is no listing: what it left out
+            // could be what matters.
+            if (errno != 0) {
+                if (error)
+                    *error = errno;
+                names.clear();
+            }
+            break;
+        }
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..")
             names.emplace_back(name);
@@ -183,9 +202,29 @@ std::optional<std::string> readWhole(const fs::path& p, FileResult* result, std:
 
 FileResult removeFile(const fs::path& p)
 {
-    if (::unlink(p.c_str()) != 0)
-        return FileResult::failure(errno, p);
-    return FileResult::success();
+    return treefiles::remove(p);
+}
+
+namespace
+{
+
+FileResult wholeWrite(const fs::path& p, const std::string& bytes, bool mustBeNew)
+{
+    if (SaveTogether* save = SaveTogether::takingWrites())
+        return save->write(p, bytes, mustBeNew);
+    return treefiles::write(p, bytes, mustBeNew);
+}
+
+} // namespace
+
+FileResult writeWhole(const fs::path& p, const std::string& bytes)
+{
+    return wholeWrite(p, bytes, false);
+}
+
+FileResult createWhole(const fs::path& p, const std::string& bytes)
+{
+    return wholeWrite(p, bytes, true);
 }
 
 std::function<int(const fs::path&)>& injectedReadFault()

@@ -95,17 +95,19 @@ FileResult createNew(const fs::path& p);
 // so a failed write leaves the old file as it was, and syncs the folder
 // before it is told done. Mode 0600. A record file of a tree (treeOfFile)
 // is written under the tree's lock, after any save a kill left half done
-// over it is settled; while a save of several files is open in this thread
-// (platform/core/savetogether.h), a record file of its tree joins it.
+// over it is settled (platform/core/treefiles.h); while a save of several
+// files is open in this thread (platform/core/savetogether.h), a record
+// file of its tree joins it.
 FileResult writeWhole(const fs::path& p, const std::string& bytes);
 // As writeWhole for a file that must not exist yet: fails with EEXIST when
 // it does, and never leaves an empty or partial file under its name.
 FileResult createWhole(const fs::path& p, const std::string& bytes);
 // The names of what a folder holds ("." and ".." left out); none when it
-// cannot be read. Read with the system's own calls: the library's directory
-// iterator allocates inside functions that may not throw, where a failed
-// allocation would end the program.
-std::vector<std::string> folderEntries(const fs::path& folder);
+// cannot be read, and then why in *error where given. Read with the
+// system's own calls: the library's directory iterator allocates inside
+// functions that may not throw, where a failed allocation would end the
+// program.
+std::vector<std::string> folderEntries(const fs::path& folder, int* error = nullptr);
 // Removes the temporary files (".NAME.XXXXXX") that an interrupted write
 // left in a folder of no tree (the print folder); returns how many. A
 // tree's folders are swept with its recovery (saverecovery.h).
@@ -150,6 +152,10 @@ std::optional<std::string> readWhole(const fs::path& p, FileResult* result = nul
                                      std::uintmax_t maxBytes = UINTMAX_MAX);
 // What a file too large for what it should hold is called.
 std::string tooLargeDescription();
+// Removes the file; fails with ENOENT when none stands. A record file of a
+// tree goes as its writes do: under the tree's lock, once a save a kill
+// left half done over it is settled (no later recovery brings it back), and
+// its folder synced before it is told done.
 FileResult removeFile(const fs::path& p);
 // Copies whole through a temporary file; overwrites the target.
 FileResult copyFile(const fs::path& from, const fs::path& to);

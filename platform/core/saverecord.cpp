@@ -27,7 +27,9 @@ const std::string kUndoMark = "-undo";
 const std::string kNote = "-told";
 const std::string kSetAside = "-set-aside";
 const std::string kKept = ".kept-";
-const std::string kHeading = "rakumore save of several files 2";
+const std::string kHeading = "rakumore save of several files 3";
+// The build before had no line of what to do again.
+const std::string kHeadingWithoutAgain = "rakumore save of several files 2";
 // The build before named each file by its whole path.
 const std::string kHeadingOfPaths = "rakumore save of several files 1";
 
@@ -227,20 +229,30 @@ std::string setAsideOf(const std::string& record)
     return record + kSetAside;
 }
 
-std::string serialize(const Record& r)
+namespace
 {
-    // The description is the caller's words: held to one line of the
-    // record's bound, so that the record reads back as written.
-    std::size_t size = std::min(r.what.size(), kMaxWhat);
-    while (size > 0 && size < r.what.size() &&
-           (static_cast<unsigned char>(r.what[size]) & 0xC0) == 0x80)
+
+// A description of the caller's, held to one line of the record's bound,
+// so that the record reads back as written.
+std::string oneLine(const std::string& text)
+{
+    std::size_t size = std::min(text.size(), kMaxWhat);
+    while (size > 0 && size < text.size() &&
+           (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80)
         --size;
-    std::string what = r.what.substr(0, size);
-    for (char& c : what)
+    std::string line = text.substr(0, size);
+    for (char& c : line)
         if (!isLineText(std::string_view(&c, 1)))
             c = ' ';
-    std::string out = kHeading + "\ntag " + r.tag + "\nwhat " + what + "\ncount " +
-                      std::to_string(r.entries.size()) + "\n";
+    return line;
+}
+
+} // namespace
+
+std::string serialize(const Record& r)
+{
+    std::string out = kHeading + "\ntag " + r.tag + "\nwhat " + oneLine(r.what) + "\nagain " +
+                      oneLine(r.again) + "\ncount " + std::to_string(r.entries.size()) + "\n";
     for (const Entry& e : r.entries)
         out += e.folder + "/" + e.file + "\n" + e.temporary + "\n" + (e.existed ? "1" : "0") + "\n";
     out += "end\n";
@@ -253,24 +265,31 @@ namespace
 Reading parseLines(const std::string& text, const SaveTree& tree)
 {
     Reading out;
-    const auto lines = linesOf(text, 6 + 5 * kMaxEntries);
+    const auto lines = linesOf(text, 7 + 5 * kMaxEntries);
     if (!lines || lines->empty()) {
         out.problem = "記録の形になっていません。";
         return out;
     }
     if ((*lines)[0] == kHeadingOfPaths)
         return parseOfPaths(*lines, tree);
-    const std::vector<std::string_view>& l = *lines;
+    // The build before wrote no line of what to do again: it reads as if
+    // that line were empty.
+    std::vector<std::string_view> l = *lines;
+    if (l[0] == kHeadingWithoutAgain && l.size() >= 3) {
+        l[0] = kHeading;
+        l.insert(l.begin() + 3, "again ");
+    }
     std::size_t count = 0;
-    const bool head = l[0] == kHeading && l.size() >= 5 && l[1].substr(0, 4) == "tag " &&
+    const bool head = l[0] == kHeading && l.size() >= 6 && l[1].substr(0, 4) == "tag " &&
                       isTag(l[1].substr(4)) && l[2].substr(0, 5) == "what " &&
                       l[2].size() <= 5 + kMaxWhat && isLineText(l[2]) &&
-                      l[3].substr(0, 6) == "count " &&
-                      std::from_chars(l[3].data() + 6, l[3].data() + l[3].size(), count).ptr ==
-                          l[3].data() + l[3].size();
-    for (std::size_t i = 0; head && i < count && 4 + 3 * i < l.size(); ++i)
-        out.named.emplace_back(l[4 + 3 * i]);
-    if (!head || count == 0 || count > kMaxEntries || l.size() != 5 + 3 * count ||
+                      l[3].substr(0, 6) == "again " && l[3].size() <= 6 + kMaxWhat &&
+                      isLineText(l[3]) && l[4].substr(0, 6) == "count " &&
+                      std::from_chars(l[4].data() + 6, l[4].data() + l[4].size(), count).ptr ==
+                          l[4].data() + l[4].size();
+    for (std::size_t i = 0; head && i < count && 5 + 3 * i < l.size(); ++i)
+        out.named.emplace_back(l[5 + 3 * i]);
+    if (!head || count == 0 || count > kMaxEntries || l.size() != 6 + 3 * count ||
         l.back() != "end") {
         out.problem = "記録の形になっていません。";
         return out;
@@ -278,16 +297,17 @@ Reading parseLines(const std::string& text, const SaveTree& tree)
     Record r;
     r.tag = std::string(l[1].substr(4));
     r.what = std::string(l[2].substr(5));
+    r.again = std::string(l[3].substr(6));
     for (std::size_t i = 0; i < count; ++i) {
-        const std::string_view place = l[4 + 3 * i];
+        const std::string_view place = l[5 + 3 * i];
         const std::size_t slash = place.find('/');
-        const std::string_view existed = l[6 + 3 * i];
+        const std::string_view existed = l[7 + 3 * i];
         if (slash == std::string_view::npos || (existed != "0" && existed != "1")) {
             out.problem = "記録の形になっていません。";
             return out;
         }
         r.entries.push_back({std::string(place.substr(0, slash)),
-                             std::string(place.substr(slash + 1)), std::string(l[5 + 3 * i]),
+                             std::string(place.substr(slash + 1)), std::string(l[6 + 3 * i]),
                              existed == "1"});
     }
     out.record = std::move(r);

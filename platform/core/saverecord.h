@@ -31,6 +31,10 @@ struct Record {
     // What was being saved, in the clerk's words ("会社コード 1、個人コード
     // 1 の 1月分の給与の記帳"); empty when the save gave none.
     std::string what;
+    // What the clerk does once it is undone, in a sentence of his words
+    // ("このリストアは済んでいないので、もう一度リストアしてください。");
+    // empty for what he typed, saved again.
+    std::string again;
     std::vector<Entry> entries;
 };
 
@@ -63,6 +67,11 @@ std::string noteOf(const std::string& record);
 std::string setAsideOf(const std::string& record);
 
 std::string serialize(const Record& r);
+
+// An undo mark says, in its content, that the save whose files it marks
+// failed while its process ran, and that the process told the clerk so:
+// the next start does not tell it as a save a stop cut short.
+inline constexpr std::string_view kToldFailure = "told";
 
 // What a record's bytes say, checked against the tree: the record, or why
 // it is none the program wrote for this tree, with the names it holds as

@@ -26,9 +26,13 @@ struct Seen {
 
 struct Observation {
     std::vector<Seen> seen;
-    bool marked = false; // the save had begun to be put back
+    bool marked = false;      // the save had begun to be put back
+    bool toldFailure = false; // ...after a failure its process told
     int error = 0;
     fs::path failed;
+    // Names that stand as something other than a plain file (a link, a
+    // folder, a named pipe, a device): no save makes them.
+    std::vector<fs::path> special;
 };
 
 fs::path markOf(const fs::path& record)
@@ -42,8 +46,11 @@ Observation observe(const SaveTree& tree, const fs::path& recordPath, const Reco
 {
     Observation o;
     auto look = [&](const fs::path& p, struct stat& st, bool& unknown) {
-        if (::lstat(p.c_str(), &st) == 0)
+        if (::lstat(p.c_str(), &st) == 0) {
+            if (!S_ISREG(st.st_mode))
+                o.special.push_back(p);
             return true;
+        }
         if (errno != ENOENT) {
             unknown = true;
             if (!o.error) {
@@ -68,7 +75,10 @@ Observation observe(const SaveTree& tree, const fs::path& recordPath, const Reco
     struct stat mark {
     };
     bool unknownMark = false;
-    o.marked = look(markOf(recordPath), mark, unknownMark);
+    const fs::path markPath = markOf(recordPath);
+    o.marked = look(markPath, mark, unknownMark);
+    if (o.marked && S_ISREG(mark.st_mode) && mark.st_size > 0)
+        o.toldFailure = readWhole(markPath, nullptr, 64) == saverecord::kToldFailure;
     return o;
 }
 
@@ -257,52 +267,121 @@ int moveAside(const fs::path& record, const fs::path& aside)
 
 // ---- The words ----
 
+using recovery::kHeldFiles;
+using recovery::kNamedFiles;
+
 std::string quoted(const SaveTree& tree, const fs::path& p)
 {
-    return "「" + tree.layout->name(p) + "」";
+    return "「" + tree.nameOf(p) + "」";
 }
 
-std::string heading(const std::string& what)
+// A text a record holds, as it may be shown: no control characters, and
+// no longer than a line of the box.
+std::string shown(std::string_view raw)
 {
-    return what.empty() ? "前回、保存の途中でプログラムが止まりました。"
-                        : "前回、" + what + "を保存する途中で、プログラムが止まりました。";
+    std::string out;
+    for (std::size_t i = 0; i < raw.size() && out.size() < 200; ++i) {
+        const auto c = static_cast<unsigned char>(raw[i]);
+        out.push_back(c < 0x20 || c == 0x7F ? '?' : raw[i]);
+    }
+    if (out.size() == raw.size())
+        return out;
+    // Not cut inside a character.
+    while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80)
+        out.pop_back();
+    if (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0xC0)
+        out.pop_back();
+    return out + "…";
 }
 
+// Where the tree is not the data tree, which one: "ドライブ「…」の控えの".
+std::string whose(const SaveTree& tree)
+{
+    return tree.title.empty() ? std::string() : tree.title + "の";
+}
+
+std::string heading(const SaveTree& tree, const InterruptedSave& s)
+{
+    const std::string what = shown(s.what);
+    const std::string where = tree.title.empty() ? std::string() : tree.title + "に、";
+    // Its own process told the failure as it happened: no stop to tell.
+    if (s.toldFailure)
+        return "前回、" + where + (what.empty() ? "保存" : what + "の保存") +
+               "に失敗したとき、元に戻せなかったファイルがありました。";
+    return what.empty() ? "前回、" + where + "保存の途中でプログラムが止まりました。"
+                        : "前回、" + where + what + "を保存する途中で、プログラムが止まりました。";
+}
+
+// What the clerk does once the save is undone.
+std::string againOf(const InterruptedSave& s)
+{
+    return s.again.empty() ? "この保存はされていないので、もう一度入力して保存してください。"
+                           : shown(s.again);
+}
+
+// The files by name, the first few, the rest counted.
 std::string namesOf(const SaveTree& tree, const std::vector<SavedFile>& files)
 {
     std::string names;
-    for (const SavedFile& f : files)
-        names += (names.empty() ? "" : "と") + quoted(tree, f.path);
+    for (std::size_t i = 0; i < files.size() && i < kNamedFiles; ++i)
+        names += (names.empty() ? "" : "と") + quoted(tree, files[i].path);
+    if (files.size() > kNamedFiles)
+        names += "ほか " + std::to_string(files.size() - kNamedFiles) + " 個のファイル";
     return names;
+}
+
+// What each file holds: every file of a small save; of a large one, those
+// that do not hold what they held first, the rest counted.
+std::string holdingsOf(const SaveTree& tree, const std::vector<SavedFile>& files)
+{
+    const FileNamer name = tree.namer();
+    std::string text;
+    if (files.size() <= kHeldFiles) {
+        for (const SavedFile& f : files)
+            text += "\n" + holdingText(f, name);
+        return text;
+    }
+    std::size_t told = 0, old = 0, untold = 0;
+    for (const SavedFile& f : files) {
+        if (f.holds == SavedFile::Holds::Old)
+            ++old;
+        else if (told++ < kHeldFiles)
+            text += "\n" + holdingText(f, name);
+        else
+            ++untold;
+    }
+    if (untold > 0)
+        text +=
+            "\nほかに " + std::to_string(untold) + " 個のファイルが、新しい内容か、ありません。";
+    if (old > 0)
+        text += "\n" + std::string(told > 0 ? "残りの " : "") + std::to_string(old) +
+                " 個のファイルは元のままです。";
+    return text;
 }
 
 std::string wordsOf(const SaveTree& tree, const InterruptedSave& s, bool looked)
 {
     using Outcome = InterruptedSave::Outcome;
-    const std::string head = heading(s.what) + "\n";
+    const std::string head = heading(tree, s) + "\n";
     switch (s.outcome) {
     case Outcome::Finished:
         if (!s.error)
             return {};
-        return "前回の" + (s.what.empty() ? std::string() : s.what + "の") +
+        return "前回の" + whose(tree) + (s.what.empty() ? std::string() : shown(s.what) + "の") +
                "保存は済んでいますが、" + quoted(tree, s.failed) + "を扱えませんでした。" +
                errorDescription(s.error) + "\n次に起動したときに、もう一度試します。";
     case Outcome::Undone:
-        return head + namesOf(tree, s.files) +
-               "を、保存の前の内容に戻しました。この保存はされていないので、もう一度入力して保"
-               "存してください。";
+        return head + namesOf(tree, s.files) + "を、保存の前の内容に戻しました。" + againOf(s);
     case Outcome::Completed:
         return head + namesOf(tree, s.files) + "の保存を、最後まで済ませました。";
-    case Outcome::Left: {
-        std::string text =
-            head + "元に戻すことも、最後まで済ませることもできませんでした。ファイルはそのまま"
-                   "にしています。";
-        FileNamer name = tree.layout->name;
-        for (const SavedFile& f : s.files)
-            text += "\n" + holdingText(f, name);
-        return text + "\n内容を確かめて、違っていれば入力し直してください。この保存の記録は" +
-               quoted(tree, s.setAside) + "として残しています。";
-    }
+    case Outcome::Left:
+        return head +
+               "元に戻すことも、最後まで済ませることもできませんでした。ファイルはそのまま"
+               "にしています。" +
+               holdingsOf(tree, s.files) +
+               (s.again.empty() ? "\n内容を確かめて、違っていれば入力し直してください。"
+                                : "\n内容を確かめてください。" + shown(s.again)) +
+               "この保存の記録は" + quoted(tree, s.setAside) + "として残しています。";
     case Outcome::Unsettled:
         return head + quoted(tree, s.failed) +
                (looked ? "を確かめられませんでした。" : "を扱えませんでした。") +
@@ -315,36 +394,19 @@ std::string wordsOf(const SaveTree& tree, const InterruptedSave& s, bool looked)
     return {};
 }
 
-// A name a record holds, as it may be shown: no control characters, and
-// no longer than a line of the box.
-std::string shown(std::string_view raw)
-{
-    std::string out;
-    for (std::size_t i = 0; i < raw.size() && out.size() < 200; ++i) {
-        const auto c = static_cast<unsigned char>(raw[i]);
-        out.push_back(c < 0x20 || c == 0x7F ? '?' : raw[i]);
-    }
-    // Not cut inside a character.
-    while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80)
-        out.pop_back();
-    if (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0xC0)
-        out.pop_back();
-    return out.size() < raw.size() ? out + "…" : out;
-}
-
 std::string damagedWords(const SaveTree& tree, const InterruptedSave& s, const std::string& problem,
                          const std::vector<std::string>& named)
 {
-    std::string text = "保存の記録" + quoted(tree, s.record) +
+    std::string text = whose(tree) + "保存の記録" + quoted(tree, s.record) +
                        "は、このデータの記録として読めないため、使いませんでした。" + problem +
                        "\n記録が指すファイルには、手を付けていません。記録は" +
                        quoted(tree, s.setAside) + "として残しています。";
     if (!named.empty())
         text += "\n記録にある名前:";
-    for (std::size_t i = 0; i < named.size() && i < 10; ++i)
+    for (std::size_t i = 0; i < named.size() && i < kNamedFiles; ++i)
         text += "\n" + shown(named[i]);
-    if (named.size() > 10)
-        text += "\nほか " + std::to_string(named.size() - 10) + " 件";
+    if (named.size() > kNamedFiles)
+        text += "\nほか " + std::to_string(named.size() - kNamedFiles) + " 件";
     return text;
 }
 
@@ -381,7 +443,19 @@ InterruptedSave settle(const SaveTree& tree, const fs::path& recordPath, const R
     InterruptedSave out;
     out.record = recordPath;
     out.what = r.what;
+    out.again = r.again;
     const Observation o = observe(tree, recordPath, r);
+    out.toldFailure = o.marked && o.toldFailure;
+    // A name in the save's place that no save makes: a link (to a file
+    // outside the tree, perhaps), a folder, a pipe. Nothing is moved over
+    // it or through it.
+    if (!o.special.empty()) {
+        std::vector<std::string> named;
+        for (const fs::path& p : o.special)
+            named.push_back(tree.nameOf(p));
+        return setAside(tree, recordPath,
+                        "ファイルではないもの（別の場所へのリンクなど）を指しています。", named);
+    }
     if (o.error) {
         out.outcome = Outcome::Unsettled;
         out.error = o.error;
@@ -489,6 +563,20 @@ std::vector<Standing> standingRecords(const SaveTree& tree)
     return out;
 }
 
+bool namedByStandingRecord(const SaveTree& tree, const fs::path& p)
+{
+    const auto place = tree.placeOf(p);
+    if (!place)
+        return false;
+    // No record, the common case, costs one listing of the root.
+    for (const Standing& s : standingRecords(tree))
+        if (std::any_of(s.record.entries.begin(), s.record.entries.end(), [&](const Entry& e) {
+                return e.folder == place->folder && e.file == place->file;
+            }))
+            return true;
+    return false;
+}
+
 std::optional<FileResult> settleRecordsNaming(const SaveTree& tree, std::vector<Standing>& standing,
                                               const fs::path& p)
 {
@@ -527,6 +615,37 @@ std::optional<FileResult> settleRecordsNaming(const SaveTree& tree, std::vector<
         it = standing.erase(it);
     }
     return std::nullopt;
+}
+
+void retireSetAside(const SaveTree& tree, const std::function<bool(const saverecord::Entry&)>& moot)
+{
+    const TreeLock lock(tree.root);
+    if (!lock.held())
+        return;
+    bool retired = false;
+    for (const std::string& name : folderEntries(tree.root)) {
+        if (saverecord::kindOf(name) != saverecord::Name::SetAside)
+            continue;
+        const fs::path aside = tree.root / name;
+        auto text = readWhole(aside, nullptr, saverecord::kMaxBytes);
+        if (!text)
+            continue;
+        const auto reading = saverecord::parse(*text, tree);
+        if (!reading.record ||
+            !std::all_of(reading.record->entries.begin(), reading.record->entries.end(), moot))
+            continue;
+        for (const Entry& e : reading.record->entries)
+            for (const fs::path& p : {saverecord::temporaryOf(tree, e),
+                                      saverecord::keptOf(tree, e, reading.record->tag)}) {
+                struct stat st {
+                };
+                if (::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                    wholewrite::removeName(p);
+            }
+        retired = wholewrite::removeName(aside) == 0 || retired;
+    }
+    if (retired)
+        wholewrite::syncFolder(tree.root);
 }
 
 } // namespace recovery

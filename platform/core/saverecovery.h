@@ -14,6 +14,7 @@
 #include "platform/core/saverecord.h"
 #include "platform/core/savetree.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,7 +36,9 @@ struct InterruptedSave {
     };
     Outcome outcome = Outcome::Undone;
     fs::path record;
-    std::string what;
+    std::string what, again;
+    // Its own process had begun to put it back after a failure it told.
+    bool toldFailure = false;
     // Each file of the save; for Left and Unsettled, what each holds now.
     std::vector<SavedFile> files;
     // Of Unsettled, Unreadable and a Finished save whose tidying failed: the
@@ -51,8 +54,12 @@ struct InterruptedSave {
 };
 
 struct SaveRecovery {
-    // Another running copy of the program is saving: nothing was looked at.
+    SaveTree tree;
+    // Something else holds the tree's lock: nothing was looked at.
     bool busy = false;
+    // The tree's root stands but could not be looked at or listed (its
+    // errno): nothing was looked at, and nothing may read the tree.
+    int rootError = 0;
     // The records found, newest first.
     std::vector<InterruptedSave> saves;
     // What the clerk is to be told, as the notes beside the records hold it
@@ -72,13 +79,33 @@ struct SaveRecovery {
 // past the patience. Run before anything reads the tree; a kill part way
 // leaves it to be done again, and told once.
 SaveRecovery recoverInterruptedSaves(const SaveTree& tree);
-// What the clerk is told of it; empty when there is nothing to tell.
-std::string recoveryText(const SaveRecovery& r, const FileNamer& name);
+// What the clerk is told of it, short enough for a box on any screen
+// however many files it names; empty when there is nothing to tell.
+std::string recoveryText(const SaveRecovery& r);
 // Once the clerk has answered the box: its notes go.
 void forgetToldNotes(const SaveRecovery& r);
+// Tells the clerk what the recovery found, in one box titled "前回の
+// 保存", and forgets its notes once the box is answered.
+void tellRecovery(const SaveRecovery& r);
+// The start's part of the saves, as the program runs it before any window
+// reads the data tree: the tree held for this run (a start on a tree that
+// something else holds is told so, and the program ends), every save a
+// kill left half done settled and told. A root that cannot be opened is
+// told and tried again, or the program ends: nothing goes on past it.
+void settleAtStart(const SaveTree& tree);
+// The tree the first registration just made, held for this run: a second
+// copy that made it meanwhile is told, and the program ends.
+void holdNewTreeForRun(const fs::path& root);
 
 namespace recovery
 {
+
+// A box the clerk can read whole on any screen: at most so many files are
+// named in a line of its words, so many told by what they hold, and so
+// many saves told in full; the rest are counted.
+inline constexpr std::size_t kNamedFiles = 8;
+inline constexpr std::size_t kHeldFiles = 6;
+inline constexpr std::size_t kToldSaves = 3;
 
 // One record's save settled from what the tree shows: finished, undone or
 // completed, the clerk's words written beside the record before the record
@@ -100,11 +127,21 @@ struct Standing {
     saverecord::Record record;
 };
 std::vector<Standing> standingRecords(const SaveTree& tree);
+// Whether a record that stands in the tree's root names the record file p:
+// a save of it was cut short and is not settled yet, so that its name may
+// stand empty while its content is kept under another.
+bool namedByStandingRecord(const SaveTree& tree, const fs::path& p);
 // Settles each standing record that names p before a save writes it, and
 // tells the clerk what was done; the failure that refuses the write when
 // one cannot be settled. A settled record leaves the list.
 std::optional<FileResult> settleRecordsNaming(const SaveTree& tree, std::vector<Standing>& standing,
                                               const fs::path& p);
+// Once a later save has written anew every file that a record set aside
+// names (`moot` says so of each), the record goes, with the temporaries
+// and kept names it named: what it spoke of is no more. Under the tree's
+// lock; a record that does not read as the program's stays.
+void retireSetAside(const SaveTree& tree,
+                    const std::function<bool(const saverecord::Entry&)>& moot);
 } // namespace recovery
 
 } // namespace platform

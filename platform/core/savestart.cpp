@@ -3,6 +3,8 @@
 // the clerk is to be told.
 
 #include "platform/core/saverecovery.h"
+
+#include "platform/core/host.h"
 #include "platform/core/wholewrite.h"
 
 #include <algorithm>
@@ -51,12 +53,12 @@ struct Listing {
     std::vector<fs::path> records, marks, notes, asides, temporaries, kept, misplaced;
 };
 
-Listing list(const SaveTree& tree)
+Listing list(const SaveTree& tree, int& rootError)
 {
     using saverecord::Name;
     Listing l;
     std::vector<fs::path> folders;
-    for (const std::string& name : folderEntries(tree.root)) {
+    for (const std::string& name : folderEntries(tree.root, &rootError)) {
         const fs::path p = tree.root / name;
         switch (saverecord::kindOf(name)) {
         case Name::Record:
@@ -153,14 +155,30 @@ std::string noteText(std::string text)
 SaveRecovery recoverInterruptedSaves(const SaveTree& tree)
 {
     SaveRecovery out;
-    if (!folderExists(tree.root))
+    out.tree = tree;
+    struct stat root {
+    };
+    if (::stat(tree.root.c_str(), &root) != 0) {
+        // No tree yet has nothing to recover; one that cannot be looked at
+        // may hold a save cut short.
+        if (errno != ENOENT)
+            out.rootError = errno;
         return out;
+    }
+    if (!S_ISDIR(root.st_mode)) {
+        out.rootError = ENOTDIR;
+        return out;
+    }
     const TreeLock lock(tree.root);
     if (!lock.held()) {
         out.busy = lock.error() == EWOULDBLOCK;
+        if (!out.busy)
+            out.rootError = lock.error();
         return out;
     }
-    const Listing l = list(tree);
+    const Listing l = list(tree, out.rootError);
+    if (out.rootError)
+        return out;
     Protected protect;
     for (auto record = l.records.rbegin(); record != l.records.rend(); ++record)
         out.saves.push_back(recoverRecord(tree, *record, protect));
@@ -202,22 +220,97 @@ SaveRecovery recoverInterruptedSaves(const SaveTree& tree)
     return out;
 }
 
-std::string recoveryText(const SaveRecovery& r, const FileNamer& name)
+namespace
+{
+
+// A box stays within the screen: a note of an earlier build's, or of a
+// hand's, is shown up to so many lines and characters.
+constexpr std::size_t kNoteLines = 12;
+constexpr std::size_t kNoteChars = 1200;
+
+std::string heldToBounds(const std::string& text)
+{
+    std::size_t lines = 0, at = 0;
+    while (at < text.size() && at < kNoteChars) {
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            break;
+        if (++lines == kNoteLines)
+            break;
+        at = end + 1;
+    }
+    if (lines < kNoteLines && text.size() <= kNoteChars)
+        return text;
+    std::size_t cut = lines == kNoteLines ? text.find('\n', at) : kNoteChars;
+    cut = std::min(cut, kNoteChars);
+    // Not inside a character.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return text.substr(0, cut) + "\n（以下は省きました）";
+}
+
+// The saves the box has no room for, counted by what became of them: a
+// note of a start that ended before its box was answered (none) by itself.
+std::string countsOf(const std::vector<const InterruptedSave*>& untold)
+{
+    using Outcome = InterruptedSave::Outcome;
+    const std::pair<Outcome, const char*> kinds[] = {
+        {Outcome::Undone, "元に戻した保存"},
+        {Outcome::Completed, "最後まで済ませた保存"},
+        {Outcome::Left, "そのままにした保存"},
+        {Outcome::Unsettled, "次に起動したときにもう一度試す保存"},
+        {Outcome::Damaged, "使わなかった保存の記録"},
+        {Outcome::Unreadable, "読み取れなかった保存の記録"},
+        {Outcome::Finished, "済んでいた保存"},
+    };
+    std::string text;
+    auto add = [&](const std::string& words, long n) {
+        if (n > 0)
+            text += (text.empty() ? "" : "、") + words + "が " + std::to_string(n) + " 件";
+    };
+    for (const auto& [outcome, words] : kinds)
+        add(words, std::count_if(untold.begin(), untold.end(), [&](const InterruptedSave* s) {
+                return s && s->outcome == outcome;
+            }));
+    add("前回の起動で伝えきれなかったこと", std::count(untold.begin(), untold.end(), nullptr));
+    return "ほかに、" + text + "あります。";
+}
+
+} // namespace
+
+std::string recoveryText(const SaveRecovery& r)
 {
     std::string text;
-    auto block = [&](const std::string& s) { text += (text.empty() ? "" : "\n\n") + s; };
-    for (const std::string& note : r.noteTexts)
-        block(note);
+    std::size_t told = 0;
+    std::vector<const InterruptedSave*> untold;
+    auto block = [&](const std::string& s) {
+        text += (text.empty() ? "" : "\n\n") + heldToBounds(s);
+        ++told;
+    };
+    for (const std::string& note : r.noteTexts) {
+        if (told < recovery::kToldSaves)
+            block(note);
+        else
+            untold.push_back(nullptr);
+    }
     for (const InterruptedSave& save : r.saves)
-        if (!save.noted && !save.text.empty())
-            block(save.text);
+        if (!save.noted && !save.text.empty()) {
+            if (told < recovery::kToldSaves)
+                block(save.text);
+            else
+                untold.push_back(&save);
+        }
+    if (!untold.empty())
+        text += "\n\n" + countsOf(untold);
     if (!r.strayKept.empty()) {
         std::string s = "以前の保存で残ったファイルがあります。消さずに残しています。";
-        for (const fs::path& p : r.strayKept)
-            s += "\n「" + name(p) + "」";
-        block(s + "\nどれも、名前の「.kept-」より前の部分が同じファイルの、前の内容です。要らなけれ"
-                  "ば消してかまいません。その内容に戻すときは、そのファイルと入れ替えてください"
-                  "。");
+        for (std::size_t i = 0; i < r.strayKept.size() && i < recovery::kNamedFiles; ++i)
+            s += "\n「" + r.tree.nameOf(r.strayKept[i]) + "」";
+        if (r.strayKept.size() > recovery::kNamedFiles)
+            s += "\nほか " + std::to_string(r.strayKept.size() - recovery::kNamedFiles) + " 個";
+        text += (text.empty() ? "" : "\n\n") + s +
+                "\nどれも、名前の「.kept-」より前の部分が同じファイルの、前の内容です。要らなけれ"
+                "ば消してかまいません。その内容に戻すときは、そのファイルと入れ替えてください。";
     }
     return text;
 }
@@ -226,6 +319,65 @@ void forgetToldNotes(const SaveRecovery& r)
 {
     for (const fs::path& note : r.notes)
         wholewrite::removeName(note);
+}
+
+void tellRecovery(const SaveRecovery& r)
+{
+    if (const std::string text = recoveryText(r); !text.empty())
+        warning(text, "前回の保存");
+    // Only once the box is answered: a kill while it stands shows it again.
+    forgetToldNotes(r);
+}
+
+namespace
+{
+
+// A root that cannot be opened: tried again at the clerk's word, or the
+// program ends.
+void askAgainOrEnd(const fs::path& root, int error)
+{
+    if (host().messageBox(treeUnopenedText(root, error), "データのフォルダー", Buttons::OKCancel,
+                          Icon::Exclamation) != Reply::OK)
+        host().endProgram(1);
+}
+
+void endInUse(const fs::path& root)
+{
+    host().messageBox(treeInUseText(root), "ラクモアの起動", Buttons::OK, Icon::Exclamation);
+    host().endProgram(1);
+}
+
+} // namespace
+
+void settleAtStart(const SaveTree& tree)
+{
+    for (;;) {
+        const RunHold hold = holdTreeForRun(tree.root);
+        using Outcome = RunHold::Outcome;
+        if (hold.outcome == Outcome::NoTree)
+            return;
+        if (hold.outcome == Outcome::InUse)
+            return endInUse(tree.root);
+        if (hold.outcome == Outcome::CannotOpen) {
+            askAgainOrEnd(tree.root, hold.error);
+            continue;
+        }
+        const SaveRecovery recovery = recoverInterruptedSaves(tree);
+        if (recovery.busy)
+            return endInUse(tree.root);
+        if (recovery.rootError) {
+            askAgainOrEnd(tree.root, recovery.rootError);
+            continue;
+        }
+        tellRecovery(recovery);
+        return;
+    }
+}
+
+void holdNewTreeForRun(const fs::path& root)
+{
+    if (holdTreeForRun(root).outcome == RunHold::Outcome::InUse)
+        endInUse(root);
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/core/savetogether.h"
 
 #include "platform/core/host.h"
+#include "platform/core/treefiles.h"
 #include "platform/core/wholewrite.h"
 
 #include <algorithm>
@@ -18,31 +19,6 @@ namespace
 
 // The save of several files opened last in this thread.
 thread_local SaveTogether* openSave = nullptr;
-
-// A write refused because the tree's lock could not be had.
-FileResult lockFailure(int err, const fs::path& p)
-{
-    FileResult r = FileResult::failure(err, p);
-    if (err == EWOULDBLOCK)
-        r.description = busyTreeDescription() + "保存できませんでした。";
-    return r;
-}
-
-// One record file written on its own: under its tree's lock, once any save
-// a kill left half done over it is settled.
-FileResult writeAlone(const fs::path& p, const std::string& bytes, bool mustBeNew)
-{
-    const auto tree = treeOfFile() ? treeOfFile()(p) : std::nullopt;
-    if (!tree)
-        return wholewrite::writeFile(p, bytes, mustBeNew);
-    const TreeLock lock(tree->root);
-    if (!lock.held())
-        return lockFailure(lock.error(), p);
-    std::vector<recovery::Standing> standing = recovery::standingRecords(*tree);
-    if (auto refused = recovery::settleRecordsNaming(*tree, standing, p))
-        return *refused;
-    return wholewrite::writeFile(p, bytes, mustBeNew);
-}
 
 bool standsAt(const fs::path& p)
 {
@@ -98,9 +74,9 @@ int keep(const fs::path& file, const fs::path& kept)
 
 } // namespace
 
-SaveTogether::SaveTogether(SaveTree tree, std::string what, fs::path wholeWith)
-    : tree_(std::move(tree)), what_(std::move(what)), wholeWith_(std::move(wholeWith)),
-      previous_(openSave), outer_(nullptr)
+SaveTogether::SaveTogether(SaveTree tree, std::string what, fs::path wholeWith, std::string again)
+    : tree_(std::move(tree)), what_(std::move(what)), again_(std::move(again)),
+      wholeWith_(std::move(wholeWith)), previous_(openSave), outer_(nullptr)
 {
     if (SaveTogether* open = takingWrites(); open && open->tree_.root == tree_.root)
         outer_ = open;
@@ -177,11 +153,11 @@ FileResult SaveTogether::write(const fs::path& p, const std::string& bytes, bool
         return failure_;
     const auto place = tree_.placeOf(p);
     if (!place || state_ == State::Committed)
-        return writeAlone(p, bytes, mustBeNew);
+        return treefiles::write(p, bytes, mustBeNew);
     if (!lock_) {
         auto lock = std::make_unique<TreeLock>(tree_.root);
         if (!lock->held())
-            return fail(lockFailure(lock->error(), p), p);
+            return fail(treefiles::lockFailure(lock->error(), p), p);
         lock_ = std::move(lock);
         standing_ = recovery::standingRecords(tree_);
     }
@@ -235,7 +211,9 @@ FileResult SaveTogether::commit()
         discard();
         return FileResult::success();
     }
-    FileResult r = prepared_.empty() ? FileResult::success() : replaceAll();
+    FileResult r = prepared_.empty()       ? FileResult::success()
+                   : prepared_.size() == 1 ? replaceOne()
+                                           : replaceAll();
     if (r)
         state_ = State::Committed;
     lock_.reset();
@@ -261,6 +239,7 @@ FileResult SaveTogether::replaceAll()
     // What stands now decides each file's part.
     Plan plan;
     plan.record.what = what_;
+    plan.record.again = again_;
     std::vector<fs::path> standing;
     for (const Prepared& f : prepared_) {
         struct stat st {
@@ -319,8 +298,10 @@ FileResult SaveTogether::replaceAll()
     }
 
     // Put back; what cannot be put back stays named by the record, marked
-    // as being undone, for the next start. Only then is anything told.
-    putBack(plan);
+    // as being undone, for the next start, which does not tell it as a
+    // stop: the failure is told now. Only then is anything told.
+    if (!putBack(plan))
+        wholewrite::markUndoSaying(plan.mark, saverecord::kToldFailure);
     std::vector<SavedFile> files;
     for (std::size_t i = 0; i < prepared_.size(); ++i) {
         SavedFile f{prepared_[i].path, SavedFile::Holds::Old, {}};
@@ -341,6 +322,39 @@ FileResult SaveTogether::replaceAll()
     // The temporaries are gone with the put back, or named by the record.
     prepared_.clear();
     return fail(cause, at, std::move(files));
+}
+
+FileResult SaveTogether::replaceOne()
+{
+    // One file moves as any file written on its own does: its temporary,
+    // synced already, takes its place, and its folder is synced. A kill
+    // leaves the old file or the new one, so no record is needed.
+    const Prepared& f = prepared_.front();
+    struct stat st {
+    };
+    const bool stands = ::lstat(f.path.c_str(), &st) == 0;
+    if (stands && (f.mustBeNew || S_ISDIR(st.st_mode)))
+        return fail(FileResult::failure(f.mustBeNew ? EEXIST : EISDIR, f.path), f.path);
+    const fs::path folder = f.path.parent_path();
+    if (const int err = stands ? wholewrite::moveIntoPlace(f.temporary, f.path)
+                               : wholewrite::moveIntoEmptyPlace(f.temporary, f.path))
+        return fail(FileResult::failure(err, f.path), f.path);
+    if (const int err = wholewrite::syncFolder(folder)) {
+        // The new content stands, the old one is gone; only its lasting
+        // through a power cut is not known.
+        FileResult cause = FileResult::failure(err, folder);
+        cause.folder = true;
+        const fs::path path = f.path;
+        prepared_.clear();
+        return fail(
+            cause, folder,
+            {SavedFile{path,
+                       stands ? SavedFile::Holds::NewOldKept : SavedFile::Holds::NewWhereNoneWas,
+                       {}}});
+    }
+    prepared_.clear();
+    state_ = State::Committed;
+    return FileResult::success();
 }
 
 int SaveTogether::moveAll(Plan& plan)
@@ -413,32 +427,10 @@ void SaveTogether::tidy(const Plan& plan)
         at = &plan.recordPath;
     prepared_.clear();
     if (err)
-        warning("保存しました。\nただ、保存の途中で使った「" + tree_.layout->name(*at) +
+        warning("保存しました。\nただ、保存の途中で使った「" + tree_.nameOf(*at) +
                     "」を消せませんでした。" + errorDescription(err) +
                     "\n次にこのファイルを保存するときか、次に起動したときに、もう一度消します。",
                 "保存");
-}
-
-namespace
-{
-
-FileResult wholeWrite(const fs::path& p, const std::string& bytes, bool mustBeNew)
-{
-    if (SaveTogether* save = SaveTogether::takingWrites())
-        return save->write(p, bytes, mustBeNew);
-    return writeAlone(p, bytes, mustBeNew);
-}
-
-} // namespace
-
-FileResult writeWhole(const fs::path& p, const std::string& bytes)
-{
-    return wholeWrite(p, bytes, false);
-}
-
-FileResult createWhole(const fs::path& p, const std::string& bytes)
-{
-    return wholeWrite(p, bytes, true);
 }
 
 } // namespace platform

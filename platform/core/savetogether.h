@@ -11,9 +11,10 @@
 // moves, a record of the save (each file's place, temporary and whether it
 // stood; the tag of the old files' kept names; what was being saved) stands
 // synced in the tree's root, and the next start, or the next save over its
-// files, undoes or completes it (saverecovery.h). The save holds the tree's
-// lock from its first write to its end, so that no other running copy of
-// the program writes, recovers or sweeps meanwhile.
+// files, undoes or completes it (saverecovery.h). A save that holds one
+// file needs none of that: it moves as a file written on its own does. The
+// save holds the tree's lock from its first write to its end, so that
+// nothing else that takes it writes, recovers or sweeps meanwhile.
 
 #include "platform/core/files.h"
 #include "platform/core/saverecovery.h"
@@ -37,7 +38,9 @@ class SaveTogether
     // not reach into (a posting's ledger, saved by the ledger's own
     // window, which may refuse): until it is written, the commit replaces
     // nothing and tells nothing, and a failure names it among the files.
-    SaveTogether(SaveTree tree, std::string what, fs::path wholeWith = {});
+    // `again` is what the clerk is told to do should the save be undone, a
+    // sentence of his words; by default, to save what he typed again.
+    SaveTogether(SaveTree tree, std::string what, fs::path wholeWith = {}, std::string again = {});
     ~SaveTogether();
     SaveTogether(const SaveTogether&) = delete;
     SaveTogether& operator=(const SaveTogether&) = delete;
@@ -78,6 +81,7 @@ class SaveTogether
     enum class State { Open, Committed, Failed };
     SaveTogether& outermost();
     const SaveTogether& outermost() const;
+    FileResult replaceOne();
     FileResult replaceAll();
     int moveAll(Plan& plan);
     bool putBack(Plan& plan);
@@ -87,7 +91,7 @@ class SaveTogether
     void discard();
 
     SaveTree tree_;
-    std::string what_;
+    std::string what_, again_;
     fs::path wholeWith_;
     std::unique_ptr<TreeLock> lock_;
     std::vector<recovery::Standing> standing_;

@@ -1,5 +1,7 @@
 #include "platform/core/savetree.h"
 
+#include "platform/core/host.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
@@ -33,6 +35,9 @@ struct Held {
     int fd = -1;
     int count = 0;
     pid_t owner = 0; // a child of a fork inherits the entry, not the lock
+    // Held for the run: its lock belongs to the open folder, which a forked
+    // child shares, so the child holds it too.
+    bool forRun = false;
 };
 using LockKey = std::pair<std::uint64_t, std::uint64_t>;
 
@@ -48,6 +53,45 @@ std::recursive_timed_mutex& processLock()
 {
     static std::recursive_timed_mutex lock;
     return lock;
+}
+
+// The root held for the run, where one is.
+std::optional<LockKey>& runKey()
+{
+    static std::optional<LockKey> key;
+    return key;
+}
+
+// A file system without locks is told once in a run: every later lock of
+// the run meets the same.
+void tellNoLocks(const fs::path& root, int err)
+{
+    static bool told = false;
+    if (told)
+        return;
+    told = true;
+    warning("データのフォルダー「" + root.string() + "」をロックできません。" +
+                errorDescription(err) +
+                "\n別に起動しているラクモアが同じデータを使っていても、気づくことができません。"
+                "このデータを使うラクモアは、一つだけにしてください。",
+            "データのフォルダー");
+}
+
+// Takes the flock on fd, waiting up to the deadline while another holds
+// it: 0, EWOULDBLOCK at the deadline, or the file system's refusal.
+int takeFlock(int fd, std::chrono::steady_clock::time_point deadline)
+{
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return 0;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return errno;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return EWOULDBLOCK;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 } // namespace
@@ -79,7 +123,24 @@ std::chrono::milliseconds& treeLockPatience()
 
 std::string busyTreeDescription()
 {
-    return "別に起動しているラクモアが、データを保存しています。";
+    return "データのフォルダーを、ほかのプログラム（別に起動しているラクモアなど）が使っています"
+           "。";
+}
+
+std::string treeInUseText(const fs::path& root)
+{
+    return "このデータ（「" + root.string() +
+           "」）は、ほかのプログラムが使っています。別に起動しているラクモアがあれば、そちらを"
+           "使ってください。ラクモアは、一つのデータに一つしか起動できません。\n「OK」を押すと、"
+           "終了します。";
+}
+
+std::string treeUnopenedText(const fs::path& root, int error)
+{
+    return "データのフォルダー「" + root.string() + "」を開けませんでした。" +
+           readErrorDescription(error) +
+           "\n前回の保存が途中で止まっていないかを確かめられないため、このままでは使えません。"
+           "\n「OK」を押すと、もう一度開きます。「キャンセル」を押すと、終了します。";
 }
 
 TreeLock::TreeLock(const fs::path& root)
@@ -103,7 +164,7 @@ TreeLock::TreeLock(const fs::path& root)
     inode_ = st.st_ino;
     auto& held = heldLocks();
     auto it = held.find({device_, inode_});
-    if (it != held.end() && it->second.owner == ::getpid()) {
+    if (it != held.end() && (it->second.owner == ::getpid() || it->second.forRun)) {
         ++it->second.count;
         ::close(fd);
         counted_ = true;
@@ -121,23 +182,17 @@ TreeLock::TreeLock(const fs::path& root)
         processLock().unlock();
         throw;
     }
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            break;
-        if (errno == EINTR)
-            continue;
+    if (const int err = takeFlock(fd, deadline); err == EWOULDBLOCK) {
+        ::close(fd);
+        held.erase(it);
+        processLock().unlock();
+        error_ = EWOULDBLOCK;
+        return;
+    } else if (err != 0) {
         // A file system that offers no locks (some network shares) has none
-        // to wait for: the save goes on as the only copy's would.
-        if (errno != EWOULDBLOCK)
-            break;
-        if (std::chrono::steady_clock::now() >= deadline) {
-            ::close(fd);
-            held.erase(it);
-            processLock().unlock();
-            error_ = EWOULDBLOCK;
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // to wait for: the change goes on as the only copy's would, and the
+        // clerk knows why a second copy would go unnoticed.
+        tellNoLocks(root, err);
     }
     it->second.count = 1;
     counted_ = true;
@@ -154,6 +209,80 @@ TreeLock::~TreeLock()
         held.erase(it);
     }
     processLock().unlock();
+}
+
+RunHold holdTreeForRun(const fs::path& root)
+{
+    RunHold out;
+    struct stat st {
+    };
+    if (::stat(root.c_str(), &st) != 0) {
+        out.outcome = errno == ENOENT ? RunHold::Outcome::NoTree : RunHold::Outcome::CannotOpen;
+        out.error = errno;
+        return out;
+    }
+    const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        out.outcome = RunHold::Outcome::CannotOpen;
+        out.error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        return out;
+    }
+    const LockKey key{st.st_dev, st.st_ino};
+    if (runKey() == key) {
+        ::close(fd);
+        return out;
+    }
+    releaseTreeForRun();
+    const std::lock_guard<std::recursive_timed_mutex> process(processLock());
+    auto& held = heldLocks();
+    if (auto it = held.find(key); it != held.end() && it->second.owner == ::getpid()) {
+        ::close(fd);
+        it->second.forRun = true;
+        ++it->second.count;
+        runKey() = key;
+        return out;
+    } else if (it != held.end()) {
+        ::close(it->second.fd);
+        held.erase(it);
+    }
+    const int err = takeFlock(fd, std::chrono::steady_clock::now() + treeLockPatience());
+    if (err == EWOULDBLOCK) {
+        ::close(fd);
+        out.outcome = RunHold::Outcome::InUse;
+        out.error = err;
+        return out;
+    }
+    if (err != 0) {
+        out.outcome = RunHold::Outcome::NoLocks;
+        out.error = err;
+        tellNoLocks(root, err);
+    }
+    try {
+        held.emplace(key, Held{fd, 1, ::getpid(), true});
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    runKey() = key;
+    return out;
+}
+
+void releaseTreeForRun()
+{
+    if (!runKey())
+        return;
+    const std::lock_guard<std::recursive_timed_mutex> process(processLock());
+    auto& held = heldLocks();
+    if (auto it = held.find(*runKey()); it != held.end()) {
+        it->second.forRun = false;
+        if (--it->second.count == 0) {
+            ::close(it->second.fd);
+            held.erase(it);
+        }
+    }
+    runKey().reset();
 }
 
 } // namespace platform

@@ -202,6 +202,17 @@ int markUndo(const fs::path& mark)
     return ::close(fd) == 0 ? 0 : errno;
 }
 
+void markUndoSaying(const fs::path& mark, std::string_view word)
+{
+    if (injected(FaultPoint::Mark, mark))
+        return;
+    const int fd = ::open(mark.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    [[maybe_unused]] const ssize_t n = ::write(fd, word.data(), word.size());
+    ::close(fd);
+}
+
 FileResult writeFile(const fs::path& p, const std::string& bytes, bool mustBeNew)
 {
     // What allocates comes before the temporary: a failed allocation leaves

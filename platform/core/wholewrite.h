@@ -48,6 +48,9 @@ int writeSmallFile(const fs::path& target, const std::string& bytes, SmallFileSt
 // An empty file whose name is the mark (one that stands counts as made);
 // nothing allocates. Its folder is not synced.
 int markUndo(const fs::path& mark);
+// An undo mark made, or made again, to hold a word: nothing allocates, and
+// nothing is synced.
+void markUndoSaying(const fs::path& mark, std::string_view word);
 
 // A whole write of a file that no tree's lock covers: through a temporary,
 // then its folder synced, so that a write told done stays done.

@@ -120,46 +120,58 @@ TEST_F(MainWindow, StartUpUndoesASaveAKillCutShortAndTellsItOnceBeforeAnyWindowR
         EXPECT_EQ(e.find("前回の保存"), std::string::npos) << e;
 }
 
-TEST_F(MainWindow, AStartWhileAnotherCopySavesSaysSoAndRecoversOnceTheOtherIsDone)
+TEST_F(MainWindow, AStartOnATreeSomethingElseHoldsIsToldSoAndEndsTouchingNothing)
 {
-    // A posting cut short, and another running copy that holds the data tree
-    // for a while.
+    // A posting cut short, and something else (another copy of the
+    // program, or another program) that holds the data tree for a while.
     killPostingBetweenItsMoves();
     const auto patience = treeLockPatience();
     treeLockPatience() = std::chrono::milliseconds(200);
-    int ready[2];
+    int ready[2], done[2];
     ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
     const pid_t other = ::fork();
     if (other == 0) {
         const TreeLock lock(records::dataRoot());
-        const char held = lock.held() ? 1 : 0;
-        if (::write(ready[1], &held, 1) != 1)
+        char byte = lock.held() ? 1 : 0;
+        if (::write(ready[1], &byte, 1) != 1 || ::read(done[0], &byte, 1) != 1)
             ::_exit(1);
-        ::usleep(1200 * 1000);
         ::_exit(0);
     }
     char held = 0;
     ASSERT_EQ(::read(ready[0], &held, 1), 1);
     ASSERT_EQ(held, 1);
-    start();
+    bool ended = false;
+    try {
+        start();
+    } catch (const ProgramEnded& e) {
+        ended = e.code != 0;
+    }
+    // Told whatever holds the tree, and ended at OK, before any window
+    // or the recovery looked at it.
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(
+        drive.host().takeEvents(),
+        (std::vector<std::string>{
+            "box title=ラクモアの起動 text=このデータ（「" + records::dataRoot().string() +
+                "」）は、ほかのプログラムが使っています。別に起動しているラクモアがあれば、そち"
+                "らを使ってください。ラクモアは、一つのデータに一つしか起動できません。\\n「OK」"
+                "を押すと、終了します。 buttons=OK icon=exclamation reply=OK",
+            "exit 1"}));
+    EXPECT_EQ(drive.readBytes(payslip), "new payslip");
+    EXPECT_FALSE(form("Form1").isVisible());
+    // Once the other lets go, the next start holds the tree and recovers.
+    char byte = 1;
+    ASSERT_EQ(::write(done[1], &byte, 1), 1);
     int status = 0;
     ::waitpid(other, &status, 0);
     treeLockPatience() = patience;
-    ::close(ready[0]);
-    ::close(ready[1]);
-    // Told, and asked again after each OK until the other copy was done;
-    // then the start recovered the posting.
+    for (int fd : {ready[0], ready[1], done[0], done[1]})
+        ::close(fd);
+    start();
     const auto events = drive.host().takeEvents();
-    ASSERT_GE(events.size(), 2u);
-    EXPECT_EQ(events.front(),
-              "box title=データの保存中 text=別に起動しているラクモアが、データを保存しています。"
-              "\\n保存が終わってから「OK」を押してください。 buttons=OK icon=exclamation reply=OK");
-    const auto recovered = std::find_if(events.begin(), events.end(), [](const std::string& e) {
-        return e.rfind("box title=前回の保存 ", 0) == 0;
-    });
-    ASSERT_NE(recovered, events.end());
-    EXPECT_TRUE(std::all_of(events.begin(), recovered,
-                            [&](const std::string& e) { return e == events.front(); }));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front().rfind("box title=前回の保存 ", 0), 0u) << events.front();
     EXPECT_EQ(drive.readBytes(payslip), "old payslip\r\n");
     EXPECT_TRUE(form("Form1").isVisible());
 }

@@ -361,7 +361,7 @@ TEST_F(SaveAcrossFolders, AWriteOverTheFilesOfASaveCutShortSettlesItFirstOrWrite
         });
         const FileResult r = writeWhole(c, "mine");
         EXPECT_FALSE(r);
-        EXPECT_EQ(failureText(r, tree.layout->name),
+        EXPECT_EQ(failureText(r, tree.namer()),
                   "前回止まった保存を、元に戻すことも最後まで済ませることもできていないため、保存"
                   "できませんでした。\nH18年末調整\\1014.txt");
     }
@@ -403,7 +403,7 @@ TEST(SaveRecord, ReadsBackAsWrittenWhateverItsDescriptionHolds)
         {longest, longest.substr(0, 999)},
     };
     for (const auto& k : cases) {
-        saverecord::Record r{"Ab12Cd", k.what, {{"d", "a.txt", ".a.txt.Xy12Zz", true}}};
+        saverecord::Record r{"Ab12Cd", k.what, {}, {{"d", "a.txt", ".a.txt.Xy12Zz", true}}};
         const auto read = saverecord::parse(saverecord::serialize(r), tree);
         ASSERT_TRUE(read.record) << read.problem;
         EXPECT_EQ(read.record->what, k.read);

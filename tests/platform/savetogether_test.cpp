@@ -233,7 +233,8 @@ TEST_F(SaveAcrossFolders, AFolderMadeForTheDataIsSyncedInItsParent)
         ASSERT_TRUE(createFolder(root / "H13年末調整"));
         log.calls = calls.calls();
     }
-    EXPECT_EQ(log.calls.size(), 1u);
+    EXPECT_EQ(log.calls.size(), 2u);
+    EXPECT_LT(log.first(callOf("mkdir", root / "H13年末調整")), log.first(callOf("fsync", root)));
     EXPECT_LT(log.first(callOf("fsync", root)), Calls::kNone);
 }
 
@@ -401,9 +402,9 @@ TEST_F(SaveAcrossFolders, AnotherCopysSaveUnderWayIsNeitherRecoveredNorSweptAndH
     EXPECT_TRUE(recoverInterruptedSaves(tree).busy);
     const FileResult alone = writeWhole(c, "mine");
     EXPECT_EQ(alone.error, EWOULDBLOCK);
-    EXPECT_EQ(failureText(alone, tree.layout->name),
-              "別に起動しているラクモアが、データを保存しています。保存できませんでした。\n"
-              "H18年末調整\\1014.txt");
+    EXPECT_EQ(failureText(alone, tree.namer()),
+              "データのフォルダーを、ほかのプログラム（別に起動しているラクモアなど）が使っていま"
+              "す。保存できませんでした。\nH18年末調整\\1014.txt");
     {
         SaveTogether together(tree, kWhat);
         const FileResult r = writeWhole(b, "mine");

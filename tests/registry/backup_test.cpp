@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -340,7 +341,8 @@ TEST_F(DriveCopy, ARestoreReplacesTheCompanysFilesAllOrNoneWhereverItFailsOrIsKi
                 "前回、会社コード 3 "
                 "のドライブからのリストアを保存する途中で、プログラムが止まりまし"
                 "た。\n「会社コード 3 (3.txt)」と「個人コード 1 (301.txt)」と",
-                ".txt」"));
+                ".txt」ほか 13 個のファイル",
+                "このリストアは済んでいないので、もう一度リストアしてください。"));
         } else {
             EXPECT_EQ(told, "");
         }
@@ -378,7 +380,8 @@ TEST_F(DriveCopy, ARestoreWhoseRecoveryIsKilledAtAnyOfItsCallsEndsAsItWasToldOnc
     EXPECT_TRUE(testing_support::toldUndone(
         words,
         "前回、会社コード 3 のドライブからのリストアを保存する途中で、プログラムが止まりまし",
-        ".txt」"));
+        ".txt」ほか 13 個のファイル",
+        "このリストアは済んでいないので、もう一度リストアしてください。"));
     for (int j = 0; j < recoveryCalls; ++j) {
         SCOPED_TRACE("recovery killed at call " + std::to_string(j));
         killRestore();
@@ -468,25 +471,30 @@ TEST_P(BackupKilled, LeavesTheOlderOrTheNewerCopyWholeToldOnceAndARestoreBringsB
         }
         // The next backup or restore from the drive settles it first.
         const platform::SaveRecovery settled = settleVolume(usb());
-        EXPECT_TRUE(settledWhole(settled));
-        const std::string told = platform::recoveryText(settled, records::fileName);
+        const std::string told = platform::recoveryText(settled);
         platform::forgetToldNotes(settled);
+        EXPECT_EQ(unsettledCopy(usb(), 3), std::nullopt);
         const auto now = copiedFiles(drive, usb());
         EXPECT_TRUE(now == older || now == newer);
         if (interrupted) {
-            EXPECT_EQ(told.rfind("前回、会社コード 3 のドライブへのバックアップを保存する途中で、"
-                                 "プログラムが止まりました。\n「" +
-                                     (copy / "年調法人名" / "3.txt").string() + "」と",
-                                 0),
-                      0u)
+            // Named as the program names them, below the drive's copy, and
+            // told to back up again.
+            EXPECT_EQ(
+                told.rfind("前回、ドライブ「" + usb().string() +
+                               "」の控えに、会社コード 3 のドライブへのバックアップを保存する"
+                               "途中で、プログラムが止まりました。\n「会社コード 3 (3.txt)」と",
+                           0),
+                0u)
                 << told;
-            EXPECT_TRUE(told.ends_with("」を、保存の前の内容に戻しました。この保存はされていないの"
-                                       "で、もう一度入力して保存してください。"))
+            EXPECT_TRUE(std::regex_search(
+                told, std::regex(".txt」ほか 1[34] 個のファイルを、保存の前の内容に戻しました。"
+                                 "このバックアップは済んでいないので、もう一度バックアップしてく"
+                                 "ださい。$")))
                 << told;
         } else {
             EXPECT_EQ(told, "");
         }
-        EXPECT_EQ(platform::recoveryText(settleVolume(usb()), records::fileName), "");
+        EXPECT_EQ(platform::recoveryText(settleVolume(usb())), "");
         EXPECT_EQ(testing_support::namesLeftUnder(copy), std::vector<std::string>{});
         // A restore from it brings back the one copy or the other, whole.
         ASSERT_TRUE(copyCompanyData(CopyDirection::Restore, usb(), "H18", 3).ok);

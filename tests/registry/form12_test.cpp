@@ -257,12 +257,19 @@ TEST_F(DataWindow, ABackupLeftUnfinishedOnTheDriveIsUndoneAndToldOnceBeforeAnyCo
     press("Form12.Command16");
     auto events = drive.host().takeEvents();
     ASSERT_EQ(events.size(), 4u);
-    EXPECT_EQ(events[0].rfind("box title=前回の保存 text=前回、会社コード 3 のドライブへのバックア"
-                              "ップを保存する途中で、プログラムが止まりました。",
-                              0),
-              0u)
+    // Told of the drive's copy, its files named below it, and what to do.
+    EXPECT_EQ(
+        events[0].rfind("box title=前回の保存 text=前回、ドライブ「" +
+                            (drive.root() / "media" / "usb").string() +
+                            "」の控えに、会社コード 3 のドライブへのバックアップを保存する途中"
+                            "で、プログラムが止まりました。\\n「会社コード 3 (3.txt)」と",
+                        0),
+        0u)
         << events[0];
-    EXPECT_NE(events[0].find("を、保存の前の内容に戻しました。"), std::string::npos) << events[0];
+    EXPECT_NE(events[0].find("を、保存の前の内容に戻しました。このバックアップは済んでいないので、"
+                             "もう一度バックアップしてください。"),
+              std::string::npos)
+        << events[0];
     EXPECT_NE(events[1].find("title=書き換えますか"), std::string::npos);
     // The restore brought back the older copy whole.
     EXPECT_EQ(drive.readBytes(yearRel(301, 0)), olderLedger);
@@ -290,13 +297,32 @@ TEST_F(DataWindow, ACopyOnTheDriveThatCanBeNeitherUndoneNorFinishedIsNeverRestor
     press("Form12.Command16");
     const auto events = drive.host().takeEvents();
     ASSERT_EQ(events.size(), 2u) << testing::PrintToString(events);
-    EXPECT_NE(events[0].find("title=前回の保存 text=前回、会社コード 3 のドライブへのバックアップを"
-                             "保存する途中で、プログラムが止まりました。\\n元に戻すことも、最後まで"
-                             "済ませることもできませんでした。"),
+    EXPECT_NE(events[0].find("title=前回の保存 text=前回、ドライブ「" +
+                             (drive.root() / "media" / "usb").string() +
+                             "」の控えに、会社コード 3 のドライブへのバックアップを保存する途中で、"
+                             "プログラムが止まりました。\\n元に戻すことも、最後まで済ませることも"
+                             "できませんでした。"),
               std::string::npos)
         << events[0];
-    EXPECT_EQ(events[1], "box title=ドライブより、リストアする text=ドライブの控えは、書"
-                         "き込みの途中のままです。リストアしていません。\\n" +
-                             copy.string() + " buttons=OK icon=exclamation reply=OK");
+    const std::string refused =
+        "box title=ドライブより、リストアする text=ドライブ「" +
+        (drive.root() / "media" / "usb").string() +
+        "」の控えの、会社コード 3 のデータは、書き込みの途中で止まったままです。リストアしていませ"
+        "ん。\\nもう一度バックアップすると、控えが書き直され、リストアできるようになります。 "
+        "buttons=OK icon=exclamation reply=OK";
+    EXPECT_EQ(events[1], refused);
     EXPECT_EQ(drive.readBytes(yearRel(301, 0)), ledger);
+    // Refused at every press, its record set aside though it is.
+    press("Form12.Command16");
+    EXPECT_EQ(drive.host().takeEvents(), std::vector<std::string>{refused});
+    EXPECT_EQ(drive.readBytes(yearRel(301, 0)), ledger);
+    // Until a backup has written the company's copy anew: then it restores.
+    press("Form12.Command14");
+    drive.host().takeEvents();
+    EXPECT_EQ(drive.readBytes("media/usb/" + yearRel(301, 0)), ledger);
+    press("Form12.Command16");
+    const auto restored = drive.host().takeEvents();
+    ASSERT_EQ(restored.size(), 3u) << testing::PrintToString(restored);
+    EXPECT_NE(restored[0].find("title=書き換えますか"), std::string::npos);
+    EXPECT_NE(restored[2].find("をコピーしました"), std::string::npos) << restored[2];
 }

@@ -260,7 +260,8 @@ TEST_F(Maintenance, ANumberChangeFailedOrKilledAtAnyFileCallLeavesEveryFileUnder
                 told,
                 "前回、会社コード 3、個人コード 2 の個人コードの変更（7 へ）を保存する途中で、プロ"
                 "グラムが止まりました。\n「H18\\3070.txt」と",
-                "と「個人コード 7 (307.txt)」"));
+                "と「個人コード 7 (307.txt)」",
+                "この変更はされていないので、もう一度個人コードを変更してください。"));
         } else {
             EXPECT_EQ(told, "");
         }

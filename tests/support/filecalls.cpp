@@ -2,12 +2,15 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <mutex>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +52,12 @@ std::string pathOfDescriptor(int fd)
     return n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string();
 }
 
+// The calls that only look: never logged, for they change nothing.
+bool isLook(std::string_view call)
+{
+    return call == "lstat" || call == "stat" || call == "opendir" || call == "flock";
+}
+
 // Logs the call where its path lies under a log's folder, and asks the
 // faults; the errno to fail it with.
 int seen(const char* call, const std::string& path, const std::string& to = {})
@@ -62,8 +71,8 @@ int seen(const char* call, const std::string& path, const std::string& to = {})
     {
         std::lock_guard<std::mutex> held(s.lock);
         for (const std::string& root : s.roots)
-            if (std::string_view(call) != "lstat" && (path.compare(0, root.size(), root) == 0 ||
-                                                      to.compare(0, root.size(), root) == 0)) {
+            if (!isLook(call) && (path.compare(0, root.size(), root) == 0 ||
+                                  to.compare(0, root.size(), root) == 0)) {
                 s.calls.push_back({call, path, to});
                 break;
             }
@@ -119,6 +128,24 @@ FailingCalls::~FailingCalls()
     std::lock_guard<std::mutex> held(state().lock);
     delete state().faults.back();
     state().faults.pop_back();
+}
+
+bool changesAFile(const std::string& call)
+{
+    return call == "fsync" || call == "rename" || call == "renameat2" ||
+           call == "renameat2-noreplace" || call == "link" || call == "unlink" ||
+           call == "create" || call == "mkdir";
+}
+
+KilledAtCall::KilledAtCall(std::filesystem::path under, int nth, int* count)
+    : calls_([under = under.string(), nth, count](const std::string& call, const std::string& p) {
+          if (!changesAFile(call) || p.compare(0, under.size(), under) != 0)
+              return 0;
+          if ((*count)++ == nth)
+              ::raise(SIGKILL);
+          return 0;
+      })
+{
 }
 
 NoHardLinks::NoHardLinks()
@@ -195,6 +222,40 @@ int open(const char* path, int flags, ...)
             return failed(err);
     static const auto call = real<int (*)(const char*, int, ...)>("open");
     return call(path, flags, mode);
+}
+
+int stat(const char* path, struct stat* st) noexcept
+{
+    if (const int err = seen("stat", path))
+        return failed(err);
+    static const auto call = real<int (*)(const char*, struct stat*)>("stat");
+    return call(path, st);
+}
+
+DIR* opendir(const char* path)
+{
+    if (const int err = seen("opendir", path)) {
+        errno = err;
+        return nullptr;
+    }
+    static const auto call = real<DIR* (*)(const char*)>("opendir");
+    return call(path);
+}
+
+int flock(int fd, int operation) noexcept
+{
+    if (const int err = seen("flock", pathOfDescriptor(fd)))
+        return failed(err);
+    static const auto call = real<int (*)(int, int)>("flock");
+    return call(fd, operation);
+}
+
+int mkdir(const char* path, mode_t mode) noexcept
+{
+    if (const int err = seen("mkdir", path))
+        return failed(err);
+    static const auto call = real<int (*)(const char*, mode_t)>("mkdir");
+    return call(path, mode);
 }
 
 int lstat(const char* path, struct stat* st) noexcept

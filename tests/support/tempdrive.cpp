@@ -1,5 +1,7 @@
 #include "tests/support/tempdrive.h"
 
+#include "platform/core/savetree.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iconv.h>
@@ -23,6 +25,8 @@ TempDrive::TempDrive()
 
 TempDrive::~TempDrive()
 {
+    // The program started on this drive held its data tree for the run.
+    platform::releaseTreeForRun();
     std::error_code ec;
     std::filesystem::permissions(root_, std::filesystem::perms::owner_all, ec);
     std::filesystem::remove_all(root_, ec);

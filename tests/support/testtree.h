@@ -22,7 +22,7 @@ inline bool isRecordFile(std::string_view, std::string_view file)
 {
     return file.size() > 4 && file[0] != '.' && file.substr(file.size() - 4) == ".txt";
 }
-inline std::string name(const platform::fs::path& p)
+inline std::string name(const platform::fs::path&, const platform::fs::path& p)
 {
     return p.parent_path().filename().string() + "\\" + p.filename().string();
 }
@@ -31,7 +31,7 @@ inline const platform::TreeLayout kLayout{isFolder, isRecordFile, name};
 
 inline platform::SaveTree testTree(const platform::fs::path& root)
 {
-    return {root, &testtree::kLayout};
+    return {root, &testtree::kLayout, {}};
 }
 
 } // namespace testing_support
