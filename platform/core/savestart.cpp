@@ -122,7 +122,7 @@ InterruptedSave recoverRecord(const SaveTree& tree, const fs::path& record, Prot
     InterruptedSave out = recovery::settle(tree, record, *reading.record);
     using Outcome = InterruptedSave::Outcome;
     if (out.outcome == Outcome::Left || out.outcome == Outcome::Unsettled ||
-        (out.outcome == Outcome::Finished && out.error))
+        out.outcome == Outcome::Damaged || (out.outcome == Outcome::Finished && out.error))
         protect.add(std::move(*text));
     return out;
 }

@@ -68,12 +68,19 @@ class CraftedRecords : public ::testing::Test
     void SetUp() override
     {
         root = records::dataRoot();
+        lay();
+    }
+    // The tree as each case finds it.
+    void lay()
+    {
+        stdfs::remove_all(root);
         for (const char* rel :
              {"年調法人名/1.txt", "個人名/101.txt", "個人名/102.txt", "H18年末調整/1010.txt",
               "H18年末調整/1020.txt", "H18年末調整/.1010.txt.Ab12Cd"})
             drive.writeRecord(std::string("年末調整/") + rel, {rel});
         for (const char* rel : {"outside/1010.txt", "outside/.1010.txt.Ab12Cd", "outside.txt"})
-            drive.writeRecord(rel, {rel});
+            if (!stdfs::exists(drive.root() / rel))
+                drive.writeRecord(rel, {rel});
         stdfs::create_directory_symlink(drive.root() / "outside", root / "evil");
     }
 
@@ -122,6 +129,7 @@ TEST_F(CraftedRecords, ARecordNamingAnythingButTheTreesOwnFilesTouchesNothingIsT
     const char* unlikeASave = "保存が使う名前ではないものを指しています。";
     const char* noRecord = "記録の形になっていません。";
     const char* notAFile = "ファイルではありません。";
+    const char* notOnlyFiles = "ファイルではないもの（別の場所へのリンクなど）を指しています。";
     const Case cases[] = {
         {"an absolute path", text(v2({(outside / "1010.txt").string(), ".1010.txt.Ab12Cd", "1"})),
          outsideTree},
@@ -164,6 +172,40 @@ TEST_F(CraftedRecords, ARecordNamingAnythingButTheTreesOwnFilesTouchesNothingIsT
          "データのフォルダーの外のファイルを指しています。"},
         {"a record in a year folder", text(v2({"H18年末調整/1010.txt", ".1010.txt.Ab12Cd", "1"})),
          "記録は、データのフォルダーのいちばん上にしか置きません。", "H18年末調整"},
+        // A record of the program's own form whose names stand as what no
+        // save makes: undone or completed, it would move a link into the
+        // ledger's place or remove what it leads to.
+        {"a kept name that is a link to a file outside",
+         [&](const stdfs::path& at) {
+             text(v2({"H18年末調整/1010.txt", ".1010.txt.Ab12Cd", "1"}))(at);
+             stdfs::remove(records::yearFolder("H18") / "1010.txt");
+             stdfs::create_symlink(drive.root() / "outside.txt",
+                                   records::yearFolder("H18") / "1010.txt.kept-Xy12Zz");
+         },
+         notOnlyFiles},
+        {"a temporary that is a link to a file outside",
+         [&](const stdfs::path& at) {
+             text(v2({"H18年末調整/1010.txt", ".1010.txt.Ab12Cd", "1", "H18年末調整/1020.txt",
+                      ".1020.txt.Ab12Cd", "1"}))(at);
+             stdfs::remove(records::yearFolder("H18") / ".1010.txt.Ab12Cd");
+             stdfs::create_symlink(outside / "1010.txt",
+                                   records::yearFolder("H18") / ".1010.txt.Ab12Cd");
+         },
+         notOnlyFiles},
+        {"a file that is a named pipe",
+         [&](const stdfs::path& at) {
+             text(v2({"H18年末調整/1010.txt", ".1010.txt.Ab12Cd", "1"}))(at);
+             stdfs::remove(records::yearFolder("H18") / "1010.txt");
+             ASSERT_EQ(::mkfifo((records::yearFolder("H18") / "1010.txt").c_str(), 0600), 0);
+         },
+         notOnlyFiles},
+        {"a folder in a file's place",
+         [&](const stdfs::path& at) {
+             text(v2({"H18年末調整/1020.txt", ".1020.txt.Ab12Cd", "0"}))(at);
+             stdfs::remove(records::yearFolder("H18") / "1020.txt");
+             stdfs::create_directory(records::yearFolder("H18") / "1020.txt");
+         },
+         notOnlyFiles},
     };
     const stdfs::path temporary = records::yearFolder("H18") / ".1010.txt.Ab12Cd";
     for (const Case& k : cases) {
@@ -208,7 +250,7 @@ TEST_F(CraftedRecords, ARecordNamingAnythingButTheTreesOwnFilesTouchesNothingIsT
         }
         EXPECT_EQ(after, expected);
         EXPECT_EQ(startAgain(records::dataTree()), "");
-        stdfs::remove_all(aside);
+        lay();
     }
 }
 
