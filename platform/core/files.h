@@ -83,6 +83,14 @@ std::string failureText(const FileResult& r, const FileNamer& name);
 // What one file of a save holds now, as a sentence after its name:
 // 「H18\2010.txt」は元のままです。
 std::string holdingText(const SavedFile& f, const FileNamer& name);
+// A box stays within the screen however many files a save holds (a whole
+// company's restore, hundreds): the files joined by name, the first few,
+// the rest counted ("「…」と「…」ほか 13 個のファイル").
+std::string namesText(const std::vector<SavedFile>& files, const FileNamer& name);
+// What each file holds, a line each, after a line break: every file of a
+// small save; of a large one, those that do not hold what they held first,
+// the rest counted.
+std::string holdingsText(const std::vector<SavedFile>& files, const FileNamer& name);
 
 bool folderExists(const fs::path& p);
 bool fileExists(const fs::path& p);

@@ -147,6 +147,49 @@ std::string holdingText(const SavedFile& f, const FileNamer& name)
     return quoted(f.path) + "は、どうなっているか確かめられませんでした。";
 }
 
+namespace
+{
+// How many files a box names, and tells by what they hold.
+constexpr std::size_t kNamedFiles = 8;
+constexpr std::size_t kHeldFiles = 6;
+} // namespace
+
+std::string namesText(const std::vector<SavedFile>& files, const FileNamer& name)
+{
+    std::string names;
+    for (std::size_t i = 0; i < files.size() && i < kNamedFiles; ++i)
+        names += (names.empty() ? "「" : "と「") + name(files[i].path) + "」";
+    if (files.size() > kNamedFiles)
+        names += "ほか " + std::to_string(files.size() - kNamedFiles) + " 個のファイル";
+    return names;
+}
+
+std::string holdingsText(const std::vector<SavedFile>& files, const FileNamer& name)
+{
+    std::string text;
+    if (files.size() <= kHeldFiles) {
+        for (const SavedFile& f : files)
+            text += "\n" + holdingText(f, name);
+        return text;
+    }
+    std::size_t told = 0, old = 0, untold = 0;
+    for (const SavedFile& f : files) {
+        if (f.holds == SavedFile::Holds::Old)
+            ++old;
+        else if (told++ < kHeldFiles)
+            text += "\n" + holdingText(f, name);
+        else
+            ++untold;
+    }
+    if (untold > 0)
+        text +=
+            "\nほかに " + std::to_string(untold) + " 個のファイルが、新しい内容か、ありません。";
+    if (old > 0)
+        text += "\n" + std::string(told > 0 ? "残りの " : "") + std::to_string(old) +
+                " 個のファイルは元のままです。";
+    return text;
+}
+
 std::string failureText(const FileResult& r, const FileNamer& name)
 {
     std::string text = r.description;
@@ -154,20 +197,13 @@ std::string failureText(const FileResult& r, const FileNamer& name)
         text += "\n" + (r.folder ? "フォルダー「" + name(r.file) + "」" : name(r.file));
     if (r.together.empty())
         return text;
-    auto quoted = [&](const fs::path& p) { return "「" + name(p) + "」"; };
     const bool allOld = std::all_of(r.together.begin(), r.together.end(), [](const SavedFile& f) {
         return f.holds == SavedFile::Holds::Old;
     });
-    if (allOld) {
-        std::string names;
-        for (const SavedFile& f : r.together)
-            names += (names.empty() ? "" : "と") + quoted(f.path);
-        return text + "\n何も保存していません。" + names + "は元のままです。";
-    }
-    text += "\n保存は途中で止まり、元に戻せなかったファイルがあります。";
-    for (const SavedFile& f : r.together)
-        text += "\n" + holdingText(f, name);
-    return text;
+    if (allOld)
+        return text + "\n何も保存していません。" + namesText(r.together, name) + "は元のままです。";
+    return text + "\n保存は途中で止まり、元に戻せなかったファイルがあります。" +
+           holdingsText(r.together, name);
 }
 
 } // namespace platform

@@ -267,9 +267,6 @@ int moveAside(const fs::path& record, const fs::path& aside)
 
 // ---- The words ----
 
-using recovery::kHeldFiles;
-using recovery::kNamedFiles;
-
 std::string quoted(const SaveTree& tree, const fs::path& p)
 {
     return "「" + tree.nameOf(p) + "」";
@@ -319,44 +316,14 @@ std::string againOf(const InterruptedSave& s)
                            : shown(s.again);
 }
 
-// The files by name, the first few, the rest counted.
 std::string namesOf(const SaveTree& tree, const std::vector<SavedFile>& files)
 {
-    std::string names;
-    for (std::size_t i = 0; i < files.size() && i < kNamedFiles; ++i)
-        names += (names.empty() ? "" : "と") + quoted(tree, files[i].path);
-    if (files.size() > kNamedFiles)
-        names += "ほか " + std::to_string(files.size() - kNamedFiles) + " 個のファイル";
-    return names;
+    return namesText(files, tree.namer());
 }
 
-// What each file holds: every file of a small save; of a large one, those
-// that do not hold what they held first, the rest counted.
 std::string holdingsOf(const SaveTree& tree, const std::vector<SavedFile>& files)
 {
-    const FileNamer name = tree.namer();
-    std::string text;
-    if (files.size() <= kHeldFiles) {
-        for (const SavedFile& f : files)
-            text += "\n" + holdingText(f, name);
-        return text;
-    }
-    std::size_t told = 0, old = 0, untold = 0;
-    for (const SavedFile& f : files) {
-        if (f.holds == SavedFile::Holds::Old)
-            ++old;
-        else if (told++ < kHeldFiles)
-            text += "\n" + holdingText(f, name);
-        else
-            ++untold;
-    }
-    if (untold > 0)
-        text +=
-            "\nほかに " + std::to_string(untold) + " 個のファイルが、新しい内容か、ありません。";
-    if (old > 0)
-        text += "\n" + std::string(told > 0 ? "残りの " : "") + std::to_string(old) +
-                " 個のファイルは元のままです。";
-    return text;
+    return holdingsText(files, tree.namer());
 }
 
 std::string wordsOf(const SaveTree& tree, const InterruptedSave& s, bool looked)
@@ -403,10 +370,10 @@ std::string damagedWords(const SaveTree& tree, const InterruptedSave& s, const s
                        quoted(tree, s.setAside) + "として残しています。";
     if (!named.empty())
         text += "\n記録にある名前:";
-    for (std::size_t i = 0; i < named.size() && i < kNamedFiles; ++i)
+    for (std::size_t i = 0; i < named.size() && i < recovery::kNamedRecordLines; ++i)
         text += "\n" + shown(named[i]);
-    if (named.size() > kNamedFiles)
-        text += "\nほか " + std::to_string(named.size() - kNamedFiles) + " 件";
+    if (named.size() > recovery::kNamedRecordLines)
+        text += "\nほか " + std::to_string(named.size() - recovery::kNamedRecordLines) + " 件";
     return text;
 }
 

@@ -67,6 +67,9 @@ struct SaveRecovery {
     // answered), oldest first.
     std::vector<fs::path> notes;
     std::vector<std::string> noteTexts;
+    // Of each note, the save of this start it tells of (its index in
+    // saves); -1 for a note an earlier start left.
+    std::vector<int> noteSaves;
     // Kept names of old files ("NAME.kept-…") that no record names, as an
     // earlier build could leave them: told, never removed.
     std::vector<fs::path> strayKept;
@@ -100,12 +103,11 @@ void holdNewTreeForRun(const fs::path& root);
 namespace recovery
 {
 
-// A box the clerk can read whole on any screen: at most so many files are
-// named in a line of its words, so many told by what they hold, and so
-// many saves told in full; the rest are counted.
-inline constexpr std::size_t kNamedFiles = 8;
-inline constexpr std::size_t kHeldFiles = 6;
+// A box the clerk can read whole on any screen: at most so many saves are
+// told in full, and so many names a damaged record holds shown; the rest
+// are counted.
 inline constexpr std::size_t kToldSaves = 3;
+inline constexpr std::size_t kNamedRecordLines = 8;
 
 // One record's save settled from what the tree shows: finished, undone or
 // completed, the clerk's words written beside the record before the record

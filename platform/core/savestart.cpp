@@ -216,6 +216,12 @@ SaveRecovery recoverInterruptedSaves(const SaveTree& tree)
         if (auto text = readWhole(note, nullptr, kMaxNote)) {
             out.notes.push_back(note);
             out.noteTexts.push_back(noteText(std::move(*text)));
+            const auto save =
+                std::find_if(out.saves.begin(), out.saves.end(), [&](const InterruptedSave& s) {
+                    return s.noted && recovery::noteOf(tree, s.record) == note;
+                });
+            out.noteSaves.push_back(
+                save == out.saves.end() ? -1 : static_cast<int>(save - out.saves.begin()));
         }
     return out;
 }
@@ -287,11 +293,13 @@ std::string recoveryText(const SaveRecovery& r)
         text += (text.empty() ? "" : "\n\n") + heldToBounds(s);
         ++told;
     };
-    for (const std::string& note : r.noteTexts) {
+    for (std::size_t i = 0; i < r.noteTexts.size(); ++i) {
         if (told < recovery::kToldSaves)
-            block(note);
+            block(r.noteTexts[i]);
         else
-            untold.push_back(nullptr);
+            untold.push_back(i < r.noteSaves.size() && r.noteSaves[i] >= 0
+                                 ? &r.saves[static_cast<std::size_t>(r.noteSaves[i])]
+                                 : nullptr);
     }
     for (const InterruptedSave& save : r.saves)
         if (!save.noted && !save.text.empty()) {
@@ -304,10 +312,11 @@ std::string recoveryText(const SaveRecovery& r)
         text += "\n\n" + countsOf(untold);
     if (!r.strayKept.empty()) {
         std::string s = "以前の保存で残ったファイルがあります。消さずに残しています。";
-        for (std::size_t i = 0; i < r.strayKept.size() && i < recovery::kNamedFiles; ++i)
+        for (std::size_t i = 0; i < r.strayKept.size() && i < recovery::kNamedRecordLines; ++i)
             s += "\n「" + r.tree.nameOf(r.strayKept[i]) + "」";
-        if (r.strayKept.size() > recovery::kNamedFiles)
-            s += "\nほか " + std::to_string(r.strayKept.size() - recovery::kNamedFiles) + " 個";
+        if (r.strayKept.size() > recovery::kNamedRecordLines)
+            s += "\nほか " + std::to_string(r.strayKept.size() - recovery::kNamedRecordLines) +
+                 " 個";
         text += (text.empty() ? "" : "\n\n") + s +
                 "\nどれも、名前の「.kept-」より前の部分が同じファイルの、前の内容です。要らなけれ"
                 "ば消してかまいません。その内容に戻すときは、そのファイルと入れ替えてください。";

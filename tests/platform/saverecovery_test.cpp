@@ -452,3 +452,74 @@ TEST(SaveRecord, ReadsBackAsWrittenWhateverItsDescriptionHolds)
         EXPECT_EQ(read.record->entries.size(), 1u);
     }
 }
+
+TEST_F(SaveAcrossFolders, ABoxStaysShortHoweverManyFilesOrSavesItTellsOf)
+{
+    // A box the clerk can read on a small screen, OK in sight.
+    const auto fits = [](const std::string& text) {
+        return ::testing::AssertionResult(text.size() < 3000 &&
+                                          std::count(text.begin(), text.end(), '\n') < 30)
+               << text.size() << " bytes, " << std::count(text.begin(), text.end(), '\n')
+               << " line breaks:\n"
+               << text;
+    };
+    // As many files as a whole company's restore holds.
+    std::vector<stdfs::path> files;
+    for (int i = 1; i <= 700; ++i)
+        files.push_back(year / (std::to_string(i) + ".txt"));
+    const auto saveAll = [&](const std::string& text) {
+        SaveTogether together(tree, kWhat);
+        for (const auto& f : files)
+            if (auto r = writeWhole(f, text); !r)
+                return r;
+        return together.commit();
+    };
+    ASSERT_TRUE(saveAll("old"));
+
+    // Cut short half way through its moves: undone, and told in a few lines.
+    ASSERT_FALSE(testing_support::runInChildKilledAtPoint(FaultPoint::Rename, 350, [&] {
+                     saveAll("new");
+                 }).finished);
+    const std::string undone = startAgain(tree);
+    EXPECT_TRUE(fits(undone));
+    EXPECT_NE(undone.find("「H18年末調整\\1.txt」と「H18年末調整\\2.txt」と"), std::string::npos);
+    EXPECT_NE(undone.find("ほか 692 個のファイルを、保存の前の内容に戻しました。"),
+              std::string::npos)
+        << undone;
+
+    // A failure whose put back fails too: told at once, as briefly.
+    {
+        int renames = 0;
+        const testing_support::FailingCalls calls(
+            [&](const std::string& call, const std::string& p) {
+                if (call != "rename")
+                    return 0;
+                if (stdfs::path(p).filename().string().find(".kept-") != std::string::npos)
+                    return EIO;
+                return ++renames == 351 ? EIO : 0;
+            });
+        const FileResult r = saveAll("newer");
+        ASSERT_FALSE(r);
+        const std::string told = failureText(r, tree.namer());
+        EXPECT_TRUE(fits(told));
+        EXPECT_NE(told.find("保存は途中で止まり、元に戻せなかったファイルがあります。"),
+                  std::string::npos)
+            << told;
+    }
+    EXPECT_TRUE(fits(startAgain(tree)));
+
+    // Five saves cut short at once: three told, the rest counted.
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_FALSE(testing_support::runInChildKilledAtPoint(FaultPoint::Rename, 1, [&] {
+                         SaveTogether together(tree, kWhat);
+                         for (int j = 0; j < 3; ++j)
+                             writeWhole(files[static_cast<std::size_t>(i * 3 + j)], "new");
+                         together.commit();
+                     }).finished);
+    }
+    const std::string many = startAgain(tree);
+    EXPECT_TRUE(fits(many));
+    EXPECT_TRUE(many.ends_with("\n\nほかに、元に戻した保存が 2 件あります。")) << many;
+    for (const auto& f : files)
+        ASSERT_EQ(readWhole(f), "old") << f;
+}
