@@ -49,6 +49,11 @@ std::string damagedEmployee(int company, int employee, records::ReadFailure why)
     return records::damagedEmployee(*records::personKey(company, employee), why);
 }
 
+std::string refusedStepOnto(int company, int employee, records::ReadFailure why, int direction)
+{
+    return records::refusedStepOnto(*records::personKey(company, employee), why, direction);
+}
+
 std::optional<int> companyIn(const platform::TextBox& box)
 {
     return records::parseCompanyCode(box.text().toStdString());
@@ -212,9 +217,7 @@ void Form1::step(int direction)
     // time, with the number box left on the employee the windows show. The
     // same button pressed again goes on past it.
     if (heading.unreadable()) {
-        platform::warning(damagedEmployee(*company, next, heading.failure) + "\n「" +
-                              (direction > 0 ? std::string("次の人") : std::string("前の人")) +
-                              "」をもう一度押すと、この人を飛ばして先へ進みます。",
+        platform::warning(refusedStepOnto(*company, next, heading.failure, direction),
                           "個人呼び出し");
         refusedStep_ = RefusedStep{*company, *current, direction, next};
         return;
