@@ -280,6 +280,50 @@ TEST_F(PrintWindow, BackToTheMainWindowSelectsTheEmployee)
     EXPECT_EQ(platform::frontForm(), &platform::form("Form1"));
 }
 
+// A step onto an employee whose record does not read is refused with
+// words at every arrival, from either side, the window staying on the one
+// it shows; the same button pressed again goes on past him.
+TEST_F(PrintWindow, AStepOntoAnEmployeeItCannotReadIsRefusedEveryTime)
+{
+    store(employee(1, "山田 太郎"));
+    drive.writeRecord("年末調整/個人名/1202.txt", {"2", "\"スズキ\""});
+    store(employee(3, "佐藤 三郎"));
+    openFromMainWindow(1);
+    events();
+    const std::string refusal =
+        "box title=個人呼び出し text=個人のデータを読み取れません。壊れているか、途中で切れて"
+        "います。\\n個人コード 2 (1202.txt)\\n「";
+    const std::string end = " buttons=OK icon=exclamation reply=OK";
+    const std::string next =
+        refusal + "次の人」をもう一度押すと、この人を飛ばして先へ進みます。" + end;
+    const std::string previous =
+        refusal + "前の人」をもう一度押すと、この人を飛ばして、その前の人へ進みます。" + end;
+    struct Press {
+        const char* button;
+        std::vector<std::string> told;
+        const char *number, *name;
+    } presses[] = {
+        {"Form7.Command10", {next}, "1", "山田 太郎"},
+        {"Form7.Command10", {}, "3", "佐藤 三郎"},
+        {"Form7.Command13", {previous}, "3", "佐藤 三郎"},
+        {"Form7.Command13", {}, "1", "山田 太郎"},
+        {"Form7.Command10", {next}, "1", "山田 太郎"},
+        // Another press in between: the next arrival is refused again.
+        {"Form7.Command13", {"beep"}, "1", "山田 太郎"},
+        {"Form7.Command10", {next}, "1", "山田 太郎"},
+        {"Form7.Command10", {}, "3", "佐藤 三郎"},
+    };
+    int n = 0;
+    for (const Press& p : presses) {
+        SCOPED_TRACE(++n);
+        press(p.button);
+        EXPECT_EQ(events(), p.told);
+        EXPECT_EQ(get("Form7.Text162"), p.number);
+        EXPECT_EQ(get("Form7.Text1"), p.name);
+        EXPECT_EQ(window().loaded().employee.name, p.name);
+    }
+}
+
 TEST_F(PrintWindow, ShiftBoxesAreCheckedBeforeAStatementPrints)
 {
     store(employee(1, "山田 太郎"));
