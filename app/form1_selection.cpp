@@ -118,6 +118,7 @@ void Form1::showCompany(int code, const registry::CompanyHeading& heading)
     if (loadedCompany_ != 0 && loadedCompany_ != code) {
         for (const char* f : kWorkWindows)
             platform::hideForm(f);
+        employeeShown_ = false;
     }
     loadedCompany_ = code;
     const QString name = QString::fromStdString(heading.name);
@@ -177,6 +178,11 @@ void Form1::employeePart()
     else if (!heading.ok())
         problem = "個人のデータが見つかりません。(個人コード " + std::to_string(*employee) + ")";
     if (!problem.empty()) {
+        // The number box goes back to the employee the windows show, so
+        // that no later press takes it for him (the print window's return
+        // to an employee it could not read included).
+        if (employeeShown_)
+            Text162.setText(number(loadedEmployee_));
         platform::warning(problem, "個人呼び出し");
         return;
     }
@@ -184,6 +190,7 @@ void Form1::employeePart()
     // The company part of the choice, from the record just read.
     showCompany(*company, companyRecord.record);
     loadedEmployee_ = *employee;
+    employeeShown_ = true;
     const QString n = number(*employee);
     setText("Form6.Text2", n);
     Command11.setCaption(QString::fromStdString(heading.record.name));
@@ -228,6 +235,7 @@ void Form1::step(int direction)
         return;
     loadedCompany_ = *company;
     loadedEmployee_ = next;
+    employeeShown_ = true;
     Command11.setCaption(QString::fromStdString(heading.record.name));
     // The key is formed from the company box, so the windows get that
     // company too: a code typed without "法人名" must not pair this
@@ -253,6 +261,7 @@ void Form1::clearCompany()
     Command7.press();
     Text161.setText(QString());
     Command12.setCaption(QStringLiteral("法人名"));
+    employeeShown_ = false;
     for (const char* f : kWorkWindows)
         platform::hideForm(f);
     for (const char* f : {"Form16", "Form17", "Form18"})
@@ -265,6 +274,7 @@ void Form1::clearEmployee()
     Command7.press();
     Text162.setText(QString());
     Command11.setCaption(QStringLiteral("個人名"));
+    employeeShown_ = false;
     for (const char* f : kWorkWindows)
         platform::hideForm(f);
 }

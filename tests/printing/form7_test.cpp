@@ -324,6 +324,53 @@ TEST_F(PrintWindow, AStepOntoAnEmployeeItCannotReadIsRefusedEveryTime)
     }
 }
 
+// Back in the main window from an employee it cannot choose (no record, or
+// one cut short since the print window showed him), its number box stays
+// on the employee its windows show, and the next 印刷 opens on him.
+TEST_F(PrintWindow, BackToTheMainWindowFromAnEmployeeItCannotChooseStaysOnTheShownOne)
+{
+    store(employee(1, "山田 太郎"));
+    struct Case {
+        const char* what;
+        std::function<void()> make; // employee 2's record
+        bool beforeTheStep;
+        std::string refusal;
+    } cases[] = {
+        {"no record", [] {}, true, "個人のデータが見つかりません。(個人コード 2)"},
+        {"cut short",
+         [&] {
+             drive.writeRecord("年末調整/個人名/1202.txt", {"2", "\"スズキ\""});
+         },
+         false,
+         "個人のデータを読み取れません。壊れているか、途中で切れています。\\n個人コード 2 "
+         "(1202.txt)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(records::employeeRecordPath(1202));
+        if (!c.beforeTheStep)
+            store(employee(2, "鈴木 次郎"));
+        openFromMainWindow(1);
+        if (c.beforeTheStep)
+            c.make();
+        press("Form7.Command10");
+        EXPECT_EQ(get("Form7.Text162"), "2");
+        if (!c.beforeTheStep)
+            c.make();
+        events();
+        press("Form7.Command14");
+        EXPECT_EQ(events(), std::vector<std::string>{"box title=個人呼び出し text=" + c.refusal +
+                                                     " buttons=OK icon=exclamation reply=OK"});
+        EXPECT_EQ(get("Form1.Text162"), "1");
+        EXPECT_EQ(get("Form1.Command11"), "山田 太郎");
+        EXPECT_EQ(get("Form2.Text162"), "1");
+        press("Form1.Command6");
+        EXPECT_EQ(get("Form7.Text162"), "1");
+        EXPECT_EQ(get("Form7.Text1"), "山田 太郎");
+        EXPECT_TRUE(events().empty());
+    }
+}
+
 TEST_F(PrintWindow, ShiftBoxesAreCheckedBeforeAStatementPrints)
 {
     store(employee(1, "山田 太郎"));
