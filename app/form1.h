@@ -110,6 +110,9 @@ class Form1 : public platform::Form
     QString yearCode_;
     std::int32_t loadedCompany_ = 0;
     std::int32_t loadedEmployee_ = 0;
+    // The work windows show loadedEmployee_: chosen or stepped onto, and
+    // not cleared or left for another company since.
+    bool employeeShown_ = false;
     // Where a step was last refused at a record that does not read, so that
     // the same button pressed again goes on past it instead of refusing the
     // same employee for good.

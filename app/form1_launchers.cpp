@@ -139,6 +139,10 @@ void Form1::openSpouseHousing()
 void Form1::openPrint()
 {
     Command7.press();
+    // The print window's own steps leave its keys on whomever it showed
+    // last: it opens on the employee this window shows.
+    setText("Form7.Text161", keyText(loadedCompany_));
+    setText("Form7.Text162", keyText(loadedEmployee_));
     setText("Form7.Text9", yearCode_.right(2));
     press("Form7.Command7");
     giveYear("Form7.Text10", "Form7.Command36");

@@ -49,6 +49,11 @@ std::string damagedEmployee(int company, int employee, records::ReadFailure why)
     return records::damagedEmployee(*records::personKey(company, employee), why);
 }
 
+std::string refusedStepOnto(int company, int employee, records::ReadFailure why, int direction)
+{
+    return records::refusedStepOnto(*records::personKey(company, employee), why, direction);
+}
+
 std::optional<int> companyIn(const platform::TextBox& box)
 {
     return records::parseCompanyCode(box.text().toStdString());
@@ -113,6 +118,7 @@ void Form1::showCompany(int code, const registry::CompanyHeading& heading)
     if (loadedCompany_ != 0 && loadedCompany_ != code) {
         for (const char* f : kWorkWindows)
             platform::hideForm(f);
+        employeeShown_ = false;
     }
     loadedCompany_ = code;
     const QString name = QString::fromStdString(heading.name);
@@ -172,6 +178,11 @@ void Form1::employeePart()
     else if (!heading.ok())
         problem = "個人のデータが見つかりません。(個人コード " + std::to_string(*employee) + ")";
     if (!problem.empty()) {
+        // The number box goes back to the employee the windows show, so
+        // that no later press takes it for him (the print window's return
+        // to an employee it could not read included).
+        if (employeeShown_)
+            Text162.setText(number(loadedEmployee_));
         platform::warning(problem, "個人呼び出し");
         return;
     }
@@ -179,6 +190,7 @@ void Form1::employeePart()
     // The company part of the choice, from the record just read.
     showCompany(*company, companyRecord.record);
     loadedEmployee_ = *employee;
+    employeeShown_ = true;
     const QString n = number(*employee);
     setText("Form6.Text2", n);
     Command11.setCaption(QString::fromStdString(heading.record.name));
@@ -212,9 +224,7 @@ void Form1::step(int direction)
     // time, with the number box left on the employee the windows show. The
     // same button pressed again goes on past it.
     if (heading.unreadable()) {
-        platform::warning(damagedEmployee(*company, next, heading.failure) + "\n「" +
-                              (direction > 0 ? std::string("次の人") : std::string("前の人")) +
-                              "」をもう一度押すと、この人を飛ばして先へ進みます。",
+        platform::warning(refusedStepOnto(*company, next, heading.failure, direction),
                           "個人呼び出し");
         refusedStep_ = RefusedStep{*company, *current, direction, next};
         return;
@@ -225,6 +235,7 @@ void Form1::step(int direction)
         return;
     loadedCompany_ = *company;
     loadedEmployee_ = next;
+    employeeShown_ = true;
     Command11.setCaption(QString::fromStdString(heading.record.name));
     // The key is formed from the company box, so the windows get that
     // company too: a code typed without "法人名" must not pair this
@@ -250,6 +261,7 @@ void Form1::clearCompany()
     Command7.press();
     Text161.setText(QString());
     Command12.setCaption(QStringLiteral("法人名"));
+    employeeShown_ = false;
     for (const char* f : kWorkWindows)
         platform::hideForm(f);
     for (const char* f : {"Form16", "Form17", "Form18"})
@@ -262,6 +274,7 @@ void Form1::clearEmployee()
     Command7.press();
     Text162.setText(QString());
     Command11.setCaption(QStringLiteral("個人名"));
+    employeeShown_ = false;
     for (const char* f : kWorkWindows)
         platform::hideForm(f);
 }

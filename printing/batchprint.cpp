@@ -7,6 +7,7 @@
 #include "registry/employeerecord.h"
 
 #include <filesystem>
+#include <utility>
 
 namespace printing
 {
@@ -51,8 +52,7 @@ EmployeePrintLoad loadBatchEmployee(const std::string& yearCode, int company, in
         return out;
     PrintRemarksLoad remarks = readPrintRemarks(yearCode, s.personKey);
     s.remarks = remarks.remarks;
-    out.unreadable.insert(out.unreadable.end(), remarks.unreadable.begin(),
-                          remarks.unreadable.end());
+    out.unreadableRemarks = std::move(remarks.unreadable);
     s.spouseFlag = s.dependants.declaresSpouse() ? 1 : 0;
     return out;
 }

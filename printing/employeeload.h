@@ -38,6 +38,9 @@ struct EmployeePrintLoad {
     std::optional<HeldDeclaration> heldDeclaration;
     // The files behind `unreadable`, in its order.
     std::vector<std::filesystem::path> unreadablePaths;
+    // The remarks, where they are read with the rest (the batch's load) and
+    // did not read whole: only a statement prints them.
+    std::vector<std::string> unreadableRemarks;
 };
 
 // Every record of the employee but the remarks, which are read apart

@@ -256,9 +256,14 @@ void Form17::run(platform::CommandButton& runButton, const std::vector<int>& num
         Text162.setText(QString::number(n));
         Command5.press();
         // A sheet with a part left empty by a damaged file would pass for
-        // the employee's true sheet: it is not printed.
-        if (!loaded_.unreadable.empty()) {
-            failures_.push_back({n, unreadableFilesReason(loaded_.unreadable)});
+        // the employee's true sheet: it is not printed. The remarks are
+        // the statement's alone.
+        std::vector<std::string> unreadable = loaded_.unreadable;
+        if (&printButton == &Command12)
+            unreadable.insert(unreadable.end(), loaded_.unreadableRemarks.begin(),
+                              loaded_.unreadableRemarks.end());
+        if (!unreadable.empty()) {
+            failures_.push_back({n, unreadableFilesReason(unreadable)});
             continue;
         }
         printButton.press();

@@ -10,6 +10,7 @@
 #include "records/toldonce.h"
 
 #include <QFontMetrics>
+#include <utility>
 
 namespace printing
 {
@@ -65,6 +66,7 @@ void Form7::load()
     // Every load starts from nothing, so that no value of the employee
     // shown before can appear on this one's screen or sheets.
     loaded_ = EmployeePrint{};
+    refusedStep_.reset();
     unreadable_.clear();
     unreadableRemarks_.clear();
     const auto company = records::parseCompanyCode(Text161.text().toStdString());
@@ -171,8 +173,25 @@ bool Form7::filesRead(const std::string& title, bool withRemarks) const
 void Form7::step(int direction)
 {
     const auto current = records::parseEmployeeNumber(Text162.text().toStdString());
-    if (!current || !records::validEmployee(*current + direction)) {
+    const auto company = records::parseCompanyCode(Text161.text().toStdString());
+    const std::optional<RefusedStep> refused = std::exchange(refusedStep_, std::nullopt);
+    const bool goesOnPast = current && refused && company && refused->company == *company &&
+                            refused->shown == *current && refused->direction == direction;
+    const int next = current ? (goesOnPast ? refused->at : *current) + direction : 0;
+    if (!current || !records::validEmployee(next)) {
         platform::host().beep();
+        return;
+    }
+    // An employee whose record does not read is refused at every arrival,
+    // as the main window's step refuses him, the window staying on the one
+    // it shows; the same button pressed again goes on past him.
+    if (const auto r =
+            company ? employeeOnFile(*company, next) : records::Load<registry::EmployeeRecord>{};
+        r.unreadable()) {
+        platform::warning(
+            records::refusedStepOnto(*records::personKey(*company, next), r.failure, direction),
+            "個人呼び出し");
+        refusedStep_ = RefusedStep{*company, *current, direction, next};
         return;
     }
     for (const char* f : {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6"})
@@ -180,7 +199,7 @@ void Form7::step(int direction)
     showForm();
     for (const char* f : {"Form8", "Form9", "Form10", "Form11", "Form12", "Form13", "Form14"})
         platform::hideForm(f);
-    Text162.setText(QString::number(*current + direction));
+    Text162.setText(QString::number(next));
     Command5.press();
     Command8.press();
 }

@@ -25,23 +25,14 @@ constexpr Mark kMarks[] = {
     {17, "Label47"}, {18, "Label49"}, {12, "Label41"}, {13, "Label41"},
 };
 
-// The employee's own conditions (status 1–7) in their one place: the
-// register's (of several the last, as one place holds one word) and every
-// other the dependants declaration counts, in the register's order.
+// The employee's own conditions (status 1–7) in their one place: each the
+// statement marks, in the register's order, so that the screen names what
+// the sheet marks (老年者 beside 寡婦 included).
 std::string ownConditionWords(const EmployeePrint& e)
 {
-    int registered = 0;
-    for (int s = 1; s <= yearend::kOwnConditionCount; ++s)
-        if (e.employee.status[std::size_t(s)] == registry::kStatusLiteral[std::size_t(s)])
-            registered = s;
     std::string words;
     for (int s = 1; s <= yearend::kOwnConditionCount; ++s) {
-        const bool counted = e.dependants.reading.ownConditions[std::size_t(s)];
-        // As the statement marks them: a declaration says which it counts.
-        const bool shown = e.dependants.declared && s != yearend::kOwnElderly
-                               ? counted
-                               : s == registered || counted;
-        if (!shown)
+        if (!statusMarked(e, s))
             continue;
         if (!words.empty())
             words += "・";

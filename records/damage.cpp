@@ -229,6 +229,15 @@ std::string damagedEmployee(std::int32_t key, ReadFailure why)
     return damaged(kEmployeeKind, employeeRecordName(key), why);
 }
 
+std::string refusedStepOnto(std::int32_t key, ReadFailure why, int direction)
+{
+    if (direction > 0)
+        return damagedEmployee(key, why) +
+               "\n「次の人」をもう一度押すと、この人を飛ばして先へ進みます。";
+    return damagedEmployee(key, why) +
+           "\n「前の人」をもう一度押すと、この人を飛ばして、その前の人へ進みます。";
+}
+
 std::string damagedYearFile(const std::string& yearCode, std::int32_t key, YearFile f,
                             ReadFailure why)
 {

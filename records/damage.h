@@ -53,6 +53,10 @@ std::string damagedCompany(int code, ReadFailure why);
 // The corporate-tax program's company file (法人税\法人名\8.txt).
 std::string damagedCorporateTaxCompany(int code, ReadFailure why);
 std::string damagedEmployee(std::int32_t key, ReadFailure why);
+// A step to the next (direction +1) or the previous employee, refused at
+// one whose record does not read: that, and how the same button pressed
+// again goes on past him, the way it goes.
+std::string refusedStepOnto(std::int32_t key, ReadFailure why, int direction);
 std::string damagedYearFile(const std::string& yearCode, std::int32_t key, YearFile f,
                             ReadFailure why);
 std::string damagedMonthlyPay(const std::string& yearCode, std::int32_t key, int month,

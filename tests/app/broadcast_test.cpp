@@ -142,6 +142,21 @@ TEST_F(Broadcast, AFailedChoiceWritesNothing)
     auto ev = drive.host().takeEvents();
     ASSERT_EQ(ev.size(), 1u);
     EXPECT_NE(ev[0].find("title=個人呼び出し"), std::string::npos);
+    EXPECT_EQ(f1->Text162.text(), "7");
+
+    // Once the windows show an employee, a refused choice leaves the
+    // number box on him; cleared with "C", they show no one, and the box
+    // keeps what was typed.
+    f1->Text162.setText("2");
+    f1->Command11.press();
+    f1->Text162.setText("7");
+    f1->Command11.press();
+    EXPECT_EQ(f1->Text162.text(), "2");
+    EXPECT_EQ(text("Form2.Text162"), "2");
+    f1->Command9.press();
+    f1->Text162.setText("7");
+    f1->Command11.press();
+    EXPECT_EQ(f1->Text162.text(), "7");
 }
 
 TEST_F(Broadcast, TheYearEndLauncherReplaysTheStoredStatus)

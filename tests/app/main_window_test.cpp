@@ -437,15 +437,19 @@ TEST_F(MainWindow, ACutShortEmployeeIsListedOnceAndRefusedAtEveryStep)
     // Each arrival at him is refused with words, the number box left on the
     // employee the windows show; the same button again goes on past him,
     // while another choice in between, or the other way, meets him again.
+    // The words say which way the same button goes on.
+    const std::string onward = "」をもう一度押すと、この人を飛ばして先へ進みます。 buttons=";
+    const std::string back =
+        "」をもう一度押すと、この人を飛ばして、その前の人へ進みます。 buttons=";
     struct Step {
         int from;
         platform::CommandButton* button;
         platform::CommandButton* back;
-        const char* caption;
-    } steps[] = {{1, &f1.Command14, &f1.Command15, "次の人"},
-                 {1, &f1.Command24, &f1.Command23, "次の人"},
-                 {3, &f1.Command15, &f1.Command14, "前の人"},
-                 {3, &f1.Command23, &f1.Command24, "前の人"}};
+        std::string words;
+    } steps[] = {{1, &f1.Command14, &f1.Command15, "次の人" + onward},
+                 {1, &f1.Command24, &f1.Command23, "次の人" + onward},
+                 {3, &f1.Command15, &f1.Command14, "前の人" + back},
+                 {3, &f1.Command23, &f1.Command24, "前の人" + back}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.button->name());
         const int beyond = 4 - s.from;
@@ -453,7 +457,7 @@ TEST_F(MainWindow, ACutShortEmployeeIsListedOnceAndRefusedAtEveryStep)
         f1.Command11.press();
         drive.host().takeEvents();
         s.button->press();
-        EXPECT_EQ(told(refusal + s.caption + "」をもう一度押すと"), 1u);
+        EXPECT_EQ(told(refusal + s.words), 1u);
         standsOn(s.from);
         f1.Command11.press(); // the clerk's own choice in between
         drive.host().takeEvents();

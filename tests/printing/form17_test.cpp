@@ -263,6 +263,50 @@ TEST_F(BatchWindow, DamagedRecordsAreNamedAtTheEndAndTheRunGoesOn)
                     "壊れているか、途中で切れています。 buttons=OK icon=exclamation reply=OK");
 }
 
+// Only the statement prints the remarks: a remarks file that does not read
+// refuses his statements, in the batch as in the print window, and every
+// other sheet of his prints.
+TEST_F(BatchWindow, AnUnreadableRemarksFileRefusesOnlyHisStatements)
+{
+    drive.writeRecord("年末調整/H18年末調整/12014.txt", {"\"一行だけ\""});
+    openBatchWindow();
+    setText("Form17.Text1", "1");
+    setText("Form17.Text3", "1");
+    const std::string reason =
+        "読み取れないファイルがあります: H18\\12014.txt: 壊れているか、途中で切れています。";
+    struct Case {
+        const char *batch, *window;
+        bool prints;
+    } cases[] = {
+        {"Form17.Command9", "Form7.Command12", false},
+        {nullptr, "Form7.Command11", false},
+        {"Form17.Command10", "Form7.Command16", true},
+        {"Form17.Command11", "Form7.Command17", true},
+        {"Form17.Command13", "Form7.Command18", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        if (c.batch) {
+            press(c.batch);
+            EXPECT_EQ(jobs().size(), c.prints ? 1u : 0u);
+            const auto e = events();
+            ASSERT_EQ(e.size(), 1u);
+            if (c.prints)
+                EXPECT_EQ(e[0], pdfRunBox(get(c.batch), 1));
+            else
+                EXPECT_NE(e[0].find("\\n1 人目: " + reason + " buttons="), std::string::npos)
+                    << e[0];
+        }
+        press(c.window);
+        EXPECT_EQ(jobs().size(), c.prints ? 1u : 0u);
+        const auto e = events();
+        ASSERT_EQ(e.size(), 1u);
+        EXPECT_EQ(e[0].find("text=印刷できませんでした。\\n" + reason) != std::string::npos,
+                  !c.prints)
+            << e[0];
+    }
+}
+
 // A declaration that the dependants window's opening holds (here a 寡婦's
 // amount under a register that names no condition) prints as the one
 // employee's print prints it, and the end of the run names him and his

@@ -280,6 +280,97 @@ TEST_F(PrintWindow, BackToTheMainWindowSelectsTheEmployee)
     EXPECT_EQ(platform::frontForm(), &platform::form("Form1"));
 }
 
+// A step onto an employee whose record does not read is refused with
+// words at every arrival, from either side, the window staying on the one
+// it shows; the same button pressed again goes on past him.
+TEST_F(PrintWindow, AStepOntoAnEmployeeItCannotReadIsRefusedEveryTime)
+{
+    store(employee(1, "山田 太郎"));
+    drive.writeRecord("年末調整/個人名/1202.txt", {"2", "\"スズキ\""});
+    store(employee(3, "佐藤 三郎"));
+    openFromMainWindow(1);
+    events();
+    const std::string refusal =
+        "box title=個人呼び出し text=個人のデータを読み取れません。壊れているか、途中で切れて"
+        "います。\\n個人コード 2 (1202.txt)\\n「";
+    const std::string end = " buttons=OK icon=exclamation reply=OK";
+    const std::string next =
+        refusal + "次の人」をもう一度押すと、この人を飛ばして先へ進みます。" + end;
+    const std::string previous =
+        refusal + "前の人」をもう一度押すと、この人を飛ばして、その前の人へ進みます。" + end;
+    struct Press {
+        const char* button;
+        std::vector<std::string> told;
+        const char *number, *name;
+    } presses[] = {
+        {"Form7.Command10", {next}, "1", "山田 太郎"},
+        {"Form7.Command10", {}, "3", "佐藤 三郎"},
+        {"Form7.Command13", {previous}, "3", "佐藤 三郎"},
+        {"Form7.Command13", {}, "1", "山田 太郎"},
+        {"Form7.Command10", {next}, "1", "山田 太郎"},
+        // Another press in between: the next arrival is refused again.
+        {"Form7.Command13", {"beep"}, "1", "山田 太郎"},
+        {"Form7.Command10", {next}, "1", "山田 太郎"},
+        {"Form7.Command10", {}, "3", "佐藤 三郎"},
+    };
+    int n = 0;
+    for (const Press& p : presses) {
+        SCOPED_TRACE(++n);
+        press(p.button);
+        EXPECT_EQ(events(), p.told);
+        EXPECT_EQ(get("Form7.Text162"), p.number);
+        EXPECT_EQ(get("Form7.Text1"), p.name);
+        EXPECT_EQ(window().loaded().employee.name, p.name);
+    }
+}
+
+// Back in the main window from an employee it cannot choose (no record, or
+// one cut short since the print window showed him), its number box stays
+// on the employee its windows show, and the next 印刷 opens on him.
+TEST_F(PrintWindow, BackToTheMainWindowFromAnEmployeeItCannotChooseStaysOnTheShownOne)
+{
+    store(employee(1, "山田 太郎"));
+    struct Case {
+        const char* what;
+        std::function<void()> make; // employee 2's record
+        bool beforeTheStep;
+        std::string refusal;
+    } cases[] = {
+        {"no record", [] {}, true, "個人のデータが見つかりません。(個人コード 2)"},
+        {"cut short",
+         [&] {
+             drive.writeRecord("年末調整/個人名/1202.txt", {"2", "\"スズキ\""});
+         },
+         false,
+         "個人のデータを読み取れません。壊れているか、途中で切れています。\\n個人コード 2 "
+         "(1202.txt)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(records::employeeRecordPath(1202));
+        if (!c.beforeTheStep)
+            store(employee(2, "鈴木 次郎"));
+        openFromMainWindow(1);
+        if (c.beforeTheStep)
+            c.make();
+        press("Form7.Command10");
+        EXPECT_EQ(get("Form7.Text162"), "2");
+        if (!c.beforeTheStep)
+            c.make();
+        events();
+        press("Form7.Command14");
+        EXPECT_EQ(events(), std::vector<std::string>{"box title=個人呼び出し text=" + c.refusal +
+                                                     " buttons=OK icon=exclamation reply=OK"});
+        EXPECT_EQ(get("Form1.Text162"), "1");
+        EXPECT_EQ(get("Form1.Command11"), "山田 太郎");
+        EXPECT_EQ(get("Form2.Text162"), "1");
+        press("Form1.Command6");
+        EXPECT_EQ(get("Form7.Text162"), "1");
+        EXPECT_EQ(get("Form7.Text1"), "山田 太郎");
+        EXPECT_TRUE(events().empty());
+    }
+}
+
 TEST_F(PrintWindow, ShiftBoxesAreCheckedBeforeAStatementPrints)
 {
     store(employee(1, "山田 太郎"));

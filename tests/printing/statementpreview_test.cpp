@@ -142,7 +142,9 @@ TEST(StatementPreview, ConditionMarksFollowTheirSlotsAndLaterOnesWin)
     } cases[] = {
         {{}, {{"Label29", ""}, {"Label41", ""}, {"Label45", ""}, {"Label47", ""}}},
         {{1}, {{"Label29", "特別障害者"}}},
-        {{1, 4}, {{"Label29", "寡婦"}}},
+        // His own conditions are named each, as the statement marks each.
+        {{1, 4}, {{"Label29", "特別障害者・寡婦"}}},
+        {{3, 4}, {{"Label29", "老年者・寡婦"}}},
         {{8, 9, 10, 11, 17, 18},
          {{"Label40", "夫あり"},
           {"Label46", "未成年者"},
@@ -176,31 +178,43 @@ TEST(StatementPreview, OwnConditionsOfTheDeclarationAndItsSpouse)
 {
     struct Case {
         const char* what;
-        int registered;                      // status 1–7, 0 for none
+        std::vector<int> registered;         // status 1–7
         std::map<int, std::int32_t> amounts; // dependants lines 1–16
         const char* words;
         bool spouse;
     } cases[] = {
-        {"寡婦 and his 〇", 4, {{2, 270000}, {10, 270000}}, "障害者・寡婦", false},
-        {"his 〇 alone", 0, {{10, 270000}}, "障害者", false},
-        {"特別寡婦 and his 〇", 5, {{5, 350000}, {10, 270000}}, "障害者・特別寡婦", false},
-        {"the register's 障害者 held by his amount", 2, {{2, 270000}}, "障害者", false},
+        {"寡婦 and his 〇", {4}, {{2, 270000}, {10, 270000}}, "障害者・寡婦", false},
+        {"his 〇 alone", {}, {{10, 270000}}, "障害者", false},
+        {"特別寡婦 and his 〇", {5}, {{5, 350000}, {10, 270000}}, "障害者・特別寡婦", false},
+        {"the register's 障害者 held by his amount", {2}, {{2, 270000}}, "障害者", false},
         // The file cannot say what the amount held: nothing is shown for it.
-        {"an amount the register no longer names", 0, {{3, 400000}}, "", false},
+        {"an amount the register no longer names", {}, {{3, 400000}}, "", false},
         // A 寡婦 file with his 〇, opened under 特別障害者: never both grades;
         // the amount and the row no condition of today's explains show
         // nothing (the opening holds the file).
-        {"寡婦 and his 〇 under a register 特別障害者", 1, {{2, 270000}, {10, 270000}}, "", false},
-        {"the register's 障害者 raised by his special 〇", 2, {{11, 400000}}, "特別障害者", false},
-        {"a spouse declared by her condition", 0, {{6, 270000}}, "", true},
-        {"a spouse declared by her age", 0, {{9, 100000}}, "", true},
+        {"寡婦 and his 〇 under a register 特別障害者",
+         {1},
+         {{2, 270000}, {10, 270000}},
+         "",
+         false},
+        {"the register's 障害者 raised by his special 〇",
+         {2},
+         {{11, 400000}},
+         "特別障害者",
+         false},
+        {"a spouse declared by her condition", {}, {{6, 270000}}, "", true},
+        {"a spouse declared by her age", {}, {{9, 100000}}, "", true},
+        // His age stands as registered beside the condition the file counts.
+        {"老年者 and 寡婦", {3, 4}, {{2, 270000}}, "老年者・寡婦", false},
+        {"老年者 and 寡夫", {3, 6}, {{2, 270000}}, "老年者・寡夫", false},
+        {"老年者 and 特別寡婦", {3, 5}, {{5, 350000}}, "老年者・特別寡婦", false},
+        {"老年者 and 勤労学生", {3, 7}, {{2, 270000}}, "老年者・勤労学生", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EmployeePrint e;
-        if (c.registered)
-            e.employee.status[std::size_t(c.registered)] =
-                registry::kStatusLiteral[std::size_t(c.registered)];
+        for (int s : c.registered)
+            e.employee.status[std::size_t(s)] = registry::kStatusLiteral[std::size_t(s)];
         yearend::DependantsRecord stored;
         stored.categoryCounts[yearend::kHeadCountCategory] = 1;
         for (auto [line, v] : c.amounts)
