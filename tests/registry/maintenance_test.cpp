@@ -2,13 +2,17 @@
 #include "platform/core/savetogether.h"
 #include "records/damage.h"
 #include "records/paths.h"
+#include "registry/employeerecord.h"
 #include "registry/maintenance.h"
 #include "tests/registry/datafixture.h"
+#include "tests/support/filecalls.h"
 #include "tests/support/killedchild.h"
 #include "tests/support/startagain.h"
 #include "tests/support/unwritable.h"
 
+#include <cerrno>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/wait.h>
@@ -59,6 +63,88 @@ TEST_F(Maintenance, EmployeeDeletionThatFailsKeepsTheRecord)
     EXPECT_FALSE(has(yearRel(302, 0)));
     EXPECT_TRUE(has(yearRel(302, 2)));
     EXPECT_TRUE(has(employeeRel(302)));
+}
+
+TEST_F(Maintenance, ADeletionSettlesASaveOfItsFilesCutShortFirstSoThatNoStartBringsThemBack)
+{
+    struct Case {
+        const char* what;
+        // Leaves a registration of employee 201 standing in the tree.
+        std::function<void(const std::function<void()>& registration)> leave;
+        const char* toldAtDeletion; // the words' beginning, or nothing told
+    };
+    const Case cases[] = {
+        {"finished, but its tidying failed",
+         [](const std::function<void()>& registration) {
+             const FailingCalls keptStay([](const std::string& call, const std::string& p) {
+                 return call == "unlink" && p.find(".kept-") != std::string::npos ? EIO : 0;
+             });
+             registration();
+         },
+         nullptr},
+        {"killed half way through its moves",
+         [](const std::function<void()>& registration) {
+             ASSERT_FALSE(runInChildKilledAtPoint(platform::FaultPoint::Rename, 1, [&] {
+                              registration();
+                          }).finished);
+         },
+         "前回、会社コード 2、個人コード 1 の個人登録を保存する途中で"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        addEmployee(drive, 2, 1, "旧姓", {0, 4});
+        k.leave([&] {
+            platform::SaveTogether together(records::dataTree(),
+                                            records::employeeSave(201, "個人登録"));
+            platform::writeWhole(drive.root() / employeeRel(201), "new record");
+            platform::writeWhole(drive.root() / yearRel(201, 4), "new remarks");
+            together.commit();
+        });
+        ASSERT_TRUE(recordStands(records::dataTree()));
+        drive.host().takeEvents();
+
+        const auto run = deleteEmployeeFiles("H18", 201);
+        EXPECT_TRUE(run.ok) << run.description;
+        const auto told = drive.host().takeEvents();
+        if (k.toldAtDeletion) {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told[0].find(k.toldAtDeletion), std::string::npos) << told[0];
+        } else {
+            EXPECT_EQ(told, std::vector<std::string>{});
+        }
+        // Deleted, and deleted it stays: nothing is left for a start to undo.
+        EXPECT_EQ(startAgain(records::dataTree()), "");
+        EXPECT_FALSE(has(employeeRel(201)));
+        EXPECT_FALSE(has(yearRel(201, 4)));
+        EXPECT_EQ(namesLeftUnder(records::dataRoot()), std::vector<std::string>{});
+    }
+}
+
+TEST_F(Maintenance, AFileASaveCutShortLeftWithoutItsNameIsNeverReadAsANewBlankRecord)
+{
+    // On a drive without hard links the old record takes its kept name by
+    // a rename: killed before the new one moves in, no file has the name.
+    addEmployee(drive, 2, 1, "山田");
+    ASSERT_FALSE(runInChildKilledAtPoint(platform::FaultPoint::Rename, 0, [&] {
+                     const NoHardLinks fat;
+                     platform::SaveTogether together(records::dataTree(),
+                                                     records::employeeSave(201, "個人登録"));
+                     platform::writeWhole(drive.root() / employeeRel(201), "new record");
+                     platform::writeWhole(drive.root() / yearRel(201, 4), "new remarks");
+                     together.commit();
+                 }).finished);
+    ASSERT_FALSE(has(employeeRel(201)));
+    const auto read = readEmployeeRecord(drive.root() / employeeRel(201));
+    EXPECT_TRUE(read.unreadable());
+    EXPECT_EQ(read.whyUnreadable(), records::ReadFailure::HalfSaved);
+    EXPECT_EQ(records::damagedEmployee(201, read.failure),
+              "個人のデータを読み取れません。前回止まった保存の途中のままで、ファイルがありませ"
+              "ん。次に起動したときに、元に戻すか最後まで済ませます。\n個人コード 1 (201.txt)");
+    // Once the start has settled it, the old record reads.
+    EXPECT_NE(startAgain(records::dataTree()), "");
+    EXPECT_TRUE(readEmployeeRecord(drive.root() / employeeRel(201)).ok());
+    // A file no record names is missing as ever.
+    EXPECT_TRUE(readEmployeeRecord(drive.root() / employeeRel(202)).missing());
 }
 
 TEST_F(Maintenance, CompanyDeletionCoversGapsAndStrayYearFiles)
