@@ -54,8 +54,10 @@ Form2::Form2() : Form("Form2")
     platform::declarePostingCheck(
         *this, [this](const platform::PostedCells& cells) { return postingProblem(cells); });
     // A posting whose save failed leaves in the cells and totals what no
-    // file holds: the ledger shows its file again.
+    // file holds: the ledger shows its file again. The posting was not
+    // saved, so the zeroing stops there.
     platform::declarePostingUndo(*this, [this] {
+        ++refusals_;
         takeBackDeclarations();
         if (bound_)
             load(*bound_);
