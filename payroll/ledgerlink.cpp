@@ -64,7 +64,10 @@ LedgerPosting::LedgerPosting(std::int32_t personKey, const std::string& yearCode
 bool LedgerPosting::post(int amountCell, const LedgerRowValues& values, LedgerTotals totals)
 {
     try {
-        postToLedger(amountCell, values, totals);
+        {
+            const platform::PostingUnderWay underWay(title_);
+            postToLedger(amountCell, values, totals);
+        }
         records::commitSave(save_, title_);
     } catch (...) {
         // What the files hold decides, whatever was cut short after the

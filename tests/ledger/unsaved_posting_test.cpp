@@ -1,16 +1,22 @@
-// A posting whose save fails is taken back from the ledger: the ledger
-// shows its file again, and the next save of the ledger stores nothing of
-// it. Each posting runs through the windows as the clerk makes it, and each
-// failure comes from the system's own file calls.
+// A posting whose save fails or is refused is taken back from the ledger:
+// the ledger shows its file again, and the next save of the ledger stores
+// nothing of it. The ledger's own save, refused while another copy of the
+// program holds the data tree, keeps what the clerk typed for the next
+// press. Each posting runs through the windows as the clerk makes it, and
+// each failure comes from the system's own file calls.
 
 #include "ledger/form2_names.h"
+#include "platform/core/savetree.h"
 #include "tests/ledger/ledger_fixture.h"
 #include "tests/support/filecalls.h"
 
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace ledger_test;
 
@@ -98,6 +104,55 @@ std::vector<std::string> changed(const std::map<std::string, QString>& before,
     }
     return out;
 }
+
+// Another running copy of the program, holding the data tree's lock until
+// it is released.
+class AnotherCopyHoldsTheTree
+{
+  public:
+    AnotherCopyHoldsTheTree() : patience_(platform::treeLockPatience())
+    {
+        platform::treeLockPatience() = std::chrono::milliseconds(100);
+        if (::pipe(ready_) != 0 || ::pipe(release_) != 0)
+            throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const platform::TreeLock lock(records::dataRoot());
+            char byte = lock.held() ? 1 : 0;
+            const bool told = ::write(ready_[1], &byte, 1) == 1;
+            ::_exit(told && ::read(release_[0], &byte, 1) >= 0 ? 0 : 1);
+        }
+        char held = 0;
+        held_ = ::read(ready_[0], &held, 1) == 1 && held == 1;
+    }
+    ~AnotherCopyHoldsTheTree()
+    {
+        release();
+        for (int fd : {ready_[0], ready_[1], release_[0], release_[1]})
+            ::close(fd);
+        platform::treeLockPatience() = patience_;
+    }
+    AnotherCopyHoldsTheTree(const AnotherCopyHoldsTheTree&) = delete;
+    AnotherCopyHoldsTheTree& operator=(const AnotherCopyHoldsTheTree&) = delete;
+
+    bool held() const { return held_; }
+    void release()
+    {
+        if (pid_ <= 0)
+            return;
+        const char byte = 0;
+        [[maybe_unused]] const auto written = ::write(release_[1], &byte, 1);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = 0;
+    }
+
+  private:
+    std::chrono::milliseconds patience_;
+    int ready_[2] = {-1, -1}, release_[2] = {-1, -1};
+    pid_t pid_ = 0;
+    bool held_ = false;
+};
 
 class UnsavedPosting : public LedgerWindow
 {
@@ -189,6 +244,47 @@ TEST_F(UnsavedPosting, APostingWhoseSaveFailsIsTakenBackAndNeverStoredLater)
         expectOneBox(c.title, "デバイスの入出力エラーです。");
         expectTakenBack();
     }
+}
+
+TEST_F(UnsavedPosting, APostingRefusedForAnotherCopysLockIsTitledByItsWindowAndTakenBack)
+{
+    struct Case {
+        const char* button;
+        const char* title;
+    };
+    // The automatic postings meet the lock at their payslip, before they
+    // post anything.
+    const Case cases[] = {
+        {"Form8.Command2", kMonthTitle},
+        {"Form9.Command1", kBonusTitle},
+        {"Form9.Command4", kBonusTitle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        {
+            AnotherCopyHoldsTheTree other;
+            ASSERT_TRUE(other.held());
+            posting(c.button).make();
+        }
+        expectOneBox(c.title, "別に起動しているラクモアが、データを保存しています。");
+        expectTakenBack();
+    }
+}
+
+TEST_F(UnsavedPosting, TheLedgersOwnSaveRefusedForTheLockKeepsWhatWasTypedForTheNextPress)
+{
+    set(cell(monthBase(12) + 4), "9,999");
+    {
+        AnotherCopyHoldsTheTree other;
+        ASSERT_TRUE(other.held());
+        platform::press("Form2.Command17");
+        expectOneBox("源泉徴収簿の登録", "別に起動しているラクモアが、データを保存しています。");
+        EXPECT_EQ(fileBytes(101), ledgerBefore);
+        EXPECT_EQ(get(cell(monthBase(12) + 4)), "9,999");
+    }
+    platform::press("Form2.Command17");
+    EXPECT_EQ(drive.host().takeEvents(), std::vector<std::string>{});
+    EXPECT_EQ(readLedgerFile(ledgerPath(101)).record.row.at(12, WithholdingTax), 9999);
 }
 
 TEST_F(UnsavedPosting, TheZeroingStopsAtAPostingWhoseSaveFailed)
