@@ -23,6 +23,8 @@ namespace
 {
 
 const std::string kSaveTitle = "メモリー不足により登録不可";
+// The ledger's save as the clerk knows it.
+const std::string kSaveAction = "源泉徴収簿の登録";
 const std::string kLoadTitle = "データ呼出";
 const std::string kOverflow = "オーバーフローしました。合計が扱える金額を超えています。";
 
@@ -34,6 +36,17 @@ int payDayCell(int index)
         return monthBase(index + 1) - 1;
     const int bonus = (index - kMonths) / 2 + 1;
     return bonusBase(bonus) - 2 + (index - kMonths) % 2;
+}
+
+// Every failure of the save has the one title, but a refusal because
+// another holds the data tree, which the clerk can wait out: that one is
+// titled by what he pressed, as the program's other saves are, the posting
+// under way or else the ledger's own save.
+std::string saveFailureTitle(const platform::FileResult& r)
+{
+    if (!records::refusedForLock(r))
+        return kSaveTitle;
+    return platform::PostingUnderWay::title().value_or(kSaveAction);
 }
 
 } // namespace
@@ -54,8 +67,10 @@ Form2::Form2() : Form("Form2")
     platform::declarePostingCheck(
         *this, [this](const platform::PostedCells& cells) { return postingProblem(cells); });
     // A posting whose save failed leaves in the cells and totals what no
-    // file holds: the ledger shows its file again.
+    // file holds: the ledger shows its file again. The posting was not
+    // saved, so the zeroing stops there.
     platform::declarePostingUndo(*this, [this] {
+        ++refusals_;
         takeBackDeclarations();
         if (bound_)
             load(*bound_);
@@ -424,15 +439,16 @@ void Form2::save()
     // The ledger and the declarations this press rewrites are one save; a
     // posting's payslip joins it, and the posting commits them all.
     platform::SaveTogether together(records::dataTree(),
-                                    records::employeeSave(bound_->personKey, "源泉徴収簿の登録"));
-    if (!records::saveRecord(path, ledgerRecord(record), kSaveTitle)) {
+                                    records::employeeSave(bound_->personKey, kSaveAction));
+    const records::TitleOfFailure titleOf = saveFailureTitle;
+    if (!records::saveRecord(path, ledgerRecord(record), titleOf)) {
         ++refusals_;
         return;
     }
     bool committed = false;
     try {
         pressDeclarations(record.row, together);
-        committed = records::commitSave(together, kSaveTitle);
+        committed = records::commitSave(together, titleOf);
     } catch (...) {
         // Cut short, the save stored nothing of its own: the windows it
         // pressed show what they showed.

@@ -8,12 +8,8 @@
 #include "payroll/ledgerrow.h"
 #include "platform/core/files.h"
 #include "platform/core/host.h"
-#include "platform/core/savetogether.h"
-#include "platform/holding.h"
 #include "records/amounts.h"
-#include "records/damage.h"
 #include "records/keys.h"
-#include "records/paths.h"
 #include "records/registration.h"
 
 #include <exception>
@@ -31,6 +27,12 @@ constexpr const char* kNothingSaved = "給与データも源泉徴収簿も保�
 void refuse(const std::string& text)
 {
     platform::warning(text, kTitle);
+}
+
+// What a posting of the month is called should its save be cut short.
+std::string savedAs(int month)
+{
+    return std::to_string(month) + "月分の給与計算";
 }
 
 // An exception that cut the posting short goes on to the box that tells
@@ -148,10 +150,7 @@ void Form8::runAutomatic(bool withNursingCare)
     // commit after the ledger's save replaces them all, or none, and tells
     // the clerk which. A ledger that refused the posting saved nothing, and
     // the commit replaces nothing.
-    platform::SaveTogether together(
-        records::dataTree(),
-        records::employeeSave(target->personKey, std::to_string(target->month) + "月分の給与計算"),
-        records::yearFilePath(target->yearCode, target->personKey, records::YearFile::Ledger));
+    LedgerPosting posting(target->personKey, target->yearCode, savedAs(target->month), kTitle);
     if (!records::saveRecord(monthlyPayFilePath(target->yearCode, target->personKey, target->month),
                              monthlyPayFileRecord(payslip), kTitle))
         return;
@@ -159,19 +158,15 @@ void Form8::runAutomatic(bool withNursingCare)
     hideForm();
     std::exception_ptr cutShort;
     try {
-        postToLedger(ledgerMonthCell(target->month), row, LedgerTotals::Months);
-        records::commitSave(together, kTitle);
+        posting.post(ledgerMonthCell(target->month), row, LedgerTotals::Months);
     } catch (...) {
         cutShort = std::current_exception();
     }
     // What the files hold decides, whatever was cut short after the commit.
-    const bool saved = together.committed();
+    const bool saved = posting.committed();
     if (saved) {
         lastCalculation = *month;
         monthlyPayTable[static_cast<std::size_t>(target->month)] = payslip;
-    } else {
-        // What was not saved must not stay on the ledger.
-        platform::undoPosting("Form2");
     }
     if (cutShort)
         rethrowCutShort(cutShort, saved);
@@ -199,8 +194,10 @@ void Form8::Command2_Click()
     }
 
     hideForm();
-    postToLedger(ledgerMonthCell(target->month), *posting.values, LedgerTotals::Months);
-    Command7.press();
+    LedgerPosting saving(target->personKey, target->yearCode, savedAs(target->month), kTitle);
+    // Amounts typed for a posting that was not saved stay in their boxes.
+    if (saving.post(ledgerMonthCell(target->month), *posting.values, LedgerTotals::Months))
+        Command7.press();
 }
 
 } // namespace payroll

@@ -8,6 +8,7 @@
 #include "platform/form.h"
 #include "platform/holding.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace payroll
@@ -62,8 +63,12 @@ class Form9 : public platform::Form
     void layOut();
     void Command1_Click();
     void Command4_Click();
-    // The hand-off still stands and the ledger takes the row.
-    bool postable(int row, const LedgerRowValues& values);
+    // The hand-off still stands and the ledger takes the row: the key of
+    // the employee whose ledger it goes into.
+    std::optional<std::int32_t> postable(int row, const LedgerRowValues& values);
+    // Hides the window and posts the row into that employee's ledger; true
+    // when the ledger saved it.
+    bool post(std::int32_t personKey, int row, const LedgerRowValues& values);
     // The ledger's employee and year when it handed the bonus over.
     std::optional<platform::Holding> handedOff_;
 };

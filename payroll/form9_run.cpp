@@ -8,6 +8,7 @@
 #include "platform/core/host.h"
 #include "platform/holding.h"
 #include "records/amounts.h"
+#include "records/keys.h"
 
 namespace payroll
 {
@@ -39,20 +40,30 @@ Yen bonusAmount(const platform::Label& label)
 
 } // namespace
 
-bool Form9::postable(int row, const LedgerRowValues& values)
+std::optional<std::int32_t> Form9::postable(int row, const LedgerRowValues& values)
 {
     // The bonus belongs to the employee and year the ledger held when it
     // handed the bonus over; a ledger reloaded since holds someone else.
-    if (!handedOff_ || platform::heldBy("Form2") != handedOff_) {
+    const std::optional<std::int32_t> key =
+        handedOff_ ? records::personKey(handedOff_->company, handedOff_->employee) : std::nullopt;
+    if (!key || platform::heldBy("Form2") != handedOff_) {
         refuse("源泉徴収簿に表示されている社員または年分が、この賞与を渡した時と違います。"
                "源泉徴収簿の賞与の「計算実行」からやり直してください。");
-        return false;
+        return std::nullopt;
     }
     if (auto problem = ledgerRefuses(ledgerBonusCell(row), values)) {
         refuse(*problem);
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return key;
+}
+
+bool Form9::post(std::int32_t personKey, int row, const LedgerRowValues& values)
+{
+    hideForm();
+    LedgerPosting posting(personKey, handedOff_->yearCode, "賞与" + std::to_string(row) + "の計算",
+                          kTitle);
+    return posting.post(ledgerBonusCell(row), values, LedgerTotals::Bonuses);
 }
 
 void Form9::Command1_Click()
@@ -90,14 +101,14 @@ void Form9::Command1_Click()
         .dependants = dependants,
         .withholdingTax = result->withholdingTax,
     };
-    if (!postable(*row, posted))
+    const std::optional<std::int32_t> key = postable(*row, posted);
+    if (!key)
         return;
-    lastCalculation = *result;
     // A typed 0 stays visible, so that the next bonus is not refused for it.
     Text1.setText(*previousPay == 0 ? QStringLiteral("0")
                                     : QString::fromStdString(records::formatAmount(*previousPay)));
-    hideForm();
-    postToLedger(ledgerBonusCell(*row), posted, LedgerTotals::Bonuses);
+    if (post(*key, *row, posted))
+        lastCalculation = *result;
 }
 
 void Form9::Command4_Click()
@@ -116,11 +127,11 @@ void Form9::Command4_Click()
         refuse(posting.problem);
         return;
     }
-    if (!postable(*row, *posting.values))
+    const std::optional<std::int32_t> key = postable(*row, *posting.values);
+    if (!key)
         return;
     // The typed amounts stay in their boxes until the next hand-off.
-    hideForm();
-    postToLedger(ledgerBonusCell(*row), *posting.values, LedgerTotals::Bonuses);
+    post(*key, *row, *posting.values);
 }
 
 } // namespace payroll

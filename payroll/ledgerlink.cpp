@@ -2,7 +2,10 @@
 
 #include "platform/form.h"
 #include "platform/holding.h"
+#include "records/damage.h"
 #include "records/keys.h"
+#include "records/paths.h"
+#include "records/registration.h"
 
 namespace payroll
 {
@@ -29,6 +32,9 @@ std::optional<std::string> ledgerRefuses(int amountCell, const LedgerRowValues& 
     return platform::checkPosting(kLedger, cells);
 }
 
+namespace
+{
+
 void postToLedger(int amountCell, const LedgerRowValues& values, LedgerTotals totals)
 {
     const std::string prefix = std::string(kLedger) + ".";
@@ -43,6 +49,36 @@ void postToLedger(int amountCell, const LedgerRowValues& values, LedgerTotals to
     }
     platform::press(prefix + "Command21");
     platform::press(prefix + "Command22");
+}
+
+} // namespace
+
+LedgerPosting::LedgerPosting(std::int32_t personKey, const std::string& yearCode,
+                             const std::string& what, std::string title)
+    : title_(std::move(title)),
+      save_(records::dataTree(), records::employeeSave(personKey, what),
+            records::yearFilePath(yearCode, personKey, records::YearFile::Ledger))
+{
+}
+
+bool LedgerPosting::post(int amountCell, const LedgerRowValues& values, LedgerTotals totals)
+{
+    try {
+        {
+            const platform::PostingUnderWay underWay(title_);
+            postToLedger(amountCell, values, totals);
+        }
+        records::commitSave(save_, title_);
+    } catch (...) {
+        // What the files hold decides, whatever was cut short after the
+        // commit.
+        if (!save_.committed())
+            platform::undoPosting(kLedger);
+        throw;
+    }
+    if (!save_.committed())
+        platform::undoPosting(kLedger);
+    return save_.committed();
 }
 
 } // namespace payroll

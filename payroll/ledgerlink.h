@@ -3,7 +3,9 @@
 // through its cells and its hidden total and save buttons.
 
 #include "payroll/ledgerrow.h"
+#include "platform/core/savetogether.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -21,9 +23,31 @@ std::optional<std::string> ledgerRefuses(int amountCell, const LedgerRowValues& 
 
 enum class LedgerTotals { Months, Bonuses };
 
-// Writes the row's six cells, then has the ledger total them and save
-// itself, once: the month totals (Command17) save by themselves, the bonus
-// totals (Command21) are followed by the save button (Command22).
-void postToLedger(int amountCell, const LedgerRowValues& values, LedgerTotals totals);
+// A posting saved as one save: the ledger's file, which the ledger's own
+// save writes, with whatever the poster writes into the save before it
+// posts (the monthly payslip). Opened over the ledger file of the employee
+// and year that the ledger holds (`personKey`, `yearCode`); `what` names it
+// to the clerk should it be cut short, `title` heads what it tells.
+class LedgerPosting
+{
+  public:
+    LedgerPosting(std::int32_t personKey, const std::string& yearCode, const std::string& what,
+                  std::string title);
+
+    // Writes the row's six cells, has the ledger total and save them (once:
+    // the month totals, Command17, end with the ledger's save; the bonus
+    // totals, Command21, are followed by the save button, Command22), and
+    // commits the save. Where the save did not go through (refused,
+    // failed, or cut short by an exception, which goes on), the ledger
+    // takes back what the posting wrote into it, so that no later save
+    // stores what the clerk was told is not saved. True when saved.
+    bool post(int amountCell, const LedgerRowValues& values, LedgerTotals totals);
+    // Whether the save replaced its files.
+    bool committed() const { return save_.committed(); }
+
+  private:
+    std::string title_;
+    platform::SaveTogether save_;
+};
 
 } // namespace payroll

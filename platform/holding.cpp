@@ -109,4 +109,27 @@ void undoPosting(const std::string& formName)
         it->second.second();
 }
 
+namespace
+{
+const PostingUnderWay* postingUnderWay = nullptr;
+} // namespace
+
+PostingUnderWay::PostingUnderWay(std::string title)
+    : title_(std::move(title)), previous_(postingUnderWay)
+{
+    postingUnderWay = this;
+}
+
+PostingUnderWay::~PostingUnderWay()
+{
+    postingUnderWay = previous_;
+}
+
+std::optional<std::string> PostingUnderWay::title()
+{
+    if (!postingUnderWay)
+        return std::nullopt;
+    return postingUnderWay->title_;
+}
+
 } // namespace platform

@@ -59,4 +59,24 @@ void declarePostingUndo(Form& form, std::function<void()> undo);
 // Runs the window's undo; nothing for a window that has none.
 void undoPosting(const std::string& formName);
 
+// A posting into another window, under way while this lives. The posted
+// window's save is the posting's: refused because another holds the data
+// tree, it is told under the posting's title, as the clerk pressed it.
+class PostingUnderWay
+{
+  public:
+    explicit PostingUnderWay(std::string title);
+    ~PostingUnderWay();
+    PostingUnderWay(const PostingUnderWay&) = delete;
+    PostingUnderWay& operator=(const PostingUnderWay&) = delete;
+
+    // The title of the posting under way; nothing while the clerk's own
+    // press of the window runs.
+    static std::optional<std::string> title();
+
+  private:
+    std::string title_;
+    const PostingUnderWay* previous_;
+};
+
 } // namespace platform

@@ -48,10 +48,21 @@ bool saveRecord(const fs::path& path, const RecordWriter& record, const std::str
 
 bool saveRecord(const fs::path& path, const RecordWriter& record, const TitleOfFile& titleOf)
 {
-    if (!checkRecordTexts(record, titleOf(path)))
+    return saveRecord(path, record, TitleOfFailure([&](const platform::FileResult& r) {
+                          return titleOf(r.file.empty() ? path : r.file);
+                      }));
+}
+
+bool saveRecord(const fs::path& path, const RecordWriter& record, const TitleOfFailure& titleOf)
+{
+    // A text refused concerns the whole file.
+    platform::FileResult refused;
+    refused.ok = false;
+    refused.file = path;
+    if (!checkRecordTexts(record, titleOf(refused)))
         return false;
     if (auto r = record.writeTo(path); !r) {
-        platform::warning(failureText(r), titleOf(r.file.empty() ? path : r.file));
+        platform::warning(failureText(r), titleOf(r));
         return false;
     }
     return true;
@@ -59,10 +70,16 @@ bool saveRecord(const fs::path& path, const RecordWriter& record, const TitleOfF
 
 bool commitSave(platform::SaveTogether& save, const TitleOfFile& titleOf)
 {
+    return commitSave(
+        save, TitleOfFailure([&](const platform::FileResult& r) { return titleOf(r.file); }));
+}
+
+bool commitSave(platform::SaveTogether& save, const TitleOfFailure& titleOf)
+{
     if (save.failed())
         return false;
     if (auto r = save.commit(); !r) {
-        platform::warning(failureText(r), titleOf(r.file));
+        platform::warning(failureText(r), titleOf(r));
         return false;
     }
     return true;
@@ -71,6 +88,11 @@ bool commitSave(platform::SaveTogether& save, const TitleOfFile& titleOf)
 bool commitSave(platform::SaveTogether& save, const std::string& actionTitle)
 {
     return commitSave(save, [&](const fs::path&) { return actionTitle; });
+}
+
+bool refusedForLock(const platform::FileResult& r)
+{
+    return !r && r.error == EWOULDBLOCK;
 }
 
 bool saveRecordIfChanged(const fs::path& path, const RecordWriter& record,

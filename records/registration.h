@@ -51,6 +51,15 @@ bool saveRecord(const fs::path& path, const RecordWriter& record, const TitleOfF
 // files were replaced, or left to the save it joined.
 bool commitSave(platform::SaveTogether& save, const TitleOfFile& titleOf);
 bool commitSave(platform::SaveTogether& save, const std::string& actionTitle);
+// As saveRecord and commitSave, the warning titled by the failure itself:
+// a save refused because another holds the data tree may be titled apart
+// from the other failures of its file. A record refused for its texts is
+// titled as a failure of its file.
+using TitleOfFailure = std::function<std::string(const platform::FileResult&)>;
+bool saveRecord(const fs::path& path, const RecordWriter& record, const TitleOfFailure& titleOf);
+bool commitSave(platform::SaveTogether& save, const TitleOfFailure& titleOf);
+// Whether a save was refused because another holds the data tree's lock.
+bool refusedForLock(const platform::FileResult& r);
 // As saveRecord, but a file that already holds exactly these bytes is left
 // as it stands: for the stores that follow a load, which mostly write back
 // what they have just read.

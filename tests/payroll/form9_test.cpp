@@ -3,6 +3,7 @@
 
 #include "payroll/form9.h"
 #include "payroll/forms.h"
+#include "records/paths.h"
 #include "tests/payroll/fakeledger.h"
 #include "tests/support/tempdrive.h"
 
@@ -23,6 +24,13 @@ class BonusWindow : public ::testing::Test
     {
         payroll::registerPayrollForms();
         payroll_test::registerFakeLedger();
+        // The ledger holds an employee whose ledger file its save writes:
+        // a posting is saved with that file.
+        std::filesystem::create_directories(records::yearFolder("H18"));
+        auto& ledger = fakeLedger();
+        ledger.Text10.setText("H18");
+        ledger.Text161.setText("1");
+        ledger.Text162.setText("1");
     }
     void TearDown() override { platform::unloadAllForms(); }
 
