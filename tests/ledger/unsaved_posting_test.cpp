@@ -266,7 +266,7 @@ TEST_F(UnsavedPosting, APostingRefusedForAnotherCopysLockIsTitledByItsWindowAndT
             ASSERT_TRUE(other.held());
             posting(c.button).make();
         }
-        expectOneBox(c.title, "別に起動しているラクモアが、データを保存しています。");
+        expectOneBox(c.title, platform::busyTreeDescription());
         expectTakenBack();
     }
 }
@@ -278,7 +278,7 @@ TEST_F(UnsavedPosting, TheLedgersOwnSaveRefusedForTheLockKeepsWhatWasTypedForThe
         AnotherCopyHoldsTheTree other;
         ASSERT_TRUE(other.held());
         platform::press("Form2.Command17");
-        expectOneBox("源泉徴収簿の登録", "別に起動しているラクモアが、データを保存しています。");
+        expectOneBox("源泉徴収簿の登録", platform::busyTreeDescription());
         EXPECT_EQ(fileBytes(101), ledgerBefore);
         EXPECT_EQ(get(cell(monthBase(12) + 4)), "9,999");
     }
