@@ -74,6 +74,11 @@ DependantsReading interpretDeclaration(const DependantsRecord& stored, const Own
         }
     };
 
+    // His 障害者, registered and stored in amount 2, is his one disability:
+    // he is no 特別障害者 beside it (the window, raising him, stores amount
+    // 2 as 0), and a special share the spouse can take is hers.
+    const bool disabledByAmount2 = amount2Disabled && registered.counted[kOwnDisabled];
+
     // The special row before the other: of two, he is 特別障害者.
     bool tookSpecial = false;
     for (int row : {kRowSpecialDisabled, kRowDisabled, kRowLivingSpecialDisabled, kRowElderly}) {
@@ -83,7 +88,8 @@ DependantsReading interpretDeclaration(const DependantsRecord& stored, const Own
             a[amountIndex] / rate - std::max<std::int64_t>(0, stored.dependantCounts[row]);
         if (beyond <= 0)
             continue;
-        if (row == kRowSpecialDisabled && !specialStored) {
+        if (row == kRowSpecialDisabled && !specialStored &&
+            !(disabledByAmount2 && spouseCanTake(row))) {
             if (registered.amounts[kEmployeeSpecialDisabled] > 0)
                 intoHisAmount(kEmployeeSpecialDisabled, amountIndex, rate);
             else
