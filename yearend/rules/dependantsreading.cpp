@@ -67,11 +67,14 @@ DependantsReading interpretDeclaration(const DependantsRecord& stored, const Own
                a[std::size_t(kSpouseDisabled + row - kRowDisabled)] == 0;
     };
     // A share moves into his amount only where it is 0; else it is counted in it.
+    auto move = [&](int from, int to, std::int32_t rate) {
+        a[std::size_t(to)] = rate;
+        a[std::size_t(from)] -= rate;
+        out.moved.push_back({from, to, rate});
+    };
     auto intoHisAmount = [&](int index, int amountIndex, std::int32_t rate) {
-        if (a[std::size_t(index)] == 0) {
-            a[std::size_t(index)] = rate;
-            a[std::size_t(amountIndex)] -= rate;
-        }
+        if (a[std::size_t(index)] == 0)
+            move(amountIndex, index, rate);
     };
 
     // His 障害者, registered and stored in amount 2, is his one disability:
@@ -114,10 +117,8 @@ DependantsReading interpretDeclaration(const DependantsRecord& stored, const Own
             }
         }
         const int spouseAmount = kSpouseDisabled + row - kRowDisabled;
-        if (beyond > 0 && spouseCanTake(row)) {
-            a[spouseAmount] = rate;
-            a[amountIndex] -= rate;
-        }
+        if (beyond > 0 && spouseCanTake(row))
+            move(amountIndex, spouseAmount, rate);
     }
 
     for (int row = 1; row <= kConditionRows; ++row)

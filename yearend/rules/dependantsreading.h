@@ -46,6 +46,14 @@ struct DependantsReading {
         bool operator==(const SetAside&) const = default;
     };
     std::vector<SetAside> unexplained;
+    // A row's share the reading moved into a person's amount: from the
+    // row's line (10–15) to his amount 2 or 3 or her amount 6–9.
+    struct Moved {
+        int from = 0, to = 0;
+        std::int32_t amount = 0;
+        bool operator==(const Moved&) const = default;
+    };
+    std::vector<Moved> moved;
 
     // What the statement counts besides: the dependants typed on each row
     // (1–6, none below 0), the head count (none below 0), and whether the
