@@ -67,6 +67,7 @@ void Form7::load()
     loaded_ = EmployeePrint{};
     unreadable_.clear();
     unreadableRemarks_.clear();
+    held_.reset();
     const auto company = records::parseCompanyCode(Text161.text().toStdString());
     const auto employee = records::parseEmployeeNumber(Text162.text().toStdString());
     if (!company || !employee || !records::validEmployee(*employee) || yearCode.isEmpty()) {
@@ -77,6 +78,7 @@ void Form7::load()
     EmployeePrintLoad result = loadEmployeePrint(yearCode.toStdString(), *company, *employee);
     loaded_ = std::move(result.state);
     unreadable_ = result.unreadable;
+    held_ = result.heldDeclaration;
     Command7.press();
     Text1.setText(qstr(loaded_.employee.name));
     Command3.press();

@@ -4,6 +4,7 @@
 // employees and prints the employee's sheets.
 
 #include "platform/form.h"
+#include "printing/employeeload.h"
 #include "printing/employeeprint.h"
 
 #include <map>
@@ -148,6 +149,9 @@ class Form7 : public platform::Form
     // The files of the last load, and of its remarks, that did not read
     // whole, as warnings name them.
     std::vector<std::string> unreadable_, unreadableRemarks_;
+    // The last load's dependants declaration, where the dependants window's
+    // opening holds it.
+    std::optional<HeldDeclaration> held_;
 };
 
 } // namespace printing
