@@ -66,12 +66,13 @@ DependantsReading interpretDeclaration(const DependantsRecord& stored, const Own
         return (spouseDeclared || !sharedRow) && !spouseHolds(row) &&
                a[std::size_t(kSpouseDisabled + row - kRowDisabled)] == 0;
     };
-    // A share moves into his amount only where it is 0; else it is counted in it.
+    // A share leaves its row for the amount of the person who holds it.
     auto move = [&](int from, int to, std::int32_t rate) {
         a[std::size_t(to)] = rate;
         a[std::size_t(from)] -= rate;
         out.moved.push_back({from, to, rate});
     };
+    // A share moves into his amount only where it is 0; else it is counted in it.
     auto intoHisAmount = [&](int index, int amountIndex, std::int32_t rate) {
         if (a[std::size_t(index)] == 0)
             move(amountIndex, index, rate);
