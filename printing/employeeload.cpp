@@ -190,10 +190,31 @@ PrintRemarksLoad readPrintRemarks(const std::string& yearCode, std::int32_t pers
     return out;
 }
 
+namespace
+{
+const std::string kHeldLead =
+    "扶養控除等の申告は、画面で開くと記録された合計のまま保留されるファイルです。";
+} // namespace
+
+HeldStatementWords heldStatementWords(const HeldDeclaration& held)
+{
+    if (held.statementAsRecorded())
+        return {kHeldLead +
+                    "源泉徴収票は記録のとおりに印刷します。扶養控除等の画面で確かめてください。\n" +
+                    held.file,
+                false};
+    return {kHeldLead + "源泉徴収票は記録のとおりではありません。記録されている扶養控除額合計は " +
+                records::yenWords(held.recordedTotal) +
+                " ですが、源泉徴収票に印刷する人数と〇の控除額は " +
+                records::yenWords(held.statementTotal) +
+                " です。扶養控除等の画面で確かめ、正しく登録してから印刷してください。\n" +
+                held.file + "\nこのまま印刷しますか。",
+            true};
+}
+
 std::string heldDeclarationMessage(const HeldDeclaration& held)
 {
-    const std::string lead =
-        "扶養控除等の申告は、画面で開くと記録された合計のまま保留されるファイルです。";
+    const std::string& lead = kHeldLead;
     if (held.statementAsRecorded())
         return lead + "記録のとおりに表示し、印刷します。扶養控除等の画面で確かめてください。\n" +
                held.file;

@@ -60,6 +60,15 @@ PrintRemarksLoad readPrintRemarks(const std::string& yearCode, std::int32_t pers
 // is worth the stored total, else both figures.
 std::string heldDeclarationMessage(const HeldDeclaration& held);
 
+// What a press that prints the statement of such a declaration says, every
+// time: that the statement is what the record holds, or both figures and
+// the question whether to print it all the same (`asks`).
+struct HeldStatementWords {
+    std::string text;
+    bool asks = false;
+};
+HeldStatementWords heldStatementWords(const HeldDeclaration& held);
+
 // The warning that lists unreadable files, one a line after its lead-in.
 std::string unreadableMessage(const std::vector<std::string>& files);
 

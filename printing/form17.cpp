@@ -290,7 +290,8 @@ void Form17::printOne(const std::string& caption, const SheetJob& job,
                       const std::function<void(SheetWriter&)>& sheet)
 {
     if (!runPrinter_) {
-        printOnDefaultPrinter(caption, job, sheet);
+        if (job.sheet != kStatementSheet || heldStatementPrints(loaded_.heldDeclaration, caption))
+            printOnDefaultPrinter(caption, job, sheet);
         return;
     }
     // In a run a failed or cut sheet is reported together at its end.

@@ -69,6 +69,7 @@ void Form7::load()
     refusedStep_.reset();
     unreadable_.clear();
     unreadableRemarks_.clear();
+    held_.reset();
     const auto company = records::parseCompanyCode(Text161.text().toStdString());
     const auto employee = records::parseEmployeeNumber(Text162.text().toStdString());
     if (!company || !employee || !records::validEmployee(*employee) || yearCode.isEmpty()) {
@@ -79,6 +80,7 @@ void Form7::load()
     EmployeePrintLoad result = loadEmployeePrint(yearCode.toStdString(), *company, *employee);
     loaded_ = std::move(result.state);
     unreadable_ = result.unreadable;
+    held_ = result.heldDeclaration;
     Command7.press();
     Text1.setText(qstr(loaded_.employee.name));
     Command3.press();

@@ -4,6 +4,7 @@
 // employees and prints the employee's sheets.
 
 #include "platform/form.h"
+#include "printing/employeeload.h"
 #include "printing/employeeprint.h"
 
 #include <map>
@@ -157,6 +158,9 @@ class Form7 : public platform::Form
         int at = 0;
     };
     std::optional<RefusedStep> refusedStep_;
+    // The last load's dependants declaration, where the dependants window's
+    // opening holds it.
+    std::optional<HeldDeclaration> held_;
 };
 
 } // namespace printing

@@ -14,7 +14,7 @@ void Form7::wirePrintButtons()
     Command12.onClick = [this] {
         const std::string title = Command12.caption().toStdString();
         const auto shift = statementShifts(title);
-        if (!shift || !filesRead(title, true))
+        if (!shift || !filesRead(title, true) || !heldStatementPrints(held_, title))
             return;
         const StatementOptions options{StatementNote::WithPension,
                                        StatementShift{shift->first, shift->second},
@@ -25,7 +25,7 @@ void Form7::wirePrintButtons()
     Command11.onClick = [this] {
         const std::string title = Command11.caption().toStdString();
         const auto shift = statementShifts(title);
-        if (!shift || !filesRead(title, true))
+        if (!shift || !filesRead(title, true) || !heldStatementPrints(held_, title))
             return;
         printOnDefaultPrinter(
             title, employeeJob(kStatementDataSheet, loaded()), [&](SheetWriter& w) {

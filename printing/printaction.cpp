@@ -1,5 +1,6 @@
 #include "printing/printaction.h"
 
+#include "platform/core/host.h"
 #include "platform/printers.h"
 
 namespace printing
@@ -21,6 +22,18 @@ bool printOnDefaultPrinter(const std::string& caption, const SheetJob& job,
     }
     platform::tellPdfFiles(*printer, caption, platform::PrintScope::OneSheet);
     return printed;
+}
+
+bool heldStatementPrints(const std::optional<HeldDeclaration>& held, const std::string& title)
+{
+    if (!held)
+        return true;
+    const HeldStatementWords words = heldStatementWords(*held);
+    if (!words.asks) {
+        platform::warning(words.text, title);
+        return true;
+    }
+    return platform::askOkCancel(words.text, title);
 }
 
 } // namespace printing

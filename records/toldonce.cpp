@@ -92,6 +92,24 @@ bool warnWhatItIsOnce(const fs::path& p, const std::string& words, const std::st
         [&](const Telling& t) { return t.words == words || t.told == Told::Noted; }, &title);
 }
 
+bool warnWhatItIsUnlessSaid(const fs::path& p, const std::string& words, const std::string& title)
+{
+    return tellUnless(
+        p, words, Told::WhatItIs, [&](const Telling& t) { return t.words == words; }, &title);
+}
+
+bool toldAlready(const fs::path& p, const std::string& words)
+{
+    return toldBefore(p.lexically_normal().string(), contentOf(p),
+                      [&](const Telling& t) { return t.words == words; });
+}
+
+void noteToldAgain(const fs::path& p, const std::string& words)
+{
+    tellUnless(
+        p, words, Told::WhatWasDone, [&](const Telling& t) { return t.words == words; }, nullptr);
+}
+
 bool noteTelling(const fs::path& p, const std::string& words)
 {
     return tellUnless(

@@ -9,8 +9,10 @@
 //
 // Two things are told of a file: what it is (it did not read, an opening
 // holds its total), which the first window to meet it tells, each in its
-// own words, and no window after it; and what a window did with it (stored
-// nothing there), which follows and is told apart.
+// own words, and no window after it but one whose own words the clerk
+// needs there (why the opening holds it, and what its store would do); and
+// what a window did with it (stored nothing there), which follows and is
+// told apart.
 
 #include "records/damage.h"
 
@@ -34,6 +36,22 @@ bool warnOnce(const fs::path& p, const std::string& words, const std::string& ti
 // words (noteTelling). Words of its own that differ from its earlier ones
 // (what its store would do has changed) are told. True when shown now.
 bool warnWhatItIsOnce(const fs::path& p, const std::string& words, const std::string& title);
+
+// Shows `words`, which say what the file at p is, as a warning under
+// `title`, unless the same words were told about it, holding what it holds
+// now, earlier in this run: what other windows said of it in their own
+// words does not stand for them. From then on the file is told what it is
+// (noteTelling). True when shown now.
+bool warnWhatItIsUnlessSaid(const fs::path& p, const std::string& words, const std::string& title);
+
+// Whether `words` were told about the file at p, holding what it holds now,
+// earlier in this run.
+bool toldAlready(const fs::path& p, const std::string& words);
+
+// Notes `words` as told about the file at p as it holds now, without
+// showing them: a store of the program's own that changed the file's bytes
+// but not what the words say of it.
+void noteToldAgain(const fs::path& p, const std::string& words);
 
 // Notes that `words`, which say what the file at p is, are told about it as
 // it holds now; false when the file, so holding, was told what it is

@@ -83,6 +83,10 @@ class Form5 : public platform::Form
     // the operator's own "計算実行", shows the stored total and says so,
     // once per file and content in a run.
     void holdIfTheTotalWouldChange(const std::string& title);
+    // What a hold says: the stored total kept, what "計算実行" (`r`, the
+    // window's computation; nothing where a count does not convert) would
+    // store or why it cannot, and the causes.
+    std::string holdWords(const std::optional<DependantsResult>& r) const;
     // "表示", "データ呼出" and "前年度データ取込".
     void showOwnConditions();
     void loadDeclaration();

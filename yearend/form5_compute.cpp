@@ -9,6 +9,7 @@
 #include "yearend/rules/registeredconditions.h"
 
 #include "platform/boxtext.h"
+#include "platform/core/host.h"
 #include "records/amounts.h"
 #include "records/registration.h"
 #include "records/toldonce.h"
@@ -118,6 +119,25 @@ std::optional<std::pair<DependantsInput, std::int64_t>> Form5::readInput(std::st
     return std::pair{in, *income};
 }
 
+std::string Form5::holdWords(const std::optional<DependantsResult>& r) const
+{
+    const std::int32_t storedTotal = storedRecord_->amounts[kTotalAmount];
+    std::string instead;
+    if (!r)
+        instead = "「計算実行」では登録できません。数字でない人数があります。";
+    else if (r->status == DependantsResult::Status::Overflow)
+        instead = "「計算実行」では登録できません。\n" + kOverflow;
+    else if (r->status == DependantsResult::Status::TooManyConditions)
+        instead = "「計算実行」では登録できません。\n" + refusalText(*r);
+    else
+        instead = "「計算実行」を押すと " + records::yenWords(r->amounts[kTotalAmount]) +
+                  " で登録します。";
+    // Why, and where to correct it.
+    const std::string causes = openingHoldCauses(*storedRecord_, own_, r ? &*r : nullptr);
+    return "記録されている扶養控除額合計 " + records::yenWords(storedTotal) +
+           " のままにしています。\n" + instead + (causes.empty() ? "" : "\n") + causes;
+}
+
 void Form5::holdIfTheTotalWouldChange(const std::string& title)
 {
     if (!storedRecord_ || !declaration_.keys())
@@ -137,27 +157,12 @@ void Form5::holdIfTheTotalWouldChange(const std::string& title)
     notCountedTold_ = true;
     box(kTotalBox).setRightAligned(true);
     box(kTotalBox).setText(QString::fromStdString(records::yenWords(storedTotal)));
-    std::string instead;
-    if (!r)
-        instead = "「計算実行」では登録できません。数字でない人数があります。";
-    else if (r->status == DependantsResult::Status::Overflow)
-        instead = "「計算実行」では登録できません。\n" + kOverflow;
-    else if (r->status == DependantsResult::Status::TooManyConditions)
-        instead = "「計算実行」では登録できません。\n" + refusalText(*r);
-    else
-        instead = "「計算実行」を押すと " + records::yenWords(r->amounts[kTotalAmount]) +
-                  " で登録します。";
-    // Why, and where to correct it.
-    const std::string causes = openingHoldCauses(*storedRecord_, own_, r ? &*r : nullptr);
     // Said once per file and content in a run, whichever window set off the
-    // opening, and not after the print window told it: said again where the
-    // opener's "表示" changed what "計算実行" would store, for the total
-    // named first would be wrong.
-    records::warnWhatItIsOnce(declaration_.path(),
-                              "記録されている扶養控除額合計 " + records::yenWords(storedTotal) +
-                                  " のままにしています。\n" + instead +
-                                  (causes.empty() ? "" : "\n") + causes,
-                              title);
+    // opening; said again where the opener's "表示" changed what "計算実行"
+    // would store, for the total named first would be wrong. What the print
+    // window said of the file does not stand for it: only these words give
+    // the cause and what "計算実行" stores.
+    records::warnWhatItIsUnlessSaid(declaration_.path(), holdWords(r), title);
 }
 
 Form5::Shown Form5::shownNow()
@@ -233,6 +238,18 @@ void Form5::compute()
         declaration_.tell(!automatic, refusalText(r) + "\n登録していません。");
         return;
     }
+    // A held total is replaced only once the clerk has been shown why it
+    // was held and what replaces it: asked here where the words for what
+    // this press stores were not told.
+    if (heldByOpening_ && storedRecord_ &&
+        r.amounts[kTotalAmount] != storedRecord_->amounts[kTotalAmount]) {
+        const std::string words = holdWords(r);
+        if (!records::toldAlready(declaration_.path(), words) &&
+            !platform::askOkCancel(words + "\n" + records::yenWords(r.amounts[kTotalAmount]) +
+                                       " で登録しますか。",
+                                   kTitle))
+            return;
+    }
 
     DependantsRecord record;
     record.amounts = r.amounts;
@@ -275,6 +292,13 @@ void Form5::compute()
         return;
     declaration_.replaced();
     storedRecord_ = record;
+    // The window's own store of what it showed: what it said of the
+    // register stands for the bytes it wrote.
+    if (automatic && notCountedTold_)
+        if (std::string words = notCountedWords(registeredSelection(own_)); !words.empty()) {
+            words.pop_back();
+            records::noteToldAgain(path, words);
+        }
     if (!automatic) {
         heldByOpening_ = false;
         setAside_ = false;

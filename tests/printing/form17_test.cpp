@@ -316,6 +316,15 @@ TEST_F(BatchWindow, AnUnreadableRemarksFileRefusesOnlyHisStatements)
 TEST_F(BatchWindow, AHeldDeclarationIsNamedAtTheEndAndPrints)
 {
     storeHeldDeclarations();
+    // Told already where the main window chose them: the run names them
+    // all the same.
+    for (const char* n : {"2", "4"}) {
+        setText("Form1.Text161", "12");
+        press("Form1.Command12");
+        setText("Form1.Text162", n);
+        press("Form1.Command11");
+    }
+    ASSERT_FALSE(events().empty());
     openBatchWindow();
     setText("Form17.Text1", "1");
     setText("Form17.Text3", "5");
@@ -338,6 +347,21 @@ TEST_F(BatchWindow, AHeldDeclarationIsNamedAtTheEndAndPrints)
     EXPECT_EQ(events()[0], "box title=源泉徴収簿 text=" + kHeldAsRecorded +
                                "\\n2 人目: H18\\12022.txt\\n4 人目: H18\\12042.txt buttons=OK "
                                "icon=exclamation reply=OK");
+    // His statement pressed alone, outside a run, asks as the print window does.
+    setText("Form17.Text162", "2");
+    press("Form17.Command5");
+    drive.host().queueReply(platform::Reply::Cancel);
+    press("Form17.Command12");
+    const auto asked = events();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(
+        asked[0].find("源泉徴収票は記録のとおりではありません。記録されている扶養控除額合計は "
+                      "650,000円 ですが、源泉徴収票に印刷する人数と〇の控除額は 380,000円 です。"),
+        std::string::npos)
+        << asked[0];
+    EXPECT_NE(asked[0].find("このまま印刷しますか。 buttons=OKCancel"), std::string::npos)
+        << asked[0];
+    EXPECT_TRUE(prints().empty());
 }
 
 // A held employee's sheet that the printer refused, or that the run lost

@@ -644,10 +644,94 @@ TEST_F(PrintWindow, AHeldDeclarationIsToldAsWhatItsStatementPrints)
     }
 }
 
+// Every press that prints the statement of a held declaration says whether
+// the statement is what the record holds, whoever told the file before:
+// where it is not, with both figures, asking whether to print it all the
+// same.
+TEST_F(PrintWindow, EveryStatementPressOfAHeldDeclarationSaysWhatItPrints)
+{
+    store(employee(1, "山田 太郎"));
+    store(employee(2, "鈴木 次郎"));
+    const std::string lead = "扶養控除等の申告は、画面で開くと記録された合計のまま保留"
+                             "されるファイルです。";
+    const std::string file = "\\nH18\\12022.txt";
+    struct Case {
+        const char* what;
+        std::map<int, std::int32_t> amounts; // lines 1-17
+        int typedDisabled;
+        std::string words;
+        bool asks;
+    } cases[] = {
+        {"a 寡婦's amount the register no longer explains",
+         {{2, 270000}, {16, 380000}, {17, 650000}},
+         0,
+         lead +
+             "源泉徴収票は記録のとおりではありません。記録されている扶養控除額合計は 650,000円"
+             " ですが、源泉徴収票に印刷する人数と〇の控除額は 380,000円 です。扶養控除等の画面"
+             "で確かめ、正しく登録してから印刷してください。" +
+             file + "\\nこのまま印刷しますか。",
+         true},
+        {"a typed dependant beyond the head count",
+         {{10, 270000}, {16, 380000}, {17, 650000}},
+         1,
+         lead + "源泉徴収票は記録のとおりに印刷します。扶養控除等の画面で確かめてください。" + file,
+         false},
+    };
+    struct Order {
+        const char* what;
+        std::function<void()> walk;
+    } orders[] = {
+        {"the main window first", [&] { openFromMainWindow(2); }},
+        {"the print window first",
+         [&] {
+             openFromMainWindow(1);
+             press("Form7.Command10");
+         }},
+    };
+    const auto path = records::yearFilePath("H18", 1202, records::YearFile::Dependants);
+    for (const Case& c : cases) {
+        yearend::DependantsRecord held;
+        for (const auto& [line, yen] : c.amounts)
+            held.amounts[std::size_t(line)] = yen;
+        held.dependantCounts[yearend::kRowDisabled] = c.typedDisabled;
+        ASSERT_TRUE(yearend::dependantsRecord(held).writeTo(path));
+        for (const Order& order : orders) {
+            records::forgetTellings();
+            order.walk();
+            ASSERT_EQ(get("Form7.Text162"), "2");
+            events();
+            for (const char* button : {"Form7.Command12", "Form7.Command11"}) {
+                SCOPED_TRACE(std::string(c.what) + ", " + order.what + ", " + button);
+                const std::string box = "box title=" + get(button) + " text=" + c.words +
+                                        (c.asks ? " buttons=OKCancel icon=question reply="
+                                                : " buttons=OK icon=exclamation reply=OK");
+                if (c.asks) {
+                    // Answered キャンセル, nothing prints; the next press asks again.
+                    drive.host().queueReply(platform::Reply::Cancel);
+                    press(button);
+                    EXPECT_EQ(events(), std::vector<std::string>{box + "Cancel"});
+                    EXPECT_TRUE(drive.host().takePrints().empty());
+                }
+                for (int again = 0; again < 2; ++again) {
+                    press(button);
+                    const auto e = events();
+                    ASSERT_EQ(e.size(), 2u);
+                    EXPECT_EQ(e[0], box + (c.asks ? "OK" : ""));
+                    EXPECT_TRUE(isPdfBox(e[1])) << e[1];
+                    EXPECT_EQ(drive.host().takePrints().back(), "job end");
+                }
+            }
+        }
+    }
+}
+
 // A declaration or a ledger that did not read, or a held declaration, is
 // told once in a run whichever window meets it first: the print window
 // stepping onto him and then 初期画面に戻る, or the main window's choice of
-// him and then 印刷.
+// him and then 印刷. A held declaration the print window told first is told
+// by the dependants window all the same, which alone says why it is held
+// and what 計算実行 stores; told there first, the print window's load says
+// nothing more.
 TEST_F(PrintWindow, AFileIsToldOnceWhicheverWindowMeetsItFirst)
 {
     store(employee(1, "山田 太郎"));
@@ -708,7 +792,16 @@ TEST_F(PrintWindow, AFileIsToldOnceWhicheverWindowMeetsItFirst)
                 if (e.find(shape.file) != std::string::npos ||
                     e.find("のままにしています") != std::string::npos)
                     told.push_back(e);
-            EXPECT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+            const bool heldAndPrintFirst =
+                std::string(shape.what) == "a held declaration" && order.what == orders[0].what;
+            ASSERT_EQ(told.size(), heldAndPrintFirst ? 2u : 1u) << ::testing::PrintToString(told);
+            if (heldAndPrintFirst) {
+                EXPECT_NE(told[0].find("保留されるファイルです"), std::string::npos) << told[0];
+                EXPECT_NE(told[1].find("のままにしています。\\n「計算実行」を押すと 380,000円 で"
+                                       "登録します。\\n本人の控除額（2行目）270,000円は"),
+                          std::string::npos)
+                    << told[1];
+            }
         }
     }
 }
@@ -847,10 +940,13 @@ TEST_F(PrintWindow, AnItemCutInEveryCopyOfTheStatementIsNamedOnce)
 {
     store(employee(1, "山田 太郎"));
     storeYearEnd(1, 0);
-    // Names far longer than their place on the line of 摘要.
+    // Names far longer than their place on the line of 摘要, in a
+    // declaration that counts both as its window stores it.
     yearend::DependantsRecord d;
     d.grid[1] = "長谷川部左衛門太郎兵衛之助五郎丸八幡";
     d.grid[9] = "長谷川部左衛門太郎兵衛之助五郎丸八郎";
+    d.categoryCounts[yearend::kHeadCountCategory] = 2;
+    d.amounts[yearend::kBasicAmount] = d.amounts[yearend::kTotalAmount] = 3 * 380000;
     ASSERT_TRUE(yearend::dependantsRecord(d).writeTo(
         records::yearFilePath("H18", 1201, records::YearFile::Dependants)));
     openFromMainWindow(1);

@@ -420,3 +420,69 @@ TEST_F(ToldDeclarations, AFolderInTheDeclarationsPlaceIsNamedNotOffered)
         EXPECT_TRUE(std::filesystem::is_directory(drive.root() / dependantsFile()));
     }
 }
+
+// 計算実行 replaces a held total only once the clerk has been shown why it
+// was held and what replaces it: pressed on what the opening told, it
+// stores without a word; on a window whose marks or counts changed what it
+// stores, it asks with the words for that, and キャンセル stores nothing.
+TEST_F(ToldDeclarations, AHeldTotalIsReplacedOnlyAfterItsCauseAndTotalWereShown)
+{
+    writeEmployee(2);
+    writeDeclaration(kHeldFile);
+    const std::string held = drive.readBytes(dependantsFile());
+    chooseAndOpenDependants();
+    ASSERT_EQ(events().size(), 1u);
+
+    // A head count of 2 stores 1,410,000円, which no word named.
+    set("Form5.Text48", "2");
+    drive.host().queueReply(platform::Reply::Cancel);
+    platform::press("Form5.Command3");
+    auto ev = events();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_NE(ev[0].find("box title=扶養控除等 text=記録されている扶養控除額合計 1,300,000円 のまま"
+                         "にしています。\\n「計算実行」を押すと 1,410,000円 で登録します。\\n"),
+              std::string::npos)
+        << ev[0];
+    EXPECT_NE(ev[0].find("だれの控除にも数えていません。"), std::string::npos) << ev[0];
+    EXPECT_NE(ev[0].find("\\n1,410,000円 で登録しますか。 buttons=OKCancel"), std::string::npos)
+        << ev[0];
+    EXPECT_EQ(drive.readBytes(dependantsFile()), held);
+    platform::press("Form5.Command3");
+    ev = events();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_NE(ev[0].find("reply=OK"), std::string::npos) << ev[0];
+    EXPECT_EQ(lines(dependantsFile())[16], "1410000");
+
+    // Pressed on what an opening told of these bytes in this run, it
+    // stores without a word.
+    writeDeclaration(kHeldFile);
+    chooseAndOpenDependants();
+    EXPECT_TRUE(events().empty());
+    platform::press("Form5.Command3");
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(lines(dependantsFile())[16], "1030000");
+}
+
+// What the register counts not is told once for the same declaration: the
+// main window's choice, whose 計算実行 rewrites the file's bytes, and then
+// its opener say it once.
+TEST_F(ToldDeclarations, WhatTheRegisterDoesNotCountIsToldOncePerDeclaration)
+{
+    drive.writeRecord("年末調整/個人名/101.txt",
+                      employeeRecordLines(
+                          101, std::vector<int>{yearend::kOwnWidow, yearend::kOwnWorkingStudent}));
+    // As an earlier build stored it: line 25 is 1, which the window stores as 0.
+    writeDeclaration({{2, "270000"}, {16, "380000"}, {17, "650000"}, {25, "1"}});
+    const std::string before = drive.readBytes(dependantsFile());
+    chooseAndOpenDependants();
+    EXPECT_NE(drive.readBytes(dependantsFile()), before);
+    const auto ev = events();
+    EXPECT_EQ(ev.size(), 1u) << ::testing::PrintToString(ev);
+    EXPECT_EQ(count(ev, "社員登録の本人の条件の寡婦は、勤労学生と同じ行（2行目）の控除で"), 1u);
+    // A register changed since is told again.
+    drive.writeRecord("年末調整/個人名/101.txt",
+                      employeeRecordLines(101, std::vector<int>{yearend::kOwnWidower,
+                                                                yearend::kOwnWorkingStudent}));
+    chooseAndOpenDependants();
+    EXPECT_EQ(count(events(), "社員登録の本人の条件の寡夫は"), 1u);
+}

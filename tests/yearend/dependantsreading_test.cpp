@@ -586,14 +586,22 @@ TEST(DependantsReading, AnAmountNoConditionExplainsIsSetAside)
 // amounts as stored, under whatever register the file is opened: amount 3
 // leaves both rows' shares to the spouse, amount 2 the 障害者 share where it
 // reads as 障害者, his special share the 障害者 one; his own 〇 stays his
-// beside his 寡婦, 寡夫, 特別寡婦 or 勤労学生. The register only names his
-// amounts, and its 特別障害者 excludes his 障害者 share, which then counts
-// for no one.
+// beside his 寡婦, 寡夫, 特別寡婦 or 勤労学生. The register names his
+// amounts, its 特別障害者 excludes his 障害者 share, which then counts for
+// no one, and its 障害者 is his one disability: no special share is his
+// beside it while the spouse can take it.
 TEST(DependantsReading, WhoHoldsARowShareFollowsHisStoredAmountsUnderAnyRegister)
 {
     using Why = DependantsReading::SetAside::Why;
     // Each with a named spouse; the rows' amounts are the shares.
     const std::map<std::string, std::map<int, std::int32_t>> families = {
+        // Her 〇 in the 特別障害者 row beside a registered 障害者, as the
+        // window stores it with his 〇 of the register (1,700,000) and
+        // without it (1,430,000).
+        {"amount 2, his 〇 and her special 〇",
+         {{2, 270000}, {10, 270000}, {11, 400000}, {16, 760000}, {17, 1700000}, {26, 1}}},
+        {"amount 2, her special 〇",
+         {{2, 270000}, {11, 400000}, {16, 760000}, {17, 1430000}, {26, 1}}},
         // As an earlier build's computation stored a registered 特別障害者 whose
         // spouse's 〇 counted in the row (1,430,000).
         {"amount 3, her 〇 in the 障害者 row", {{3, 400000}, {10, 270000}, {26, 1}}},
@@ -705,12 +713,33 @@ TEST(DependantsReading, WhoHoldsARowShareFollowsHisStoredAmountsUnderAnyRegister
          {},
          0,
          {kOwnSpecialDisabled}},
+        // His special 〇 raised the register's 障害者 (amount 2 is 0): the
+        // 障害者 share is hers.
         {"a 〇 in each of the two rows",
          {kOwnDisabled},
          {{6, 270000}, {10, 0}},
          {},
          2,
          {kOwnSpecialDisabled}},
+        // Beside his 障害者 that amount 2 holds he is no 特別障害者: the
+        // special share is hers.
+        {"amount 2, her special 〇", {kOwnDisabled}, {{7, 400000}, {11, 0}}, {}, 0, {kOwnDisabled}},
+        // His 〇 of the register counted beside his amount 2 stays in its
+        // row: the opening holds it.
+        {"amount 2, his 〇 and her special 〇",
+         {kOwnDisabled},
+         {{7, 400000}, {11, 0}},
+         {},
+         0,
+         {kOwnDisabled}},
+        // Under another register the special share stays as it was read.
+        {"amount 2, her special 〇", {kOwnWidow}, {}, {}, 2, {kOwnSpecialDisabled, kOwnWidow}},
+        {"amount 2, her special 〇",
+         {kOwnDisabled, kOwnWidow},
+         {},
+         {},
+         2,
+         {kOwnSpecialDisabled, kOwnWidow}},
         {"a 〇 in each of the two rows",
          {kOwnSpecialDisabled, kOwnWidow},
          {{6, 270000}, {10, 0}},
@@ -936,6 +965,16 @@ TEST(DependantsReading, TheOpeningHoldsWhatItCannotStoreAsStored)
         {"a registered 障害者 beside his special 〇, both counted",
          2,
          {{2, 270000}, {11, 400000}, {19, 1}, {16, 380000}, {17, 1050000}, {24, 0}},
+         true},
+        // Her special 〇 beside his registered 障害者: counted once, he is
+        // not held; counted again by his 〇 in the 障害者 row, he is.
+        {"a registered 障害者 by his amount, her special 〇",
+         2,
+         {{2, 270000}, {11, 400000}, {16, 760000}, {17, 1430000}, {24, 1}, {26, 1}},
+         false},
+        {"a registered 障害者 by his amount and his 〇, her special 〇",
+         2,
+         {{2, 270000}, {10, 270000}, {11, 400000}, {16, 760000}, {17, 1700000}, {24, 1}, {26, 1}},
          true},
         {"a 寡婦, register emptied", 0, {{2, 270000}, {16, 380000}, {17, 650000}, {24, 0}}, true},
         {"a registered 寡婦 with nothing stored for her",

@@ -291,6 +291,63 @@ TEST_F(DependantsRegister, NoSpouseIsGivenAConditionNobodyDeclared)
     }
 }
 
+// Her 〇 in the 特別障害者 row beside his registered 障害者 that amount 2
+// holds, as the window stores it with and without his 〇 of the register in
+// the 障害者 row: her 特別障害者 is shown and printed as hers, he is never
+// 特別障害者 and no box asks to register him so; the file that counts him
+// once is not held, and 計算実行 stores its own total.
+TEST_F(DependantsRegister, HerSpecialDisabilityBesideHisRegisteredDisabilityStaysHers)
+{
+    const std::map<int, std::string> once = {{2, "270000"},   {11, "400000"}, {16, "760000"},
+                                             {17, "1430000"}, {19, "1"},      {24, "1"},
+                                             {26, "\"花子\""}};
+    std::map<int, std::string> twice = once;
+    twice[10] = "270000";
+    twice[17] = "1700000";
+    twice[18] = "1";
+    const struct {
+        const char* what;
+        const std::map<int, std::string>* file;
+        bool held;
+    } shapes[] = {{"his 〇 of the register off", &once, false},
+                  {"his 〇 of the register on", &twice, true}};
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        writeEmployee(101, kOwnDisabled);
+        writeDeclaration(101, "H18", *shape.file);
+        const std::string before = drive.readBytes(filePath());
+        EXPECT_EQ(printedAsHeld({kOwnDisabled}), shape.held);
+        const Lines told = open();
+        ASSERT_EQ(told.size(), shape.held ? 1u : 0u) << (told.empty() ? "" : told[0]);
+        if (shape.held) {
+            EXPECT_NE(told[0].find("「計算実行」を押すと 1,430,000円 で登録します。"),
+                      std::string::npos)
+                << told[0];
+            EXPECT_EQ(drive.readBytes(filePath()), before);
+        }
+        // Not held, the opening stores her share in her amount: the money
+        // is the file's.
+        EXPECT_EQ(line(17), shape.file->at(17));
+        EXPECT_EQ(caption(spouseToggle(yearend::kRowSpecialDisabled)), "〇");
+        EXPECT_EQ(caption(kOwnDisabledToggle), "〇");
+        EXPECT_EQ(caption(kOwnSpecialToggle), "");
+        const PrintedStatements printed = printedStatements();
+        EXPECT_EQ(printed.complete.counts[3], 1) << describe(printed.complete);
+        EXPECT_EQ(ownMarks(printed), std::vector<int>{kOwnDisabled});
+        EXPECT_EQ(label("Label29"), "障害者");
+
+        press(kComputeButton);
+        for (const std::string& e : events())
+            EXPECT_EQ(e.find("特別障害者として登録しました"), std::string::npos) << e;
+        EXPECT_EQ(line(17), "1430000");
+        EXPECT_EQ(line(2), "270000");
+        EXPECT_EQ(line(7), "400000");
+        EXPECT_TRUE(open().empty());
+        EXPECT_EQ(caption(kOwnSpecialToggle), "");
+        windowAndPrintsAgree();
+    }
+}
+
 // A register naming several of his conditions, as a record edited outside
 // the program may: a disability beside 寡婦, 寡夫, 特別寡婦 or 勤労学生 and
 // 特別寡婦 beside 勤労学生 count together; of two that exclude each other one

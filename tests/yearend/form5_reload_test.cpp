@@ -399,18 +399,22 @@ void DependantsReload::sequencesComeBackWhole(const std::vector<std::vector<int>
             }
         }
         // His special 〇 beside the register's 障害者 is stored, with a word
-        // that the register is to be corrected, and a condition of the
-        // register that does not count is said so; nothing else is said.
+        // that the register is to be corrected, a condition of the register
+        // that does not count is said so, and a held total the presses
+        // changed is replaced once the clerk says yes to its words; nothing
+        // else is said.
         auto refusals = [this] {
             auto ev = events();
-            ev.erase(std::remove_if(ev.begin(), ev.end(),
-                                    [](const std::string& e) {
-                                        return e.find("社員登録では障害者です") !=
-                                                   std::string::npos ||
-                                               (e.find("数えていません（") != std::string::npos &&
-                                                e.find("のままにしています") == std::string::npos);
-                                    }),
-                     ev.end());
+            ev.erase(
+                std::remove_if(ev.begin(), ev.end(),
+                               [](const std::string& e) {
+                                   return e.find("社員登録では障害者です") != std::string::npos ||
+                                          (e.find("数えていません（") != std::string::npos &&
+                                           e.find("のままにしています") == std::string::npos) ||
+                                          (e.find("で登録しますか。") != std::string::npos &&
+                                           e.find("reply=OK") != std::string::npos);
+                               }),
+                ev.end());
             return ev;
         };
         events();

@@ -66,13 +66,22 @@ DependantsReading interpretDeclaration(const DependantsRecord& stored, const Own
         return (spouseDeclared || !sharedRow) && !spouseHolds(row) &&
                a[std::size_t(kSpouseDisabled + row - kRowDisabled)] == 0;
     };
+    // A share leaves its row for the amount of the person who holds it.
+    auto move = [&](int from, int to, std::int32_t rate) {
+        a[std::size_t(to)] = rate;
+        a[std::size_t(from)] -= rate;
+        out.moved.push_back({from, to, rate});
+    };
     // A share moves into his amount only where it is 0; else it is counted in it.
     auto intoHisAmount = [&](int index, int amountIndex, std::int32_t rate) {
-        if (a[std::size_t(index)] == 0) {
-            a[std::size_t(index)] = rate;
-            a[std::size_t(amountIndex)] -= rate;
-        }
+        if (a[std::size_t(index)] == 0)
+            move(amountIndex, index, rate);
     };
+
+    // His 障害者, registered and stored in amount 2, is his one disability:
+    // he is no 特別障害者 beside it (the window, raising him, stores amount
+    // 2 as 0), and a special share the spouse can take is hers.
+    const bool disabledByAmount2 = amount2Disabled && registered.counted[kOwnDisabled];
 
     // The special row before the other: of two, he is 特別障害者.
     bool tookSpecial = false;
@@ -83,7 +92,8 @@ DependantsReading interpretDeclaration(const DependantsRecord& stored, const Own
             a[amountIndex] / rate - std::max<std::int64_t>(0, stored.dependantCounts[row]);
         if (beyond <= 0)
             continue;
-        if (row == kRowSpecialDisabled && !specialStored) {
+        if (row == kRowSpecialDisabled && !specialStored &&
+            !(disabledByAmount2 && spouseCanTake(row))) {
             if (registered.amounts[kEmployeeSpecialDisabled] > 0)
                 intoHisAmount(kEmployeeSpecialDisabled, amountIndex, rate);
             else
@@ -108,10 +118,8 @@ DependantsReading interpretDeclaration(const DependantsRecord& stored, const Own
             }
         }
         const int spouseAmount = kSpouseDisabled + row - kRowDisabled;
-        if (beyond > 0 && spouseCanTake(row)) {
-            a[spouseAmount] = rate;
-            a[amountIndex] -= rate;
-        }
+        if (beyond > 0 && spouseCanTake(row))
+            move(amountIndex, spouseAmount, rate);
     }
 
     for (int row = 1; row <= kConditionRows; ++row)

@@ -46,6 +46,14 @@ struct DependantsReading {
         bool operator==(const SetAside&) const = default;
     };
     std::vector<SetAside> unexplained;
+    // A row's share the reading moved into a person's amount: from the
+    // row's line (10–15) to his amount 2 or 3 or her amount 6–9.
+    struct Moved {
+        int from = 0, to = 0;
+        std::int32_t amount = 0;
+        bool operator==(const Moved&) const = default;
+    };
+    std::vector<Moved> moved;
 
     // What the statement counts besides: the dependants typed on each row
     // (1–6, none below 0), the head count (none below 0), and whether the
@@ -74,7 +82,10 @@ inline constexpr std::int32_t kLeastConditionAmount = 10;
 // file itself, amount 2 is what the register reads it as. He holds a
 // 特別障害者 share unless amount 3 is stored, a 障害者 share unless amount 3
 // is stored, amount 2 reads as 障害者, or he took a 特別障害者 share (his
-// 寡婦, 寡夫, 特別寡婦 or 勤労学生 does not stop him). His share is his
+// 寡婦, 寡夫, 特別寡婦 or 勤労学生 does not stop him), and no 特別障害者 share
+// beside the 障害者 that the register names and his amount 2 holds (the
+// window, raising him, stores amount 2 as 0): that one is the spouse's
+// where she can take it. His share is his
 // amount where the register's selection holds the row's condition by one
 // (if that amount is not 0, the share is counted in it), else his own 〇;
 // beside the register's 特別障害者 a 障害者 share is his no more and is set

@@ -57,6 +57,104 @@ std::string registerWords(const OwnConditions& own)
     return words.empty() ? "なし" : words;
 }
 
+// Who holds a share of the row of line 10 or 11 beyond its typed
+// dependants: as the file reads, and as "計算実行" counts it.
+enum class Holder { None, Employee, Spouse, NoOne };
+
+Holder readingHolder(int index, const DependantsReading& reading, int row)
+{
+    for (const auto& m : reading.moved)
+        if (m.from == index)
+            return m.to >= kSpouseDisabled ? Holder::Spouse : Holder::Employee;
+    if (reading.employeeMark == row)
+        return Holder::Employee;
+    for (const auto& a : reading.unexplained)
+        if (a.index == index)
+            return Holder::NoOne;
+    return Holder::None;
+}
+
+Holder computedHolder(const DependantsResult& r, int row)
+{
+    if (r.employeeDisabilityRow == row)
+        return Holder::Employee;
+    return r.rowTotals[std::size_t(row)] > r.dependantCounts[std::size_t(row)] ? Holder::Spouse
+                                                                               : Holder::None;
+}
+
+std::string holderWords(Holder h, int row)
+{
+    const std::string condition = row == kRowDisabled ? "障害者" : "特別障害者";
+    switch (h) {
+    case Holder::Employee:
+        return "本人の" + condition + "の〇";
+    case Holder::Spouse:
+        return "配偶者の" + condition + "の〇";
+    case Holder::NoOne:
+        return "だれの控除でもない分";
+    case Holder::None:
+        break;
+    }
+    return {};
+}
+
+// A line of the 障害者 or 特別障害者 row that keeps its figure while the
+// share in it goes from one person to another: from whom, to whom.
+std::string changedHands(int index, const DependantsRecord& stored,
+                         const DependantsReading& reading, const DependantsResult& r)
+{
+    const int row = index == kRowAmountFirst + categoryOfRow(kRowDisabled) - 1 ? kRowDisabled
+                    : index == kRowAmountFirst + categoryOfRow(kRowSpecialDisabled) - 1
+                        ? kRowSpecialDisabled
+                        : 0;
+    if (row == 0 || stored.amounts[std::size_t(index)] <= 0)
+        return {};
+    const Holder was = readingHolder(index, reading, row);
+    const Holder will = computedHolder(r, row);
+    if (was == Holder::None || will == Holder::None || was == will)
+        return {};
+    return lineName(index) + "の " + records::yenWords(rowRate(row)) + "は、申告からは" +
+           holderWords(was, row) + "と読みますが、「計算実行」では" + holderWords(will, row) +
+           "として数えます。\n";
+}
+
+// What a share of the 障害者/勤労学生 row may be that the file counts beside
+// his amount 2 holding the same row's condition, which "計算実行" (storing
+// `will` on line 10) does not count again; and how to mark each.
+std::string countedBesideHisAmount(const DependantsRecord& stored, const DependantsReading& reading,
+                                   const OwnConditions& own, std::int32_t will)
+{
+    const int index = kRowAmountFirst + categoryOfRow(kRowDisabled) - 1;
+    const std::int64_t beyond =
+        reading.amounts[std::size_t(index)] / rowRate(kRowDisabled) - reading.typed[kRowDisabled];
+    if (stored.amounts[kEmployeeDisabled] <= 0 || beyond <= 0 ||
+        readingHolder(index, reading, kRowDisabled) != Holder::None)
+        return {};
+    const RegisteredSelection selection = registeredSelection(own);
+    const std::string yen =
+        "この " + records::yenWords(stored.amounts[std::size_t(index)] - will) + "は、";
+    const EmployeeAmountKind kind = employeeAmountKind(own);
+    if (kind == EmployeeAmountKind::Disability && selection.counted[kOwnDisabled])
+        return yen +
+               "本人の障害者（2行目）と重ねて数えた本人の〇と読み、「計算実行」では数えません。\n";
+    if (kind != EmployeeAmountKind::WorkingStudent || !selection.counted[kOwnWorkingStudent])
+        return {};
+    // Her 障害者 〇 is one of them where a spouse is declared who holds no
+    // disability of her own.
+    bool spouseCanHold = declaresSpouse(reading);
+    for (int i = kSpouseDisabled; i <= kSpouseLivingSpecialDisabled; ++i)
+        spouseCanHold = spouseCanHold && reading.amounts[std::size_t(i)] <= 0;
+    return yen + "本人の勤労学生（2行目）と重ねて数えた本人の〇か、本人の障害者" +
+           (spouseCanHold ? "か、配偶者の障害者の〇" : "") +
+           "か、申告からは分かりません。重ねて数えたものなら、このまま「計算実行」を押してくださ"
+           "い。" +
+           (spouseCanHold ? "配偶者が障害者なら、この画面で配偶者の障害者の〇を付けてから「計算"
+                            "実行」を押してください。"
+                          : "") +
+           "本人が障害者でもあるなら、その障害者は、社員登録の本人の条件に障害者と勤労学生の両方"
+           "があるときに本人の〇で数えます。\n";
+}
+
 } // namespace
 
 std::string openingHoldCauses(const DependantsRecord& stored, const OwnConditions& own,
@@ -110,13 +208,31 @@ std::string openingHoldCauses(const DependantsRecord& stored, const OwnCondition
     const RegisteredSelection selection = registeredSelection(own);
     const bool computes = wouldStore && wouldStore->status == DependantsResult::Status::Ok;
     if (computes) {
-        // Each line that "計算実行" would store otherwise.
+        const Amounts& stores = wouldStore->amounts;
+        // What the words above and the moves "計算実行" makes as the file
+        // reads account for: a share set aside is said already, and one
+        // that goes from its row into the amount of the person who holds
+        // it changes no money and no person.
+        Amounts told = stored.amounts;
+        for (const auto& a : reading.unexplained)
+            told[std::size_t(a.index)] -= a.amount;
+        for (const auto& m : reading.moved)
+            if (stores[std::size_t(m.to)] - told[std::size_t(m.to)] >= m.amount &&
+                told[std::size_t(m.from)] - stores[std::size_t(m.from)] >= m.amount) {
+                told[std::size_t(m.from)] -= m.amount;
+                told[std::size_t(m.to)] += m.amount;
+            }
         for (int i = 1; i <= kBasicAmount; ++i) {
             if (i == kUnusedAmount)
                 continue;
-            const std::int32_t was = reading.amounts[std::size_t(i)];
-            const std::int32_t will = wouldStore->amounts[std::size_t(i)];
-            if (was == will)
+            const std::int32_t was = stored.amounts[std::size_t(i)];
+            const std::int32_t will = stores[std::size_t(i)];
+            if (was == will) {
+                // The line keeps its figure: said only where it changes hands.
+                words += changedHands(i, stored, reading, *wouldStore);
+                continue;
+            }
+            if (told[std::size_t(i)] == will)
                 continue;
             words += lineName(i) + "は、記録では " + records::yenWords(was) + " ですが、";
             // A condition of today's register that the stored amounts do
@@ -145,6 +261,8 @@ std::string openingHoldCauses(const DependantsRecord& stored, const OwnCondition
             if (const std::int32_t rate = rateOfLine(i); rate && was % rate != 0)
                 words += "（記録の " + records::yenWords(was) + "は、1人 " +
                          records::yenWords(rate) + "の何人分にもなりません。）\n";
+            if (i == kRowAmountFirst)
+                words += countedBesideHisAmount(stored, reading, own, will);
             byWindow = true;
         }
     } else {

@@ -16,9 +16,12 @@ namespace yearend
 // selector writes, a share of the 障害者 row that the register excludes or
 // the file cannot place), a condition of today's register that the stored
 // amounts do not hold, a line that "計算実行" (`wouldStore`, the window's
-// computation; nothing where it refuses) would store otherwise, a stored
-// total that the stored lines do not add to, and the register's conditions
-// that do not count. Empty where none of them holds.
+// computation; nothing where it refuses) would store otherwise, quoted as
+// stored, and a line that keeps its figure while its share goes to another
+// person, from whom to whom; what a share of the 障害者/勤労学生 row beside
+// his amount 2 may be; a stored total that the stored lines do not add to,
+// and the register's conditions that do not count. Empty where none of
+// them holds.
 std::string openingHoldCauses(const DependantsRecord& stored, const OwnConditions& own,
                               const DependantsResult* wouldStore);
 
