@@ -29,9 +29,12 @@ int main(int argc, char** argv)
     try {
         app::startProgram();
         rc = platform::runDriver(std::cin, std::cout, host);
-    } catch (const platform::ProgramEnded&) {
-        for (auto& e : host.takeEvents())
-            std::cout << e << "\n";
+    } catch (const platform::ProgramEnded& e) {
+        // Ended as it started (a tree another copy holds): as the program
+        // ends, with its code.
+        for (auto& event : host.takeEvents())
+            std::cout << event << "\n";
+        rc = e.code;
     } catch (const std::exception& e) {
         // The start-up failed (no memory left): told as a command's failure is.
         std::cout << "error: " << e.what() << "\n";

@@ -44,6 +44,8 @@ std::string errorDescription(int err)
         return "ファイル名が長すぎます。";
     case ENOTEMPTY:
         return "フォルダーが空ではありません。";
+    case ENOLCK:
+        return "この場所ではロックが使えません。";
     default:
         return "ファイル操作に失敗しました。(エラー番号 " + std::to_string(err) + ")";
     }

@@ -2,6 +2,7 @@
 
 #include "platform/core/host.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
@@ -247,7 +248,10 @@ RunHold holdTreeForRun(const fs::path& root)
         ::close(it->second.fd);
         held.erase(it);
     }
-    const int err = takeFlock(fd, std::chrono::steady_clock::now() + treeLockPatience());
+    // A copy that holds the tree holds it for its run: a little patience
+    // covers one that is ending, no more.
+    const auto patience = std::min(treeLockPatience(), std::chrono::milliseconds(2000));
+    const int err = takeFlock(fd, std::chrono::steady_clock::now() + patience);
     if (err == EWOULDBLOCK) {
         ::close(fd);
         out.outcome = RunHold::Outcome::InUse;

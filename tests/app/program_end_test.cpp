@@ -14,9 +14,13 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/file.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -70,8 +74,9 @@ TEST(TheProgram, EndsByItsEndButtonWithItsLeakCheck)
 namespace
 {
 
-// The boxes the driver's start showed titled 前回の保存.
-std::vector<std::string> startBoxes(const QString& root)
+// What the driver's start did: each event it printed, those of boxes
+// titled `title` where one is given.
+std::vector<std::string> startEvents(const QString& root, const std::string& title = {})
 {
     QProcess driver;
     driver.setProcessEnvironment(environmentOn(root));
@@ -82,11 +87,31 @@ std::vector<std::string> startBoxes(const QString& root)
     driver.closeWriteChannel();
     if (!driver.waitForFinished(240000))
         return {"the driver did not end"};
-    std::vector<std::string> boxes;
+    std::vector<std::string> events;
     for (const QByteArray& line : driver.readAllStandardOutput().split('\n'))
-        if (line.startsWith("box title=前回の保存 "))
-            boxes.push_back(line.toStdString());
-    return boxes;
+        if (!line.isEmpty() && (title.empty() || line.startsWith(QByteArray::fromStdString(
+                                                     "box title=" + title + " "))))
+            events.push_back(line.toStdString());
+    if (title.empty())
+        events.push_back("exit code " + std::to_string(driver.exitCode()));
+    return events;
+}
+
+// The boxes the driver's start showed titled 前回の保存.
+std::vector<std::string> startBoxes(const QString& root)
+{
+    return startEvents(root, "前回の保存");
+}
+
+// Whether something holds the folder's lock.
+bool held(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return taken;
 }
 
 } // namespace
@@ -137,4 +162,43 @@ TEST(TheProgram, ShowsASaveCutShortAgainAfterAKillWhileItsBoxStandsAndNotOnceAns
         "buttons=OK icon=exclamation reply=OK";
     EXPECT_EQ(startBoxes(root), std::vector<std::string>{words});
     EXPECT_EQ(startBoxes(root), std::vector<std::string>{});
+}
+
+TEST(TheProgram, ASecondStartOnDataInUseIsToldAndEndsWhileACopyOfTheDataStartsAlongside)
+{
+    const testing_support::TempFolder drive("rakumore-two-drive");
+    const testing_support::TempFolder other("rakumore-copy-drive");
+    ASSERT_FALSE(drive.path().empty() || other.path().empty());
+    const std::filesystem::path tree = drive.path() / "年末調整";
+    std::filesystem::create_directories(tree / "H18年末調整");
+    const QString root = QString::fromStdString(drive.path().string());
+
+    QProcess first;
+    first.setProcessEnvironment(environmentOn(root));
+    first.start(QStringLiteral(RAKUMORE_PROGRAM), {});
+    ASSERT_TRUE(first.waitForStarted(30000)) << "rakumore did not start";
+    for (int waited = 0; waited < 2400 && !held(tree); ++waited)
+        first.waitForFinished(100);
+    ASSERT_TRUE(held(tree)) << "the first copy does not hold its data";
+
+    // The second copy on the same data is told so, whatever holds it, and ends.
+    EXPECT_EQ(
+        startEvents(root),
+        (std::vector<std::string>{
+            "box title=ラクモアの起動 text=このデータ（「" + tree.string() +
+                "」）は、ほかのプログラムが使っています。別に起動しているラクモアがあれば、そち"
+                "らを使ってください。ラクモアは、一つのデータに一つしか起動できません。\\n「OK」"
+                "を押すと、終了します。 buttons=OK icon=exclamation reply=OK",
+            "exit 1", "exit code 1"}));
+    EXPECT_EQ(first.state(), QProcess::Running);
+    // A copy of the data is another tree: a copy of the program starts on it.
+    std::filesystem::copy(drive.path() / "年末調整", other.path() / "年末調整",
+                          std::filesystem::copy_options::recursive);
+    EXPECT_EQ(startEvents(QString::fromStdString(other.path().string())),
+              std::vector<std::string>{"exit code 0"});
+
+    // Once the first has ended, the data is free again.
+    first.kill();
+    first.waitForFinished(30000);
+    EXPECT_EQ(startEvents(root), std::vector<std::string>{"exit code 0"});
 }

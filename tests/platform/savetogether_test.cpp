@@ -516,3 +516,72 @@ TEST_F(SaveAcrossFolders, OnADriveWithoutHardLinksANewFileTakesOnlyAFreeName)
     EXPECT_EQ(readWhole(a), "new a");
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
 }
+
+TEST_F(SaveAcrossFolders, ALockTheFileSystemRefusesIsToldOnceInTheRunAndTheProgramGoesOn)
+{
+    const testing_support::FailingCalls noLocks(
+        [](const std::string& call, const std::string&) { return call == "flock" ? ENOLCK : 0; });
+    const std::string told =
+        "box title=データのフォルダー text=データのフォルダー「" + root.string() +
+        "」をロックできません。この場所ではロックが使えません。\\n別に起動しているラクモアが同"
+        "じデータを使っていても、気づくことができません。このデータを使うラクモアは、一つだけにし"
+        "てください。 buttons=OK icon=exclamation reply=OK";
+    settleAtStart(tree);
+    EXPECT_EQ(drive.host().takeEvents(), std::vector<std::string>{told});
+    // Saves go on as the only copy's would, and no word again.
+    ASSERT_TRUE(save());
+    EXPECT_EQ(holds(), "new");
+    releaseTreeForRun();
+    ASSERT_TRUE(writeWhole(c, "newer c"));
+    settleAtStart(tree);
+    EXPECT_EQ(drive.host().takeEvents(), std::vector<std::string>{});
+}
+
+TEST_F(SaveAcrossFolders, AStartThatCannotOpenTheDataFolderSaysSoAndGoesNoFurther)
+{
+    struct Case {
+        const char* call; // the look at the root that fails once
+        Reply answer;     // to the box that says so
+    };
+    for (const Case& k : {Case{"stat", Reply::Cancel}, Case{"opendir", Reply::Cancel},
+                          Case{"stat", Reply::OK}, Case{"opendir", Reply::OK}}) {
+        SCOPED_TRACE(std::string(k.call) + (k.answer == Reply::OK ? ", tried again" : ", ended"));
+        lay();
+        ASSERT_FALSE(testing_support::runInChildKilledAtPoint(FaultPoint::Rename, 1, [&] {
+                         save();
+                     }).finished);
+        const std::string half = holds();
+        releaseTreeForRun();
+        int failures = 0;
+        const testing_support::FailingCalls eio([&](const std::string& call, const std::string& p) {
+            return call == k.call && stdfs::path(p) == root && failures++ == 0 ? EIO : 0;
+        });
+        drive.host().queueReply(k.answer);
+        bool ended = false;
+        try {
+            settleAtStart(tree);
+        } catch (const ProgramEnded& e) {
+            ended = e.code == 1;
+        }
+        const auto events = drive.host().takeEvents();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events[0], "box title=データのフォルダー text=データのフォルダー「" +
+                                 root.string() +
+                                 "」を開けませんでした。デバイスの入出力エラーです。\\n前回の保存"
+                                 "が途中で止まっていないかを確かめられないため、このままでは使えま"
+                                 "せん。\\n「OK」を押すと、もう一度開きます。「キャンセル」を押す"
+                                 "と、終了します。 buttons=OKCancel icon=exclamation reply=" +
+                                 (k.answer == Reply::OK ? "OK" : "Cancel"));
+        if (k.answer == Reply::Cancel) {
+            // Ended, the save cut short left as it stood for the next start.
+            EXPECT_TRUE(ended);
+            EXPECT_EQ(holds(), half);
+        } else {
+            // Opened at the second try, and the save settled and told.
+            EXPECT_FALSE(ended);
+            ASSERT_EQ(events.size(), 2u);
+            EXPECT_EQ(events[1].rfind("box title=前回の保存 ", 0), 0u) << events[1];
+            EXPECT_EQ(holds(), "old");
+        }
+    }
+}
