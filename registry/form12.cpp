@@ -327,8 +327,9 @@ void Form12::changeNumber()
     if (!platform::askOkCancel("", name + " 氏の個人コードを " + std::to_string(*from) + " から " +
                                        std::to_string(*to) + " に変更しますか"))
         return;
-    // The copy replaces the target's files and removes the source's: no
-    // window may save over either afterwards.
+    // The copy writes the target's files, and the source's stay as they
+    // are: no window may save over either afterwards, the one holding what
+    // the other held.
     platform::releaseHolders(*company, *from);
     platform::releaseHolders(*company, *to);
     if (refuse(changeEmployeeNumber(yearCode(), *company, *from, *to)))

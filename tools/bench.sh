@@ -24,6 +24,9 @@
 #   posting    a month's pay posted for 99 employees x 12 months, against
 #              writing the pay file and rewriting the ledger once each,
 #              durably;
+#   one-file   the ledger saved ("登録実行") for each of 99 employees, a save
+#              of one file, against rewriting the ledger alone durably
+#              (bare-writer --one: temporary synced, renamed, folder synced);
 #   together   the same postings, against writing those two files as one
 #              save at the least such a save costs (bare-writer --together:
 #              its record synced, the temporaries synced, their folders
@@ -101,6 +104,8 @@ echo "press Form1.Command8" >"$work/start.txt"
 choose "$passes" >"$work/select.txt"
 choose 0 >"$work/select0.txt"
 choose 1 post_year >"$work/post.txt"
+save_ledger() { echo "press Form2.Command22"; }
+choose 1 save_ledger >"$work/save.txt"
 choose 1 >"$work/post0.txt"
 
 check() { # a script must run without an error or a message box
@@ -113,7 +118,7 @@ check() { # a script must run without an error or a message box
   fi
 }
 "$driver" <"$work/register.txt" >/dev/null 2>&1
-for s in start select select0 post post0; do check "$work/$s.txt"; done
+for s in start select select0 post post0 save; do check "$work/$s.txt"; done
 
 # The large tree, from the files the program wrote for the first company's
 # first employee: his record (with each employee's number on its first
@@ -178,6 +183,9 @@ for r in $(seq 1 "$rounds"); do
   t[post_b]+="$(elapsed "$refs/bare-writer" "$data/$year" $company $employees 12) "
   t[post_b0]+="$(elapsed "$refs/bare-writer" "$data/$year" $company $employees 0) "
   t[post_c]+="$(elapsed "$refs/bare-writer" --together "$data/$year" $company $employees 12) "
+  t[save_a]+="$(script=$work/save.txt elapsed "$driver") "
+  t[save_b]+="$(elapsed "$refs/bare-writer" --one "$data/$year" $company $employees 1) "
+  t[save_b0]+="$(elapsed "$refs/bare-writer" --one "$data/$year" $company $employees 0) "
   printf '.' >&2
 done
 echo >&2
@@ -216,3 +224,4 @@ report large 1 large_a "" 1 large_b ""
 report selection $((employees * passes)) sel_a sel_a0 $((employees * reader_passes)) sel_b sel_b0
 report posting $((employees * 12)) post_a post_a0 $((employees * 12)) post_b post_b0
 report together $((employees * 12)) post_a post_a0 $((employees * 12)) post_c post_b0
+report one-file "$employees" save_a post_a0 "$employees" save_b save_b0

@@ -3,6 +3,10 @@
 //
 //   bare-writer YEAR_FOLDER COMPANY EMPLOYEES MONTHS
 //       each file once, whole and durably (temporary file, fsync, rename);
+//   bare-writer --one YEAR_FOLDER COMPANY EMPLOYEES TIMES
+//       the ledger alone, rewritten durably at the least a durable save of
+//       one file costs: temporary written and fsynced, renamed, its folder
+//       synced;
 //   bare-writer --together YEAR_FOLDER COMPANY EMPLOYEES MONTHS
 //       both as one save that a kill or a power cut leaves all old or all
 //       new, at the least such a save costs: a record of the save in the
@@ -116,13 +120,14 @@ std::string monthFile(const std::string& folder, const std::string& key, int mon
 int main(int argc, char** argv)
 {
     const bool together = argc > 1 && std::strcmp(argv[1], "--together") == 0;
-    if (together) {
+    const bool one = argc > 1 && std::strcmp(argv[1], "--one") == 0;
+    if (together || one) {
         --argc;
         ++argv;
     }
     if (argc != 5) {
-        std::fprintf(stderr,
-                     "usage: bare-writer [--together] YEAR_FOLDER COMPANY EMPLOYEES MONTHS\n");
+        std::fprintf(stderr, "usage: bare-writer [--together|--one] YEAR_FOLDER COMPANY EMPLOYEES "
+                             "MONTHS|TIMES\n");
         return 2;
     }
     const std::string folder = argv[1];
@@ -133,6 +138,13 @@ int main(int argc, char** argv)
         const std::string key = std::to_string(company * 100 + e);
         const std::string ledger = folder + "/" + key + "0.txt";
         const std::string ledgerBytes = contents(ledger);
+        if (one) {
+            for (int i = 0; i < std::atoi(argv[4]); ++i) {
+                writeDurably(ledger, ledgerBytes);
+                syncFolder(folder);
+            }
+            continue;
+        }
         std::vector<std::string> payBytes;
         for (int m = 1; m <= months; ++m)
             payBytes.push_back(contents(monthFile(folder, key, m)));
