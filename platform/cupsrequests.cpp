@@ -236,6 +236,11 @@ void printJob(const Link& link, const std::string& queue, const std::string& kno
         }
         break;
     }
+    // An answer that is no IPP response (a web page) does not say whether
+    // the queue took the job, which the server may hold whole.
+    if (!response)
+        if (const std::string foreign = link.foreignAnswer(); !foreign.empty())
+            throw JobMayPrint(jobAnswerNotIpp(queue, foreign));
     const std::string refused = "プリンタ「" + queue + "」が印刷を引き受けませんでした。";
     if (answerStatus(link, response.get(), refused) > IPP_STATUS_OK_EVENTS_COMPLETE)
         throw PrintError(refused + "（" + statusMessage(response.get()) + "）");

@@ -609,6 +609,17 @@ std::string brokenOff(const std::string& answer)
     return answer.substr(0, answer.size() - 1);
 }
 
+// An answer that is no IPP response, whole: a web page, as a web server or
+// a proxy's login page at the server's address sends one with a status of
+// 200, and cupsd with a refusal by HTTP.
+std::string webPage(const std::string& type = "text/html; charset=utf-8",
+                    const std::string& statusLine = "200 OK", const std::string& fields = {})
+{
+    const std::string body = "<!DOCTYPE html>\n<html><body>Welcome.</body></html>\n";
+    return "HTTP/1.1 " + statusLine + "\r\n" + fields + "Content-Type: " + type +
+           "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
 // A session's job as the clerk would be told of it.
 enum class Told { Taken, Silent, MayPrint, Refused };
 
@@ -711,12 +722,18 @@ TEST(CupsSession, TellsNoAnswerOnlyWhenNothingCameBackAndARefusalInTheServersWor
          Told::Refused, jobRefused("HTTP 418")},
         {"HTTP's forbidden", httpAnswer("403 Forbidden"), lookupRefused("Forbidden"), Told::Refused,
          jobRefused("Forbidden")},
+        // ...with a page that says so, as cupsd sends: the status tells it.
+        {"HTTP's forbidden, in a web page", webPage("text/html", "403 Forbidden"),
+         lookupRefused("Forbidden"), Told::Refused, jobRefused("Forbidden")},
         // An encrypted connection asked for, which libcups cannot set up here:
         // the server drops libcups's request to upgrade.
         {"HTTP's upgrade required", kUpgradeRequired, lookupRefused("Upgrade Required"),
          Told::Refused, jobRefused("Upgrade Required")},
         // ...and one that leaves out the Upgrade field that HTTP asks for.
         {"HTTP's upgrade required, no Upgrade field", httpAnswer("426 Upgrade Required"),
+         lookupRefused("Upgrade Required"), Told::Refused, jobRefused("Upgrade Required")},
+        {"HTTP's upgrade required, in a web page",
+         webPage("text/html", "426 Upgrade Required", "Upgrade: TLS/1.2\r\n"),
          lookupRefused("Upgrade Required"), Told::Refused, jobRefused("Upgrade Required")},
         {"IPP's server busy", ippAnswer(0x0507, "The server is busy."),
          lookupRefused("The server is busy."), Told::Refused, jobRefused("The server is busy.")},
@@ -730,6 +747,9 @@ TEST(CupsSession, TellsNoAnswerOnlyWhenNothingCameBackAndARefusalInTheServersWor
          password, Told::Refused, password},
         {"a password asked for, by Negotiate", unauthorized("Negotiate"), password, Told::Refused,
          password},
+        {"a password asked for, in a web page",
+         webPage("text/html", "401 Unauthorized", "WWW-Authenticate: Basic realm=\"CUPS\"\r\n"),
+         password, Told::Refused, password},
         // A user the server will not take, whoever he says he is: no way to
         // give a password is offered.
         {"an unauthorized user", unauthorized(""), lookupRefused("Unauthorized"), Told::Refused,
@@ -1060,6 +1080,33 @@ TEST(CupsSession, AnIppResponseThatBrokeOffIsNoAnswerOnAnyRequest)
         EXPECT_EQ(told.paper, silent);
         EXPECT_EQ(told.job.told, Told::MayPrint);
         EXPECT_EQ(told.job.warning, platform::jobMayStillPrint());
+    }
+}
+
+// An answer of 200 that is no IPP response (a web page) is an answer: each
+// lookup is told as refused, with the type the server named; the job, whose
+// whole document the server may hold, as one that may have printed.
+TEST(CupsSession, AnAnswerThatIsNoIppIsToldByItsTypeAndTheJobAsOneThatMayPrint)
+{
+    const struct {
+        std::string answer;
+        std::string type;
+    } cases[] = {
+        {webPage(), "text/html"},
+        {webPage("TEXT/PLAIN"), "TEXT/PLAIN"},
+        // ...cut short: the server said all the same that it sent no IPP.
+        {brokenOff(webPage("text/html")), "text/html"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer.substr(0, c.answer.find("\r\n\r\n")));
+        const std::string words = "（" + c.type + "）";
+        const ToldOnEachRequest told = toldOnEachRequest(c.answer);
+        EXPECT_EQ(told.queues, "印刷サーバー（CUPS）がプリンタの問い合わせを断りました。" + words);
+        EXPECT_EQ(told.defaultQueue,
+                  "印刷サーバー（CUPS）が通常使うプリンタの問い合わせを断りました。" + words);
+        EXPECT_EQ(told.paper, "プリンタ「laser」の用紙を問い合わせられません。" + words);
+        EXPECT_EQ(told.job.told, Told::MayPrint);
+        EXPECT_EQ(told.job.warning, platform::jobAnswerNotIpp("laser", c.type));
     }
 }
 
