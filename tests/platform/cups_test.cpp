@@ -1120,6 +1120,9 @@ TEST(CupsSession, ARefusalOfAnyRequestIsToldInTheWordsOfTheDesktopsLanguage)
         // else by the words of the 503.
         {ippAnswer(0x0502, "Not now."), "Not now.", "Not now."},
         {ippAnswer(0x0502, ""), "利用できないサービス", "Service Unavailable"},
+        // Any other IPP status sent without a message is told by its
+        // keyword, in any language.
+        {ippAnswer(0x0500, ""), "server-error-internal-error", "server-error-internal-error"},
     };
     for (const bool japanese : {true, false}) {
         SCOPED_TRACE(japanese ? "a Japanese desktop" : "an English desktop");
