@@ -129,9 +129,10 @@ void Link::throwIfNoAnswer() const
     // IPP's service unavailable, so the IPP status cannot say whether the
     // server answered; the connection's HTTP status does. A status line the
     // server sent is its answer, "service unavailable" too, whether by HTTP
-    // (503) or in an IPP response read whole. An IPP response that broke off
-    // after its status line of 200 is none: libcups then sets the
-    // connection's status to an error, and earlyResponse() notes its own.
+    // (503) or in an IPP response read whole, and so is one of 200 that
+    // names something else than IPP. An IPP response that broke off after
+    // its status line of 200 is none: libcups then sets the connection's
+    // status to an error, and earlyResponse() notes its own.
     if (x_.timedOut || !answered())
         throw NoAnswer{};
 }
@@ -169,7 +170,28 @@ std::string Link::refusal(const std::string& what) const
     const http_status_t http = httpGetStatus(http_);
     if (http >= HTTP_STATUS_MULTIPLE_CHOICES && http < HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED)
         return what + "（" + httpStatusWords(http) + "）";
+    if (const std::string foreign = foreignAnswer(); !foreign.empty())
+        return what + "（" + foreign + "）";
     return what + lastCupsError();
+}
+
+std::string Link::foreignAnswer() const
+{
+    // A refusal by HTTP is told by its status, whatever page came with it
+    // (cupsd sends one in HTML).
+    if (httpGetStatus(http_) >= HTTP_STATUS_MULTIPLE_CHOICES || upgradeFailed() || asksPassword())
+        return {};
+    // The connection's fields are the request's until a response's status
+    // line clears them: the request names IPP, as CUPS's responses do; a
+    // response that names nothing says nothing of what it is.
+    const char* field = httpGetField(http_, HTTP_FIELD_CONTENT_TYPE);
+    std::string type = field ? field : "";
+    type = type.substr(0, type.find(';'));
+    while (!type.empty() && std::isspace(static_cast<unsigned char>(type.back())))
+        type.pop_back();
+    if (type.empty() || strcasecmp(type.c_str(), "application/ipp") == 0)
+        return {};
+    return type;
 }
 
 bool Link::authorized() const

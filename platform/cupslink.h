@@ -4,10 +4,12 @@
 // the server for it. Used by the session's own files (and their tests) only.
 //
 // A failure is told as it is: "does not answer" only when nothing came back
-// (the connection refused or broken before a response was read, the
-// deadline); a status the server sent, "service unavailable" included, is
-// a refusal told in the server's own words, a request for a password as
-// such when the server offers a way to give one.
+// (the connection refused or broken before a response was read, an IPP
+// response that broke off, the deadline); a status the server sent,
+// "service unavailable" included, is a refusal told in the server's own
+// words, a request for a password as such when the server offers a way to
+// give one, and an answer of 200 that is no IPP response (a web page) a
+// refusal that names what it was.
 
 #include "platform/heldwait.h"
 #include "platform/jobhandoff.h"
@@ -69,9 +71,18 @@ class Link
 
     // The server answered the last request, whatever it said: it sent a
     // response's status line, or asked for an encrypted connection that
-    // libcups then could not set up; an IPP response that broke off is no
-    // answer.
-    bool answered() const { return !brokeOff_ && (responseRead() || upgradeFailed()); }
+    // libcups then could not set up, or sent something else than IPP; an
+    // IPP response that broke off is no answer.
+    bool answered() const
+    {
+        return !foreignAnswer().empty() || (!brokeOff_ && (responseRead() || upgradeFailed()));
+    }
+
+    // What the server sent with a status of 200 in place of an IPP
+    // response, by the type its Content-Type field names ("text/html" for
+    // a web page), after a response libcups could not read as IPP; empty
+    // when it named IPP, or no response came, or the server refused.
+    std::string foreignAnswer() const;
 
     // After a call that failed: throws NoAnswer when the server gave no
     // answer (kept silent, or the connection broke before a response came
@@ -84,7 +95,8 @@ class Link
 
     // The server's refusal in the warning's words: that it asks for a
     // password, or `what` with what it answered: the HTTP status of a
-    // refusal by HTTP, else the status message of IPP's.
+    // refusal by HTTP, the type of an answer that is no IPP, else the
+    // status message of IPP's.
     std::string refusal(const std::string& what) const;
 
     // libcups holds an authorization for the next request: after the server

@@ -213,10 +213,13 @@ void printJob(const Link& link, const std::string& queue, const std::string& kno
         for (std::size_t at = 0; status == HTTP_STATUS_CONTINUE && at < pdf.size(); at += kChunk)
             status = cupsWriteRequestData(link.get(), pdf.data() + at,
                                           std::min(kChunk, pdf.size() - at));
-        // The last bytes may still wait in libcups's buffer: once they are
-        // out, the server holds the whole job whether or not it answers.
-        whole = status == HTTP_STATUS_CONTINUE && httpFlushWrite(link.get()) >= 0 &&
-                httpGetPending(link.get()) == 0;
+        // Once the document's last byte is out of libcups's buffer, libcups
+        // waits for the answer: the server holds the whole job whether or
+        // not it answers, and whether or not the write that ended it also
+        // read the first line of an answer that was there by then, as it is
+        // when a loaded machine runs the worker late. (A refusal read
+        // meanwhile moves libcups on; it is told as a refusal all the same.)
+        whole = httpGetState(link.get()) == HTTP_STATE_POST_SEND && httpGetPending(link.get()) == 0;
         handOff.reached(whole ? Delivery::Whole : Delivery::Cut);
         if (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK)
             response.reset(cupsGetResponse(link.get(), resource));
@@ -236,6 +239,11 @@ void printJob(const Link& link, const std::string& queue, const std::string& kno
         }
         break;
     }
+    // An answer that is no IPP response (a web page) does not say whether
+    // the queue took the job, which the server may hold whole.
+    if (!response)
+        if (const std::string foreign = link.foreignAnswer(); !foreign.empty())
+            throw JobMayPrint(jobAnswerNotIpp(queue, foreign));
     const std::string refused = "プリンタ「" + queue + "」が印刷を引き受けませんでした。";
     if (answerStatus(link, response.get(), refused) > IPP_STATUS_OK_EVENTS_COMPLETE)
         throw PrintError(refused + "（" + statusMessage(response.get()) + "）");

@@ -41,7 +41,7 @@ QueueInfoPtr askQueue(const Link& link, const std::string& queue);
 // address the queue gave (`knownUri`) or else to its name on the server.
 // Throws PrintError when the server refuses it, NoAnswer when it does not
 // answer, JobMayPrint when it took the job while the document did not go
-// out whole.
+// out whole, or answered with something else than IPP.
 void printJob(const Link& link, const std::string& queue, const std::string& knownUri,
               const std::string& title, const std::string& pdf);
 

@@ -24,8 +24,9 @@ namespace platform
 using std::chrono::milliseconds;
 using namespace cups;
 
-static_assert(kServerPatience + kLastWriteGrace + kLastWriteEnds <= milliseconds{9900},
-              "a print action's warning stands within 10 s of the press");
+static_assert(kServerPatience + kLastWriteGrace + kLastWriteEnds <= milliseconds{9000},
+              "a print action's warning stands within 10 s of the press, a loaded machine's "
+              "delays included");
 
 void ignoreBrokenPipes()
 {

@@ -20,10 +20,13 @@ namespace platform
 {
 
 // A print action ends within 10 s of the press, its warning shown, for a
-// server that never answers: the server is given 9.5 s of them, and the
-// rest holds the grace of a last write (kLastWriteGrace, kLastWriteEnds),
-// the drawing of the first sheet before it and the telling after.
-inline constexpr std::chrono::milliseconds kServerPatience{9500};
+// server that never answers: the server is given 8.5 s of them (the first
+// sheet is drawn within them), then the grace of a last write
+// (kLastWriteGrace, kLastWriteEnds), and the second left is for what a
+// loaded machine adds: the press reaching the first exchange, the window
+// waking late at the deadline, the warning shown (up to 0.45 s beside busy
+// loops at a load of 45 on 8 cores).
+inline constexpr std::chrono::milliseconds kServerPatience{8500};
 
 // What CUPS answered when asked for its queues.
 struct CupsAnswer {

@@ -80,6 +80,14 @@ std::string jobTakenCutShort(const std::string& queue)
            "\nもう一度印刷する前に、プリンタを確かめてください。";
 }
 
+std::string jobAnswerNotIpp(const std::string& queue, const std::string& type)
+{
+    return "プリンタ「" + queue + "」が印刷を引き受けたかどうか、印刷サーバー（CUPS）の応答（" +
+           type +
+           "）からは分かりません。"
+           "\nもう一度印刷する前に、プリンタを確かめてください。";
+}
+
 std::string serverAsksPassword()
 {
     return "印刷サーバー（CUPS）がパスワードを求めています。";

@@ -15,6 +15,9 @@ std::string serverNotAnswering();
 std::string jobMayStillPrint();
 // ...for a queue that took a job whose document did not go out whole.
 std::string jobTakenCutShort(const std::string& queue);
+// ...for a job the server answered with something else than IPP, of the
+// type `type` ("text/html").
+std::string jobAnswerNotIpp(const std::string& queue, const std::string& type);
 // ...for a server that asks for a password, which the program never gives.
 std::string serverAsksPassword();
 // ...for a queue the server does not have.

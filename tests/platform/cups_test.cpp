@@ -6,8 +6,10 @@
 // any other refusal in the server's words, a request for a password as such
 // when the server offers a way to give one, with no prompt; a job goes once
 // more when libcups can say who sends it; an answer that comes while the
-// document is still going out is used. And the hand-off between a worker
-// that starts sending and a window that gives up on it.
+// document is still going out is used; a job whose document went out whole
+// is told alike however late the worker looks for the answer. And the
+// hand-off between a worker that starts sending and a window that gives up
+// on it.
 
 #include "platform/cups.h"
 #include "platform/cupslink.h"
@@ -28,7 +30,9 @@
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <cups/cups.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -376,6 +380,9 @@ using Clock = std::chrono::steady_clock;
 struct Reading {
     std::size_t stallAt = 0;  // the document's byte it stops before until let go (0: none)
     std::size_t answerAt = 0; // the byte it answers at, reading no further (0: none)
+    // Whether it lets a request that asks (Expect: 100-continue) go on at
+    // once; one it does not, libcups sends on after waiting a second.
+    bool continues = true;
 };
 
 class CannedServer
@@ -454,7 +461,7 @@ class CannedServer
         if (lower.find("\r\nupgrade:") != std::string::npos)
             return Read::End;
         ++requests_;
-        if (lower.find("expect: 100-continue") != std::string::npos)
+        if (reading_.continues && lower.find("expect: 100-continue") != std::string::npos)
             send(client, "HTTP/1.1 100 Continue\r\n\r\n");
         const auto field = lower.find("content-length:");
         std::size_t left = field == std::string::npos ? 0 : std::stoul(lower.substr(field + 15));
@@ -609,6 +616,83 @@ std::string brokenOff(const std::string& answer)
     return answer.substr(0, answer.size() - 1);
 }
 
+// An answer that is no IPP response, whole: a web page, as a web server or
+// a proxy's login page at the server's address sends one with a status of
+// 200, and cupsd with a refusal by HTTP.
+std::string webPage(const std::string& type = "text/html; charset=utf-8",
+                    const std::string& statusLine = "200 OK", const std::string& fields = {})
+{
+    const std::string body = "<!DOCTYPE html>\n<html><body>Welcome.</body></html>\n";
+    return "HTTP/1.1 " + statusLine + "\r\n" + fields + "Content-Type: " + type +
+           "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// While one stands, a look of the program's at a connection to the server on
+// `socket` that waits for nothing (libcups's, after it wrote the document,
+// for an answer that came meanwhile) waits for the server instead, up to
+// 2 s: as a loaded machine runs the worker again only once the server has
+// read the request and answered. The test executable's poll (below) asks.
+class LateLooks
+{
+  public:
+    explicit LateLooks(const std::string& socket)
+    {
+        const std::lock_guard<std::mutex> lock(mutex());
+        watched() = socket;
+        count() = 0;
+        on().store(true);
+    }
+    ~LateLooks() { on().store(false); }
+    LateLooks(const LateLooks&) = delete;
+    LateLooks& operator=(const LateLooks&) = delete;
+
+    // The looks made late so far.
+    int looks() const
+    {
+        const std::lock_guard<std::mutex> lock(mutex());
+        return count();
+    }
+
+    // Whether a look at `fd` that waits for nothing is to come late.
+    static bool late(int fd)
+    {
+        if (!on().load())
+            return false;
+        sockaddr_un peer{};
+        socklen_t length = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 ||
+            peer.sun_family != AF_UNIX)
+            return false;
+        const std::lock_guard<std::mutex> lock(mutex());
+        if (watched() != std::string(peer.sun_path, ::strnlen(peer.sun_path, sizeof peer.sun_path)))
+            return false;
+        ++count();
+        return true;
+    }
+
+  private:
+    static std::atomic<bool>& on()
+    {
+        static std::atomic<bool> value{false};
+        return value;
+    }
+    static std::mutex& mutex()
+    {
+        static std::mutex value;
+        return value;
+    }
+    static std::string& watched()
+    {
+        static std::string value;
+        return value;
+    }
+    static int& count()
+    {
+        static int value = 0;
+        return value;
+    }
+};
+
 // A session's job as the clerk would be told of it.
 enum class Told { Taken, Silent, MayPrint, Refused };
 
@@ -649,6 +733,17 @@ class CannedClient
 };
 
 } // namespace
+
+// The test executable's poll, which libcups calls: a look that waits for
+// nothing may come late (LateLooks); every call goes on to the C library's.
+extern "C" int poll(pollfd* fds, nfds_t count, int timeout)
+{
+    using Poll = int (*)(pollfd*, nfds_t, int);
+    static const auto next = reinterpret_cast<Poll>(::dlsym(RTLD_NEXT, "poll"));
+    if (timeout == 0 && count == 1 && (fds[0].events & POLLIN) && LateLooks::late(fds[0].fd))
+        timeout = 2000;
+    return next(fds, count, timeout);
+}
 
 TEST(CupsSession, TellsNoAnswerOnlyWhenNothingCameBackAndARefusalInTheServersWords)
 {
@@ -711,12 +806,18 @@ TEST(CupsSession, TellsNoAnswerOnlyWhenNothingCameBackAndARefusalInTheServersWor
          Told::Refused, jobRefused("HTTP 418")},
         {"HTTP's forbidden", httpAnswer("403 Forbidden"), lookupRefused("Forbidden"), Told::Refused,
          jobRefused("Forbidden")},
+        // ...with a page that says so, as cupsd sends: the status tells it.
+        {"HTTP's forbidden, in a web page", webPage("text/html", "403 Forbidden"),
+         lookupRefused("Forbidden"), Told::Refused, jobRefused("Forbidden")},
         // An encrypted connection asked for, which libcups cannot set up here:
         // the server drops libcups's request to upgrade.
         {"HTTP's upgrade required", kUpgradeRequired, lookupRefused("Upgrade Required"),
          Told::Refused, jobRefused("Upgrade Required")},
         // ...and one that leaves out the Upgrade field that HTTP asks for.
         {"HTTP's upgrade required, no Upgrade field", httpAnswer("426 Upgrade Required"),
+         lookupRefused("Upgrade Required"), Told::Refused, jobRefused("Upgrade Required")},
+        {"HTTP's upgrade required, in a web page",
+         webPage("text/html", "426 Upgrade Required", "Upgrade: TLS/1.2\r\n"),
          lookupRefused("Upgrade Required"), Told::Refused, jobRefused("Upgrade Required")},
         {"IPP's server busy", ippAnswer(0x0507, "The server is busy."),
          lookupRefused("The server is busy."), Told::Refused, jobRefused("The server is busy.")},
@@ -730,6 +831,9 @@ TEST(CupsSession, TellsNoAnswerOnlyWhenNothingCameBackAndARefusalInTheServersWor
          password, Told::Refused, password},
         {"a password asked for, by Negotiate", unauthorized("Negotiate"), password, Told::Refused,
          password},
+        {"a password asked for, in a web page",
+         webPage("text/html", "401 Unauthorized", "WWW-Authenticate: Basic realm=\"CUPS\"\r\n"),
+         password, Told::Refused, password},
         // A user the server will not take, whoever he says he is: no way to
         // give a password is offered.
         {"an unauthorized user", unauthorized(""), lookupRefused("Unauthorized"), Told::Refused,
@@ -1016,6 +1120,9 @@ TEST(CupsSession, ARefusalOfAnyRequestIsToldInTheWordsOfTheDesktopsLanguage)
         // else by the words of the 503.
         {ippAnswer(0x0502, "Not now."), "Not now.", "Not now."},
         {ippAnswer(0x0502, ""), "利用できないサービス", "Service Unavailable"},
+        // Any other IPP status sent without a message is told by its
+        // keyword, in any language.
+        {ippAnswer(0x0500, ""), "server-error-internal-error", "server-error-internal-error"},
     };
     for (const bool japanese : {true, false}) {
         SCOPED_TRACE(japanese ? "a Japanese desktop" : "an English desktop");
@@ -1060,6 +1167,82 @@ TEST(CupsSession, AnIppResponseThatBrokeOffIsNoAnswerOnAnyRequest)
         EXPECT_EQ(told.paper, silent);
         EXPECT_EQ(told.job.told, Told::MayPrint);
         EXPECT_EQ(told.job.warning, platform::jobMayStillPrint());
+    }
+}
+
+// An answer of 200 that is no IPP response (a web page) is an answer: each
+// lookup is told as refused, with the type the server named; the job, whose
+// whole document the server may hold, as one that may have printed.
+TEST(CupsSession, AnAnswerThatIsNoIppIsToldByItsTypeAndTheJobAsOneThatMayPrint)
+{
+    const struct {
+        std::string answer;
+        std::string type;
+    } cases[] = {
+        {webPage(), "text/html"},
+        {webPage("TEXT/PLAIN"), "TEXT/PLAIN"},
+        // ...cut short: the server said all the same that it sent no IPP.
+        {brokenOff(webPage("text/html")), "text/html"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer.substr(0, c.answer.find("\r\n\r\n")));
+        const std::string words = "（" + c.type + "）";
+        const ToldOnEachRequest told = toldOnEachRequest(c.answer);
+        EXPECT_EQ(told.queues, "印刷サーバー（CUPS）がプリンタの問い合わせを断りました。" + words);
+        EXPECT_EQ(told.defaultQueue,
+                  "印刷サーバー（CUPS）が通常使うプリンタの問い合わせを断りました。" + words);
+        EXPECT_EQ(told.paper, "プリンタ「laser」の用紙を問い合わせられません。" + words);
+        EXPECT_EQ(told.job.told, Told::MayPrint);
+        EXPECT_EQ(told.job.warning, platform::jobAnswerNotIpp("laser", c.type));
+    }
+}
+
+// The server reads the job's whole request and answers at once. Whether the
+// worker looks for the answer before it has come, or only after (a loaded
+// machine may run it late), the clerk is told the same; a document that
+// went out whole is never told as one the server does not have.
+TEST(CupsSession, AJobIsToldAlikeHoweverLateTheWorkerLooksForTheAnswer)
+{
+    using namespace std::chrono_literals;
+    const std::string mayPrint = platform::jobMayStillPrint();
+    const struct {
+        const char* what;
+        std::string answer;
+        Told told;
+        std::string warning;
+    } cases[] = {
+        {"the connection closed", "", Told::MayPrint, mayPrint},
+        {"an IPP response that broke off", brokenOff(ippAnswer(0x0502, "Not now.")), Told::MayPrint,
+         mayPrint},
+        {"a web page", webPage(), Told::MayPrint, platform::jobAnswerNotIpp("laser", "text/html")},
+        {"a job id", ippAnswer(0x0000, "successful-ok", 7), Told::Taken, ""},
+    };
+    // Written in one piece, after which libcups looks whether the server
+    // has answered meanwhile.
+    const std::string document(40000, 'x');
+    for (const auto& c : cases) {
+        for (const bool late : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (late ? ", looked for late" : ""));
+            // Where the server lets the request go on at once, the line that
+            // says so is still unread when libcups looks after the document:
+            // it reads that, not the answer. A server that does not (libcups
+            // sends on after a second) leaves it the answer to meet.
+            Reading reading;
+            reading.continues = !late;
+            CannedServer server(c.answer, reading);
+            ASSERT_TRUE(server.listening());
+            const CannedClient client(server.socket());
+            std::optional<LateLooks> looks;
+            if (late)
+                looks.emplace(server.socket());
+            platform::CupsSession session(6s);
+            const JobTold told = submit(session, document);
+            EXPECT_EQ(told.told, c.told);
+            EXPECT_EQ(told.warning, c.warning);
+            if (late) {
+                EXPECT_GT(looks->looks(), 0) << "the worker never looked for an early answer";
+            }
+        }
     }
 }
 

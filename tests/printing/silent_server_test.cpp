@@ -58,13 +58,17 @@ namespace
 [[maybe_unused]] auto* const clientEnvironment =
     ::testing::AddGlobalTestEnvironment(new ClientEnvironment);
 
-// The program waits 9.5 s in all for a print action, which tells the
-// server's silence within 10 s of the press. A session of a test's own
-// waits less where the patience itself is not what the test is about; yet
-// enough that its lookups, which a busy machine may stretch to 3 s, leave
-// the request the case is about time to reach the server.
+// The program waits 8.5 s in all for a print action, which tells the
+// server's silence within 10 s of the press, however busy the machine. A
+// session of a test's own waits less where the patience itself is not what
+// the test is about; yet enough that its lookups, which a busy machine may
+// stretch to 3 s, leave the request the case is about time to reach the
+// server.
 constexpr std::chrono::milliseconds kPatience = platform::kServerPatience;
 constexpr std::chrono::milliseconds kShortPatience = 5s;
+// The program's promise: the warning stands within this of the press (or
+// of the start of a batch run's further sheet).
+constexpr auto kPromised = 10s;
 
 const std::string kServerWarning = "印刷できませんでした。\\n印刷サーバー（CUPS）が応答しません。";
 // A sheet whose whole document the server had when it fell silent.
@@ -116,7 +120,8 @@ double seconds(Clock::duration d)
 // document), and the windows stand still as during any work; a loaded
 // machine stretches that work, and so does a test document of megabytes.
 // A loaded machine may take a little longer to notice the deadline; less
-// than most of the patience would mean the server was never silent.
+// than most of the patience would mean the server was never silent. With
+// the program's own patience the warning keeps its promise.
 void expectBoundedAndAlive(const Timed& t, std::chrono::milliseconds patience,
                            Clock::time_point waitFrom,
                            std::optional<Clock::time_point> patienceFrom = {})
@@ -133,6 +138,9 @@ void expectBoundedAndAlive(const Timed& t, std::chrono::milliseconds patience,
     const Clock::duration waited = t.end - patienceFrom.value_or(t.start);
     EXPECT_GE(waited, patience * 9 / 10) << "waited " << seconds(waited) << " s";
     EXPECT_LT(waited, patience + kLate) << "waited " << seconds(waited) << " s";
+    if (patience == kPatience) {
+        EXPECT_LT(waited, kPromised) << "waited " << seconds(waited) << " s";
+    }
     Clock::time_point last = waitFrom, stillFrom = waitFrom;
     Clock::duration still{};
     const auto note = [&](Clock::time_point tick) {
@@ -523,16 +531,17 @@ TEST_F(SilentAfterTheLookup, TheLookupsAndTheFirstSheetShareThePatienceAndEachFu
     }
 }
 
-// A lookup answered late (at 6.5 s here, which leaves the sheet time to be
-// drawn on a busy machine before the patience ends), then a server that
-// keeps silent; the warning comes at the patience's end, not 6.5 s after.
+// A lookup answered late (3 s before the patience ends, which leaves the
+// sheet time to be drawn on a busy machine), then a server that keeps
+// silent; the warning comes at the patience's end, not a patience after the
+// lookup's answer.
 TEST_F(SilentAfterTheLookup, ASheetAfterALookupAnsweredLateWaitsOnlyForTheRestOfThePatience)
 {
     openPrintWindow();
     goSilentAfter(1);
-    relay->delayAnswers(6500ms);
+    relay->delayAnswers(kPatience - 3s);
     const Timed t = timed([] { platform::press("Form7.Command12"); });
-    // Within the patience and what a busy machine adds, well short of 16 s.
+    // Within the patience and what a busy machine adds, well short of 14 s.
     expectBoundedAndAlive(t, kPatience, relay->lastTaken());
     EXPECT_EQ(events(), Names{box("源泉徴収票の印刷", kMayPrintWarning)});
     EXPECT_EQ(relay->connections(), 2);
