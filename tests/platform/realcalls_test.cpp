@@ -30,12 +30,23 @@ using testing_support::startAgain;
 namespace
 {
 
-// A tree whose drive makes hard links, and one that makes none (FAT).
-const char* const kDrives[] = {"with hard links", "without hard links"};
-
 class RealCalls : public SaveAcrossFolders
 {
   protected:
+    // The case on a tree whose drive makes hard links, and again on one
+    // that makes none (FAT), each laid afresh.
+    template <class Case> void onEachDrive(Case test)
+    {
+        for (const bool links : {true, false}) {
+            SCOPED_TRACE(links ? "with hard links" : "without hard links");
+            std::optional<testing_support::NoHardLinks> fat;
+            if (!links)
+                fat.emplace();
+            lay();
+            test();
+        }
+    }
+
     // c alone, saved as one.
     FileResult saveC()
     {
@@ -87,12 +98,7 @@ class RealCalls : public SaveAcrossFolders
 
 TEST_F(RealCalls, ASaveKilledBeforeAnyOfItsCallsEndsAllOldOrAllNewAndIsToldOnce)
 {
-    for (const char* kind : kDrives) {
-        SCOPED_TRACE(kind);
-        std::optional<testing_support::NoHardLinks> fat;
-        if (kind == kDrives[1])
-            fat.emplace();
-        lay();
+    onEachDrive([&] {
         const KilledRun whole = runKilledAtRealCall(root, -1, [&] { save(); });
         ASSERT_TRUE(whole.finished);
         ASSERT_GT(whole.calls, 12);
@@ -113,17 +119,12 @@ TEST_F(RealCalls, ASaveKilledBeforeAnyOfItsCallsEndsAllOldOrAllNewAndIsToldOnce)
         }
         EXPECT_GT(undone, 0);
         EXPECT_GT(saved, 0);
-    }
+    });
 }
 
 TEST_F(RealCalls, ASaveOfOneFileMakesTheCallsOfAFileWrittenAloneAndEndsOldOrNewWithNothingToTell)
 {
-    for (const char* kind : kDrives) {
-        SCOPED_TRACE(kind);
-        std::optional<testing_support::NoHardLinks> fat;
-        if (kind == kDrives[1])
-            fat.emplace();
-        lay();
+    onEachDrive([&] {
         // Its temporary synced and moved, its folder synced: no record, no
         // kept name.
         const KilledRun whole = runKilledAtRealCall(root, -1, [&] { saveC(); });
@@ -138,17 +139,12 @@ TEST_F(RealCalls, ASaveOfOneFileMakesTheCallsOfAFileWrittenAloneAndEndsOldOrNewW
             EXPECT_TRUE(now == "old c" || now == "new c") << now.value_or("(none)");
             EXPECT_EQ(leftovers(), std::vector<std::string>{});
         }
-    }
+    });
 }
 
 TEST_F(RealCalls, ASaveThatFailsAndIsKilledWhilePuttingItsFilesBackEndsAsItsFailureLeftIt)
 {
-    for (const char* kind : kDrives) {
-        SCOPED_TRACE(kind);
-        std::optional<testing_support::NoHardLinks> fat;
-        if (kind == kDrives[1])
-            fat.emplace();
-        lay();
+    onEachDrive([&] {
         const int calls = runKilledAtRealCall(root, -1, [&] { save(); }).calls;
         int putBacks = 0;
         for (int f = 0; f < calls; ++f) {
@@ -179,16 +175,12 @@ TEST_F(RealCalls, ASaveThatFailsAndIsKilledWhilePuttingItsFilesBackEndsAsItsFail
         }
         // Some of those kills came while files were going back.
         EXPECT_GT(putBacks, 0);
-    }
+    });
 }
 
 TEST_F(RealCalls, AStartKilledBeforeAnyOfItsCallsLeavesTheSaveToTheNextWhichTellsItAtLeastOnce)
 {
-    for (const char* kind : kDrives) {
-        SCOPED_TRACE(kind);
-        std::optional<testing_support::NoHardLinks> fat;
-        if (kind == kDrives[1])
-            fat.emplace();
+    onEachDrive([&] {
         killHalfWay();
         const KilledRun whole = runKilledAtRealCall(root, -1, [&] { startTelling(); });
         ASSERT_TRUE(whole.finished);
@@ -209,7 +201,7 @@ TEST_F(RealCalls, AStartKilledBeforeAnyOfItsCallsLeavesTheSaveToTheNextWhichTell
             EXPECT_EQ(leftovers(), std::vector<std::string>{});
             EXPECT_EQ(startAgain(tree), "");
         }
-    }
+    });
 }
 
 TEST_F(RealCalls, AStartKilledWhileItsBoxStandsShowsTheBoxAgainAndOnceAnsweredNever)
