@@ -523,3 +523,24 @@ TEST_F(SaveAcrossFolders, ABoxStaysShortHoweverManyFilesOrSavesItTellsOf)
     for (const auto& f : files)
         ASSERT_EQ(readWhole(f), "old") << f;
 }
+
+TEST_F(SaveAcrossFolders, ARecordWrittenWithoutALineOfWhatToDoAgainIsRecoveredAsOneOfTypedData)
+{
+    // As the build before wrote it: no "again" line, under its own heading.
+    ASSERT_FALSE(
+        testing_support::runInChildKilledAtPoint(FaultPoint::Rename, 1, [&] { save(); }).finished);
+    for (const auto& e : stdfs::directory_iterator(root)) {
+        if (saverecord::kindOf(e.path().filename().native()) != saverecord::Name::Record)
+            continue;
+        std::string text = *readWhole(e.path());
+        ASSERT_EQ(text.find("rakumore save of several files 3\n"), 0u);
+        text.replace(0, 33, "rakumore save of several files 2\n");
+        const auto again = text.find("\nagain \n");
+        ASSERT_NE(again, std::string::npos);
+        text.erase(again, 7);
+        ASSERT_TRUE(wholewrite::writeFile(e.path(), text, false));
+    }
+    EXPECT_EQ(startAgain(tree), undoneWords());
+    EXPECT_EQ(holds(), "old");
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+}
