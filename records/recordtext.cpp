@@ -190,8 +190,7 @@ bool blanksOnly(std::string_view text)
 // names the file.
 bool halfSaved(const fs::path& p)
 {
-    const auto tree = platform::treeOfFile() ? platform::treeOfFile()(p) : std::nullopt;
-    return tree && platform::recovery::namedByStandingRecord(*tree, p);
+    return platform::recovery::namedByStandingRecord(p);
 }
 
 } // namespace

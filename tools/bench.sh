@@ -24,9 +24,12 @@
 #   posting    a month's pay posted for 99 employees x 12 months, against
 #              writing the pay file and rewriting the ledger once each,
 #              durably;
-#   one-file   the ledger saved ("登録実行") for each of 99 employees, a save
-#              of one file, against rewriting the ledger alone durably
-#              (bare-writer --one: temporary synced, renamed, folder synced);
+#   one-file   each of 99 employees' ledger saved 5 times by the program's own
+#              save of one file (rakumore-save-one), against rewriting it
+#              durably at the least that costs (bare-writer --one: temporary
+#              synced, renamed, folder synced);
+#   ledger     the ledger saved ("登録実行") for each of 99 employees, the
+#              press with all it does, against the same least;
 #   together   the same postings, against writing those two files as one
 #              save at the least such a save costs (bare-writer --together:
 #              its record synced, the temporaries synced, their folders
@@ -40,7 +43,7 @@ rounds=${1:-10}
 
 build=$root/build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target rakumore-driver >/dev/null
+cmake --build "$build" --target rakumore-driver rakumore-save-one >/dev/null
 cmake -S tools/bench -B "$build/references" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build/references" >/dev/null
 driver=$build/app/rakumore-driver
@@ -185,6 +188,9 @@ for r in $(seq 1 "$rounds"); do
   t[post_c]+="$(elapsed "$refs/bare-writer" --together "$data/$year" $company $employees 12) "
   t[save_a]+="$(script=$work/save.txt elapsed "$driver") "
   t[save_b]+="$(elapsed "$refs/bare-writer" --one "$data/$year" $company $employees 1) "
+  t[one_a]+="$(elapsed "$build/rakumore-save-one" $company $employees 5) "
+  t[one_a0]+="$(elapsed "$build/rakumore-save-one" $company $employees 0) "
+  t[one_b]+="$(elapsed "$refs/bare-writer" --one "$data/$year" $company $employees 5) "
   t[save_b0]+="$(elapsed "$refs/bare-writer" --one "$data/$year" $company $employees 0) "
   printf '.' >&2
 done
@@ -224,4 +230,5 @@ report large 1 large_a "" 1 large_b ""
 report selection $((employees * passes)) sel_a sel_a0 $((employees * reader_passes)) sel_b sel_b0
 report posting $((employees * 12)) post_a post_a0 $((employees * 12)) post_b post_b0
 report together $((employees * 12)) post_a post_a0 $((employees * 12)) post_c post_b0
-report one-file "$employees" save_a post_a0 "$employees" save_b save_b0
+report one-file $((employees * 5)) one_a one_a0 $((employees * 5)) one_b save_b0
+report ledger "$employees" save_a post_a0 "$employees" save_b save_b0

@@ -3,6 +3,7 @@
 #include "platform/core/wholewrite.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -336,8 +337,19 @@ Reading parse(const std::string& text, const SaveTree& tree)
     return out;
 }
 
+namespace
+{
+std::atomic<std::uint64_t> written{0};
+} // namespace
+
+std::uint64_t recordsWritten()
+{
+    return written.load();
+}
+
 int write(const fs::path& root, const fs::path& record, const std::string& bytes)
 {
+    ++written;
     int err = wholewrite::writeSmallFile(
         record, bytes, {FaultPoint::RecordWrite, FaultPoint::RecordSync, FaultPoint::RecordPlace});
     if (err)

@@ -11,6 +11,7 @@
 #include "platform/core/savetree.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,5 +89,8 @@ Reading parse(const std::string& text, const SaveTree& tree);
 // failure, which leaves no record behind; nothing allocates once the record
 // stands.
 int write(const fs::path& root, const fs::path& record, const std::string& bytes);
+// How many records this process has begun to write: a listing that found
+// none in a root stays true until this moves or the root changes.
+std::uint64_t recordsWritten();
 
 } // namespace platform::saverecord

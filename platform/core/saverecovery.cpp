@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
 #include <sys/stat.h>
 
 namespace platform
@@ -513,9 +514,54 @@ InterruptedSave unreadable(const SaveTree& tree, const fs::path& record, int err
     return out;
 }
 
+namespace
+{
+
+// Whether a record may stand in the folder, as its last listing found:
+// listed again when the folder is another, or has changed since (its time
+// of change), or this process has written a record since.
+bool recordsMayStand(const fs::path& root)
+{
+    struct stat st {
+    };
+    if (::stat(root.c_str(), &st) != 0)
+        return false;
+    struct Listing {
+        std::string root;
+        dev_t device = 0;
+        ino_t inode = 0;
+        timespec changed{};
+        std::uint64_t written = 0;
+        bool records = false;
+    };
+    static std::mutex guard;
+    static std::optional<Listing> last;
+    const std::lock_guard<std::mutex> held(guard);
+    const std::uint64_t written = saverecord::recordsWritten();
+    if (last && last->root == root.native() && last->device == st.st_dev &&
+        last->inode == st.st_ino && last->changed.tv_sec == st.st_mtim.tv_sec &&
+        last->changed.tv_nsec == st.st_mtim.tv_nsec && last->written == written)
+        return last->records;
+    const std::vector<std::string> names = folderEntries(root);
+    last = Listing{root.native(),
+                   st.st_dev,
+                   st.st_ino,
+                   st.st_mtim,
+                   written,
+                   std::any_of(names.begin(), names.end(), [](const std::string& name) {
+                       return saverecord::kindOf(name) == saverecord::Name::Record;
+                   })};
+    return last->records;
+}
+
+} // namespace
+
 std::vector<Standing> standingRecords(const SaveTree& tree)
 {
     std::vector<Standing> out;
+    // No record, the common case, costs a look at the root.
+    if (!recordsMayStand(tree.root))
+        return out;
     std::vector<std::string> names;
     for (const std::string& name : folderEntries(tree.root))
         if (saverecord::kindOf(name) == saverecord::Name::Record)
@@ -530,13 +576,16 @@ std::vector<Standing> standingRecords(const SaveTree& tree)
     return out;
 }
 
-bool namedByStandingRecord(const SaveTree& tree, const fs::path& p)
+bool namedByStandingRecord(const fs::path& p)
 {
-    const auto place = tree.placeOf(p);
+    // A record file stands in a folder of its tree's root.
+    if (!recordsMayStand(p.parent_path().parent_path()))
+        return false;
+    const auto tree = treeOfFile() ? treeOfFile()(p) : std::nullopt;
+    const auto place = tree ? tree->placeOf(p) : std::nullopt;
     if (!place)
         return false;
-    // No record, the common case, costs one listing of the root.
-    for (const Standing& s : standingRecords(tree))
+    for (const Standing& s : standingRecords(*tree))
         if (std::any_of(s.record.entries.begin(), s.record.entries.end(), [&](const Entry& e) {
                 return e.folder == place->folder && e.file == place->file;
             }))

@@ -129,10 +129,12 @@ struct Standing {
     saverecord::Record record;
 };
 std::vector<Standing> standingRecords(const SaveTree& tree);
-// Whether a record that stands in the tree's root names the record file p:
-// a save of it was cut short and is not settled yet, so that its name may
-// stand empty while its content is kept under another.
-bool namedByStandingRecord(const SaveTree& tree, const fs::path& p);
+// Whether a record that stands in its tree's root names the record file p
+// (treeOfFile): a save of it was cut short and is not settled yet, so that
+// its name may stand empty while its content is kept under another. Asked
+// at every read of a file that is not there, it costs a look at the root
+// while no record stands there.
+bool namedByStandingRecord(const fs::path& p);
 // Settles each standing record that names p before a save writes it, and
 // tells the clerk what was done; the failure that refuses the write when
 // one cannot be settled. A settled record leaves the list.

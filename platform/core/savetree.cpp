@@ -151,9 +151,22 @@ TreeLock::TreeLock(const fs::path& root)
         error_ = EWOULDBLOCK;
         return;
     }
-    const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    auto& held = heldLocks();
+    // The tree this process holds already (for its run, the common case)
+    // is only counted: a look at its root, no more.
     struct stat st {
     };
+    if (::stat(root.c_str(), &st) == 0) {
+        auto it = held.find({st.st_dev, st.st_ino});
+        if (it != held.end() && (it->second.owner == ::getpid() || it->second.forRun)) {
+            device_ = st.st_dev;
+            inode_ = st.st_ino;
+            ++it->second.count;
+            counted_ = true;
+            return;
+        }
+    }
+    const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 || ::fstat(fd, &st) != 0) {
         error_ = errno;
         if (fd >= 0)
@@ -163,7 +176,6 @@ TreeLock::TreeLock(const fs::path& root)
     }
     device_ = st.st_dev;
     inode_ = st.st_ino;
-    auto& held = heldLocks();
     auto it = held.find({device_, inode_});
     if (it != held.end() && (it->second.owner == ::getpid() || it->second.forRun)) {
         ++it->second.count;
