@@ -3,6 +3,7 @@
 // pushes the selection into the work windows and opens them.
 
 #include "platform/form.h"
+#include "records/damage.h"
 
 #include <cstdint>
 #include <optional>
@@ -113,16 +114,7 @@ class Form1 : public platform::Form
     // The work windows show loadedEmployee_: chosen or stepped onto, and
     // not cleared or left for another company since.
     bool employeeShown_ = false;
-    // Where a step was last refused at a record that does not read, so that
-    // the same button pressed again goes on past it instead of refusing the
-    // same employee for good.
-    struct RefusedStep {
-        std::int32_t company = 0;
-        int shown = 0;
-        int direction = 0;
-        int at = 0;
-    };
-    std::optional<RefusedStep> refusedStep_;
+    records::RefusedStep refusedStep_;
 };
 
 } // namespace app

@@ -157,7 +157,7 @@ void Form1::loadInsuranceAndDependants()
 void Form1::employeePart()
 {
     Command7.press();
-    refusedStep_.reset();
+    refusedStep_.forget();
     // Both records are read and checked before any window is written, so a
     // failed choice leaves every window on the employee it showed.
     auto company = companyIn(Text161);
@@ -210,10 +210,7 @@ void Form1::step(int direction)
     if (!current)
         return;
     auto company = companyIn(Text161);
-    const std::optional<RefusedStep> refused = std::exchange(refusedStep_, std::nullopt);
-    const bool goesOnPast = refused && company && refused->company == *company &&
-                            refused->shown == *current && refused->direction == direction;
-    const int next = (goesOnPast ? refused->at : *current) + direction;
+    const int next = refusedStep_.next(company.value_or(0), *current, direction);
     if (!records::validEmployee(next)) {
         platform::host().beep();
         return;
@@ -226,7 +223,7 @@ void Form1::step(int direction)
     if (heading.unreadable()) {
         platform::warning(refusedStepOnto(*company, next, heading.failure, direction),
                           "個人呼び出し");
-        refusedStep_ = RefusedStep{*company, *current, direction, next};
+        refusedStep_.refused(*company, *current, direction, next);
         return;
     }
     // A gap is passed over without a word, the next press going on from it.

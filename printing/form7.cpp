@@ -66,7 +66,7 @@ void Form7::load()
     // Every load starts from nothing, so that no value of the employee
     // shown before can appear on this one's screen or sheets.
     loaded_ = EmployeePrint{};
-    refusedStep_.reset();
+    refusedStep_.forget();
     unreadable_.clear();
     unreadableRemarks_.clear();
     held_.reset();
@@ -176,10 +176,7 @@ void Form7::step(int direction)
 {
     const auto current = records::parseEmployeeNumber(Text162.text().toStdString());
     const auto company = records::parseCompanyCode(Text161.text().toStdString());
-    const std::optional<RefusedStep> refused = std::exchange(refusedStep_, std::nullopt);
-    const bool goesOnPast = current && refused && company && refused->company == *company &&
-                            refused->shown == *current && refused->direction == direction;
-    const int next = current ? (goesOnPast ? refused->at : *current) + direction : 0;
+    const int next = refusedStep_.next(company.value_or(0), current.value_or(0), direction);
     if (!current || !records::validEmployee(next)) {
         platform::host().beep();
         return;
@@ -193,7 +190,7 @@ void Form7::step(int direction)
         platform::warning(
             records::refusedStepOnto(*records::personKey(*company, next), r.failure, direction),
             "個人呼び出し");
-        refusedStep_ = RefusedStep{*company, *current, direction, next};
+        refusedStep_.refused(*company, *current, direction, next);
         return;
     }
     for (const char* f : {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6"})

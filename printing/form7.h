@@ -6,6 +6,7 @@
 #include "platform/form.h"
 #include "printing/employeeload.h"
 #include "printing/employeeprint.h"
+#include "records/damage.h"
 
 #include <map>
 #include <memory>
@@ -149,15 +150,7 @@ class Form7 : public platform::Form
     // The files of the last load, and of its remarks, that did not read
     // whole, as warnings name them.
     std::vector<std::string> unreadable_, unreadableRemarks_;
-    // Where a step was last refused at an employee whose record does not
-    // read, so that the same button pressed again goes on past him.
-    struct RefusedStep {
-        int company = 0;
-        int shown = 0;
-        int direction = 0;
-        int at = 0;
-    };
-    std::optional<RefusedStep> refusedStep_;
+    records::RefusedStep refusedStep_;
     // The last load's dependants declaration, where the dependants window's
     // opening holds it.
     std::optional<HeldDeclaration> held_;

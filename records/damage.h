@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace records
@@ -57,6 +58,34 @@ std::string damagedEmployee(std::int32_t key, ReadFailure why);
 // one whose record does not read: that, and how the same button pressed
 // again goes on past him, the way it goes.
 std::string refusedStepOnto(std::int32_t key, ReadFailure why, int direction);
+// Where a step was last refused at an employee whose record does not read,
+// so that the same button pressed again goes on past him the way it goes.
+class RefusedStep
+{
+  public:
+    // The employee a step from `shown` goes to: the one after him that way,
+    // or, pressed again where the step before was refused, the one after the
+    // employee it refused. What was kept is forgotten either way.
+    int next(int company, int shown, int direction)
+    {
+        const std::optional<Kept> kept = std::exchange(kept_, std::nullopt);
+        const bool past = kept && kept->company == company && kept->shown == shown &&
+                          kept->direction == direction;
+        return (past ? kept->at : shown) + direction;
+    }
+    // The step from `shown` was refused at `at`.
+    void refused(int company, int shown, int direction, int at)
+    {
+        kept_ = Kept{company, shown, direction, at};
+    }
+    void forget() { kept_.reset(); }
+
+  private:
+    struct Kept {
+        int company = 0, shown = 0, direction = 0, at = 0;
+    };
+    std::optional<Kept> kept_;
+};
 std::string damagedYearFile(const std::string& yearCode, std::int32_t key, YearFile f,
                             ReadFailure why);
 std::string damagedMonthlyPay(const std::string& yearCode, std::int32_t key, int month,

@@ -186,13 +186,6 @@ bool blanksOnly(std::string_view text)
     return true;
 }
 
-// Whether a record of a save that a kill cut short, which still stands,
-// names the file.
-bool halfSaved(const fs::path& p)
-{
-    return platform::recovery::namedByStandingRecord(p);
-}
-
 } // namespace
 
 RecordReader::RecordReader(const fs::path& p)
@@ -200,7 +193,7 @@ RecordReader::RecordReader(const fs::path& p)
     platform::FileResult r;
     auto raw = platform::readWhole(p, &r, kLargestRecordFile);
     if (!raw) {
-        if (r.error == ENOENT && halfSaved(p)) {
+        if (r.error == ENOENT && platform::recovery::namedByStandingRecord(p)) {
             // Its content stands elsewhere, under a name the save's record
             // knows: read as a new blank record, it would be saved over.
             status_ = LoadStatus::Unreadable;

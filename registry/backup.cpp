@@ -257,69 +257,36 @@ platform::SaveRecovery settleVolume(const fs::path& volume)
 namespace
 {
 
-// A record of a save of the tree's, standing or set aside, as far as it
-// reads: whether it names a file of the company, or cannot say.
-bool concerns(const platform::SaveTree& tree, const fs::path& record, int companyCode,
-              bool unreadMeansYes)
-{
-    auto text = platform::readWhole(record, nullptr, platform::saverecord::kMaxBytes);
-    if (!text)
-        return unreadMeansYes;
-    const auto reading = platform::saverecord::parse(*text, tree);
-    if (!reading.record)
-        return unreadMeansYes;
-    return std::any_of(reading.record->entries.begin(), reading.record->entries.end(),
-                       [&](const platform::saverecord::Entry& e) {
-                           return records::companyOfRecordFile(e.folder, e.file) == companyCode;
-                       });
-}
-
-// The records of saves the tree's root holds: those that stand, and those
-// set aside.
-struct RecordsOnVolume {
-    std::vector<fs::path> standing, setAside;
-};
-
-RecordsOnVolume recordsOn(const platform::SaveTree& tree)
-{
-    using platform::saverecord::Name;
-    RecordsOnVolume out;
-    for (const std::string& name : platform::folderEntries(tree.root)) {
-        const auto kind = platform::saverecord::kindOf(name);
-        if (kind == Name::Record)
-            out.standing.push_back(tree.root / name);
-        else if (kind == Name::SetAside)
-            out.setAside.push_back(tree.root / name);
-    }
-    return out;
-}
-
-} // namespace
-
-std::optional<std::string> unsettledCopy(const fs::path& volume, int companyCode)
-{
-    const platform::SaveTree tree = volumeSaveTree(volume);
-    const RecordsOnVolume on = recordsOn(tree);
-    // A record that stands was neither undone nor finished; one that does
-    // not read could name any company's files. One set aside names files
-    // that were left half the one copy and half the other; one set aside
-    // that was never the program's record named nothing it touched.
-    const bool unsettled =
-        std::any_of(on.standing.begin(), on.standing.end(),
-                    [&](const fs::path& r) { return concerns(tree, r, companyCode, true); }) ||
-        std::any_of(on.setAside.begin(), on.setAside.end(),
-                    [&](const fs::path& r) { return concerns(tree, r, companyCode, false); });
-    if (!unsettled)
-        return std::nullopt;
-    return unfinishedCopyText(volume, companyCode);
-}
-
 std::string unfinishedCopyText(const fs::path& volume, int companyCode)
 {
     return "ドライブ「" + volume.string() + "」の控えの、会社コード " +
            std::to_string(companyCode) +
            " のデータは、書き込みの途中で止まったままです。リストアしていません。\n"
            "もう一度バックアップすると、控えが書き直され、リストアできるようになります。";
+}
+
+} // namespace
+
+std::optional<std::string> unsettledCopy(const fs::path& volume, int companyCode)
+{
+    const auto found = platform::recovery::recordsIn(volumeSaveTree(volume));
+    // A record that stands was neither undone nor finished, and one that
+    // does not read could name any company's files. One set aside names
+    // files that were left half the one copy and half the other; one set
+    // aside that was never the program's record named nothing it touched.
+    const bool unsettled =
+        std::any_of(found.begin(), found.end(), [&](const platform::recovery::FoundRecord& r) {
+            if (!r.record)
+                return !r.setAside;
+            return std::any_of(r.record->entries.begin(), r.record->entries.end(),
+                               [&](const platform::saverecord::Entry& e) {
+                                   return records::companyOfRecordFile(e.folder, e.file) ==
+                                          companyCode;
+                               });
+        });
+    if (!unsettled)
+        return std::nullopt;
+    return unfinishedCopyText(volume, companyCode);
 }
 
 std::string summaryText(const CopySummary& s)

@@ -63,7 +63,6 @@ platform::SaveRecovery settleVolume(const fs::path& volume);
 // it was left neither finished nor undone: a record of it stands, or was
 // set aside, and no backup of the company has written its files anew since.
 std::optional<std::string> unsettledCopy(const fs::path& volume, int companyCode);
-std::string unfinishedCopyText(const fs::path& volume, int companyCode);
 
 // "従業員 3 人、ファイル 20 個をコピーしました。" and the skipped files.
 std::string summaryText(const CopySummary& s);

@@ -413,7 +413,7 @@ InterruptedSave settle(const SaveTree& tree, const fs::path& recordPath, const R
     out.what = r.what;
     out.again = r.again;
     const Observation o = observe(tree, recordPath, r);
-    out.toldFailure = o.marked && o.toldFailure;
+    out.toldFailure = o.toldFailure;
     // A name in the save's place that no save makes: a link (to a file
     // outside the tree, perhaps), a folder, a pipe. Nothing is moved over
     // it or through it.
@@ -517,22 +517,30 @@ InterruptedSave unreadable(const SaveTree& tree, const fs::path& record, int err
 namespace
 {
 
-// Whether a record may stand in the folder, as its last listing found:
-// listed again when the folder is another, or has changed since (its time
-// of change), or this process has written a record since.
-bool recordsMayStand(const fs::path& root)
+// Whether the record names the file at that place of its tree.
+bool names(const Record& r, const SaveTree::Place& place)
+{
+    return std::any_of(r.entries.begin(), r.entries.end(), [&](const Entry& e) {
+        return e.folder == place.folder && e.file == place.file;
+    });
+}
+
+// The names of the records that stand in the folder, as its last listing
+// found them: listed again when the folder is another, or has changed since
+// (its time of change), or this process has written a record since.
+std::vector<std::string> recordNamesIn(const fs::path& root)
 {
     struct stat st {
     };
     if (::stat(root.c_str(), &st) != 0)
-        return false;
+        return {};
     struct Listing {
         std::string root;
         dev_t device = 0;
         ino_t inode = 0;
         timespec changed{};
         std::uint64_t written = 0;
-        bool records = false;
+        std::vector<std::string> records;
     };
     static std::mutex guard;
     static std::optional<Listing> last;
@@ -542,16 +550,12 @@ bool recordsMayStand(const fs::path& root)
         last->inode == st.st_ino && last->changed.tv_sec == st.st_mtim.tv_sec &&
         last->changed.tv_nsec == st.st_mtim.tv_nsec && last->written == written)
         return last->records;
-    const std::vector<std::string> names = folderEntries(root);
-    last = Listing{root.native(),
-                   st.st_dev,
-                   st.st_ino,
-                   st.st_mtim,
-                   written,
-                   std::any_of(names.begin(), names.end(), [](const std::string& name) {
-                       return saverecord::kindOf(name) == saverecord::Name::Record;
-                   })};
-    return last->records;
+    std::vector<std::string> names;
+    for (std::string& name : folderEntries(root))
+        if (saverecord::kindOf(name) == saverecord::Name::Record)
+            names.push_back(std::move(name));
+    last = Listing{root.native(), st.st_dev, st.st_ino, st.st_mtim, written, names};
+    return names;
 }
 
 } // namespace
@@ -560,12 +564,7 @@ std::vector<Standing> standingRecords(const SaveTree& tree)
 {
     std::vector<Standing> out;
     // No record, the common case, costs a look at the root.
-    if (!recordsMayStand(tree.root))
-        return out;
-    std::vector<std::string> names;
-    for (const std::string& name : folderEntries(tree.root))
-        if (saverecord::kindOf(name) == saverecord::Name::Record)
-            names.push_back(name);
+    std::vector<std::string> names = recordNamesIn(tree.root);
     std::sort(names.begin(), names.end(), std::greater<>());
     for (const std::string& name : names) {
         const fs::path p = tree.root / name;
@@ -579,18 +578,15 @@ std::vector<Standing> standingRecords(const SaveTree& tree)
 bool namedByStandingRecord(const fs::path& p)
 {
     // A record file stands in a folder of its tree's root.
-    if (!recordsMayStand(p.parent_path().parent_path()))
+    if (recordNamesIn(p.parent_path().parent_path()).empty())
         return false;
     const auto tree = treeOfFile() ? treeOfFile()(p) : std::nullopt;
     const auto place = tree ? tree->placeOf(p) : std::nullopt;
     if (!place)
         return false;
-    for (const Standing& s : standingRecords(*tree))
-        if (std::any_of(s.record.entries.begin(), s.record.entries.end(), [&](const Entry& e) {
-                return e.folder == place->folder && e.file == place->file;
-            }))
-            return true;
-    return false;
+    const auto standing = standingRecords(*tree);
+    return std::any_of(standing.begin(), standing.end(),
+                       [&](const Standing& s) { return names(s.record, *place); });
 }
 
 std::optional<FileResult> settleRecordsNaming(const SaveTree& tree, std::vector<Standing>& standing,
@@ -600,11 +596,7 @@ std::optional<FileResult> settleRecordsNaming(const SaveTree& tree, std::vector<
     if (!place)
         return std::nullopt;
     for (auto it = standing.begin(); it != standing.end();) {
-        const bool names =
-            std::any_of(it->record.entries.begin(), it->record.entries.end(), [&](const Entry& e) {
-                return e.folder == place->folder && e.file == place->file;
-            });
-        if (!names) {
+        if (!names(it->record, *place)) {
             ++it;
             continue;
         }
@@ -633,32 +625,40 @@ std::optional<FileResult> settleRecordsNaming(const SaveTree& tree, std::vector<
     return std::nullopt;
 }
 
+std::vector<FoundRecord> recordsIn(const SaveTree& tree)
+{
+    std::vector<FoundRecord> out;
+    for (const std::string& name : folderEntries(tree.root)) {
+        const auto kind = saverecord::kindOf(name);
+        if (kind != saverecord::Name::Record && kind != saverecord::Name::SetAside)
+            continue;
+        FoundRecord found{tree.root / name, kind == saverecord::Name::SetAside, std::nullopt};
+        if (auto text = readWhole(found.path, nullptr, saverecord::kMaxBytes))
+            found.record = saverecord::parse(*text, tree).record;
+        out.push_back(std::move(found));
+    }
+    return out;
+}
+
 void retireSetAside(const SaveTree& tree, const std::function<bool(const saverecord::Entry&)>& moot)
 {
     const TreeLock lock(tree.root);
     if (!lock.held())
         return;
     bool retired = false;
-    for (const std::string& name : folderEntries(tree.root)) {
-        if (saverecord::kindOf(name) != saverecord::Name::SetAside)
+    for (const FoundRecord& found : recordsIn(tree)) {
+        if (!found.setAside || !found.record ||
+            !std::all_of(found.record->entries.begin(), found.record->entries.end(), moot))
             continue;
-        const fs::path aside = tree.root / name;
-        auto text = readWhole(aside, nullptr, saverecord::kMaxBytes);
-        if (!text)
-            continue;
-        const auto reading = saverecord::parse(*text, tree);
-        if (!reading.record ||
-            !std::all_of(reading.record->entries.begin(), reading.record->entries.end(), moot))
-            continue;
-        for (const Entry& e : reading.record->entries)
+        for (const Entry& e : found.record->entries)
             for (const fs::path& p : {saverecord::temporaryOf(tree, e),
-                                      saverecord::keptOf(tree, e, reading.record->tag)}) {
+                                      saverecord::keptOf(tree, e, found.record->tag)}) {
                 struct stat st {
                 };
                 if (::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode))
                     wholewrite::removeName(p);
             }
-        retired = wholewrite::removeName(aside) == 0 || retired;
+        retired = wholewrite::removeName(found.path) == 0 || retired;
     }
     if (retired)
         wholewrite::syncFolder(tree.root);

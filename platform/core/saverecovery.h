@@ -140,6 +140,14 @@ bool namedByStandingRecord(const fs::path& p);
 // one cannot be settled. A settled record leaves the list.
 std::optional<FileResult> settleRecordsNaming(const SaveTree& tree, std::vector<Standing>& standing,
                                               const fs::path& p);
+// A record in the tree's root, standing or set aside, as far as it reads as
+// one of the program's for the tree (none where it does not).
+struct FoundRecord {
+    fs::path path;
+    bool setAside = false;
+    std::optional<saverecord::Record> record;
+};
+std::vector<FoundRecord> recordsIn(const SaveTree& tree);
 // Once a later save has written anew every file that a record set aside
 // names (`moot` says so of each), the record goes, with the temporaries
 // and kept names it named: what it spoke of is no more. Under the tree's

@@ -157,7 +157,7 @@ FileResult SaveTogether::write(const fs::path& p, const std::string& bytes, bool
     if (!lock_) {
         auto lock = std::make_unique<TreeLock>(tree_.root);
         if (!lock->held())
-            return fail(treefiles::lockFailure(lock->error(), p), p);
+            return fail(treefiles::lockFailure(lock->error(), p, treefiles::kNotSaved), p);
         lock_ = std::move(lock);
         standing_ = recovery::standingRecords(tree_);
     }

@@ -152,20 +152,23 @@ TreeLock::TreeLock(const fs::path& root)
         return;
     }
     auto& held = heldLocks();
-    // The tree this process holds already (for its run, the common case)
-    // is only counted: a look at its root, no more.
+    // A tree this process holds already (for its run, the common case) is
+    // only counted.
+    auto countedAsHeld = [&](const struct stat& seen) {
+        const auto it = held.find({seen.st_dev, seen.st_ino});
+        if (it == held.end() || (it->second.owner != ::getpid() && !it->second.forRun))
+            return false;
+        device_ = seen.st_dev;
+        inode_ = seen.st_ino;
+        ++it->second.count;
+        counted_ = true;
+        return true;
+    };
     struct stat st {
     };
-    if (::stat(root.c_str(), &st) == 0) {
-        auto it = held.find({st.st_dev, st.st_ino});
-        if (it != held.end() && (it->second.owner == ::getpid() || it->second.forRun)) {
-            device_ = st.st_dev;
-            inode_ = st.st_ino;
-            ++it->second.count;
-            counted_ = true;
-            return;
-        }
-    }
+    // A look at its root, no more.
+    if (::stat(root.c_str(), &st) == 0 && countedAsHeld(st))
+        return;
     const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 || ::fstat(fd, &st) != 0) {
         error_ = errno;
@@ -174,15 +177,13 @@ TreeLock::TreeLock(const fs::path& root)
         processLock().unlock();
         return;
     }
+    if (countedAsHeld(st)) {
+        ::close(fd);
+        return;
+    }
     device_ = st.st_dev;
     inode_ = st.st_ino;
     auto it = held.find({device_, inode_});
-    if (it != held.end() && (it->second.owner == ::getpid() || it->second.forRun)) {
-        ++it->second.count;
-        ::close(fd);
-        counted_ = true;
-        return;
-    }
     if (it != held.end()) {
         // The parent's, inherited across a fork: this process holds nothing.
         ::close(it->second.fd);
@@ -229,15 +230,11 @@ RunHold holdTreeForRun(const fs::path& root)
     RunHold out;
     struct stat st {
     };
-    if (::stat(root.c_str(), &st) != 0) {
-        out.outcome = errno == ENOENT ? RunHold::Outcome::NoTree : RunHold::Outcome::CannotOpen;
-        out.error = errno;
-        return out;
-    }
     const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 || ::fstat(fd, &st) != 0) {
-        out.outcome = RunHold::Outcome::CannotOpen;
         out.error = errno;
+        out.outcome =
+            fd < 0 && out.error == ENOENT ? RunHold::Outcome::NoTree : RunHold::Outcome::CannotOpen;
         if (fd >= 0)
             ::close(fd);
         return out;

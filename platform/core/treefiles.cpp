@@ -5,6 +5,7 @@
 #include "platform/core/wholewrite.h"
 
 #include <cerrno>
+#include <optional>
 #include <unistd.h>
 
 namespace platform
@@ -22,22 +23,24 @@ std::optional<SaveTree> treeOf(const fs::path& p)
 }
 
 // The tree's lock, and every save a kill left half done over p settled:
-// the failure that refuses the change, or none.
-std::optional<FileResult> settleFor(const SaveTree& tree, const TreeLock& lock, const fs::path& p)
+// the failure that refuses the change, or none. `undone` says what a refusal
+// for the lock leaves undone.
+std::optional<FileResult> settleFor(const SaveTree& tree, const TreeLock& lock, const fs::path& p,
+                                    const char* undone)
 {
     if (!lock.held())
-        return lockFailure(lock.error(), p);
+        return lockFailure(lock.error(), p, undone);
     std::vector<recovery::Standing> standing = recovery::standingRecords(tree);
     return recovery::settleRecordsNaming(tree, standing, p);
 }
 
 } // namespace
 
-FileResult lockFailure(int err, const fs::path& p)
+FileResult lockFailure(int err, const fs::path& p, const char* undone)
 {
     FileResult r = FileResult::failure(err, p);
     if (err == EWOULDBLOCK)
-        r.description = busyTreeDescription() + "保存できませんでした。";
+        r.description = busyTreeDescription() + undone;
     return r;
 }
 
@@ -47,7 +50,7 @@ FileResult write(const fs::path& p, const std::string& bytes, bool mustBeNew)
     if (!tree)
         return wholewrite::writeFile(p, bytes, mustBeNew);
     const TreeLock lock(tree->root);
-    if (auto refused = settleFor(*tree, lock, p))
+    if (auto refused = settleFor(*tree, lock, p, kNotSaved))
         return *refused;
     return wholewrite::writeFile(p, bytes, mustBeNew);
 }
@@ -55,24 +58,19 @@ FileResult write(const fs::path& p, const std::string& bytes, bool mustBeNew)
 FileResult remove(const fs::path& p)
 {
     const auto tree = treeOf(p);
-    if (!tree) {
-        if (const int err = wholewrite::injected(FaultPoint::Remove, p))
-            return FileResult::failure(err, p);
-        return ::unlink(p.c_str()) == 0 ? FileResult::success() : FileResult::failure(errno, p);
-    }
-    const TreeLock lock(tree->root);
-    if (auto refused = settleFor(*tree, lock, p)) {
-        // Refused for the lock, the removal removes nothing either.
-        if (refused->error == EWOULDBLOCK)
-            refused->description = busyTreeDescription() + "削除できませんでした。";
-        return *refused;
+    std::optional<TreeLock> lock;
+    if (tree) {
+        lock.emplace(tree->root);
+        if (auto refused = settleFor(*tree, *lock, p, "削除できませんでした。"))
+            return *refused;
     }
     if (const int err = wholewrite::injected(FaultPoint::Remove, p))
         return FileResult::failure(err, p);
     if (::unlink(p.c_str()) != 0)
         return FileResult::failure(errno, p);
-    // Told done only once the name is gone from the disk.
-    if (const int err = wholewrite::syncFolder(p.parent_path())) {
+    // A record file of a tree is told gone only once its name is gone from
+    // the disk.
+    if (const int err = tree ? wholewrite::syncFolder(p.parent_path()) : 0) {
         FileResult r = FileResult::failure(err, p.parent_path());
         r.folder = true;
         return r;
@@ -91,7 +89,7 @@ FileResult createTreeFolder(const SaveTree& tree, const fs::path& folder)
             return r;
     const TreeLock lock(tree.root);
     if (!lock.held()) {
-        FileResult r = treefiles::lockFailure(lock.error(), folder);
+        FileResult r = treefiles::lockFailure(lock.error(), folder, treefiles::kNotSaved);
         r.folder = true;
         return r;
     }

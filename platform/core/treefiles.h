@@ -22,8 +22,11 @@ FileResult createTreeFolder(const SaveTree& tree, const fs::path& folder);
 namespace treefiles
 {
 
-// A write refused because the tree's lock could not be had.
-FileResult lockFailure(int err, const fs::path& p);
+// What a write refused for the lock leaves undone, in the words.
+inline constexpr const char* kNotSaved = "保存できませんでした。";
+// A change refused because the tree's lock could not be had: why, and what
+// it left `undone`.
+FileResult lockFailure(int err, const fs::path& p, const char* undone);
 // One record file written whole on its own: under its tree's lock, once
 // any save a kill left half done over it is settled. A file of no tree is
 // written as it is.
