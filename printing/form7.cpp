@@ -10,6 +10,8 @@
 #include "records/toldonce.h"
 
 #include <QFontMetrics>
+#include <QStringList>
+#include <optional>
 #include <utility>
 
 namespace printing
@@ -240,12 +242,62 @@ void Form7::handOverToBatch()
     }
 }
 
+namespace
+{
+
+// Whether every line of the text stands whole in the label in that font.
+bool fitsIn(const platform::Label& label, const QFont& font, const QString& text)
+{
+    const QFontMetrics m(font);
+    const QStringList lines = text.split(u'\n');
+    for (const QString& line : lines)
+        if (m.horizontalAdvance(line) > label.width() - 4)
+            return false;
+    return m.height() * lines.size() <= label.height();
+}
+
+// A list ("特別障害者・老年者・特別寡婦・勤労学生") in as many lines as the
+// label's width takes in that font, a line break in place of a "・"; none
+// for a text that is no list.
+std::optional<QString> inLines(const platform::Label& label, const QFont& font, const QString& text)
+{
+    const QStringList items = text.split(u'・');
+    if (items.size() < 2)
+        return std::nullopt;
+    const QFontMetrics m(font);
+    QString lines, line;
+    for (const QString& item : items) {
+        const QString longer = line.isEmpty() ? item : line + u'・' + item;
+        if (!line.isEmpty() && m.horizontalAdvance(longer) > label.width() - 4) {
+            lines += (lines.isEmpty() ? QString() : QStringLiteral("\n")) + line;
+            line = item;
+        } else {
+            line = longer;
+        }
+    }
+    return lines + (lines.isEmpty() ? QString() : QStringLiteral("\n")) + line;
+}
+
+} // namespace
+
 void Form7::show(platform::Label& label, const std::string& text)
 {
-    const QString t = qstr(text);
-    QFont f = fonts_.count(&label) ? fonts_[&label] : label.font();
-    while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(t) > label.width() - 4)
-        f.setPointSizeF(f.pointSizeF() - 0.5);
+    QString t = qstr(text);
+    const QFont full = fonts_.count(&label) ? fonts_[&label] : label.font();
+    // Made smaller until it fits, down to 6 points; a list that one line
+    // cannot hold even then runs over more.
+    const auto shrunk = [&](const QString& shown) {
+        QFont f = full;
+        while (f.pointSizeF() > 6 && !fitsIn(label, f, shown))
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        return f;
+    };
+    QFont f = shrunk(t);
+    if (!fitsIn(label, f, t))
+        if (const auto broken = inLines(label, f, t)) {
+            t = *broken;
+            f = shrunk(t);
+        }
     label.setFont(f);
     label.setCaption(t);
 }

@@ -1053,3 +1053,35 @@ TEST_F(PrintWindow, SheetButtonsShowTheirCaptionsWholeAtTheWindowsSize)
     EXPECT_LE(QFontMetrics(note.font()).horizontalAdvance(note.caption()), note.width());
     EXPECT_GE(note.font().pointSizeF(), 7);
 }
+
+TEST_F(PrintWindow, HisConditionsShowWholeHoweverManyTheStatementMarks)
+{
+    // Registered with one condition of each kind, no declaration: the
+    // statement marks all of them.
+    struct Case {
+        std::vector<int> statuses;
+        QString shown;
+    } cases[] = {
+        {{1}, QStringLiteral("特別障害者")},
+        {{1, 3}, QStringLiteral("特別障害者・老年者")},
+        {{1, 3, 5, 7}, QStringLiteral("特別障害者・老年者\n特別寡婦・勤労学生")},
+    };
+    for (const Case& c : cases) {
+        registry::EmployeeRecord e = employee(1, "山田 太郎");
+        for (int s : c.statuses)
+            e.status[std::size_t(s)] = registry::kStatusLiteral[std::size_t(s)];
+        store(e);
+        openFromMainWindow(1);
+        const platform::Label& label = window().Label29;
+        SCOPED_TRACE(label.caption().toStdString());
+        EXPECT_EQ(label.caption(), c.shown);
+        const QFontMetrics m(label.font());
+        const QStringList lines = label.caption().split(u'\n');
+        for (const QString& line : lines)
+            EXPECT_LE(m.horizontalAdvance(line), label.width() - 4) << line.toStdString();
+        EXPECT_LE(m.height() * lines.size(), label.height());
+        EXPECT_GE(label.font().pointSizeF(), 6);
+        platform::unloadAllForms();
+        platform::form("Form1");
+    }
+}

@@ -71,10 +71,14 @@ class DependantsRegister : public DependantsWindow
 {
   protected:
     std::string line(int n) { return fileLines()[std::size_t(n - 1)]; }
-    // A caption of the print window, as the last printedStatements() left it.
+    // A caption of the print window, as the last printedStatements() left it:
+    // the words, whatever lines a list too long for one runs over.
     static std::string label(const char* name)
     {
-        return platform::ctl<platform::Label>(std::string("Form7.") + name).caption().toStdString();
+        return platform::ctl<platform::Label>(std::string("Form7.") + name)
+            .caption()
+            .replace(u'\n', u'・')
+            .toStdString();
     }
     // What the window stores and shows, the print window and every
     // statement say alike: each of his conditions the total counts is
